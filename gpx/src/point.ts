@@ -1,0 +1,117 @@
+import { immerable } from 'immer';
+import { deepCopy } from './copy';
+import type {
+    Coordinates,
+    ExcludeKey,
+    TrackPointData,
+    TrackPointExtension,
+    TrackPointExtensions,
+    TrackPointType,
+} from './types';
+
+/** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
+function reading(value: number | undefined): number | undefined {
+    return value ? value : undefined;
+}
+
+export class TrackPoint {
+    static [immerable] = true;
+
+    attributes: Coordinates;
+    ele?: number;
+    time?: Date;
+    extensions?: TrackPointExtensions;
+    _data: TrackPointData;
+
+    constructor(point: TrackPointType, index?: number) {
+        this.attributes = point.attributes;
+        this.ele = point.ele;
+        this.time = point.time;
+        this.extensions = point.extensions;
+        this._data = { ...point._data };
+        if (index !== undefined) this._data.index = index;
+    }
+
+    getCoordinates(): Coordinates {
+        return this.attributes;
+    }
+
+    setCoordinates(coordinates: Coordinates): void {
+        this.attributes = coordinates;
+    }
+
+    getLatitude(): number {
+        return this.attributes.lat;
+    }
+
+    getLongitude(): number {
+        return this.attributes.lon;
+    }
+
+    getTemperature(): number | undefined {
+        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp']);
+    }
+
+    getHeartRate(): number | undefined {
+        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']);
+    }
+
+    getCadence(): number | undefined {
+        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']);
+    }
+
+    getPower(): number | undefined {
+        return reading(this.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
+    }
+
+    getExtensions(): Record<string, string> {
+        return this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'] ?? {};
+    }
+
+    setExtension(key: string, value: string): void {
+        this.extensions ??= {};
+        const extension = (this.extensions['gpxtpx:TrackPointExtension'] ??= {});
+        (extension['gpxtpx:Extensions'] ??= {})[key] = value;
+    }
+
+    setExtensions(extensions: Record<string, string>): void {
+        for (const [key, value] of Object.entries(extensions)) this.setExtension(key, value);
+    }
+
+    toTrackPointType(exclude: readonly ExcludeKey[] = []): TrackPointType {
+        const point: TrackPointType = { attributes: { ...this.attributes }, ele: this.ele };
+        if (this.time && !exclude.includes('time')) point.time = new Date(this.time.getTime());
+        if (this.extensions) {
+            const sensors: TrackPointExtension = {};
+            const keep = (key: 'atemp' | 'hr' | 'cad', value: number | undefined) => {
+                if (value !== undefined && !exclude.includes(key)) sensors[`gpxtpx:${key}`] = value;
+            };
+            keep('atemp', this.getTemperature());
+            keep('hr', this.getHeartRate());
+            keep('cad', this.getCadence());
+            const tags = this.extensions['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'];
+            if (tags && !exclude.includes('extensions')) sensors['gpxtpx:Extensions'] = { ...tags };
+            const extensions: TrackPointExtensions = { 'gpxtpx:TrackPointExtension': sensors };
+            const power = this.getPower();
+            if (power !== undefined && !exclude.includes('power')) {
+                extensions['gpxpx:PowerExtension'] = { 'gpxpx:PowerInWatts': power };
+            }
+            point.extensions = extensions;
+        }
+        return point;
+    }
+
+    clone(): TrackPoint {
+        const data: TrackPointData = {};
+        if (this._data.index !== undefined) data.index = this._data.index;
+        if (this._data.anchor !== undefined) data.anchor = this._data.anchor;
+        if (this._data.zoom !== undefined) data.zoom = this._data.zoom;
+        return new TrackPoint({
+            attributes: { ...this.attributes },
+            ele: this.ele,
+            time: this.time ? new Date(this.time.getTime()) : undefined,
+            extensions: deepCopy(this.extensions),
+            _data: data,
+        });
+    }
+}
