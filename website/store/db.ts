@@ -1,0 +1,51 @@
+import Dexie, { type Table } from 'dexie';
+import type { Patch } from 'immer';
+
+/** One undo step: the patches that redo it, the patches that undo it, and its key. */
+export interface StepRecord {
+    patch: Patch[];
+    inversePatch: Patch[];
+    index: number;
+}
+
+/** A stored document: the plain form of a `GPXFile` with `_data` at every level. */
+export type StoredFile = Record<string, unknown>;
+
+export interface OverpassTileRecord {
+    query: string;
+    x: number;
+    y: number;
+    [field: string]: unknown;
+}
+
+export interface OverpassDataRecord {
+    query: string;
+    id: number;
+    [field: string]: unknown;
+}
+
+export const DATABASE_NAME = 'Database';
+
+/** The document's local database: open files, undo history, settings and the points-of-interest cache. */
+export class Database extends Dexie {
+    fileids!: Table<string, string>;
+    files!: Table<StoredFile, string>;
+    patches!: Table<StepRecord, number>;
+    settings!: Table<unknown, string>;
+    overpasstiles!: Table<OverpassTileRecord, [string, number, number]>;
+    overpassdata!: Table<OverpassDataRecord, [string, number]>;
+
+    constructor(name: string = DATABASE_NAME) {
+        super(name, { cache: 'immutable' });
+        this.version(1).stores({
+            fileids: ',&fileid',
+            files: '',
+            patches: ',patch',
+            settings: '',
+            overpasstiles: '[query+x+y],[x+y]',
+            overpassdata: '[query+id]',
+        });
+    }
+}
+
+export const db = new Database();
