@@ -48,8 +48,10 @@ export class TrackPoint {
         return this.attributes.lon;
     }
 
+    /** 0 °C is a real temperature, so only an absent value is no reading. */
     getTemperature(): number | undefined {
-        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp']);
+        const value = this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp'];
+        return typeof value === 'number' && Number.isFinite(value) ? value : undefined;
     }
 
     getHeartRate(): number | undefined {

@@ -1,9 +1,9 @@
 import { pointToSegmentDistance, type Located } from './geo';
 
 export interface SimplifiedPoint<P> {
-	point: P;
-	/** Deviation that made an interior point kept, in the units of the distance function. */
-	distance?: number;
+    point: P;
+    /** Deviation that made an interior point kept, in the units of the distance function. */
+    distance?: number;
 }
 
 /** Distance of p from the line or segment a–b. */
@@ -14,38 +14,38 @@ export type DeviationFunction<P> = (a: P, b: P, p: P) => number;
  * recursion would be as deep as the track is long) cannot overflow the call stack.
  */
 export function ramerDouglasPeucker<P = Located>(
-	points: readonly P[],
-	tolerance = 50,
-	distance: DeviationFunction<P> = pointToSegmentDistance as unknown as DeviationFunction<P>,
+    points: readonly P[],
+    tolerance = 50,
+    distance: DeviationFunction<P> = pointToSegmentDistance as unknown as DeviationFunction<P>,
 ): SimplifiedPoint<P>[] {
-	const n = points.length;
-	if (n === 0) return [];
-	if (n === 1) return [{ point: points[0] }];
+    const n = points.length;
+    if (n === 0) return [];
+    if (n === 1) return [{ point: points[0] }];
 
-	const kept = new Float64Array(n).fill(-1);
-	const stack: number[] = [0, n - 1];
-	while (stack.length > 0) {
-		const j = stack.pop()!;
-		const i = stack.pop()!;
-		let best = 0;
-		let bestIndex = -1;
-		for (let k = i + 1; k < j; k++) {
-			const d = distance(points[i], points[j], points[k]);
-			if (d > best) {
-				best = d;
-				bestIndex = k;
-			}
-		}
-		if (bestIndex >= 0 && best > tolerance) {
-			kept[bestIndex] = best;
-			stack.push(i, bestIndex, bestIndex, j);
-		}
-	}
+    const kept = new Float64Array(n).fill(-1);
+    const stack: number[] = [0, n - 1];
+    while (stack.length > 0) {
+        const j = stack.pop()!;
+        const i = stack.pop()!;
+        let best = 0;
+        let bestIndex = -1;
+        for (let k = i + 1; k < j; k++) {
+            const d = distance(points[i], points[j], points[k]);
+            if (d > best) {
+                best = d;
+                bestIndex = k;
+            }
+        }
+        if (bestIndex >= 0 && best > tolerance) {
+            kept[bestIndex] = best;
+            stack.push(i, bestIndex, bestIndex, j);
+        }
+    }
 
-	const result: SimplifiedPoint<P>[] = [{ point: points[0] }];
-	for (let k = 1; k < n - 1; k++) {
-		if (kept[k] >= 0) result.push({ point: points[k], distance: kept[k] });
-	}
-	result.push({ point: points[n - 1] });
-	return result;
+    const result: SimplifiedPoint<P>[] = [{ point: points[0] }];
+    for (let k = 1; k < n - 1; k++) {
+        if (kept[k] >= 0) result.push({ point: points[k], distance: kept[k] });
+    }
+    result.push({ point: points[n - 1] });
+    return result;
 }

@@ -1,28 +1,29 @@
 // Statistics of track segments, in model units: km, s, km/h, m, %.
-import { haversineDistance, type Coordinates } from './geo';
+import { haversineDistance } from './geo';
 import { ramerDouglasPeucker } from './simplify';
+import type { Coordinates } from './types';
 import { slidingWindow } from './window';
 
 /** What the statistics read of a track point. */
 export interface MeasuredPoint {
-	attributes: Coordinates;
-	ele?: number;
-	time?: Date;
-	getTemperature(): number | undefined;
-	getHeartRate(): number | undefined;
-	getCadence(): number | undefined;
-	getPower(): number | undefined;
-	getExtensions(): Record<string, string>;
+    attributes: Coordinates;
+    ele?: number;
+    time?: Date;
+    getTemperature(): number | undefined;
+    getHeartRate(): number | undefined;
+    getCadence(): number | undefined;
+    getPower(): number | undefined;
+    getExtensions(): Record<string, string>;
 }
 
 export interface Average {
-	avg: number;
-	count: number;
+    avg: number;
+    count: number;
 }
 
-export interface Bounds {
-	southWest: Coordinates;
-	northEast: Coordinates;
+export interface BoundingBox {
+    southWest: Coordinates;
+    northEast: Coordinates;
 }
 
 export type SensorKey = 'atemp' | 'hr' | 'cad' | 'power';
@@ -38,249 +39,249 @@ export const ELEVATION_WINDOW = 0.1;
 export const SLOPE_WINDOW = 0.05;
 export const SPEED_WINDOW = 10_000;
 
-export function emptyBounds(): Bounds {
-	return { southWest: { lat: 90, lon: 180 }, northEast: { lat: -90, lon: -180 } };
+export function emptyBounds(): BoundingBox {
+    return { southWest: { lat: 90, lon: 180 }, northEast: { lat: -90, lon: -180 } };
 }
 
-function copyBounds({ southWest, northEast }: Bounds): Bounds {
-	return { southWest: { ...southWest }, northEast: { ...northEast } };
+function copyBounds({ southWest, northEast }: BoundingBox): BoundingBox {
+    return { southWest: { ...southWest }, northEast: { ...northEast } };
 }
 
 function speedOf(km: number, seconds: number): number {
-	return seconds > 0 ? km / (seconds / 3600) : 0;
+    return seconds > 0 ? km / (seconds / 3600) : 0;
 }
 
 /** Milliseconds of a point's time, NaN when it has none (or an invalid one). */
 export function timeOf(point: { time?: Date }): number {
-	return point.time ? point.time.getTime() : NaN;
+    return point.time ? point.time.getTime() : NaN;
 }
 
 function sensorValue(point: MeasuredPoint, key: SensorKey): number | undefined {
-	switch (key) {
-		case 'atemp':
-			return point.getTemperature();
-		case 'hr':
-			return point.getHeartRate();
-		case 'cad':
-			return point.getCadence();
-		case 'power':
-			return point.getPower();
-	}
+    switch (key) {
+        case 'atemp':
+            return point.getTemperature();
+        case 'hr':
+            return point.getHeartRate();
+        case 'cad':
+            return point.getCadence();
+        case 'power':
+            return point.getPower();
+    }
 }
 
 /** Totals of a run of points. */
 export class GPXGlobalStatistics {
-	length = 0;
-	distance = { moving: 0, total: 0 };
-	time: { start?: Date; end?: Date; moving: number; total: number } = { moving: 0, total: 0 };
-	speed = { moving: 0, total: 0 };
-	elevation = { gain: 0, loss: 0 };
-	bounds: Bounds = emptyBounds();
-	atemp: Average = { avg: 0, count: 0 };
-	hr: Average = { avg: 0, count: 0 };
-	cad: Average = { avg: 0, count: 0 };
-	power: Average = { avg: 0, count: 0 };
-	/** Way-tag key → tag value → km covered. */
-	extensions: Record<string, Record<string, number>> = {};
+    length = 0;
+    distance = { moving: 0, total: 0 };
+    time: { start?: Date; end?: Date; moving: number; total: number } = { moving: 0, total: 0 };
+    speed = { moving: 0, total: 0 };
+    elevation = { gain: 0, loss: 0 };
+    bounds: BoundingBox = emptyBounds();
+    atemp: Average = { avg: 0, count: 0 };
+    hr: Average = { avg: 0, count: 0 };
+    cad: Average = { avg: 0, count: 0 };
+    power: Average = { avg: 0, count: 0 };
+    /** Way-tag key → tag value → km covered. */
+    extensions: Record<string, Record<string, number>> = {};
 
-	updateSpeeds(): void {
-		this.speed.total = speedOf(this.distance.total, this.time.total);
-		this.speed.moving = speedOf(this.distance.moving, this.time.moving);
-	}
+    updateSpeeds(): void {
+        this.speed.total = speedOf(this.distance.total, this.time.total);
+        this.speed.moving = speedOf(this.distance.moving, this.time.moving);
+    }
 
-	extendBounds({ lat, lon }: Coordinates): void {
-		if (!Number.isFinite(lat) || !Number.isFinite(lon)) return;
-		const { southWest, northEast } = this.bounds;
-		southWest.lat = Math.min(southWest.lat, lat);
-		southWest.lon = Math.min(southWest.lon, lon);
-		northEast.lat = Math.max(northEast.lat, lat);
-		northEast.lon = Math.max(northEast.lon, lon);
-	}
+    extendBounds({ lat, lon }: Coordinates): void {
+        if (!Number.isFinite(lat) || !Number.isFinite(lon)) return;
+        const { southWest, northEast } = this.bounds;
+        southWest.lat = Math.min(southWest.lat, lat);
+        southWest.lon = Math.min(southWest.lon, lon);
+        northEast.lat = Math.max(northEast.lat, lat);
+        northEast.lon = Math.max(northEast.lon, lon);
+    }
 
-	/** Adds another record to this one, in place. */
-	mergeWith(other: GPXGlobalStatistics): this {
-		this.length += other.length;
-		this.distance.moving += other.distance.moving;
-		this.distance.total += other.distance.total;
-		this.time.moving += other.time.moving;
-		this.time.total += other.time.total;
-		this.elevation.gain += other.elevation.gain;
-		this.elevation.loss += other.elevation.loss;
-		const { start, end } = other.time;
-		if (start && (!this.time.start || start.getTime() < this.time.start.getTime())) this.time.start = start;
-		if (end && (!this.time.end || end.getTime() > this.time.end.getTime())) this.time.end = end;
-		this.updateSpeeds();
-		const { southWest, northEast } = this.bounds;
-		southWest.lat = Math.min(southWest.lat, other.bounds.southWest.lat);
-		southWest.lon = Math.min(southWest.lon, other.bounds.southWest.lon);
-		northEast.lat = Math.max(northEast.lat, other.bounds.northEast.lat);
-		northEast.lon = Math.max(northEast.lon, other.bounds.northEast.lon);
-		for (const key of SENSOR_KEYS) {
-			const a = this[key];
-			const b = other[key];
-			const count = a.count + b.count;
-			this[key] = { avg: (a.count * a.avg + b.count * b.avg) / Math.max(1, count), count };
-		}
-		for (const [key, values] of Object.entries(other.extensions)) {
-			const mine = (this.extensions[key] ??= {});
-			for (const [value, km] of Object.entries(values)) mine[value] = (mine[value] ?? 0) + km;
-		}
-		return this;
-	}
+    /** Adds another record to this one, in place. */
+    mergeWith(other: GPXGlobalStatistics): this {
+        this.length += other.length;
+        this.distance.moving += other.distance.moving;
+        this.distance.total += other.distance.total;
+        this.time.moving += other.time.moving;
+        this.time.total += other.time.total;
+        this.elevation.gain += other.elevation.gain;
+        this.elevation.loss += other.elevation.loss;
+        const { start, end } = other.time;
+        if (start && (!this.time.start || start.getTime() < this.time.start.getTime())) this.time.start = start;
+        if (end && (!this.time.end || end.getTime() > this.time.end.getTime())) this.time.end = end;
+        this.updateSpeeds();
+        const { southWest, northEast } = this.bounds;
+        southWest.lat = Math.min(southWest.lat, other.bounds.southWest.lat);
+        southWest.lon = Math.min(southWest.lon, other.bounds.southWest.lon);
+        northEast.lat = Math.max(northEast.lat, other.bounds.northEast.lat);
+        northEast.lon = Math.max(northEast.lon, other.bounds.northEast.lon);
+        for (const key of SENSOR_KEYS) {
+            const a = this[key];
+            const b = other[key];
+            const count = a.count + b.count;
+            this[key] = { avg: (a.count * a.avg + b.count * b.avg) / Math.max(1, count), count };
+        }
+        for (const [key, values] of Object.entries(other.extensions)) {
+            const mine = (this.extensions[key] ??= {});
+            for (const [value, km] of Object.entries(values)) mine[value] = (mine[value] ?? 0) + km;
+        }
+        return this;
+    }
 
-	/** A copy that shares nothing with this record. */
-	clone(): GPXGlobalStatistics {
-		return new GPXGlobalStatistics().mergeWith(this);
-	}
+    /** A copy that shares nothing with this record. */
+    clone(): GPXGlobalStatistics {
+        return new GPXGlobalStatistics().mergeWith(this);
+    }
 }
 
 /** Cumulative values at one point, from the segment's first point. */
 export interface GPXPointStatistics {
-	distance: { moving: number; total: number };
-	time: { moving: number; total: number };
-	/** Local speed over a short time window, when the window's ends have times. */
-	speed?: number;
-	elevation: { gain: number; loss: number };
-	slope: { at: number; segment: number; length: number };
+    distance: { moving: number; total: number };
+    time: { moving: number; total: number };
+    /** Local speed over a short time window, when the window's ends have times. */
+    speed?: number;
+    elevation: { gain: number; loss: number };
+    slope: { at: number; segment: number; length: number };
 }
 
 export interface GPXLocalStatistics<P extends MeasuredPoint = MeasuredPoint> {
-	points: P[];
-	data: GPXPointStatistics[];
+    points: P[];
+    data: GPXPointStatistics[];
 }
 
 export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
-	global = new GPXGlobalStatistics();
-	local: GPXLocalStatistics<P>;
+    global = new GPXGlobalStatistics();
+    local: GPXLocalStatistics<P>;
 
-	constructor(points: readonly P[]) {
-		this.local = { points: [...points], data: [] };
-		computeSegmentStatistics(this);
-	}
+    constructor(points: readonly P[]) {
+        this.local = { points: [...points], data: [] };
+        computeSegmentStatistics(this);
+    }
 
-	/** Totals of the points start..end (inclusive), clamped to the segment. */
-	sliced(start: number, end: number): GPXGlobalStatistics {
-		const length = this.global.length;
-		if (start < 0) start = 0;
-		else if (start >= length) return new GPXGlobalStatistics();
-		if (end < start) return new GPXGlobalStatistics();
-		if (end >= length) end = length - 1;
-		if (start === 0 && end === length - 1) return this.global;
+    /** Totals of the points start..end (inclusive), clamped to the segment. */
+    sliced(start: number, end: number): GPXGlobalStatistics {
+        const length = this.global.length;
+        if (start < 0) start = 0;
+        else if (start >= length) return new GPXGlobalStatistics();
+        if (end < start) return new GPXGlobalStatistics();
+        if (end >= length) end = length - 1;
+        if (start === 0 && end === length - 1) return this.global;
 
-		const a = this.local.data[start];
-		const b = this.local.data[end];
-		const result = new GPXGlobalStatistics();
-		result.length = end - start + 1;
-		result.distance.moving = b.distance.moving - a.distance.moving;
-		result.distance.total = b.distance.total - a.distance.total;
-		result.time.moving = b.time.moving - a.time.moving;
-		result.time.total = b.time.total - a.time.total;
-		result.elevation.gain = b.elevation.gain - a.elevation.gain;
-		result.elevation.loss = b.elevation.loss - a.elevation.loss;
-		result.time.start = validTime(this.local.points[start]);
-		result.time.end = validTime(this.local.points[end]);
-		result.updateSpeeds();
-		result.bounds = copyBounds(this.global.bounds);
-		for (const key of SENSOR_KEYS) result[key] = { ...this.global[key] };
-		return result;
-	}
+        const a = this.local.data[start];
+        const b = this.local.data[end];
+        const result = new GPXGlobalStatistics();
+        result.length = end - start + 1;
+        result.distance.moving = b.distance.moving - a.distance.moving;
+        result.distance.total = b.distance.total - a.distance.total;
+        result.time.moving = b.time.moving - a.time.moving;
+        result.time.total = b.time.total - a.time.total;
+        result.elevation.gain = b.elevation.gain - a.elevation.gain;
+        result.elevation.loss = b.elevation.loss - a.elevation.loss;
+        result.time.start = validTime(this.local.points[start]);
+        result.time.end = validTime(this.local.points[end]);
+        result.updateSpeeds();
+        result.bounds = copyBounds(this.global.bounds);
+        for (const key of SENSOR_KEYS) result[key] = { ...this.global[key] };
+        return result;
+    }
 }
 
 function validTime(point: { time?: Date }): Date | undefined {
-	return Number.isNaN(timeOf(point)) ? undefined : point.time;
+    return Number.isNaN(timeOf(point)) ? undefined : point.time;
 }
 
 function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegmentStatistics<P>): void {
-	const { global, local } = statistics;
-	const points = local.points;
-	const n = points.length;
-	global.length = n;
+    const { global, local } = statistics;
+    const points = local.points;
+    const n = points.length;
+    global.length = n;
 
-	const distances = new Float64Array(n);
-	const times = new Float64Array(n);
-	let startTime = NaN;
-	for (let r = 0; r < n; r++) {
-		const p = points[r];
-		const d = r === 0 ? 0 : haversineDistance(points[r - 1], p) / 1000;
-		global.distance.total += d;
-		distances[r] = global.distance.total;
+    const distances = new Float64Array(n);
+    const times = new Float64Array(n);
+    let startTime = NaN;
+    for (let r = 0; r < n; r++) {
+        const p = points[r];
+        const d = r === 0 ? 0 : haversineDistance(points[r - 1], p) / 1000;
+        global.distance.total += d;
+        distances[r] = global.distance.total;
 
-		const t = timeOf(p);
-		times[r] = t;
-		let timeTotal = 0;
-		if (!Number.isNaN(t)) {
-			if (Number.isNaN(startTime)) {
-				startTime = t;
-				global.time.start = p.time;
-			}
-			global.time.end = p.time;
-			timeTotal = (t - startTime) / 1000;
-		}
+        const t = timeOf(p);
+        times[r] = t;
+        let timeTotal = 0;
+        if (!Number.isNaN(t)) {
+            if (Number.isNaN(startTime)) {
+                startTime = t;
+                global.time.start = p.time;
+            }
+            global.time.end = p.time;
+            timeTotal = (t - startTime) / 1000;
+        }
 
-		if (r > 0 && !Number.isNaN(t) && !Number.isNaN(times[r - 1])) {
-			const dt = (t - times[r - 1]) / 1000;
-			const v = d / (dt / 3600);
-			if (v >= MIN_MOVING_SPEED && v <= MAX_MOVING_SPEED) {
-				global.distance.moving += d;
-				global.time.moving += dt;
-			}
-		}
+        if (r > 0 && !Number.isNaN(t) && !Number.isNaN(times[r - 1])) {
+            const dt = (t - times[r - 1]) / 1000;
+            const v = d / (dt / 3600);
+            if (v >= MIN_MOVING_SPEED && v <= MAX_MOVING_SPEED) {
+                global.distance.moving += d;
+                global.time.moving += dt;
+            }
+        }
 
-		local.data.push({
-			distance: { moving: global.distance.moving, total: global.distance.total },
-			time: { moving: global.time.moving, total: timeTotal },
-			elevation: { gain: 0, loss: 0 },
-			slope: { at: 0, segment: 0, length: 0 },
-		});
+        local.data.push({
+            distance: { moving: global.distance.moving, total: global.distance.total },
+            time: { moving: global.time.moving, total: timeTotal },
+            elevation: { gain: 0, loss: 0 },
+            slope: { at: 0, segment: 0, length: 0 },
+        });
 
-		global.extendBounds(p.attributes);
+        global.extendBounds(p.attributes);
 
-		for (const key of SENSOR_KEYS) {
-			const value = sensorValue(p, key);
-			if (value === undefined || !Number.isFinite(value)) continue;
-			const average = global[key];
-			average.avg = (average.count * average.avg + value) / (average.count + 1);
-			average.count += 1;
-		}
+        for (const key of SENSOR_KEYS) {
+            const value = sensorValue(p, key);
+            if (value === undefined || !Number.isFinite(value)) continue;
+            const average = global[key];
+            average.avg = (average.count * average.avg + value) / (average.count + 1);
+            average.count += 1;
+        }
 
-		if (r > 0) {
-			for (const [key, value] of Object.entries(points[r - 1].getExtensions())) {
-				const values = (global.extensions[key] ??= {});
-				values[value] = (values[value] ?? 0) + d;
-			}
-		}
-	}
+        if (r > 0) {
+            for (const [key, value] of Object.entries(points[r - 1].getExtensions())) {
+                const values = (global.extensions[key] ??= {});
+                values[value] = (values[value] ?? 0) + d;
+            }
+        }
+    }
 
-	const elevations = new Float64Array(n);
-	for (let r = 0; r < n; r++) {
-		const ele = points[r].ele;
-		elevations[r] = typeof ele === 'number' && Number.isFinite(ele) ? ele : NaN;
-	}
-	computeElevationStatistics(local.data, distances, elevations, global);
+    const elevations = new Float64Array(n);
+    for (let r = 0; r < n; r++) {
+        const ele = points[r].ele;
+        elevations[r] = typeof ele === 'number' && Number.isFinite(ele) ? ele : NaN;
+    }
+    computeElevationStatistics(local.data, distances, elevations, global);
 
-	if (global.time.start && global.time.end) {
-		global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
-	}
-	global.updateSpeeds();
+    if (global.time.start && global.time.end) {
+        global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
+    }
+    global.updateSpeeds();
 
-	slidingWindow(0, n - 1, timeMeasure(times, SPEED_WINDOW), SPEED_WINDOW, (o, s, e) => {
-		if (Number.isNaN(times[s]) || Number.isNaN(times[e])) return;
-		const seconds = Math.abs(times[e] - times[s]) / 1000;
-		local.data[o].speed = (3600 * (distances[e] - distances[s])) / Math.max(seconds, 1);
-	});
+    slidingWindow(0, n - 1, timeMeasure(times, SPEED_WINDOW), SPEED_WINDOW, (o, s, e) => {
+        if (Number.isNaN(times[s]) || Number.isNaN(times[e])) return;
+        const seconds = Math.abs(times[e] - times[s]) / 1000;
+        local.data[o].speed = (3600 * (distances[e] - distances[s])) / Math.max(seconds, 1);
+    });
 }
 
 /** Difference of cumulative distances (km). */
 function distanceMeasure(distances: Float64Array) {
-	return (a: number, b: number) => distances[b] - distances[a];
+    return (a: number, b: number) => distances[b] - distances[a];
 }
 
 /** Time apart in ms; no time, or the same time, counts as far apart (twice the limit). */
 function timeMeasure(times: Float64Array, limit: number) {
-	return (a: number, b: number) => {
-		const dt = Math.abs(times[b] - times[a]);
-		return Number.isNaN(dt) || dt === 0 ? 2 * limit : dt;
-	};
+    return (a: number, b: number) => {
+        const dt = Math.abs(times[b] - times[a]);
+        return Number.isNaN(dt) || dt === 0 ? 2 * limit : dt;
+    };
 }
 
 /**
@@ -288,186 +289,186 @@ function timeMeasure(times: Float64Array, limit: number) {
  * average only the elevations present, and a change is counted only between two known values.
  */
 function computeElevationStatistics(
-	data: GPXPointStatistics[],
-	distances: Float64Array,
-	elevations: Float64Array,
-	global: GPXGlobalStatistics,
+    data: GPXPointStatistics[],
+    distances: Float64Array,
+    elevations: Float64Array,
+    global: GPXGlobalStatistics,
 ): void {
-	const n = data.length;
-	if (n === 0) return;
+    const n = data.length;
+    if (n === 0) return;
 
-	// Running sums of the known elevations and their number, for window means in constant time;
-	// nearest known elevation at or after / at or before each index, for slopes.
-	const sums = new Float64Array(n + 1);
-	const counts = new Int32Array(n + 1);
-	const nextKnown = new Int32Array(n);
-	const previousKnown = new Int32Array(n);
-	const known: number[] = [];
-	for (let r = 0; r < n; r++) {
-		const isKnown = !Number.isNaN(elevations[r]);
-		if (isKnown) known.push(r);
-		sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
-		counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
-		previousKnown[r] = isKnown ? r : r > 0 ? previousKnown[r - 1] : -1;
-	}
-	for (let r = n - 1; r >= 0; r--) {
-		nextKnown[r] = !Number.isNaN(elevations[r]) ? r : r < n - 1 ? nextKnown[r + 1] : n;
-	}
-	const meanElevation = (s: number, e: number) => {
-		const count = counts[e + 1] - counts[s];
-		return count > 0 ? (sums[e + 1] - sums[s]) / count : NaN;
-	};
+    // Running sums of the known elevations and their number, for window means in constant time;
+    // nearest known elevation at or after / at or before each index, for slopes.
+    const sums = new Float64Array(n + 1);
+    const counts = new Int32Array(n + 1);
+    const nextKnown = new Int32Array(n);
+    const previousKnown = new Int32Array(n);
+    const known: number[] = [];
+    for (let r = 0; r < n; r++) {
+        const isKnown = !Number.isNaN(elevations[r]);
+        if (isKnown) known.push(r);
+        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
+        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
+        previousKnown[r] = isKnown ? r : r > 0 ? previousKnown[r - 1] : -1;
+    }
+    for (let r = n - 1; r >= 0; r--) {
+        nextKnown[r] = !Number.isNaN(elevations[r]) ? r : r < n - 1 ? nextKnown[r + 1] : n;
+    }
+    const meanElevation = (s: number, e: number) => {
+        const count = counts[e + 1] - counts[s];
+        return count > 0 ? (sums[e + 1] - sums[s]) / count : NaN;
+    };
 
-	// Key points: the profile simplified in the plane (distance in m, elevation in m), among known elevations.
-	const keys = new Set<number>([0, n - 1]);
-	for (const { point } of ramerDouglasPeucker(known, ELEVATION_TOLERANCE, (a, b, p) =>
-		profileDistance(distances[a] * 1000, elevations[a], distances[b] * 1000, elevations[b], distances[p] * 1000, elevations[p]),
-	)) {
-		keys.add(point);
-	}
-	const keyPoints = [...keys].sort((a, b) => a - b);
+    // Key points: the profile simplified in the plane (distance in m, elevation in m), among known elevations.
+    const keys = new Set<number>([0, n - 1]);
+    for (const { point } of ramerDouglasPeucker(known, ELEVATION_TOLERANCE, (a, b, p) =>
+        profileDistance(distances[a] * 1000, elevations[a], distances[b] * 1000, elevations[b], distances[p] * 1000, elevations[p]),
+    )) {
+        keys.add(point);
+    }
+    const keyPoints = [...keys].sort((a, b) => a - b);
 
-	const measure = distanceMeasure(distances);
-	let previous = NaN;
-	let gain = 0;
-	let loss = 0;
-	for (let m = 0; m + 1 < keyPoints.length; m++) {
-		const i = keyPoints[m];
-		const j = keyPoints[m + 1];
-		let startValue = NaN;
-		let endValue = NaN;
-		slidingWindow(i, j, measure, ELEVATION_WINDOW, (k, s, e) => {
-			let value = k === i || k === j ? elevations[k] : NaN;
-			if (Number.isNaN(value)) value = meanElevation(s, e);
-			if (k === i) startValue = value;
-			if (k === j) endValue = value;
-			if (!Number.isNaN(value)) {
-				if (!Number.isNaN(previous)) {
-					const change = value - previous;
-					if (change > 0) gain += change;
-					else loss -= change;
-				}
-				previous = value;
-			}
-			if (k < j) data[k].elevation = { gain, loss };
-		});
+    const measure = distanceMeasure(distances);
+    let previous = NaN;
+    let gain = 0;
+    let loss = 0;
+    for (let m = 0; m + 1 < keyPoints.length; m++) {
+        const i = keyPoints[m];
+        const j = keyPoints[m + 1];
+        let startValue = NaN;
+        let endValue = NaN;
+        slidingWindow(i, j, measure, ELEVATION_WINDOW, (k, s, e) => {
+            let value = k === i || k === j ? elevations[k] : NaN;
+            if (Number.isNaN(value)) value = meanElevation(s, e);
+            if (k === i) startValue = value;
+            if (k === j) endValue = value;
+            if (!Number.isNaN(value)) {
+                if (!Number.isNaN(previous)) {
+                    const change = value - previous;
+                    if (change > 0) gain += change;
+                    else loss -= change;
+                }
+                previous = value;
+            }
+            if (k < j) data[k].elevation = { gain, loss };
+        });
 
-		const length = distances[j] - distances[i];
-		const rise = endValue - startValue;
-		const slope = length > 0 && !Number.isNaN(rise) ? (0.1 * rise) / length : 0;
-		const last = m + 2 === keyPoints.length ? j : j - 1;
-		for (let k = i; k <= last; k++) data[k].slope = { at: 0, segment: slope, length };
-	}
-	data[n - 1].elevation = { gain, loss };
-	global.elevation.gain = gain;
-	global.elevation.loss = loss;
+        const length = distances[j] - distances[i];
+        const rise = endValue - startValue;
+        const slope = length > 0 && !Number.isNaN(rise) ? (0.1 * rise) / length : 0;
+        const last = m + 2 === keyPoints.length ? j : j - 1;
+        for (let k = i; k <= last; k++) data[k].slope = { at: 0, segment: slope, length };
+    }
+    data[n - 1].elevation = { gain, loss };
+    global.elevation.gain = gain;
+    global.elevation.loss = loss;
 
-	slidingWindow(0, n - 1, measure, SLOPE_WINDOW, (o, s, e) => {
-		const a = nextKnown[s];
-		const b = previousKnown[e];
-		const length = a < b ? distances[b] - distances[a] : 0;
-		data[o].slope.at = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
-	});
+    slidingWindow(0, n - 1, measure, SLOPE_WINDOW, (o, s, e) => {
+        const a = nextKnown[s];
+        const b = previousKnown[e];
+        const length = a < b ? distances[b] - distances[a] : 0;
+        data[o].slope.at = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
+    });
 }
 
 /** Distance from (xp, yp) to the line through (xa, ya) and (xb, yb); to a when the two coincide. */
 function profileDistance(xa: number, ya: number, xb: number, yb: number, xp: number, yp: number): number {
-	const dx = xb - xa;
-	const dy = yb - ya;
-	const norm = Math.sqrt(dx * dx + dy * dy);
-	if (norm === 0) return Math.hypot(xp - xa, yp - ya);
-	return Math.abs(dy * xp - dx * yp + xb * ya - yb * xa) / norm;
+    const dx = xb - xa;
+    const dy = yb - ya;
+    const norm = Math.sqrt(dx * dx + dy * dy);
+    if (norm === 0) return Math.hypot(xp - xa, yp - ya);
+    return Math.abs(dy * xp - dx * yp + xb * ya - yb * xa) / norm;
 }
 
 export interface GroupPoint<P extends MeasuredPoint = MeasuredPoint> {
-	trkpt: P;
-	distance: { moving: number; total: number };
-	time: { moving: number; total: number };
-	speed?: number;
-	elevation: { gain: number; loss: number };
-	slope: { at: number; segment: number; length: number };
+    trkpt: P;
+    distance: { moving: number; total: number };
+    time: { moving: number; total: number };
+    speed?: number;
+    elevation: { gain: number; loss: number };
+    slope: { at: number; segment: number; length: number };
 }
 
 /** Segment statistics in order, addressed by one global point index. */
 export class GPXStatisticsGroup<P extends MeasuredPoint = MeasuredPoint> {
-	statistics: TrackSegmentStatistics<P>[] = [];
-	/** The totals before each segment: the k-th is the merge of segments 0..k − 1. */
-	cumulative: GPXGlobalStatistics[] = [];
-	global = new GPXGlobalStatistics();
+    statistics: TrackSegmentStatistics<P>[] = [];
+    /** The totals before each segment: the k-th is the merge of segments 0..k − 1. */
+    cumulative: GPXGlobalStatistics[] = [];
+    global = new GPXGlobalStatistics();
 
-	add(statistics: TrackSegmentStatistics<P> | GPXStatisticsGroup<P>): void {
-		if (statistics instanceof GPXStatisticsGroup) {
-			for (const s of statistics.statistics) this.add(s);
-			return;
-		}
-		this.statistics.push(statistics);
-		this.cumulative.push(this.global.clone());
-		this.global.mergeWith(statistics.global);
-	}
+    add(statistics: TrackSegmentStatistics<P> | GPXStatisticsGroup<P>): void {
+        if (statistics instanceof GPXStatisticsGroup) {
+            for (const s of statistics.statistics) this.add(s);
+            return;
+        }
+        this.statistics.push(statistics);
+        this.cumulative.push(this.global.clone());
+        this.global.mergeWith(statistics.global);
+    }
 
-	/** Totals of the global index range start..end (inclusive). */
-	sliced(start: number, end: number): GPXGlobalStatistics {
-		const result = new GPXGlobalStatistics();
-		this.statistics.forEach((s, k) => {
-			const offset = this.cumulative[k].length;
-			const length = s.global.length;
-			if (length === 0 || offset > end || offset + length - 1 < start) return;
-			result.mergeWith(s.sliced(Math.max(0, start - offset), Math.min(length - 1, end - offset)));
-		});
-		return result;
-	}
+    /** Totals of the global index range start..end (inclusive). */
+    sliced(start: number, end: number): GPXGlobalStatistics {
+        const result = new GPXGlobalStatistics();
+        this.statistics.forEach((s, k) => {
+            const offset = this.cumulative[k].length;
+            const length = s.global.length;
+            if (length === 0 || offset > end || offset + length - 1 < start) return;
+            result.mergeWith(s.sliced(Math.max(0, start - offset), Math.min(length - 1, end - offset)));
+        });
+        return result;
+    }
 
-	/** Index of the segment holding the global point index, -1 when there is none. */
-	private segmentOf(index: number): number {
-		if (!(index >= 0 && index < this.global.length)) return -1;
-		let low = 0;
-		let high = this.statistics.length - 1;
-		while (low < high) {
-			const middle = (low + high + 1) >> 1;
-			if (this.cumulative[middle].length <= index) low = middle;
-			else high = middle - 1;
-		}
-		return low;
-	}
+    /** Index of the segment holding the global point index, -1 when there is none. */
+    private segmentOf(index: number): number {
+        if (!(index >= 0 && index < this.global.length)) return -1;
+        let low = 0;
+        let high = this.statistics.length - 1;
+        while (low < high) {
+            const middle = (low + high + 1) >> 1;
+            if (this.cumulative[middle].length <= index) low = middle;
+            else high = middle - 1;
+        }
+        return low;
+    }
 
-	getTrackPoint(index: number): GroupPoint<P> | undefined {
-		const k = this.segmentOf(index);
-		if (k < 0) return undefined;
-		const before = this.cumulative[k];
-		const local = this.statistics[k].local;
-		const p = index - before.length;
-		const data = local.data[p];
-		return {
-			trkpt: local.points[p],
-			distance: {
-				moving: before.distance.moving + data.distance.moving,
-				total: before.distance.total + data.distance.total,
-			},
-			time: { moving: before.time.moving + data.time.moving, total: before.time.total + data.time.total },
-			speed: data.speed,
-			elevation: {
-				gain: before.elevation.gain + data.elevation.gain,
-				loss: before.elevation.loss + data.elevation.loss,
-			},
-			slope: { ...data.slope },
-		};
-	}
+    getTrackPoint(index: number): GroupPoint<P> | undefined {
+        const k = this.segmentOf(index);
+        if (k < 0) return undefined;
+        const before = this.cumulative[k];
+        const local = this.statistics[k].local;
+        const p = index - before.length;
+        const data = local.data[p];
+        return {
+            trkpt: local.points[p],
+            distance: {
+                moving: before.distance.moving + data.distance.moving,
+                total: before.distance.total + data.distance.total,
+            },
+            time: { moving: before.time.moving + data.time.moving, total: before.time.total + data.time.total },
+            speed: data.speed,
+            elevation: {
+                gain: before.elevation.gain + data.elevation.gain,
+                loss: before.elevation.loss + data.elevation.loss,
+            },
+            slope: { ...data.slope },
+        };
+    }
 
-	forEachTrackPoint(
-		callback: (
-			point: P,
-			distance: number,
-			speed: number | undefined,
-			slope: GPXPointStatistics['slope'],
-			index: number,
-		) => void,
-	): void {
-		this.statistics.forEach((s, k) => {
-			const before = this.cumulative[k];
-			s.local.points.forEach((point, p) => {
-				const data = s.local.data[p];
-				callback(point, before.distance.total + data.distance.total, data.speed, data.slope, before.length + p);
-			});
-		});
-	}
+    forEachTrackPoint(
+        callback: (
+            point: P,
+            distance: number,
+            speed: number | undefined,
+            slope: GPXPointStatistics['slope'],
+            index: number,
+        ) => void,
+    ): void {
+        this.statistics.forEach((s, k) => {
+            const before = this.cumulative[k];
+            s.local.points.forEach((point, p) => {
+                const data = s.local.data[p];
+                callback(point, before.distance.total + data.distance.total, data.speed, data.slope, before.length + p);
+            });
+        });
+    }
 }

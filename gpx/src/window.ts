@@ -7,17 +7,17 @@ export type WindowMeasure = (a: number, b: number) => number;
  * the measure stays within the limit. The start only moves forward from one index to the next.
  */
 export function slidingWindow(
-	first: number,
-	last: number,
-	measure: WindowMeasure,
-	limit: number,
-	visit: (index: number, start: number, end: number) => void,
+    first: number,
+    last: number,
+    measure: WindowMeasure,
+    limit: number,
+    visit: (index: number, start: number, end: number) => void,
 ): void {
-	let start = first;
-	for (let o = first; o <= last; o++) {
-		while (start + 1 < o && measure(start, o) > limit) start++;
-		let end = Math.min(o + 2, last + 1);
-		while (end <= last && measure(o, end) <= limit) end++;
-		visit(o, start, end - 1);
-	}
+    let start = first;
+    for (let o = first; o <= last; o++) {
+        while (start + 1 < o && measure(start, o) > limit) start++;
+        let end = Math.min(o + 2, last + 1);
+        while (end <= last && measure(o, end) <= limit) end++;
+        visit(o, start, end - 1);
+    }
 }
