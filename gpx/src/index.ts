@@ -13,3 +13,4 @@ export * from './window';
 export * from './statistics';
 export * from './elevation';
 export * from './icons';
+export * from './items';
