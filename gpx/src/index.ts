@@ -14,3 +14,6 @@ export * from './statistics';
 export * from './elevation';
 export * from './icons';
 export * from './items';
+export { parseGPX } from './parse';
+export { lenientNumber } from './xml-values';
+export { buildGPX } from './build';

@@ -1,0 +1,110 @@
+// Text forms of GPX values: lenient numbers and ISO times as read, plain decimals and UTC times as written.
+
+const isDigit = (code: number) => code >= 48 && code <= 57;
+const isSign = (code: number) => code === 43 || code === 45;
+const isSpace = (code: number) => code === 32 || (code >= 9 && code <= 13);
+
+function digitsFrom(text: string, start: number): number {
+    let end = start;
+    while (end < text.length && isDigit(text.charCodeAt(end))) end++;
+    return end;
+}
+
+/** The decimal number at the start of text[from..], or none; one pass. */
+function leadingNumber(text: string, from: number): number | undefined {
+    let i = from;
+    if (i < text.length && isSign(text.charCodeAt(i))) i++;
+    if (text.startsWith('Infinity', i)) return text.charCodeAt(from) === 45 ? -Infinity : Infinity;
+    const whole = digitsFrom(text, i);
+    let end = whole;
+    let fractionDigits = 0;
+    if (text.charCodeAt(end) === 46) {
+        const fraction = digitsFrom(text, end + 1);
+        fractionDigits = fraction - end - 1;
+        if (fractionDigits > 0 || whole > i) end = fraction;
+    }
+    if (whole === i && fractionDigits === 0) return undefined;
+    const e = text.charCodeAt(end);
+    if (e === 101 || e === 69) {
+        let j = end + 1;
+        if (j < text.length && isSign(text.charCodeAt(j))) j++;
+        const exponent = digitsFrom(text, j);
+        if (exponent > j) end = exponent;
+    }
+    return Number(text.slice(from, end));
+}
+
+/** The number that ends the text: a decimal (sign, digits, point, digits) or else an integer; one pass back. */
+function trailingNumber(text: string): number | undefined {
+    let end = text.length;
+    while (end > 0 && isSpace(text.charCodeAt(end - 1))) end--;
+    let i = end;
+    while (i > 0 && isDigit(text.charCodeAt(i - 1))) i--;
+    if (i === end) return undefined;
+    let start = i;
+    if (i > 0 && text.charCodeAt(i - 1) === 46) {
+        let j = i - 1;
+        while (j > 0 && isDigit(text.charCodeAt(j - 1))) j--;
+        if (j < i - 1) start = j;
+    }
+    if (start > 0 && isSign(text.charCodeAt(start - 1))) start--;
+    return Number(text.slice(start, end));
+}
+
+/**
+ * Reads numbers as devices write them: the leading decimal number (after white space), else the number that
+ * ends the text, else 0. Linear in the length of the text.
+ */
+export function lenientNumber(text: string): number {
+    let i = 0;
+    while (i < text.length && isSpace(text.charCodeAt(i))) i++;
+    return leadingNumber(text, i) ?? trailingNumber(text) ?? 0;
+}
+
+const isoTime =
+    /^(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*(?:([Zz])|([+-])(\d{2}):?(\d{2})?)?$/;
+
+/**
+ * The instant an ISO 8601 date-time names; none when the text names none. GPX times are UTC, so a time
+ * without a zone designator is read as UTC. Fractions finer than a millisecond are cut off.
+ */
+export function readTime(text: string): Date | undefined {
+    const match = isoTime.exec(text.trim());
+    if (!match) return undefined;
+    const [year, month, day, hours = 0, minutes = 0, seconds = 0] = match.slice(1, 7).map((part) => Number(part ?? 0));
+    const milliseconds = Number((match[7] ?? '').slice(0, 3).padEnd(3, '0'));
+    const offsetHours = Number(match[10] ?? 0);
+    const offsetMinutes = Number(match[11] ?? 0);
+    if (month < 1 || month > 12 || day < 1 || hours > 24 || minutes > 59 || seconds > 60) return undefined;
+    if (offsetHours > 23 || offsetMinutes > 59) return undefined;
+    const time = new Date(0);
+    time.setUTCFullYear(year, month - 1, day);
+    if (time.getUTCDate() !== day) return undefined;
+    time.setUTCHours(hours, minutes, seconds, milliseconds);
+    const offset = (match[9] === '-' ? -1 : 1) * (offsetHours * 60 + offsetMinutes);
+    time.setTime(time.getTime() - offset * 60_000);
+    return Number.isNaN(time.getTime()) ? undefined : time;
+}
+
+/** The shortest text that reads back as the same number, always in plain decimal notation. */
+export function decimalText(value: number): string {
+    const text = String(value);
+    const exponentAt = text.indexOf('e');
+    if (exponentAt < 0) return text;
+    const negative = text.startsWith('-');
+    const mantissa = text.slice(negative ? 1 : 0, exponentAt);
+    const exponent = Number(text.slice(exponentAt + 1));
+    const point = mantissa.indexOf('.');
+    const digits = mantissa.replace('.', '');
+    const pointAt = (point < 0 ? mantissa.length : point) + exponent;
+    let plain: string;
+    if (pointAt <= 0) plain = `0.${'0'.repeat(-pointAt)}${digits}`;
+    else if (pointAt >= digits.length) plain = digits + '0'.repeat(pointAt - digits.length);
+    else plain = `${digits.slice(0, pointAt)}.${digits.slice(pointAt)}`;
+    return negative ? `-${plain}` : plain;
+}
+
+/** UTC with three fraction digits, e.g. 2024-05-01T10:00:00.000Z. */
+export function timeText(time: Date): string {
+    return time.toISOString();
+}
