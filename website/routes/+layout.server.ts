@@ -1,0 +1,24 @@
+import type { LayoutServerLoad } from './$types';
+import type { LocaleDictionary } from '$lib/i18n';
+import { isLanguage } from '$lib/languages';
+import { takesPreparedDictionary } from '$lib/routes';
+import { guideTitlesFor } from '$lib/ports/guides';
+
+const catalogues = import.meta.glob<LocaleDictionary>('../locales/*.json', { eager: true, import: 'default' });
+
+export interface RootLayoutData {
+    dictionary?: LocaleDictionary;
+    guideTitles: Record<string, string>;
+}
+
+// Runs only while pages are written ahead of time: each page carries its language's catalogue and
+// guide titles, so moving between pages reads them from the page's __data.json.
+export const load: LayoutServerLoad = ({ params, route }): RootLayoutData => {
+    const language = 'language' in params && params.language ? params.language : 'en';
+    const lang = isLanguage(language) ? language : 'en';
+    const guideTitles = guideTitlesFor(lang);
+    if (!takesPreparedDictionary(route.id)) return { guideTitles };
+    // A language whose catalogue has not been written yet reads English.
+    const dictionary = catalogues[`../locales/${lang}.json`] ?? catalogues['../locales/en.json'];
+    return { dictionary, guideTitles };
+};

@@ -1,0 +1,69 @@
+// Public build settings: fixed when the document is built and readable by anyone who reads the built
+// files, so none of them is a secret. An empty value switches its feature off; the endpoints that have a
+// public default are resolved here, so readers never see them empty.
+
+declare const __BUILD_SETTINGS__: {
+    target: 'web' | 'desktop';
+    platform: string;
+    values: Record<string, string>;
+};
+
+const built = __BUILD_SETTINGS__;
+const value = (name: string): string => built.values[name] ?? '';
+const orDefault = (name: string, fallback: string): string => value(name) || fallback;
+
+export const PUBLIC_SUPABASE_URL = value('PUBLIC_SUPABASE_URL');
+export const PUBLIC_SUPABASE_ANON_KEY = value('PUBLIC_SUPABASE_ANON_KEY');
+export const PUBLIC_MAPTILER_KEY = value('PUBLIC_MAPTILER_KEY');
+export const PUBLIC_STRAVA_CLIENT_ID = value('PUBLIC_STRAVA_CLIENT_ID');
+export const PUBLIC_SITE_URL = value('PUBLIC_SITE_URL').replace(/\/+$/, '');
+export const PUBLIC_SITE_NAME = value('PUBLIC_SITE_NAME');
+export const PUBLIC_CONTACT_EMAIL = value('PUBLIC_CONTACT_EMAIL');
+export const PUBLIC_ADMIN_EMAIL = value('PUBLIC_ADMIN_EMAIL');
+/** Address of the outside donation page; empty hides every donation link. */
+export const supportLink = value('PUBLIC_SUPPORT_LINK');
+
+/** GraphHopper-compatible routing endpoint; empty routes those profiles through BRouter. */
+export const graphhopperUrl = value('PUBLIC_GRAPHHOPPER_URL');
+export const brouterUrl = orDefault('PUBLIC_BROUTER_URL', 'https://brouter.de/brouter');
+export const overpassUrl = orDefault('PUBLIC_OVERPASS_URL', 'https://overpass-api.de/api/interpreter');
+export const terrainTilesUrl = orDefault(
+    'PUBLIC_TERRAIN_TILES_URL',
+    'https://tiles.mapterhorn.com/{z}/{x}/{y}.webp',
+);
+export const terrainTileJsonUrl = orDefault('PUBLIC_TERRAIN_TILEJSON_URL', 'https://tiles.mapterhorn.com/tilejson.json');
+
+/** The build this document belongs to: the public site or the copy inside the desktop host. */
+export const buildTarget = built.target;
+/** The `platform` field of usage events: the operating system of a desktop build, "web" for the site. */
+export const analyticsPlatform = built.platform;
+
+/** False only while pages are rendered ahead of time. */
+export const isBrowser = typeof window !== 'undefined' && typeof document !== 'undefined';
+export const navigationShellEnabled = false;
+export const desktopDeepLinksEnabled = true;
+export const supportBannerEnabled = false;
+/** Sign-in return address on the desktop; its scheme is the one the host registers. */
+export const authRedirectUrl = 'app.tramvale://auth';
+
+/** Name of the call-bridge object the desktop host's page script puts on the window. */
+export const desktopBridgeGlobal = '__TRAMVALE_BRIDGE__';
+
+type WindowLike = Record<string, unknown>;
+const pageWindow = (): WindowLike | undefined =>
+    typeof window === 'undefined' ? undefined : (window as unknown as WindowLike);
+
+/** True inside the desktop host's window. */
+export function isDesktop(): boolean {
+    const w = pageWindow();
+    return w !== undefined && w[desktopBridgeGlobal] != null;
+}
+
+/** True on a native mobile run time; false in the desktop host and in browsers. */
+export function isNativePlatform(): boolean {
+    const bridge = pageWindow()?.Capacitor as { isNativePlatform?: unknown } | undefined;
+    return typeof bridge?.isNativePlatform === 'function' && bridge.isNativePlatform() === true;
+}
+
+/** The product's backend is reachable only with its publishable key. */
+export const isBackendConfigured = PUBLIC_SUPABASE_ANON_KEY !== '';

@@ -1,0 +1,43 @@
+import adapter from '@sveltejs/adapter-static';
+import { vitePreprocess } from '@sveltejs/vite-plugin-svelte';
+import { contentRoutes, prerenderEntries } from './settings/pages.js';
+
+// Two outputs from one source: the public site, and the copy the desktop host embeds.
+// The desktop copy answers addresses of missing routes with a fallback page.
+const desktop = process.env.TRAMVALE_TARGET === 'desktop';
+
+/** @type {import('@sveltejs/kit').Config} */
+export default {
+    preprocess: vitePreprocess(),
+    kit: {
+        adapter: adapter({
+            pages: desktop ? 'build-desktop' : 'build',
+            assets: desktop ? 'build-desktop' : 'build',
+            fallback: desktop ? 'fallback.html' : undefined,
+            strict: true,
+        }),
+        files: {
+            routes: 'routes',
+            appTemplate: 'app.html',
+            errorTemplate: 'error.html',
+            assets: 'static',
+            lib: 'shell',
+            hooks: { client: 'hooks.client', server: 'hooks.server', universal: 'hooks' },
+            params: 'params',
+        },
+        outDir: desktop ? '.svelte-kit-desktop' : '.svelte-kit',
+        paths: { base: '', relative: false },
+        router: { type: 'pathname' },
+        prerender: {
+            entries: prerenderEntries(),
+            handleHttpError: 'fail',
+            handleMissingId: 'fail',
+            // Routes with parameters are prerendered for the entries their content lists; until that
+            // content exists they have none.
+            handleUnseenRoutes: ({ routes }) => {
+                const unexpected = routes.filter((id) => !contentRoutes.includes(id));
+                if (unexpected.length > 0) throw new Error(`routes never prerendered: ${unexpected.join(', ')}`);
+            },
+        },
+    },
+};
