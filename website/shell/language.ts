@@ -1,7 +1,7 @@
 import { isLanguage, languages, type LanguageCode } from './languages';
 
 /** Prefix of every page address; empty in this build. */
-export const basePath = '';
+export const basePath: string = '';
 
 /** The language of an address: its first path segment when that is an interface language, else English. */
 export function languageOfPath(path: string): LanguageCode {
