@@ -1,0 +1,38 @@
+import { ramerDouglasPeucker, type GPXFile, type TrackSegment } from 'gpx';
+
+export const MIN_ANCHOR_ZOOM = 0;
+export const MAX_ANCHOR_ZOOM = 22;
+
+const EARTH_RADIUS_M = 6_371_008.8;
+
+/** The lowest map zoom at which a routing anchor shows: large deviations show early, small ones late. */
+export function computeAnchorZoom(latitude: number, distance?: number): number {
+    if (distance === undefined) return MIN_ANCHOR_ZOOM;
+    const zoom = Math.round(Math.log2((EARTH_RADIUS_M * Math.cos((latitude * Math.PI) / 180)) / distance));
+    return Math.min(MAX_ANCHOR_ZOOM, Math.max(MIN_ANCHOR_ZOOM, zoom));
+}
+
+/** Marks the points a 1 m simplification keeps as anchors, with the zoom at which each shows. */
+export function computeAnchorPoints(segment: TrackSegment): void {
+    for (const { point, distance } of ramerDouglasPeucker(segment.trkpt, 1)) {
+        point._data.anchor = true;
+        point._data.zoom = computeAnchorZoom(point.getLatitude(), distance);
+    }
+    segment._data.anchors = true;
+}
+
+/** Anchors of a freshly built document: computed once per segment, then kept as stored (end points forced). */
+export function updateAnchorPoints(file: GPXFile): void {
+    file.forEachSegment((segment) => {
+        if (!segment._data.anchors) {
+            computeAnchorPoints(segment);
+            return;
+        }
+        const ends = [segment.trkpt[0], segment.trkpt[segment.trkpt.length - 1]];
+        for (const point of ends) {
+            if (!point) continue;
+            point._data.anchor = true;
+            point._data.zoom = MIN_ANCHOR_ZOOM;
+        }
+    });
+}

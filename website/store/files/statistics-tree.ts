@@ -1,0 +1,102 @@
+import { GPXStatisticsGroup, ListLevel, type GPXFile, type ListItem, type Track, type TrackSegmentStatistics } from 'gpx';
+
+/** A longitude/latitude box as the map library gives it. */
+export interface LngLatBox {
+    getWest(): number;
+    getSouth(): number;
+    getEast(): number;
+    getNorth(): number;
+}
+
+interface Box {
+    west: number;
+    south: number;
+    east: number;
+    north: number;
+}
+
+function boxOf(box: LngLatBox): Box {
+    return { west: box.getWest(), south: box.getSouth(), east: box.getEast(), north: box.getNorth() };
+}
+
+/** Latitude ranges overlap and longitude ranges overlap on the circle (a box 360° wide meets everything). */
+export function boxesIntersect(a: Box, b: Box): boolean {
+    if (a.south > b.north || b.south > a.north) return false;
+    if (a.east - a.west >= 360 || b.east - b.west >= 360) return true;
+    for (const shift of [-360, 0, 360]) {
+        if (a.west <= b.east + shift && b.west + shift <= a.east) return true;
+    }
+    return false;
+}
+
+type Child = GPXStatisticsTree | TrackSegmentStatistics;
+
+/** The statistics of one document version: per track, per segment, computed once. */
+export class GPXStatisticsTree {
+    readonly level: ListLevel;
+    readonly statistics: Map<number, Child> = new Map();
+    /** The box of the file's waypoints; none when it has no waypoints. */
+    readonly wptBounds: Box | undefined;
+
+    constructor(element: GPXFile | Track) {
+        if ('trk' in element) {
+            this.level = ListLevel.FILE;
+            element.trk.forEach((track, index) => this.statistics.set(index, new GPXStatisticsTree(track)));
+            let bounds: Box | undefined;
+            for (const waypoint of element.wpt) {
+                const lat = waypoint.getLatitude();
+                const lon = waypoint.getLongitude();
+                bounds = bounds
+                    ? {
+                          west: Math.min(bounds.west, lon),
+                          south: Math.min(bounds.south, lat),
+                          east: Math.max(bounds.east, lon),
+                          north: Math.max(bounds.north, lat),
+                      }
+                    : { west: lon, south: lat, east: lon, north: lat };
+            }
+            this.wptBounds = bounds;
+        } else {
+            this.level = ListLevel.TRACK;
+            element.trkseg.forEach((segment, index) => this.statistics.set(index, segment.getStatistics()));
+            this.wptBounds = undefined;
+        }
+    }
+
+    /** A file, the waypoint group or a waypoint: every segment; a track: its segments; a segment: itself. */
+    getStatisticsFor(item: ListItem): GPXStatisticsGroup {
+        const group = new GPXStatisticsGroup();
+        this._collect(item, group);
+        return group;
+    }
+
+    private _collect(item: ListItem, group: GPXStatisticsGroup): void {
+        const key = item.getIdAtLevel(this.level);
+        const children =
+            key === undefined || key === 'waypoints'
+                ? [...this.statistics.keys()].sort((a, b) => a - b).map((index) => this.statistics.get(index)!)
+                : [this.statistics.get(Number(key))].filter((child) => child !== undefined);
+        for (const child of children) {
+            if (child instanceof GPXStatisticsTree) child._collect(item, group);
+            else group.add(child);
+        }
+    }
+
+    intersectsBBox(box: LngLatBox): boolean {
+        const other = boxOf(box);
+        for (const child of this.statistics.values()) {
+            if (child instanceof GPXStatisticsTree) {
+                if (child.intersectsBBox(box)) return true;
+            } else if (child.global.length > 0) {
+                const { southWest, northEast } = child.global.bounds;
+                const bounds = { west: southWest.lon, south: southWest.lat, east: northEast.lon, north: northEast.lat };
+                if (boxesIntersect(bounds, other)) return true;
+            }
+        }
+        return false;
+    }
+
+    intersectsWaypointBBox(box: LngLatBox): boolean {
+        return this.wptBounds !== undefined && boxesIntersect(this.wptBounds, boxOf(box));
+    }
+}

@@ -1,0 +1,398 @@
+import { liveQuery, type Subscription } from 'dexie';
+import {
+    applyPatches,
+    current,
+    enableMapSet,
+    enablePatches,
+    freeze,
+    isDraft,
+    produce,
+    produceWithPatches,
+    type Draft,
+    type Patch,
+} from 'immer';
+import { GPXFile } from 'gpx';
+import { derived, writable, type Readable, type Unsubscriber } from 'svelte/store';
+import type { Database } from '../db';
+import { GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
+import { translate } from '../ports/i18n';
+import { toast } from '../ports/toast';
+
+enablePatches();
+enableMapSet();
+
+export const MAX_PATCHES = 100;
+
+export type DocumentMap = ReadonlyMap<string, GPXFile>;
+export type DraftMap = Draft<Map<string, GPXFile>>;
+export type DraftFile = Draft<GPXFile>;
+
+/**
+ * Tells the selection which files a change rewrote (their new versions) and which it deleted, with the
+ * versions before the change, before the new versions reach anyone.
+ */
+export type SelectionUpdater = (changedFiles: GPXFile[], deletedIds: string[], previous: DocumentMap) => void;
+
+interface KeyRange {
+    /** The smallest stored step key (0 when none is stored). */
+    min: number;
+    /** The largest stored step key + 1 (0 when none is stored). */
+    max: number;
+}
+
+/** The files a list of patches touches, split into those still open afterwards and those deleted. */
+function changedFiles(documents: DocumentMap, patches: Patch[]): { kept: [string, GPXFile][]; deleted: string[] } {
+    const ids = [...new Set(patches.map((patch) => String(patch.path[0])))];
+    const kept: [string, GPXFile][] = [];
+    const deleted: string[] = [];
+    for (const id of ids) {
+        const file = documents.get(id);
+        if (file) kept.push([id, file]);
+        else deleted.push(id);
+    }
+    return { kept, deleted };
+}
+
+/** Every entry of the working map becomes a document stored under its own key. */
+function settleDocuments(draft: DraftMap): void {
+    for (const [id, value] of draft) {
+        const isDocument = value instanceof GPXFile;
+        if (isDocument && value._data.id === id) continue;
+        const base = isDraft(value) ? current(value) : value;
+        const file = isDocument ? (base as GPXFile) : new GPXFile(base as ConstructorParameters<typeof GPXFile>[0]);
+        // A copy of another document carries that document's id; it must never take its place.
+        draft.set(
+            id,
+            produce(file, (copy) => {
+                copy._data.id = id;
+            }) as Draft<GPXFile>,
+        );
+    }
+}
+
+/**
+ * The only way documents change. Every change is one undo step written in one transaction together with
+ * the documents it changed; changes, undos and redos run one after another, each starting only when the
+ * previous one's documents have come back from the database.
+ */
+export class FileActionManager {
+    private _documents: DocumentMap = new Map();
+    private readonly _collection: GPXFileStateCollection;
+    private readonly _updateSelection: SelectionUpdater;
+    private readonly _observer: GPXFileStateCollectionObserver;
+    private readonly _stateSubscriptions = new Map<string, Unsubscriber>();
+    /** Files written by the running step whose new version the collection has not delivered yet. */
+    private readonly _awaited = new Map<string, 'writing' | 'written'>();
+    private _deliveryWaiters: (() => void)[] = [];
+    private _queue: Promise<unknown> = Promise.resolve();
+    private _historySubscriptions: Subscription[] = [];
+
+    private readonly _patchIndex = writable(-1);
+    private readonly _range = writable<KeyRange>({ min: 0, max: 0 });
+    /** The index of the last applied step, −1 when none. */
+    readonly patchIndex: Readable<number> = this._patchIndex;
+    readonly canUndo: Readable<boolean> = derived(
+        [this._patchIndex, this._range],
+        ([index, range]) => index >= range.min,
+    );
+    readonly canRedo: Readable<boolean> = derived(
+        [this._patchIndex, this._range],
+        ([index, range]) => index < range.max - 1,
+    );
+
+    constructor(collection: GPXFileStateCollection, updateSelection: SelectionUpdater) {
+        this._collection = collection;
+        this._updateSelection = updateSelection;
+        this._observer = new GPXFileStateCollectionObserver(
+            (states) => {
+                for (const [id, state] of states) {
+                    this._stateSubscriptions.set(
+                        id,
+                        state.subscribe((value) => value && this._onDocument(id, value.file)),
+                    );
+                }
+            },
+            (id) => this._onRemoved(id),
+            () => {},
+            collection,
+        );
+        collection.database.subscribe((db) => this._followHistory(db));
+    }
+
+    /** The current documents (what the next change starts from). */
+    get documents(): DocumentMap {
+        return this._documents;
+    }
+
+    applyGlobal(callback: (draft: DraftMap) => void): Promise<boolean> {
+        return this._change(callback);
+    }
+
+    applyToFiles(fileIds: string[], callback: (file: DraftFile) => void): Promise<boolean> {
+        return this._change((draft) => {
+            for (const id of fileIds) {
+                const file = draft.get(id);
+                if (file) callback(file);
+            }
+        });
+    }
+
+    applyToFile(fileId: string, callback: (file: DraftFile) => void): Promise<boolean> {
+        return this.applyToFiles([fileId], callback);
+    }
+
+    applyEachToFilesAndGlobal<C>(
+        fileIds: string[],
+        callbacks: ((file: DraftFile, context: C) => void)[],
+        globalCallback: (draft: DraftMap, context: C) => void,
+        context: C,
+    ): Promise<boolean> {
+        return this._change((draft) => {
+            fileIds.forEach((id, k) => {
+                const file = draft.get(id);
+                if (file) callbacks[k](file, context);
+            });
+            globalCallback(draft, context);
+        });
+    }
+
+    undo(): Promise<boolean> {
+        return this._replay('undo');
+    }
+
+    redo(): Promise<boolean> {
+        return this._replay('redo');
+    }
+
+    /** Applies patches to the documents and stores the result without recording a step. */
+    apply(patches: Patch[]): Promise<boolean> {
+        return this._enqueue(async (db) => {
+            let step: ReturnType<FileActionManager['_patched']> | undefined;
+            const saved = await this._write(db, async () => {
+                step = this._patched(patches);
+                await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
+            });
+            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous);
+            return saved;
+        });
+    }
+
+    private _change(recipe: (draft: DraftMap) => void): Promise<boolean> {
+        return this._enqueue(async (db) => {
+            const previous = this._documents;
+            const [documents, patches, inversePatches] = produceWithPatches(
+                previous as Map<string, GPXFile>,
+                (draft) => {
+                    recipe(draft);
+                    settleDocuments(draft);
+                },
+            );
+            // A change that changed nothing leaves the history (and its redo branch) alone.
+            if (patches.length === 0) return true;
+            const { kept, deleted } = changedFiles(documents, patches);
+            const saved = await this._write(db, async () => {
+                await this._storePatches(db, patches, inversePatches);
+                await this._commitFileStateChange(db, documents, kept, deleted);
+            });
+            if (saved) this._publish(documents, kept, deleted, previous);
+            return saved;
+        });
+    }
+
+    private _replay(direction: 'undo' | 'redo'): Promise<boolean> {
+        return this._enqueue(async (db) => {
+            let step: ReturnType<FileActionManager['_patched']> | undefined;
+            const saved = await this._write(db, async () => {
+                const position = await readPosition(db);
+                const range = await readRange(db);
+                const possible = direction === 'undo' ? position >= range.min : position < range.max - 1;
+                if (!possible) return;
+                const index = direction === 'undo' ? position : position + 1;
+                const record = await db.patches.get(index);
+                // A step that is no longer stored: nothing to replay.
+                if (!record) return;
+                step = this._patched(direction === 'undo' ? record.inversePatch : record.patch);
+                await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
+                await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
+            });
+            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous);
+            return saved && step !== undefined;
+        });
+    }
+
+    /** The documents after replaying stored patches; the changed files become documents again. */
+    private _patched(patches: Patch[]) {
+        const previous = this._documents;
+        const patched = applyPatches(previous as Map<string, GPXFile>, patches) as Map<string, GPXFile>;
+        const { kept, deleted } = changedFiles(patched, patches);
+        return { documents: patched, kept, deleted, previous };
+    }
+
+    /** Runs one step after the previous one has completed its round trip through the database. */
+    private _enqueue(step: (db: Database) => Promise<boolean>): Promise<boolean> {
+        const result = this._queue.then(async () => {
+            await this._collection.whenSettled();
+            const db = this._currentDatabase;
+            if (!db) return false;
+            return step(db);
+        });
+        this._queue = result.then(
+            () => this._untilDelivered(),
+            () => this._untilDelivered(),
+        );
+        return result;
+    }
+
+    private get _currentDatabase(): Database | undefined {
+        let db: Database | undefined;
+        this._collection.database.subscribe((value) => (db = value))();
+        return db;
+    }
+
+    /**
+     * One transaction over the history and the files. On failure nothing of it stays in the database,
+     * the documents and the selection stay as they were, and the user is told.
+     */
+    private async _write(db: Database, work: () => Promise<void>): Promise<boolean> {
+        try {
+            await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files], work);
+            for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
+            return true;
+        } catch (error) {
+            this._awaited.clear();
+            console.error('change not saved:', error);
+            toast.error(translate('store.change_not_saved', 'The change could not be saved, so it was undone.'));
+            return false;
+        }
+    }
+
+    /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
+    private async _storePatches(db: Database, patch: Patch[], inversePatch: Patch[]): Promise<void> {
+        const position = await readPosition(db);
+        await db.patches.where(':id').above(position).delete();
+        const first = await db.patches.toCollection().firstKey();
+        const index = position + 1;
+        if (typeof first === 'number' && index - first + 1 > MAX_PATCHES) {
+            await db.patches.where(':id').belowOrEqual(index - MAX_PATCHES).delete();
+        }
+        await db.patches.put({ patch, inversePatch, index }, index);
+        await db.settings.put(index, 'patchIndex');
+    }
+
+    /** Writes every changed document under its key and removes the deleted ones. */
+    private async _commitFileStateChange(
+        db: Database,
+        documents: DocumentMap,
+        kept: [string, GPXFile][],
+        deleted: string[],
+    ): Promise<void> {
+        for (const [id] of kept) this._awaited.set(id, 'writing');
+        for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
+        if (kept.length > 0) {
+            const ids = kept.map(([id]) => id);
+            await db.fileids.bulkPut(ids, ids);
+            await db.files.bulkPut(
+                kept.map(([id]) => documents.get(id)!),
+                ids,
+            );
+        }
+        if (deleted.length > 0) {
+            await db.fileids.bulkDelete(deleted);
+            await db.files.bulkDelete(deleted);
+        }
+    }
+
+    /** After a successful write: the new documents become current and the selection follows them. */
+    private _publish(documents: DocumentMap, kept: [string, GPXFile][], deleted: string[], previous: DocumentMap) {
+        this._updateSelection(
+            kept.map(([, file]) => file),
+            deleted,
+            previous,
+        );
+        const next = new Map(documents);
+        for (const [id, file] of kept) {
+            // Replayed patches may leave plain records inside; the map always holds whole documents.
+            next.set(id, file instanceof GPXFile && !needsRebuild(file) ? file : freeze(new GPXFile(file), true));
+        }
+        this._documents = next;
+    }
+
+    private _onDocument(id: string, file: GPXFile): void {
+        const awaited = this._awaited.get(id);
+        // While a step writes a file, an older version arriving from the database is not current.
+        if (awaited === 'writing') return;
+        if (awaited === 'written') this._awaited.delete(id);
+        const next = new Map(this._documents);
+        next.set(id, file);
+        this._documents = next;
+        this._wakeDelivered();
+    }
+
+    private _onRemoved(id: string): void {
+        this._stateSubscriptions.get(id)?.();
+        this._stateSubscriptions.delete(id);
+        this._awaited.delete(id);
+        if (this._documents.has(id)) {
+            const next = new Map(this._documents);
+            next.delete(id);
+            this._documents = next;
+        }
+        this._wakeDelivered();
+    }
+
+    private _untilDelivered(): Promise<void> {
+        if (this._awaited.size === 0) return Promise.resolve();
+        return new Promise((resolve) => this._deliveryWaiters.push(resolve));
+    }
+
+    private _wakeDelivered(): void {
+        if (this._awaited.size > 0) return;
+        const waiters = this._deliveryWaiters;
+        this._deliveryWaiters = [];
+        for (const wake of waiters) wake();
+    }
+
+    private _followHistory(db: Database | undefined): void {
+        for (const subscription of this._historySubscriptions) subscription.unsubscribe();
+        this._historySubscriptions = [];
+        this._awaited.clear();
+        this._wakeDelivered();
+        if (!db) {
+            this._patchIndex.set(-1);
+            this._range.set({ min: 0, max: 0 });
+            return;
+        }
+        this._historySubscriptions = [
+            liveQuery(() => readPosition(db)).subscribe({
+                next: (index) => this._patchIndex.set(index),
+                error: (error) => console.error('undo position:', error),
+            }),
+            liveQuery(() => readRange(db)).subscribe({
+                next: (range) => this._range.set(range),
+                error: (error) => console.error('undo steps:', error),
+            }),
+        ];
+    }
+}
+
+/** True when a replayed document holds plain records where tracks, segments, points or waypoints belong. */
+function needsRebuild(file: GPXFile): boolean {
+    const constructors = new Set(file.trk.map((track) => track.constructor));
+    for (const track of file.trk) for (const segment of track.trkseg) constructors.add(segment.constructor);
+    for (const waypoint of file.wpt) constructors.add(waypoint.constructor);
+    if (constructors.has(Object)) return true;
+    return file.trk.some((track) => track.trkseg.some((segment) => segment.trkpt.some((point) => point.constructor === Object)));
+}
+
+async function readPosition(db: Database): Promise<number> {
+    const stored = await db.settings.get('patchIndex');
+    return typeof stored === 'number' ? stored : -1;
+}
+
+async function readRange(db: Database): Promise<KeyRange> {
+    const keys = db.patches.toCollection();
+    const first = await keys.firstKey();
+    const last = await db.patches.toCollection().lastKey();
+    if (typeof first !== 'number' || typeof last !== 'number') return { min: 0, max: 0 };
+    return { min: first, max: last + 1 };
+}
