@@ -9,7 +9,7 @@ export interface StepRecord {
 }
 
 /** A stored document: the plain form of a `GPXFile` with `_data` at every level. */
-export type StoredFile = Record<string, unknown>;
+export type StoredFile = object;
 
 export interface OverpassTileRecord {
     query: string;

@@ -8,11 +8,10 @@ import {
     isDraft,
     produce,
     produceWithPatches,
-    type Draft,
     type Patch,
 } from 'immer';
 import { GPXFile } from 'gpx';
-import { derived, writable, type Readable, type Unsubscriber } from 'svelte/store';
+import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
 import { translate } from '../ports/i18n';
@@ -24,8 +23,9 @@ enableMapSet();
 export const MAX_PATCHES = 100;
 
 export type DocumentMap = ReadonlyMap<string, GPXFile>;
-export type DraftMap = Draft<Map<string, GPXFile>>;
-export type DraftFile = Draft<GPXFile>;
+/** The working copy of the open documents inside a change; its documents are working copies too. */
+export type DraftMap = Map<string, GPXFile>;
+export type DraftFile = GPXFile;
 
 /**
  * Tells the selection which files a change rewrote (their new versions) and which it deleted, with the
@@ -58,14 +58,14 @@ function settleDocuments(draft: DraftMap): void {
     for (const [id, value] of draft) {
         const isDocument = value instanceof GPXFile;
         if (isDocument && value._data.id === id) continue;
-        const base = isDraft(value) ? current(value) : value;
+        const base = isDraft(value) ? (current(value as never) as GPXFile) : value;
         const file = isDocument ? (base as GPXFile) : new GPXFile(base as ConstructorParameters<typeof GPXFile>[0]);
         // A copy of another document carries that document's id; it must never take its place.
         draft.set(
             id,
             produce(file, (copy) => {
                 copy._data.id = id;
-            }) as Draft<GPXFile>,
+            }),
         );
     }
 }
@@ -172,7 +172,7 @@ export class FileActionManager {
                 step = this._patched(patches);
                 await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
             });
-            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous);
+            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous, true);
             return saved;
         });
     }
@@ -183,8 +183,8 @@ export class FileActionManager {
             const [documents, patches, inversePatches] = produceWithPatches(
                 previous as Map<string, GPXFile>,
                 (draft) => {
-                    recipe(draft);
-                    settleDocuments(draft);
+                    recipe(draft as unknown as DraftMap);
+                    settleDocuments(draft as unknown as DraftMap);
                 },
             );
             // A change that changed nothing leaves the history (and its redo branch) alone.
@@ -215,7 +215,7 @@ export class FileActionManager {
                 await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
                 await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
             });
-            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous);
+            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous, true);
             return saved && step !== undefined;
         });
     }
@@ -226,6 +226,15 @@ export class FileActionManager {
         const patched = applyPatches(previous as Map<string, GPXFile>, patches) as Map<string, GPXFile>;
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
+    }
+
+    /** Resolves when every step issued so far has completed its round trip. */
+    async whenIdle(): Promise<void> {
+        let queue: Promise<unknown>;
+        do {
+            queue = this._queue;
+            await queue;
+        } while (queue !== this._queue);
     }
 
     /** Runs one step after the previous one has completed its round trip through the database. */
@@ -244,9 +253,7 @@ export class FileActionManager {
     }
 
     private get _currentDatabase(): Database | undefined {
-        let db: Database | undefined;
-        this._collection.database.subscribe((value) => (db = value))();
-        return db;
+        return get(this._collection.database);
     }
 
     /**
@@ -303,7 +310,13 @@ export class FileActionManager {
     }
 
     /** After a successful write: the new documents become current and the selection follows them. */
-    private _publish(documents: DocumentMap, kept: [string, GPXFile][], deleted: string[], previous: DocumentMap) {
+    private _publish(
+        documents: DocumentMap,
+        kept: [string, GPXFile][],
+        deleted: string[],
+        previous: DocumentMap,
+        replayed = false,
+    ): void {
         this._updateSelection(
             kept.map(([, file]) => file),
             deleted,
@@ -311,8 +324,8 @@ export class FileActionManager {
         );
         const next = new Map(documents);
         for (const [id, file] of kept) {
-            // Replayed patches may leave plain records inside; the map always holds whole documents.
-            next.set(id, file instanceof GPXFile && !needsRebuild(file) ? file : freeze(new GPXFile(file), true));
+            // Replayed patches leave plain records where they put stored values; the map holds documents only.
+            next.set(id, replayed ? freeze(new GPXFile(file), true) : file);
         }
         this._documents = next;
     }
@@ -375,23 +388,13 @@ export class FileActionManager {
     }
 }
 
-/** True when a replayed document holds plain records where tracks, segments, points or waypoints belong. */
-function needsRebuild(file: GPXFile): boolean {
-    const constructors = new Set(file.trk.map((track) => track.constructor));
-    for (const track of file.trk) for (const segment of track.trkseg) constructors.add(segment.constructor);
-    for (const waypoint of file.wpt) constructors.add(waypoint.constructor);
-    if (constructors.has(Object)) return true;
-    return file.trk.some((track) => track.trkseg.some((segment) => segment.trkpt.some((point) => point.constructor === Object)));
-}
-
 async function readPosition(db: Database): Promise<number> {
     const stored = await db.settings.get('patchIndex');
     return typeof stored === 'number' ? stored : -1;
 }
 
 async function readRange(db: Database): Promise<KeyRange> {
-    const keys = db.patches.toCollection();
-    const first = await keys.firstKey();
+    const first = await db.patches.toCollection().firstKey();
     const last = await db.patches.toCollection().lastKey();
     if (typeof first !== 'number' || typeof last !== 'number') return { min: 0, max: 0 };
     return { min: first, max: last + 1 };

@@ -1,0 +1,73 @@
+import { GPXFile, Waypoint } from 'gpx';
+import { vi } from 'vitest';
+import type { Database } from '../db';
+import { GPXFileStateCollection } from '../files/collection';
+import { FileActionManager, type SelectionUpdater } from '../history/file-action-manager';
+import { appSettings } from '../settings/app-settings';
+import { until } from './helpers';
+
+/** A small document: one track of `points` points heading north, and the given waypoints. */
+export function sampleFile(id: string, name: string, points = 3, waypoints = 0): GPXFile {
+    const file = new GPXFile({
+        metadata: { name },
+        trk: [
+            {
+                trkseg: [
+                    { trkpt: Array.from({ length: points }, (_, i) => ({ attributes: { lat: 45 + i * 0.001, lon: 6 } })) },
+                ],
+            },
+        ],
+        wpt: Array.from({ length: waypoints }, (_, i) => ({ attributes: { lat: 45, lon: 6 + i * 0.001 }, name: `w${i}` })),
+    });
+    file._data.id = id;
+    return file;
+}
+
+export function waypoint(name: string): Waypoint {
+    return new Waypoint({ attributes: { lat: 45, lon: 6 }, name });
+}
+
+export interface OpenStore {
+    db: Database;
+    collection: GPXFileStateCollection;
+    manager: FileActionManager;
+    updateSelection: ReturnType<typeof vi.fn<SelectionUpdater>>;
+    close(): void;
+}
+
+/** Connects settings, a collection and a manager to the database, as the editor page does. */
+export async function openStore(db: Database, updateSelection = vi.fn<SelectionUpdater>()): Promise<OpenStore> {
+    appSettings.connectToDatabase(db);
+    const collection = new GPXFileStateCollection();
+    const manager = new FileActionManager(collection, updateSelection);
+    await collection.connectToDatabase(db);
+    return {
+        db,
+        collection,
+        manager,
+        updateSelection,
+        close() {
+            collection.disconnectFromDatabase();
+            appSettings.disconnectFromDatabase();
+            db.close();
+        },
+    };
+}
+
+/** Waits until the collection and the manager hold every stored file. */
+export async function untilLoaded(store: OpenStore): Promise<void> {
+    await store.collection.whenSettled();
+    await until(() => {
+        let all = true;
+        store.collection.subscribe((files) => {
+            for (const [id, state] of files) if (!state.file || store.manager.documents.get(id) !== state.file) all = false;
+        })();
+        return all;
+    }, 'documents delivered');
+}
+
+export function names(store: OpenStore): Record<string, string | undefined> {
+    const result: Record<string, string | undefined> = {};
+    store.collection.forEach((id, file) => (result[id] = file.metadata.name));
+    return result;
+}
