@@ -21,3 +21,8 @@ function findFixtures(): string {
 export const fixturesDir = findFixtures();
 export const realGPXDir = resolve(fixturesDir, 'gpx-real');
 export const gpxSchema = resolve(fixturesDir, 'schema/gpx.xsd');
+
+/** Validates files against the GPX 1.1 schema; xmllint exits non-zero, with the reasons, when any fails. */
+export function validateWithSchema(paths: string[]): void {
+    execFileSync('xmllint', ['--noout', '--schema', gpxSchema, ...paths], { stdio: 'pipe' });
+}

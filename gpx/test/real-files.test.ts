@@ -1,10 +1,9 @@
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { buildGPX, parseGPX } from '../src';
-import { gpxSchema, realGPXDir } from './fixtures';
+import { realGPXDir, validateWithSchema } from './fixtures';
 
 const names = readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx')).sort();
 const written = new Map<string, string>();
@@ -27,7 +26,6 @@ describe('real GPX files', () => {
             writeFileSync(path, text);
             return path;
         });
-        // xmllint exits non-zero, with the reasons on stderr, when any file fails the schema.
-        execFileSync('xmllint', ['--noout', '--schema', gpxSchema, ...paths], { stdio: 'pipe' });
+        validateWithSchema(paths);
     });
 });

@@ -279,3 +279,57 @@ describe('copies and output forms', () => {
         expect(file._data.hidden).toBeUndefined();
     });
 });
+
+describe('range rules of the edit operations', () => {
+    // Each operation runs on a list of four items labelled 0..3 and inserts items labelled x.
+    interface RangeOperation {
+        file(): GPXFile;
+        apply(file: GPXFile, start: number, end: number, count: number): void;
+        labels(file: GPXFile): string[];
+    }
+    const X = 99;
+    const label = (lon: number) => (lon === X ? 'x' : String(lon));
+    const xs = <T>(count: number, make: () => T) => Array.from({ length: count }, make);
+    const operations: Record<string, RangeOperation> = {
+        replaceTracks: {
+            file: () => new GPXFile({ trk: ['0', '1', '2', '3'].map((name) => ({ name })) }),
+            apply: (file, start, end, count) => file.replaceTracks(start, end, xs(count, () => new Track({ name: 'x' }))),
+            labels: (file) => file.trk.map((track) => track.name ?? ''),
+        },
+        replaceTrackSegments: {
+            file: () => new GPXFile({ trk: [{ trkseg: [0, 1, 2, 3].map((lon) => ({ trkpt: [at(0, lon)] })) }] }),
+            apply: (file, start, end, count) =>
+                file.replaceTrackSegments(0, start, end, xs(count, () => new TrackSegment({ trkpt: [at(0, X)] }))),
+            labels: (file) => file.trk[0].trkseg.map((segment) => label(segment.trkpt[0].attributes.lon)),
+        },
+        replaceTrackPoints: {
+            file: () => new GPXFile({ trk: [{ trkseg: [{ trkpt: [0, 1, 2, 3].map((lon) => at(0, lon)) }] }] }),
+            apply: (file, start, end, count) =>
+                file.replaceTrackPoints(0, 0, start, end, xs(count, () => new TrackPoint(at(0, X)))),
+            labels: (file) => file.getTrackPoints().map((point) => label(point.attributes.lon)),
+        },
+        replaceWaypoints: {
+            file: () => new GPXFile({ wpt: [0, 1, 2, 3].map((lon) => at(0, lon)) }),
+            apply: (file, start, end, count) => file.replaceWaypoints(start, end, xs(count, () => new Waypoint(at(0, X)))),
+            labels: (file) => file.wpt.map((waypoint) => label(waypoint.attributes.lon)),
+        },
+    };
+    const cases: [string, number, number, number, string][] = [
+        // rule, start, end, number of new items, result
+        ['inclusive range', 1, 2, 1, '0x3'],
+        ['insertion before the first', 0, -1, 1, 'x0123'],
+        ['insertion in the middle', 2, 1, 1, '01x23'],
+        ['insertion at the end', 4, 3, 1, '0123x'],
+        ['start past the end appends', 9, 9, 1, '0123x'],
+        ['removal of one', 2, 2, 0, '013'],
+        ['end far below the start removes nothing', 3, 0, 0, '0123'],
+        ['the whole list', 0, 3, 2, 'xx'],
+    ];
+    for (const [name, operation] of Object.entries(operations)) {
+        it.each(cases)(`${name}: %s (%i..%i with %i items)`, (_, start, end, count, expected) => {
+            const file = operation.file();
+            operation.apply(file, start, end, count);
+            expect(operation.labels(file).join('')).toBe(expected);
+        });
+    }
+});

@@ -1,0 +1,168 @@
+import { describe, expect, it } from 'vitest';
+import { buildGPX, lenientNumber, parseGPX } from '../src';
+import { gpxSettings } from '../src/settings';
+
+const gpx = (body: string, head = '') =>
+    `<?xml version="1.0" encoding="UTF-8"?>${head}<gpx xmlns="http://www.topografix.com/GPX/1/1" version="1.1" creator="test">${body}</gpx>`;
+const track = (points: string) => gpx(`<trk><trkseg>${points}</trkseg></trk>`);
+const firstPoint = (text: string) => parseGPX(text).trk[0].trkseg[0].trkpt[0];
+
+describe('lenientNumber', () => {
+    it.each([
+        [' 45.5 ', 45.5],
+        ['6.1abc', 6.1],
+        ['N45', 45],
+        ['north', 0],
+        ['', 0],
+        ['-12', -12],
+        ['+.5', 0.5],
+        ['1e3', 1000],
+        ['1e', 1],
+        ['2.5E-2m', 0.025],
+        ['Infinity', Infinity],
+        ['-Infinity', -Infinity],
+        ['lat -3.25', -3.25],
+        ['abc.5', 5],
+        ['x12', 12],
+        ['-', 0],
+        ['.', 0],
+    ])('%j reads as %d', (text, value) => {
+        expect(lenientNumber(text)).toBe(value);
+    });
+
+    it('reads long hostile texts in linear time', () => {
+        const hostile = '1'.repeat(200_000) + 'x' + '.'.repeat(200_000) + '1';
+        expect(lenientNumber(hostile)).toBe(Number('1'.repeat(200_000)));
+        expect(lenientNumber('-'.repeat(200_000) + 'a')).toBe(0);
+        expect(lenientNumber('a' + '9'.repeat(300) + '.')).toBe(0);
+    });
+});
+
+describe('parseGPX values', () => {
+    it('reads lenient coordinates and skips points without finite ones', () => {
+        const file = parseGPX(
+            track('<trkpt lat=" 45.5 " lon="6.1abc"/><trkpt lat="1"/><trkpt lat="Infinity" lon="2"/><trkpt lat="N45" lon="north"/>'),
+        );
+        expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes)).toEqual([
+            { lat: 45.5, lon: 6.1 },
+            { lat: 45, lon: 0 },
+        ]);
+    });
+
+    it.each([
+        ['2024-05-01T10:00:00Z', '2024-05-01T10:00:00.000Z'],
+        ['2024-05-01T10:00:00', '2024-05-01T10:00:00.000Z'],
+        ['2024-05-01T12:00:00+02:00', '2024-05-01T10:00:00.000Z'],
+        ['2024-05-01T07:30:00-0230', '2024-05-01T10:00:00.000Z'],
+        ['1901-12-13T20:45:52.2073437Z', '1901-12-13T20:45:52.207Z'],
+        ['2024-05-01', '2024-05-01T00:00:00.000Z'],
+        ['yesterday', undefined],
+        ['2024-02-30T10:00:00Z', undefined],
+        ['', undefined],
+    ])('reads the time %j as %s', (text, iso) => {
+        expect(firstPoint(track(`<trkpt lat="1" lon="2"><time>${text}</time></trkpt>`)).time?.toISOString()).toBe(iso);
+    });
+
+    it('keeps the first of a repeated single-valued element', () => {
+        const file = parseGPX(
+            gpx('<wpt lat="1" lon="2"><name>first</name><name>second</name><ele>1</ele><ele>2</ele></wpt>') ,
+        );
+        expect([file.wpt[0].name, file.wpt[0].ele]).toEqual(['first', 1]);
+        expect(firstPoint(track('<trkpt lat="1" lon="2"><ele>7</ele><ele>8</ele></trkpt>')).ele).toBe(7);
+    });
+
+    it('makes lists of the repeatable elements even when they occur once', () => {
+        const file = parseGPX(track('<trkpt lat="1" lon="2"/>'));
+        expect([file.trk.length, file.trk[0].trkseg.length, file.trk[0].trkseg[0].trkpt.length]).toEqual([1, 1, 1]);
+    });
+
+    it('reads extensions under any prefix and writes them with the canonical one', () => {
+        const text = gpx(
+            '<trk><trkseg><trkpt lat="1" lon="2"><extensions>' +
+                '<ns3:TrackPointExtension xmlns:ns3="http://www.garmin.com/xmlschemas/TrackPointExtension/v1">' +
+                '<ns3:hr>150</ns3:hr><ns3:cad>80</ns3:cad></ns3:TrackPointExtension><power>250</power>' +
+                '</extensions></trkpt></trkseg></trk>',
+        );
+        const point = firstPoint(text);
+        expect(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']).toBe(150);
+        expect(point.extensions?.['gpxpx:PowerExtension']).toEqual({ 'gpxpx:PowerInWatts': 250 });
+        const written = buildGPX(parseGPX(text));
+        expect(written).toContain('<gpxtpx:hr>150</gpxtpx:hr>');
+        expect(written).toContain('<gpxpx:PowerInWatts>250</gpxpx:PowerInWatts>');
+        expect(written).not.toContain('ns3');
+    });
+
+    it('gives an empty metadata element the program as author, and keeps the file author', () => {
+        const { siteName } = gpxSettings();
+        expect(parseGPX(gpx('<metadata/>')).metadata.author?.name).toBe(siteName);
+        const own = parseGPX(gpx('<metadata><author><name>Ana</name><email id="a" domain="b"/></author></metadata>'));
+        expect(own.metadata.author?.name).toBe('Ana');
+        expect(buildGPX(own)).toContain('<author>\n      <name>Ana</name>\n    </author>');
+    });
+
+    it('keeps attributes of elements without children', () => {
+        const file = parseGPX(
+            gpx(
+                '<rte><rtept lat="1" lon="1"><extensions><gpxx:RoutePointExtension xmlns:gpxx="http://www.garmin.com/xmlschemas/GpxExtensions/v3">' +
+                    '<gpxx:rpt lat="1" lon="1"/><gpxx:rpt lat="1.5" lon="1.5"/></gpxx:RoutePointExtension></extensions></rtept>' +
+                    '<rtept lat="2" lon="2"/></rte>',
+            ),
+        );
+        expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes)).toEqual([
+            { lat: 1, lon: 1 },
+            { lat: 1.5, lon: 1.5 },
+            { lat: 2, lon: 2 },
+        ]);
+    });
+
+    it('reads an empty track element as a new track', () => {
+        expect(parseGPX(gpx('<trk/>')).trk[0].trkseg).toHaveLength(1);
+    });
+});
+
+describe('parseGPX text and entities', () => {
+    it('decodes character references so that text survives a round trip', () => {
+        const file = parseGPX(gpx('<metadata><name>caf&#233; &#xE9; &amp; &lt;b&gt; &#x1F600;</name></metadata>'));
+        expect(file.metadata.name).toBe('café é & <b> 😀');
+        expect(parseGPX(buildGPX(file)).metadata.name).toBe('café é & <b> 😀');
+    });
+
+    it('takes CDATA as text as it is', () => {
+        expect(parseGPX(gpx('<trk><name><![CDATA[a &amp; <b>]]></name></trk>')).trk[0].name).toBe('a &amp; <b>');
+    });
+
+    it('reads a UTF-8 byte order mark', () => {
+        expect(parseGPX('\uFEFF' + gpx('<wpt lat="1" lon="2"><name>ž</name></wpt>')).wpt[0].name).toBe('ž');
+    });
+
+    it('does not expand entities declared in the document type', () => {
+        const laughs =
+            '<!DOCTYPE gpx [<!ENTITY lol "lol">' +
+            Array.from({ length: 9 }, (_, i) => `<!ENTITY lol${i + 1} "${`&lol${i || ''};`.repeat(10)}">`).join('') +
+            ']>';
+        const file = parseGPX(gpx('<metadata><name>&lol9;</name></metadata>', laughs));
+        expect(file.metadata.name).toBe('&lol9;');
+    });
+
+    it('rejects or ignores one big declared entity without building its text', () => {
+        const big = `<!DOCTYPE gpx [<!ENTITY big "${'x'.repeat(1_000_000)}">]>`;
+        const text = gpx('<metadata><name>&big;&big;&big;</name></metadata>', big);
+        let name: string | undefined;
+        try {
+            name = parseGPX(text).metadata.name;
+        } catch {
+            return;
+        }
+        expect(name).toBe('&big;&big;&big;');
+    });
+
+    it.each([
+        ['no gpx element', '<?xml version="1.0"?><kml></kml>'],
+        ['an unclosed comment', gpx('<!-- open')],
+        ['an unclosed CDATA section', '<gpx><trk><name><![CDATA[x</name></trk></gpx>'],
+        ['an unclosed tag', '<gpx><trk lat="1></gpx>'],
+        ['plain text', 'hello'],
+    ])('fails on %s', (_, text) => {
+        expect(() => parseGPX(text)).toThrow();
+    });
+});
