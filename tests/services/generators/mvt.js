@@ -1,0 +1,99 @@
+// A minimal Mapbox Vector Tile encoder for generated vector tiles (layers of polygons, lines and points).
+
+function varint(out, value) {
+    let v = value >>> 0;
+    while (v >= 0x80) {
+        out.push((v & 0x7f) | 0x80);
+        v >>>= 7;
+    }
+    out.push(v);
+}
+
+const zigzag = (n) => ((n << 1) ^ (n >> 31)) >>> 0;
+
+function key(out, field, wire) {
+    varint(out, (field << 3) | wire);
+}
+
+function bytesField(out, field, bytes) {
+    key(out, field, 2);
+    varint(out, bytes.length);
+    for (const b of bytes) out.push(b);
+}
+
+function stringField(out, field, text) {
+    bytesField(out, field, [...Buffer.from(text, 'utf8')]);
+}
+
+function packed(values) {
+    const out = [];
+    for (const v of values) varint(out, v);
+    return out;
+}
+
+const command = (id, count) => (id & 7) | (count << 3);
+
+/** Geometry commands of rings or lines given as lists of [x, y] in tile units. */
+function geometry(type, parts) {
+    const out = [];
+    let cx = 0;
+    let cy = 0;
+    for (const part of parts) {
+        const points = part;
+        out.push(command(1, 1), zigzag(points[0][0] - cx), zigzag(points[0][1] - cy));
+        [cx, cy] = points[0];
+        const rest = type === 3 ? points.slice(1) : points.slice(1);
+        if (rest.length > 0) {
+            out.push(command(2, rest.length));
+            for (const [x, y] of rest) {
+                out.push(zigzag(x - cx), zigzag(y - cy));
+                cx = x;
+                cy = y;
+            }
+        }
+        if (type === 3) out.push(command(7, 1));
+    }
+    return out;
+}
+
+const GEOM_TYPES = { Point: 1, LineString: 2, Polygon: 3 };
+
+/**
+ * @param {{ name: string, features: { type: 'Point' | 'LineString' | 'Polygon', parts: number[][][], properties?: Record<string, string> }[] }[]} layers
+ * @returns {Uint8Array}
+ */
+export function encodeVectorTile(layers, extent = 4096) {
+    const tile = [];
+    for (const layer of layers) {
+        const out = [];
+        varint(out, (15 << 3) | 0);
+        varint(out, 2);
+        stringField(out, 1, layer.name);
+        const keys = [];
+        const values = [];
+        for (const feature of layer.features) {
+            const tags = [];
+            for (const [k, v] of Object.entries(feature.properties ?? {})) {
+                if (!keys.includes(k)) keys.push(k);
+                if (!values.includes(v)) values.push(v);
+                tags.push(keys.indexOf(k), values.indexOf(v));
+            }
+            const f = [];
+            if (tags.length) bytesField(f, 2, packed(tags));
+            key(f, 3, 0);
+            varint(f, GEOM_TYPES[feature.type]);
+            bytesField(f, 4, packed(geometry(GEOM_TYPES[feature.type], feature.parts)));
+            bytesField(out, 2, f);
+        }
+        for (const k of keys) stringField(out, 3, k);
+        for (const v of values) {
+            const value = [];
+            stringField(value, 1, v);
+            bytesField(out, 4, value);
+        }
+        key(out, 5, 0);
+        varint(out, extent);
+        bytesField(tile, 3, out);
+    }
+    return Uint8Array.from(tile);
+}

@@ -1,0 +1,23 @@
+// Glyph ranges in the renderer's protobuf format: a font stack that carries no glyphs, so the
+// renderer draws the characters itself.
+
+function encodeGlyphRange(name, range) {
+    const out = [];
+    const str = (field, text) => {
+        const bytes = [...Buffer.from(text, 'utf8')];
+        out.push((field << 3) | 2, bytes.length, ...bytes);
+    };
+    str(1, name);
+    str(2, range);
+    return Uint8Array.from([(1 << 3) | 2, out.length, ...out]);
+}
+
+/** @type {import('../index').Handler} */
+export default {
+    prefix: '/fonts',
+    handle({ path }) {
+        const m = /^\/([^/]+)\/(\d+-\d+)\.pbf$/.exec(path);
+        if (!m) return undefined;
+        return { type: 'application/x-protobuf', body: encodeGlyphRange(decodeURIComponent(m[1]).split(',')[0], m[2]) };
+    },
+};

@@ -1,0 +1,64 @@
+// The fixture server's own behaviour: routing to handlers and failures on demand.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { startServices } from './server.js';
+
+let services;
+before(async () => {
+    services = await startServices({ slowMs: 200 });
+});
+after(() => services.close());
+
+test('routes to the handler of the longest matching prefix and answers 404 elsewhere', async () => {
+    assert.equal((await fetch(services.origin + '/tiles/raster.json')).status, 200);
+    assert.equal((await fetch(services.origin + '/nowhere')).status, 404);
+    assert.equal((await fetch(services.origin + '/tilesx/raster.json')).status, 404);
+});
+
+test('fails on demand: status, slow, dropped, a limited number of times, and by query parameter', async () => {
+    const url = services.origin + '/styles/raster.json';
+    services.fail('/styles', '500', 1);
+    assert.equal((await fetch(url)).status, 500);
+    assert.equal((await fetch(url)).status, 200);
+    services.fail('/styles', '404');
+    assert.equal((await fetch(url)).status, 404);
+    assert.equal((await fetch(url)).status, 404);
+    services.reset();
+    services.fail('/styles', 'drop', 1);
+    await assert.rejects(fetch(url));
+    services.fail('/styles', 'slow', 1);
+    const start = Date.now();
+    assert.equal((await fetch(url)).status, 200);
+    assert.ok(Date.now() - start >= 150);
+    assert.equal((await fetch(url + '?__fail=500')).status, 500);
+});
+
+test('is steered over HTTP by another process', async () => {
+    await fetch(services.origin + '/__control/fail?path=/terrain&mode=404&times=1');
+    assert.equal((await fetch(services.origin + '/terrain/tilejson.json')).status, 404);
+    assert.equal((await fetch(services.origin + '/terrain/tilejson.json')).status, 200);
+    const log = await (await fetch(services.origin + '/__control/requests')).json();
+    assert.ok(log.some((r) => r.url === '/terrain/tilejson.json'));
+});
+
+test('answers cross-origin pages', async () => {
+    const reply = await fetch(services.origin + '/nominatim/search?q=zermatt&format=json&limit=5');
+    assert.equal(reply.headers.get('access-control-allow-origin'), '*');
+    const [place] = await reply.json();
+    assert.equal(place.display_name, 'Zermatt, Valais, Schweiz');
+});
+
+test('terrain tiles carry the generated heights exactly, in WebP as in PNG', async () => {
+    const { readFile } = await import('node:fs/promises');
+    const { createRequire } = await import('node:module');
+    const { decode: decodePng } = await import('fast-png');
+    const { init, default: decodeWebp } = await import('@jsquash/webp/decode.js');
+    const { terrariumPixels } = await import('./generators/terrain.js');
+    const require = createRequire(import.meta.url);
+    await init(await WebAssembly.compile(await readFile(require.resolve('@jsquash/webp/codec/dec/webp_dec.wasm'))));
+    const expected = terrariumPixels(12, 2065, 1512);
+    const webp = await (await fetch(services.origin + '/terrain/12/2065/1512.webp')).arrayBuffer();
+    const png = await (await fetch(services.origin + '/terrain/12/2065/1512.png')).arrayBuffer();
+    assert.deepEqual(new Uint8Array((await decodeWebp(webp)).data.buffer), expected);
+    assert.deepEqual(decodePng(new Uint8Array(png)).data, expected);
+});

@@ -1,0 +1,97 @@
+// Offline-first fetching: tiles from the offline store before the network, style-level resources
+// (style documents, tile descriptions, sprites, glyph ranges) from stored responses that refresh themselves.
+import { getStoredResponse, getStoredTile, putStoredResponse, RESPONSE_MAX_AGE_MS } from './store';
+
+export interface FetchedResource {
+    data: ArrayBuffer;
+    type: string;
+}
+
+async function storedTile(url: string): Promise<FetchedResource | undefined> {
+    try {
+        const tile = await getStoredTile(url);
+        return tile ? { data: tile.data, type: tile.type } : undefined;
+    } catch {
+        return undefined;
+    }
+}
+
+async function storedResponse(url: string) {
+    try {
+        return await getStoredResponse(url);
+    } catch {
+        return undefined;
+    }
+}
+
+function browserOnline(): boolean {
+    return typeof navigator === 'undefined' || navigator.onLine !== false;
+}
+
+/** The stored tile's bytes, else the network's when the reply is OK. Nothing is stored; network errors propagate. */
+export async function fetchTileOfflineFirst(url: string, signal?: AbortSignal): Promise<ArrayBuffer | undefined> {
+    const stored = await storedTile(url);
+    if (stored) return stored.data;
+    const response = await fetch(url, { signal });
+    if (!response.ok) return undefined;
+    return response.arrayBuffer();
+}
+
+/** GET and, when OK, keep the reply in the stored responses (in the background). A failing status gives its number. */
+async function fetchAndStore(url: string, signal?: AbortSignal): Promise<FetchedResource | number> {
+    const response = await fetch(url, { signal });
+    if (!response.ok) return response.status;
+    const data = await response.arrayBuffer();
+    const type = response.headers.get('content-type') ?? '';
+    putStoredResponse(url, data, type).catch(() => undefined);
+    return { data, type };
+}
+
+const NOT_FOUND = Symbol('not found');
+
+/** The network step shared by both resource fetches: a record, nothing to look further for (404), or go on. */
+async function networkStep(url: string, signal?: AbortSignal): Promise<FetchedResource | typeof NOT_FOUND | undefined> {
+    try {
+        const result = await fetchAndStore(url, signal);
+        if (typeof result !== 'number') return result;
+        return result === 404 ? NOT_FOUND : undefined;
+    } catch (error) {
+        if (signal?.aborted) throw error;
+        return undefined;
+    }
+}
+
+export async function fetchResourceCacheFirst(url: string, signal?: AbortSignal): Promise<FetchedResource | undefined> {
+    const stored = await storedResponse(url);
+    if (stored) {
+        if (Date.now() - stored.time > RESPONSE_MAX_AGE_MS && browserOnline()) {
+            fetchAndStore(url).catch(() => undefined);
+        }
+        return { data: stored.data, type: stored.type };
+    }
+    const fetched = await networkStep(url, signal);
+    if (fetched === NOT_FOUND) return undefined;
+    return fetched ?? storedTile(url);
+}
+
+export async function fetchResourceNetworkFirst(url: string, signal?: AbortSignal): Promise<FetchedResource | undefined> {
+    const fetched = await networkStep(url, signal);
+    if (fetched === NOT_FOUND) return undefined;
+    if (fetched) return fetched;
+    const stored = await storedResponse(url);
+    if (stored) return { data: stored.data, type: stored.type };
+    return storedTile(url);
+}
+
+const decoder = new TextDecoder('utf-8');
+
+export function decodeText(data: ArrayBuffer): string {
+    return decoder.decode(data);
+}
+
+/** Parsed JSON of the address: network first when `fresh`, else cache first. */
+export async function fetchJSON<T = unknown>(url: string, options?: { fresh?: boolean }): Promise<T> {
+    const resource = options?.fresh ? await fetchResourceNetworkFirst(url) : await fetchResourceCacheFirst(url);
+    if (!resource) throw new Error('Not available: ' + url);
+    return JSON.parse(decodeText(resource.data)) as T;
+}
