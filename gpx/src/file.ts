@@ -6,6 +6,13 @@ import { isListed, replaceRange } from './range';
 import { routeToTrack } from './route';
 import { isInBounds, type LineStringFeature, type TrackSegment } from './segment';
 import { gpxSettings } from './settings';
+import { GPXStatisticsGroup } from './statistics';
+import {
+    changeSegmentTimestamps,
+    createSegmentArtificialTimestamps,
+    reverseChildren,
+    selectIndex,
+} from './timestamps';
 import { stripHash, Track } from './track';
 import type {
     AuthorType,
@@ -131,6 +138,60 @@ export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
         startTime?: Date,
     ): void {
         this.trk[trackIndex].replaceTrackPoints(segmentIndex, start, end, points, speed, startTime);
+    }
+
+    /** Every segment's statistics in document order. */
+    getStatistics(): GPXStatisticsGroup<TrackPoint> {
+        const group = new GPXStatisticsGroup<TrackPoint>();
+        this.forEachSegment((segment) => group.add(segment.getStatistics()));
+        return group;
+    }
+
+    _reverse(oldEnd?: Date, newStart?: Date): void {
+        this.trk = reverseChildren(this, this.trk, oldEnd, newStart);
+    }
+
+    reverse(): void {
+        this._reverse(this.getEndTimestamp(), this.getStartTimestamp());
+    }
+
+    reverseTrack(trackIndex: number): void {
+        this.trk[trackIndex]._reverse();
+    }
+
+    reverseTrackSegment(trackIndex: number, segmentIndex: number): void {
+        this.trk[trackIndex].reverseTrackSegment(segmentIndex);
+    }
+
+    roundTrip(): void {
+        for (const track of this.trk) track.roundTrip();
+    }
+
+    roundTripTrack(trackIndex: number): void {
+        this.trk[trackIndex].roundTrip();
+    }
+
+    roundTripTrackSegment(trackIndex: number, segmentIndex: number): void {
+        this.trk[trackIndex].roundTripTrackSegment(segmentIndex);
+    }
+
+    /** The segment index applies within each processed track. */
+    private processedSegments(trackIndex?: number, segmentIndex?: number): TrackSegment[] {
+        return selectIndex(this.trk, trackIndex).flatMap((track) => selectIndex(track.trkseg, segmentIndex));
+    }
+
+    changeTimestamps(
+        startTime: Date,
+        speed: number | undefined,
+        ratio: number,
+        trackIndex?: number,
+        segmentIndex?: number,
+    ): void {
+        changeSegmentTimestamps(this.processedSegments(trackIndex, segmentIndex), startTime, speed, ratio);
+    }
+
+    createArtificialTimestamps(startTime: Date, totalTime: number, trackIndex?: number, segmentIndex?: number): void {
+        createSegmentArtificialTimestamps(this.processedSegments(trackIndex, segmentIndex), startTime, totalTime);
     }
 
     replaceWaypoints(start: number, end: number, waypoints: Waypoint[]): void {

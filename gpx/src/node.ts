@@ -11,6 +11,8 @@ export abstract class GPXTreeNode<Data extends object> {
     abstract getEndTimestamp(): Date | undefined;
     abstract getSegments(): GPXTreeLeaf[];
     abstract getTrackPoints(): TrackPoint[];
+    /** Reverses the order of the points, mirroring their times so that newStart takes oldEnd's place. */
+    abstract _reverse(oldEnd?: Date, newStart?: Date): void;
 }
 
 export abstract class GPXTreeBranch<Child extends GPXTreeNode<object>, Data extends object> extends GPXTreeNode<Data> {
@@ -26,12 +28,22 @@ export abstract class GPXTreeBranch<Child extends GPXTreeNode<object>, Data exte
         return count;
     }
 
+    /** The first start among the children; children without timed points are skipped. */
     getStartTimestamp(): Date | undefined {
-        return this.children[0]?.getStartTimestamp();
+        for (const child of this.children) {
+            const start = child.getStartTimestamp();
+            if (start !== undefined) return start;
+        }
+        return undefined;
     }
 
+    /** The last end among the children; children without timed points are skipped. */
     getEndTimestamp(): Date | undefined {
-        return this.children[this.children.length - 1]?.getEndTimestamp();
+        for (let k = this.children.length - 1; k >= 0; k--) {
+            const end = this.children[k].getEndTimestamp();
+            if (end !== undefined) return end;
+        }
+        return undefined;
     }
 
     getSegments(): GPXTreeLeaf[] {

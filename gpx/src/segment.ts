@@ -1,7 +1,14 @@
 import { immerable } from 'immer';
 import { GPXTreeLeaf } from './node';
 import { TrackPoint } from './point';
-import { replaceRange } from './range';
+import { TrackSegmentStatistics } from './statistics';
+import {
+    changeSegmentTimestamps,
+    createSegmentArtificialTimestamps,
+    replaceTimedPoints,
+    reverseSegment,
+    roundTripSegment,
+} from './timestamps';
 import type { Bounds, Coordinates, ExcludeKey, TrackSegmentData, TrackSegmentType } from './types';
 
 export function isInBounds(position: Coordinates, [southWest, northEast]: Bounds): boolean {
@@ -50,6 +57,11 @@ export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
         return this.trkpt;
     }
 
+    /** Computed anew on every call: callers keep the result. */
+    getStatistics(): TrackSegmentStatistics<TrackPoint> {
+        return new TrackSegmentStatistics(this.trkpt);
+    }
+
     /**
      * Replaces points start..end by the given ones. The speed, start time and gap handling give the new
      * and following points their times; without them the points are replaced as they are.
@@ -62,7 +74,23 @@ export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
         startTime?: Date,
         removeGaps?: boolean,
     ): void {
-        this.trkpt = replaceRange(this.trkpt, start, end, points);
+        replaceTimedPoints(this, start, end, points, speed, startTime, removeGaps);
+    }
+
+    _reverse(oldEnd?: Date, newStart?: Date): void {
+        reverseSegment(this, oldEnd, newStart);
+    }
+
+    roundTrip(): void {
+        roundTripSegment(this);
+    }
+
+    changeTimestamps(startTime: Date, speed: number | undefined, ratio: number, lastPoint?: TrackPoint): void {
+        changeSegmentTimestamps([this], startTime, speed, ratio, lastPoint);
+    }
+
+    createArtificialTimestamps(startTime: Date, totalTime: number, lastPoint?: TrackPoint): void {
+        createSegmentArtificialTimestamps([this], startTime, totalTime, lastPoint);
     }
 
     crop(start: number, end: number): void {

@@ -4,6 +4,12 @@ import { GPXTreeBranch } from './node';
 import type { TrackPoint } from './point';
 import { isListed, replaceRange } from './range';
 import { TrackSegment, type LineStringFeature } from './segment';
+import {
+    changeSegmentTimestamps,
+    createSegmentArtificialTimestamps,
+    reverseChildren,
+    selectIndex,
+} from './timestamps';
 import type { Bounds, ExcludeKey, LineStyleExtension, LinkType, TrackData, TrackExtensions, TrackType } from './types';
 
 /** Removes the first "#" of a colour. */
@@ -61,6 +67,44 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
         startTime?: Date,
     ): void {
         this.trkseg[segmentIndex].replaceTrackPoints(start, end, points, speed, startTime);
+    }
+
+    _reverse(oldEnd?: Date, newStart?: Date): void {
+        this.trkseg = reverseChildren(this, this.trkseg, oldEnd, newStart);
+    }
+
+    reverseTrackSegment(segmentIndex: number): void {
+        const segment = this.trkseg[segmentIndex];
+        segment._reverse(segment.getEndTimestamp(), segment.getStartTimestamp());
+    }
+
+    roundTrip(): void {
+        for (const segment of this.trkseg) segment.roundTrip();
+    }
+
+    roundTripTrackSegment(segmentIndex: number): void {
+        this.trkseg[segmentIndex].roundTrip();
+    }
+
+    /** Returns the last point it timed, which the next track follows. */
+    changeTimestamps(
+        startTime: Date,
+        speed: number | undefined,
+        ratio: number,
+        lastPoint?: TrackPoint,
+        segmentIndex?: number,
+    ): TrackPoint | undefined {
+        return changeSegmentTimestamps(selectIndex(this.trkseg, segmentIndex), startTime, speed, ratio, lastPoint);
+    }
+
+    /** Returns the last point it timed, which the next track follows. */
+    createArtificialTimestamps(
+        startTime: Date,
+        totalTime: number,
+        lastPoint?: TrackPoint,
+        segmentIndex?: number,
+    ): TrackPoint | undefined {
+        return createSegmentArtificialTimestamps(selectIndex(this.trkseg, segmentIndex), startTime, totalTime, lastPoint);
     }
 
     /** Keeps the points start..end counted over the listed segments in order. */
