@@ -91,7 +91,3 @@ export function getSessionLanguage(
     return undefined;
 }
 
-/** Forgets what was last sent to the account (a new page session starts empty). */
-export function resetPushedLanguage(): void {
-    lastPushed = '';
-}

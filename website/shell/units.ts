@@ -1,0 +1,137 @@
+import { get } from 'svelte/store';
+import { appSettings } from '../store/settings/app-settings';
+import type { DistanceUnits, TemperatureUnits, VelocityUnits } from '../store/settings/app-settings';
+import { _ } from './i18n';
+
+// Quantities are kept in model units (km, m, km/h, °C, s) and converted only where they are shown.
+// The two directions of each conversion are separate constants and are not exact inverses.
+
+export const kilometersToMiles = (x: number): number => x * 0.621371;
+export const milesToKilometers = (x: number): number => x * 1.60934;
+export const metersToFeet = (x: number): number => x * 3.28084;
+export const kilometersToNauticalMiles = (x: number): number => x * 0.539957;
+export const nauticalMilesToKilometers = (x: number): number => x * 1.852;
+export const celsiusToFahrenheit = (x: number): number => x * 1.8 + 32;
+/** km/h to seconds per km and back; the pace of standing still is 0, not infinite. */
+export const speedToPace = (x: number): number => (x === 0 ? 0 : 3600 / x);
+
+const distanceSetting = (): DistanceUnits => get(appSettings.distanceUnits);
+const velocitySetting = (): VelocityUnits => get(appSettings.velocityUnits);
+const temperatureSetting = (): TemperatureUnits => get(appSettings.temperatureUnits);
+
+export function toUserDistance(km: number, units: DistanceUnits = distanceSetting()): number {
+    if (units === 'imperial') return kilometersToMiles(km);
+    if (units === 'nautical') return kilometersToNauticalMiles(km);
+    return km;
+}
+
+export function fromUserDistance(value: number, units: DistanceUnits = distanceSetting()): number {
+    if (units === 'imperial') return milesToKilometers(value);
+    if (units === 'nautical') return nauticalMilesToKilometers(value);
+    return value;
+}
+
+/** Nautical settings keep elevations in metres. */
+export function toUserElevation(m: number, units: DistanceUnits = distanceSetting()): number {
+    return units === 'imperial' ? metersToFeet(m) : m;
+}
+
+/** Speed in the distance unit per hour, or pace in seconds per distance unit. */
+export function toUserVelocity(
+    kmh: number,
+    velocityUnits: VelocityUnits = velocitySetting(),
+    distanceUnits: DistanceUnits = distanceSetting(),
+): number {
+    const speed = toUserDistance(kmh, distanceUnits);
+    return velocityUnits === 'pace' ? speedToPace(speed) : speed;
+}
+
+export function toUserTemperature(c: number, units: TemperatureUnits = temperatureSetting()): number {
+    return units === 'fahrenheit' ? celsiusToFahrenheit(c) : c;
+}
+
+export function distanceUnitLabel(units: DistanceUnits = distanceSetting()): string {
+    if (units === 'imperial') return _('units.miles');
+    if (units === 'nautical') return _('units.nautical_miles');
+    return _('units.kilometers');
+}
+
+export function elevationUnitLabel(units: DistanceUnits = distanceSetting()): string {
+    return units === 'imperial' ? _('units.feet') : _('units.meters');
+}
+
+export function velocityUnitLabel(
+    velocityUnits: VelocityUnits = velocitySetting(),
+    distanceUnits: DistanceUnits = distanceSetting(),
+): string {
+    if (velocityUnits === 'pace') {
+        if (distanceUnits === 'imperial') return _('units.minutes_per_mile');
+        if (distanceUnits === 'nautical') return _('units.minutes_per_nautical_mile');
+        return _('units.minutes_per_kilometer');
+    }
+    if (distanceUnits === 'imperial') return _('units.miles_per_hour');
+    if (distanceUnits === 'nautical') return _('units.knots');
+    return _('units.kilometers_per_hour');
+}
+
+export function temperatureUnitLabel(units: TemperatureUnits = temperatureSetting()): string {
+    return units === 'fahrenheit' ? _('units.fahrenheit') : _('units.celsius');
+}
+
+export const heartRateUnitLabel = (): string => _('units.heartrate');
+export const cadenceUnitLabel = (): string => _('units.cadence');
+export const powerUnitLabel = (): string => _('units.power');
+
+/**
+ * Rounds to exactly `decimals` digits (decimal rounding of the binary value, halves away from zero).
+ * A value that rounds to zero shows without a minus sign; a value that is not a number shows "–".
+ */
+export function formatNumber(value: number, decimals: number): string {
+    if (!Number.isFinite(value)) return '–';
+    const text = value.toFixed(decimals);
+    return /^-0(\.0*)?$/.test(text) ? text.slice(1) : text;
+}
+
+/**
+ * Hours (only when there are any), minutes and seconds, each at least two digits. Seconds never show
+ * 60: 59.6 s stays 59 without carrying into the minutes. A negative duration shows with a minus sign;
+ * one that is not a number shows "--:--".
+ */
+export function formatDuration(seconds: number): string {
+    if (typeof seconds !== 'number' || !Number.isFinite(seconds)) return '--:--';
+    if (seconds < 0) {
+        const text = formatDuration(-seconds);
+        return text === '00:00' ? text : `-${text}`;
+    }
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor(seconds / 60) % 60;
+    const secs = Math.min(59, Math.round(seconds % 60));
+    const pad = (n: number) => n.toString().padStart(2, '0');
+    const parts = [pad(minutes), pad(secs)];
+    if (hours > 0) parts.unshift(pad(hours));
+    return parts.join(':');
+}
+
+const withLabel = (number: string, label: string): string => `${number} ${label}`;
+
+export function formatDistance(km: number, convert = true): string {
+    return withLabel(formatNumber(convert ? toUserDistance(km) : km, 2), distanceUnitLabel());
+}
+
+export function formatVelocity(kmh: number, convert = true): string {
+    const value = convert ? toUserVelocity(kmh) : kmh;
+    const number = velocitySetting() === 'pace' ? formatDuration(value) : formatNumber(value, 2);
+    return withLabel(number, velocityUnitLabel());
+}
+
+export function formatElevation(m: number, convert = true): string {
+    return withLabel(formatNumber(convert ? toUserElevation(m) : m, 0), elevationUnitLabel());
+}
+
+export function formatTemperature(c: number, convert = true): string {
+    return withLabel(formatNumber(convert ? toUserTemperature(c) : c, 0), temperatureUnitLabel());
+}
+
+export const formatHeartRate = (v: number): string => withLabel(formatNumber(v, 0), heartRateUnitLabel());
+export const formatCadence = (v: number): string => withLabel(formatNumber(v, 0), cadenceUnitLabel());
+export const formatPower = (v: number): string => withLabel(formatNumber(v, 0), powerUnitLabel());
