@@ -17,3 +17,5 @@ export * from './items';
 export { parseGPX } from './parse';
 export { lenientNumber } from './xml-values';
 export { buildGPX } from './build';
+export { artificialTimestamps, createTimestamps, nextTimestamp, shiftTimestamps } from './timestamps';
+export * from './closest-segments';
