@@ -85,6 +85,7 @@ const parser = new XMLParser({
     entityDecoder,
     transformTagName: (name) => canonicalNames[name] ?? name,
     isArray: (name) => listElements.has(name),
+    jPath: false,
 });
 
 /** One node of the parser's output: text, a record of children (and `attributes`), or a list of either. */
