@@ -11,6 +11,7 @@ import type {
     RoutePointType,
     RouteType,
     TrackExtensions,
+    TrackHeaderType,
     TrackPointExtension,
     TrackPointExtensions,
     TrackPointType,
@@ -269,10 +270,7 @@ function readSegment(value: Raw): TrackSegmentType {
     return { trkpt: present(listOf(recordOf(value).trkpt).map(readTrackPoint)) };
 }
 
-function readTrack(value: Raw): TrackType {
-    // An empty track element counts as a new track: one empty segment.
-    if (typeof value === 'string') return { trkseg: [{}] };
-    const node = recordOf(value);
+function readTrackHeader(node: RawRecord): TrackHeaderType {
     return {
         name: text(node.name),
         cmt: text(node.cmt),
@@ -281,8 +279,14 @@ function readTrack(value: Raw): TrackType {
         link: readLinks(node.link),
         type: text(node.type),
         extensions: readTrackExtensions(node.extensions),
-        trkseg: listOf(node.trkseg).map(readSegment),
     };
+}
+
+function readTrack(value: Raw): TrackType {
+    // An empty track element counts as a new track: one empty segment.
+    if (typeof value === 'string') return { trkseg: [{}] };
+    const node = recordOf(value);
+    return { ...readTrackHeader(node), trkseg: listOf(node.trkseg).map(readSegment) };
 }
 
 function readRoutePoint(value: Raw): RoutePointType | undefined {
@@ -305,13 +309,7 @@ function readRoutePoint(value: Raw): RoutePointType | undefined {
 function readRoute(value: Raw): RouteType {
     const node = recordOf(value);
     return {
-        name: text(node.name),
-        cmt: text(node.cmt),
-        desc: text(node.desc),
-        src: text(node.src),
-        link: readLinks(node.link),
-        type: text(node.type),
-        extensions: readTrackExtensions(node.extensions),
+        ...readTrackHeader(node),
         rtept: node.rtept === undefined ? undefined : present(listOf(node.rtept).map(readRoutePoint)),
     };
 }

@@ -1,7 +1,7 @@
 import { immerable } from 'immer';
 import { deepCopy } from './copy';
+import { PointBase } from './point-base';
 import type {
-    Coordinates,
     ExcludeKey,
     TrackPointData,
     TrackPointExtension,
@@ -14,38 +14,14 @@ function reading(value: number | undefined): number | undefined {
     return value ? value : undefined;
 }
 
-export class TrackPoint {
+export class TrackPoint extends PointBase<TrackPointData> {
     static [immerable] = true;
 
-    attributes: Coordinates;
-    ele?: number;
-    time?: Date;
     extensions?: TrackPointExtensions;
-    _data: TrackPointData;
 
     constructor(point: TrackPointType, index?: number) {
-        this.attributes = point.attributes;
-        this.ele = point.ele;
-        this.time = point.time;
+        super(point, index);
         this.extensions = point.extensions;
-        this._data = { ...point._data };
-        if (index !== undefined) this._data.index = index;
-    }
-
-    getCoordinates(): Coordinates {
-        return this.attributes;
-    }
-
-    setCoordinates(coordinates: Coordinates): void {
-        this.attributes = coordinates;
-    }
-
-    getLatitude(): number {
-        return this.attributes.lat;
-    }
-
-    getLongitude(): number {
-        return this.attributes.lon;
     }
 
     /** 0 °C is a real temperature, so only an absent value is no reading. */

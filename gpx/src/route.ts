@@ -26,14 +26,6 @@ function routePoints(route: RoutePointType[]): TrackPointType[] {
  * track still passes through it.
  */
 export function routeToTrack(route: RouteType): Track {
-    return new Track({
-        name: route.name,
-        cmt: route.cmt,
-        desc: route.desc,
-        src: route.src,
-        link: route.link,
-        type: route.type,
-        extensions: route.extensions,
-        trkseg: route.rtept ? [{ trkpt: routePoints(route.rtept) }] : [],
-    });
+    const { rtept, ...header } = route;
+    return new Track({ ...header, trkseg: rtept ? [{ trkpt: routePoints(rtept) }] : [] });
 }

@@ -10,7 +10,16 @@ import {
     reverseChildren,
     selectIndex,
 } from './timestamps';
-import type { Bounds, ExcludeKey, LineStyleExtension, LinkType, TrackData, TrackExtensions, TrackType } from './types';
+import type {
+    Bounds,
+    ExcludeKey,
+    LineStyleExtension,
+    LinkType,
+    TrackData,
+    TrackExtensions,
+    TrackHeaderType,
+    TrackType,
+} from './types';
 
 /** Removes the first "#" of a colour. */
 export function stripHash(color: string): string {
@@ -173,7 +182,8 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
         this._data.hidden = hidden && othersHidden;
     }
 
-    toTrackType(exclude: readonly ExcludeKey[] = []): TrackType {
+    /** A copy of the description, without extensions. */
+    private header(): TrackHeaderType {
         return {
             name: this.name,
             cmt: this.cmt,
@@ -181,6 +191,12 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
             src: this.src,
             link: deepCopy(this.link),
             type: this.type,
+        };
+    }
+
+    toTrackType(exclude: readonly ExcludeKey[] = []): TrackType {
+        return {
+            ...this.header(),
             extensions: this.extensions?.['gpx_style:line'] ? { 'gpx_style:line': this.getValidStyle() } : undefined,
             trkseg: this.trkseg.map((segment) => segment.toTrackSegmentType(exclude)),
         };
@@ -200,12 +216,7 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
 
     clone(): Track {
         return new Track({
-            name: this.name,
-            cmt: this.cmt,
-            desc: this.desc,
-            src: this.src,
-            link: deepCopy(this.link),
-            type: this.type,
+            ...this.header(),
             extensions: deepCopy(this.extensions),
             trkseg: this.trkseg.map((segment) => segment.clone()),
             _data: { ...this._data },

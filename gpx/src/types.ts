@@ -123,7 +123,8 @@ export interface TrackSegmentType {
     _data?: TrackSegmentData;
 }
 
-export interface TrackType {
+/** What tracks and routes share: their description and line style. */
+export interface TrackHeaderType {
     name?: string;
     cmt?: string;
     desc?: string;
@@ -131,6 +132,9 @@ export interface TrackType {
     link?: LinkType | LinkType[];
     type?: string;
     extensions?: TrackExtensions;
+}
+
+export interface TrackType extends TrackHeaderType {
     trkseg?: TrackSegmentType[];
     _data?: TrackData;
 }
@@ -147,14 +151,7 @@ export interface RoutePointType extends WaypointType {
     extensions?: RoutePointExtensions;
 }
 
-export interface RouteType {
-    name?: string;
-    cmt?: string;
-    desc?: string;
-    src?: string;
-    link?: LinkType | LinkType[];
-    type?: string;
-    extensions?: TrackExtensions;
+export interface RouteType extends TrackHeaderType {
     rtept?: RoutePointType[];
 }
 

@@ -1,6 +1,7 @@
 import { immerable } from 'immer';
 import { deepCopy } from './copy';
-import type { Coordinates, ExcludeKey, LinkType, WaypointData, WaypointType } from './types';
+import { PointBase } from './point-base';
+import type { ExcludeKey, LinkType, WaypointData, WaypointType } from './types';
 
 function nonEmpty(text: string | undefined): string | undefined {
     return text === '' ? undefined : text;
@@ -18,48 +19,24 @@ function sameLink(a: LinkType | undefined, b: LinkType | undefined): boolean {
     return a.attributes?.href === b.attributes?.href && a.text === b.text && a.type === b.type;
 }
 
-export class Waypoint {
+export class Waypoint extends PointBase<WaypointData> {
     static [immerable] = true;
 
-    attributes: Coordinates;
-    ele?: number;
-    time?: Date;
     name?: string;
     cmt?: string;
     desc?: string;
     link?: LinkType;
     sym?: string;
     type?: string;
-    _data: WaypointData;
 
     constructor(waypoint: WaypointType, index?: number) {
-        this.attributes = waypoint.attributes;
-        this.ele = waypoint.ele;
-        this.time = waypoint.time;
+        super(waypoint, index);
         this.name = nonEmpty(waypoint.name);
         this.cmt = nonEmpty(waypoint.cmt);
         this.desc = nonEmpty(waypoint.desc);
         this.link = validLink(waypoint.link);
         this.sym = nonEmpty(waypoint.sym);
         this.type = nonEmpty(waypoint.type);
-        this._data = { ...waypoint._data };
-        if (index !== undefined) this._data.index = index;
-    }
-
-    getCoordinates(): Coordinates {
-        return this.attributes;
-    }
-
-    setCoordinates(coordinates: Coordinates): void {
-        this.attributes = coordinates;
-    }
-
-    getLatitude(): number {
-        return this.attributes.lat;
-    }
-
-    getLongitude(): number {
-        return this.attributes.lon;
     }
 
     setHidden(hidden: boolean): void {
