@@ -1,4 +1,12 @@
-import { GPXStatisticsGroup, ListLevel, type GPXFile, type ListItem, type Track, type TrackSegmentStatistics } from 'gpx';
+import {
+    GPXStatisticsGroup,
+    ListLevel,
+    type GPXFile,
+    type ListItem,
+    type Track,
+    type TrackPoint,
+    type TrackSegmentStatistics,
+} from 'gpx';
 
 /** A longitude/latitude box as the map library gives it. */
 export interface LngLatBox {
@@ -29,7 +37,7 @@ export function boxesIntersect(a: Box, b: Box): boolean {
     return false;
 }
 
-type Child = GPXStatisticsTree | TrackSegmentStatistics;
+type Child = GPXStatisticsTree | TrackSegmentStatistics<TrackPoint>;
 
 /** The statistics of one document version: per track, per segment, computed once. */
 export class GPXStatisticsTree {
@@ -64,13 +72,13 @@ export class GPXStatisticsTree {
     }
 
     /** A file, the waypoint group or a waypoint: every segment; a track: its segments; a segment: itself. */
-    getStatisticsFor(item: ListItem): GPXStatisticsGroup {
-        const group = new GPXStatisticsGroup();
+    getStatisticsFor(item: ListItem): GPXStatisticsGroup<TrackPoint> {
+        const group = new GPXStatisticsGroup<TrackPoint>();
         this._collect(item, group);
         return group;
     }
 
-    private _collect(item: ListItem, group: GPXStatisticsGroup): void {
+    private _collect(item: ListItem, group: GPXStatisticsGroup<TrackPoint>): void {
         const key = item.getIdAtLevel(this.level);
         const children =
             key === undefined || key === 'waypoints'

@@ -13,9 +13,10 @@ import {
 import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
-import { GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
+import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
 import { translate } from '../ports/i18n';
 import { toast } from '../ports/toast';
+import { selection } from '../selection/selection';
 
 enablePatches();
 enableMapSet();
@@ -86,6 +87,7 @@ export class FileActionManager {
     private _deliveryWaiters: (() => void)[] = [];
     private _queue: Promise<unknown> = Promise.resolve();
     private _historySubscriptions: Subscription[] = [];
+    private readonly _databaseSubscription: Unsubscriber;
 
     private readonly _patchIndex = writable(-1);
     private readonly _range = writable<KeyRange>({ min: 0, max: 0 });
@@ -116,7 +118,17 @@ export class FileActionManager {
             () => {},
             collection,
         );
-        collection.database.subscribe((db) => this._followHistory(db));
+        this._databaseSubscription = collection.database.subscribe((db) => this._followHistory(db));
+    }
+
+    /** Stops following the collection (the program's own manager lives as long as the page). */
+    destroy(): void {
+        this._observer.destroy();
+        this._databaseSubscription();
+        for (const unsubscribe of this._stateSubscriptions.values()) unsubscribe();
+        this._stateSubscriptions.clear();
+        for (const subscription of this._historySubscriptions) subscription.unsubscribe();
+        this._historySubscriptions = [];
     }
 
     /** The current documents (what the next change starts from). */
@@ -399,3 +411,7 @@ async function readRange(db: Database): Promise<KeyRange> {
     if (typeof first !== 'number' || typeof last !== 'number') return { min: 0, max: 0 };
     return { min: first, max: last + 1 };
 }
+
+export const fileActionManager = new FileActionManager(fileStateCollection, (changedFiles, deletedIds, previous) =>
+    selection.updateFiles(changedFiles, deletedIds, previous),
+);

@@ -1,8 +1,9 @@
 import { GPXFile, Waypoint } from 'gpx';
 import { vi } from 'vitest';
 import type { Database } from '../db';
-import { GPXFileStateCollection } from '../files/collection';
-import { FileActionManager, type SelectionUpdater } from '../history/file-action-manager';
+import { fileStateCollection, GPXFileStateCollection } from '../files/collection';
+import { fileActionManager, FileActionManager, type SelectionUpdater } from '../history/file-action-manager';
+import { selection } from '../selection/selection';
 import { appSettings } from '../settings/app-settings';
 import { until } from './helpers';
 
@@ -47,6 +48,7 @@ export async function openStore(db: Database, updateSelection = vi.fn<SelectionU
         manager,
         updateSelection,
         close() {
+            manager.destroy();
             collection.disconnectFromDatabase();
             appSettings.disconnectFromDatabase();
             db.close();
@@ -70,4 +72,32 @@ export function names(store: OpenStore): Record<string, string | undefined> {
     const result: Record<string, string | undefined> = {};
     store.collection.forEach((id, file) => (result[id] = file.metadata.name));
     return result;
+}
+
+export interface ProgramStore {
+    db: Database;
+    close(): Promise<void>;
+}
+
+/** Connects the program's own settings, collection and manager (with the real selection) to a database. */
+export async function openProgramStore(db: Database, files: GPXFile[] = []): Promise<ProgramStore> {
+    appSettings.connectToDatabase(db);
+    await fileStateCollection.connectToDatabase(db);
+    if (files.length > 0) {
+        await fileActionManager.applyGlobal((draft) => {
+            for (const file of files) draft.set(file._data.id!, file);
+        });
+        await fileActionManager.whenIdle();
+    }
+    await until(() => appSettings.fileOrder.latest.length === files.length, 'file order');
+    return {
+        db,
+        async close() {
+            await fileActionManager.whenIdle();
+            fileStateCollection.disconnectFromDatabase();
+            appSettings.disconnectFromDatabase();
+            selection.set([]);
+            await db.delete();
+        },
+    };
 }
