@@ -8,7 +8,7 @@ import { fileURLToPath } from 'node:url';
 import { performance } from 'node:perf_hooks';
 import { buildGPX, parseGPX, ramerDouglasPeucker } from '../src';
 
-const timed = <T>(run: () => T): [T, number] => {
+export const timed = <T>(run: () => T): [T, number] => {
     const begin = performance.now();
     const result = run();
     return [result, performance.now() - begin];
@@ -26,43 +26,44 @@ function command(program: string, args: string[]): string | number {
 }
 
 export function measureBesideOtherReaders(gpx: string): void {
-const dir = mkdtempSync(join(tmpdir(), 'gpx-measure-'));
-try {
-    const input = join(dir, 'ride.gpx');
-    writeFileSync(input, gpx);
+    const dir = mkdtempSync(join(tmpdir(), 'gpx-measure-'));
+    try {
+        const input = join(dir, 'ride.gpx');
+        writeFileSync(input, gpx);
 
-    const [text, readMs] = timed(() => readFileSync(input, 'utf-8'));
-    const [file, parseMs] = timed(() => parseGPX(text));
-    const [group, statisticsMs] = timed(() => file.getStatistics());
-    const [written, buildMs] = timed(() => buildGPX(file));
-    const [, writeMs] = timed(() => writeFileSync(join(dir, 'ours.gpx'), written));
-    const points = file.getTrackPoints();
-    const [fine, fineMs] = timed(() => ramerDouglasPeucker(points, 1));
-    const [coarse, coarseMs] = timed(() => ramerDouglasPeucker(points, 20));
-    const ours = readMs + parseMs + statisticsMs + buildMs + writeMs;
+        const [text, readMs] = timed(() => readFileSync(input, 'utf-8'));
+        const [file, parseMs] = timed(() => parseGPX(text));
+        const [group, statisticsMs] = timed(() => file.getStatistics());
+        const [written, buildMs] = timed(() => buildGPX(file));
+        const [, writeMs] = timed(() => writeFileSync(join(dir, 'ours.gpx'), written));
+        const points = file.getTrackPoints();
+        const [fine, fineMs] = timed(() => ramerDouglasPeucker(points, 1));
+        const [coarse, coarseMs] = timed(() => ramerDouglasPeucker(points, 20));
+        const ours = readMs + parseMs + statisticsMs + buildMs + writeMs;
 
-    const gpsbabel = command('gpsbabel', ['-i', 'gpx', '-f', input, '-o', 'gpx', '-F', join(dir, 'gpsbabel.gpx')]);
-    const lengths = fileURLToPath(new URL('../test/gpxpy-lengths.py', import.meta.url));
-    const gpxpy = command('/usr/bin/python3', [lengths, input]);
+        const gpsbabel = command('gpsbabel', ['-i', 'gpx', '-f', input, '-o', 'gpx', '-F', join(dir, 'gpsbabel.gpx')]);
+        const lengths = fileURLToPath(new URL('../test/gpxpy-lengths.py', import.meta.url));
+        const gpxpy = command('/usr/bin/python3', [lengths, input]);
 
-    const { global } = group;
-    console.log(
-        `statistics:               ${global.distance.total.toFixed(2)} km, gain ${global.elevation.gain.toFixed(0)} m, ` +
-            `moving ${(global.time.moving / 3600).toFixed(2)} h`,
-    );
-    console.log(`read file:                ${ms(readMs)}`);
-    console.log(`parseGPX:                 ${ms(parseMs)}`);
-    console.log(`statistics:               ${ms(statisticsMs)}`);
-    console.log(`buildGPX:                 ${ms(buildMs)}`);
-    console.log(`write file:               ${ms(writeMs)}`);
-    console.log(`read + measure + write:   ${ms(ours)}`);
-    console.log(`ramerDouglasPeucker 1 m:  ${ms(fineMs)} (${fine.length} points kept)`);
-    console.log(`ramerDouglasPeucker 20 m: ${ms(coarseMs)} (${coarse.length} points kept)`);
-    console.log(`gpsbabel read + write:    ${typeof gpsbabel === 'number' ? ms(gpsbabel) : gpsbabel}`);
-    console.log(`gpxpy read + measure:     ${typeof gpxpy === 'number' ? ms(gpxpy) : gpxpy}`);
-    if (typeof gpsbabel === 'number') console.log(`ours / gpsbabel:          ${(ours / gpsbabel).toFixed(2)}`);
-    if (typeof gpxpy === 'number') console.log(`ours / gpxpy:             ${(ours / gpxpy).toFixed(2)}`);
-} finally {
-    rmSync(dir, { recursive: true, force: true });
-}
+        const { global } = group;
+        console.log('-- the same track from a file on disk, beside gpsbabel and python3-gpxpy --');
+        console.log(
+            `statistics:               ${global.distance.total.toFixed(2)} km, gain ${global.elevation.gain.toFixed(0)} m, ` +
+                `moving ${(global.time.moving / 3600).toFixed(2)} h`,
+        );
+        console.log(`read file:                ${ms(readMs)}`);
+        console.log(`parseGPX:                 ${ms(parseMs)}`);
+        console.log(`statistics:               ${ms(statisticsMs)}`);
+        console.log(`buildGPX:                 ${ms(buildMs)}`);
+        console.log(`write file:               ${ms(writeMs)}`);
+        console.log(`read + measure + write:   ${ms(ours)}`);
+        console.log(`ramerDouglasPeucker 1 m:  ${ms(fineMs)} (${fine.length} points kept)`);
+        console.log(`ramerDouglasPeucker 20 m: ${ms(coarseMs)} (${coarse.length} points kept)`);
+        console.log(`gpsbabel read + write:    ${typeof gpsbabel === 'number' ? ms(gpsbabel) : gpsbabel}`);
+        console.log(`gpxpy read + measure:     ${typeof gpxpy === 'number' ? ms(gpxpy) : gpxpy}`);
+        if (typeof gpsbabel === 'number') console.log(`ours / gpsbabel:          ${(ours / gpsbabel).toFixed(2)}`);
+        if (typeof gpxpy === 'number') console.log(`ours / gpxpy:             ${(ours / gpxpy).toFixed(2)}`);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
 }

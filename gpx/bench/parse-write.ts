@@ -1,16 +1,10 @@
 // Reads and writes a generated 100,000-point track with heart rate and cadence, measures and simplifies it
 // beside gpsbabel and python3-gpxpy, and prints times and memory.
-import { performance } from 'node:perf_hooks';
 import { buildGPX, parseGPX } from '../src';
 import { generateTrack, POINTS } from './generated-track';
-import { measureBesideOtherReaders } from './measure';
+import { measureBesideOtherReaders, timed } from './measure';
 
 const megabytes = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
-const timed = <T>(run: () => T): [T, number] => {
-    const begin = performance.now();
-    const result = run();
-    return [result, performance.now() - begin];
-};
 
 const text = generateTrack(POINTS);
 const [file, parseMs] = timed(() => parseGPX(text));
