@@ -247,24 +247,28 @@ export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
      * Gives the listed points, then the listed waypoints, the next values of `elevations`, in document
      * order. The values used are taken off the front of the list, so one list can serve several files.
      */
+    /** An unknown elevation (undefined, such as from a terrain tile that could not be had) keeps the existing one. */
     addElevation(
-        elevations: number[],
+        elevations: (number | undefined)[],
         trackIndices?: number[],
         segmentIndices?: number[],
         waypointIndices?: number[],
     ): void {
         let used = 0;
+        const give = (target: { ele?: number }) => {
+            if (used >= elevations.length) return;
+            const elevation = elevations[used++];
+            if (elevation !== undefined) target.ele = elevation;
+        };
         this.trk.forEach((track, trackIndex) => {
             if (!isListed(trackIndices, trackIndex)) return;
             track.trkseg.forEach((segment, segmentIndex) => {
                 if (!isListed(segmentIndices, segmentIndex)) return;
-                for (const point of segment.trkpt) {
-                    if (used < elevations.length) point.ele = elevations[used++];
-                }
+                for (const point of segment.trkpt) give(point);
             });
         });
         this.wpt.forEach((waypoint, index) => {
-            if (isListed(waypointIndices, index) && used < elevations.length) waypoint.ele = elevations[used++];
+            if (isListed(waypointIndices, index)) give(waypoint);
         });
         elevations.splice(0, used);
     }

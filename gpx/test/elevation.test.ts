@@ -1,6 +1,7 @@
 import { PNG } from 'pngjs';
 import { describe, expect, it } from 'vitest';
 import { getElevation, terrariumElevation, type TerrainTileSource, type TileImage } from '../src/elevation';
+import { GPXFile } from '../src/file';
 import { lonLatToTileFraction } from '../src/geo';
 
 const SIZE = 8;
@@ -110,5 +111,19 @@ describe('getElevation', () => {
 
     it('without a tile source every elevation is unknown', async () => {
         expect(await getElevation([at(0, 0).point], ZOOM, SIZE, undefined)).toEqual([undefined]);
+    });
+});
+
+describe('elevations given to a document', () => {
+    it('an unknown elevation keeps the point’s own, a known one replaces it', () => {
+        const file = new GPXFile({
+            trk: [{ trkseg: [{ trkpt: [{ attributes: { lat: 0, lon: 0 }, ele: 1500 }, { attributes: { lat: 0, lon: 0.001 }, ele: 1510 }] }] }],
+            wpt: [{ attributes: { lat: 0, lon: 0 } }],
+        });
+        const elevations = [undefined, 1512, undefined, 7];
+        file.addElevation(elevations);
+        expect(file.getTrackPoints().map((p) => p.ele)).toEqual([1500, 1512]);
+        expect(file.wpt[0].ele).toBeUndefined();
+        expect(elevations).toEqual([7]);
     });
 });
