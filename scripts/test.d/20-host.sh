@@ -5,7 +5,7 @@ cd "$(dirname "$0")/../.."
 build=build/host
 generator=()
 command -v ninja >/dev/null && [ ! -f "$build/CMakeCache.txt" ] && generator=(-G Ninja)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMVALE_DESKTOP=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ctest -L 'unit|proc' --output-on-failure -j"$(nproc)"

@@ -1,0 +1,110 @@
+#include "host.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <new>
+#include <stdexcept>
+
+#include "builtin_assets.h"
+#include "process.h"
+
+namespace tramvale {
+namespace {
+
+struct ContextThread {
+  std::optional<AppContext> context;
+  bool failed = false;
+};
+
+void* context_thread_body(void* data) {
+  auto* thread = static_cast<ContextThread*>(data);
+  try {
+    thread->context = create_app_context();
+  } catch (...) {
+    thread->failed = true;
+  }
+  return nullptr;
+}
+
+// Builds the context on a thread with an 8 MiB stack; ends the process with 101 when that fails.
+AppContext build_context_on_thread() {
+  ContextThread thread;
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kContextThreadStackBytes);
+  pthread_t id;
+  const int error = pthread_create(&id, &attributes, context_thread_body, &thread);
+  pthread_attr_destroy(&attributes);
+  if (error != 0) {
+    std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << std::endl;
+    std::exit(101);
+  }
+#ifdef __linux__
+  pthread_setname_np(id, "app-context");  // names are capped at 15 bytes
+#endif
+  pthread_join(id, nullptr);
+  if (thread.failed || !thread.context) {
+    std::cerr << "the generated application context failed during its creation" << std::endl;
+    std::exit(101);
+  }
+  return std::move(*thread.context);
+}
+
+}  // namespace
+
+AppContext create_app_context() { return build_app_context(builtin_asset_table()); }
+
+std::optional<std::string> handle_host_command(App& app, std::string_view command) {
+  if (command == kStartupFilesCommand) return startup_files(app.startup_files());
+  return std::nullopt;
+}
+
+void on_second_instance(App& app, std::vector<std::string> arguments, std::string working_directory) {
+  app.deep_link_arguments(arguments);
+  if (!arguments.empty()) {
+    const StartupFileRules rules{working_directory.empty() ? std::nullopt : std::optional(working_directory),
+                                 app.context().config.deep_link_schemes};
+    auto files = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
+    if (!files.empty()) {
+      // With no page listening (first load, reload), the records wait for the next `startup_files` call.
+      const bool delivered = app.has_listeners(kOpenFilesEvent) &&
+                             app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
+      if (!delivered) app.startup_files().keep(std::move(files));
+    }
+  }
+  app.show_window("main");
+}
+
+void setup_app(App& app) { (void)app.register_deep_link_schemes(); }
+
+int run_with(AppBuilder& builder, const std::vector<std::string>& command_line) {
+  builder.register_extension({"single-instance", ExtensionKind::single_instance, on_second_instance});
+  builder.register_extension({"deep-link", ExtensionKind::deep_link, {}});
+  builder.register_extension({"opener", ExtensionKind::opener, {}});
+  builder.register_extension({"dialog", ExtensionKind::dialog, {}});
+  builder.register_extension({"fs", ExtensionKind::fs, {}});
+
+  const StartupFileRules rules{platform::current_directory(), built_in_app_config().deep_link_schemes};
+  const std::vector<std::string> arguments(command_line.empty() ? command_line.end() : command_line.begin() + 1,
+                                           command_line.end());
+  builder.manage(std::make_shared<StartupFiles>(collect_startup_files(arguments, rules)));
+  builder.set_command_handler(handle_host_command);
+  builder.set_setup(setup_app);
+
+  AppContext context = build_context_on_thread();
+  std::unique_ptr<RunningApp> app;
+  try {
+    app = builder.build(std::move(context));
+  } catch (const std::exception& error) {
+    std::cerr << "error while running Tramvale: " << error.what() << std::endl;
+    return 101;
+  }
+  return app->run_event_loop();
+}
+
+}  // namespace tramvale

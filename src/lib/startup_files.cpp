@@ -1,0 +1,130 @@
+#include "startup_files.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "regular_file.h"
+#include "utf8.h"
+
+namespace tramvale {
+namespace {
+
+bool is_absolute(std::string_view path) {
+#ifdef _WIN32
+  return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) || path.starts_with("\\\\");
+#else
+  return path.starts_with('/');
+#endif
+}
+
+std::string join(const std::string& folder, const std::string& relative) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + relative;
+#ifdef _WIN32
+  return folder + "\\" + relative;
+#else
+  return folder + "/" + relative;
+#endif
+}
+
+std::string_view last_component(std::string_view path) {
+#ifdef _WIN32
+  const size_t slash = path.find_last_of("/\\");
+#else
+  const size_t slash = path.find_last_of('/');
+#endif
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+void append_json_string(std::string& out, std::string_view text) {
+  out += '"';
+  for (const char c : text) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[7];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+          out += escaped;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+bool is_address_of_scheme(std::string_view argument, const std::vector<std::string>& schemes) {
+  const size_t colon = argument.find(':');
+  if (colon == std::string_view::npos) return false;
+  const std::string_view scheme = argument.substr(0, colon);
+  for (const std::string& candidate : schemes) {
+    if (candidate.size() != scheme.size()) continue;
+    bool equal = true;
+    for (size_t i = 0; i < scheme.size() && equal; ++i) equal = ascii_lower(scheme[i]) == ascii_lower(candidate[i]);
+    if (equal) return true;
+  }
+  return false;
+}
+
+std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules) {
+  if (!ends_with_ignoring_ascii_case(argument, ".gpx")) return std::nullopt;
+  if (is_address_of_scheme(argument, rules.address_schemes)) return std::nullopt;
+  std::string path = argument;
+  if (!is_absolute(path)) {
+    if (!rules.base_directory || rules.base_directory->empty()) return std::nullopt;
+    path = join(*rules.base_directory, path);
+  }
+  const std::string_view name = last_component(argument);
+  if (name.empty()) return std::nullopt;
+  auto content = read_regular_file(path, kMaxStartupFileBytes);
+  if (!content || !is_valid_utf8(*content)) return std::nullopt;
+  return StartupFile{to_utf8_lossy(name), std::move(*content)};
+}
+
+std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules) {
+  std::vector<StartupFile> files;
+  for (const std::string& argument : arguments) {
+    if (auto file = read_startup_file(argument, rules)) files.push_back(std::move(*file));
+  }
+  return files;
+}
+
+std::string write_startup_files_json(const std::vector<StartupFile>& files) {
+  std::string out;
+  out.reserve(128);
+  out += '[';
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i) out += ',';
+    out += "{\"name\":";
+    append_json_string(out, files[i].name);
+    out += ",\"content\":";
+    append_json_string(out, files[i].content);
+    out += '}';
+  }
+  out += ']';
+  return out;
+}
+
+std::vector<StartupFile> StartupFiles::take() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(files_, {});
+}
+
+void StartupFiles::keep(std::vector<StartupFile> files) {
+  std::lock_guard lock(mutex_);
+  for (auto& file : files) files_.push_back(std::move(file));
+}
+
+std::string startup_files(StartupFiles& state) { return write_startup_files_json(state.take()); }
+
+}  // namespace tramvale

@@ -1,0 +1,58 @@
+#pragma once
+// GPX files named on a command line, handed to the document as `StartupFile` records.
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tramvale {
+
+struct StartupFile {
+  std::string name;     // last component of the path, UTF-8
+  std::string content;  // the whole file, exactly as stored (valid UTF-8)
+
+  bool operator==(const StartupFile&) const = default;
+};
+
+// Files above this size are not read: the document loads them whole into memory.
+inline constexpr size_t kMaxStartupFileBytes = 256 * 1024 * 1024;
+
+struct StartupFileRules {
+  // Relative paths are resolved against this folder; with none, they are skipped.
+  std::optional<std::string> base_directory;
+  // Addresses of these schemes are data for the deep-link extension, never paths.
+  std::vector<std::string> address_schemes;
+};
+
+// True when `argument` is an address whose scheme (case-insensitive) is one of `schemes`.
+bool is_address_of_scheme(std::string_view argument, const std::vector<std::string>& schemes);
+
+std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules);
+
+// `arguments` is the command line without the program path; records keep argument order, duplicates included.
+std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules);
+
+// Compact JSON: [{"name":"…","content":"…"},…] with no whitespace.
+std::string write_startup_files_json(const std::vector<StartupFile>& files);
+
+// The host's managed list, shared by the `startup_files` command and second starts.
+class StartupFiles {
+ public:
+  explicit StartupFiles(std::vector<StartupFile> files = {}) : files_(std::move(files)) {}
+
+  // Takes every held record out, leaving the list empty.
+  std::vector<StartupFile> take();
+  // Keeps records that no page could receive yet; the next `take` returns them.
+  void keep(std::vector<StartupFile> files);
+
+ private:
+  std::mutex mutex_;
+  std::vector<StartupFile> files_;
+};
+
+// The `startup_files` command: the JSON array of the records still held, then empty.
+std::string startup_files(StartupFiles& state);
+
+}  // namespace tramvale

@@ -1,0 +1,3 @@
+#include "host.h"
+
+int main() { tramvale::app_main(); }
