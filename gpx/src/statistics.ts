@@ -245,9 +245,10 @@ function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegm
         }
 
         if (r > 0) {
-            for (const [key, value] of Object.entries(points[r - 1].getExtensions())) {
+            const tags = points[r - 1].getExtensions();
+            for (const key in tags) {
                 const values = (global.extensions[key] ??= {});
-                values[value] = (values[value] ?? 0) + d;
+                values[tags[key]] = (values[tags[key]] ?? 0) + d;
             }
         }
     }
@@ -350,16 +351,23 @@ function computeElevationStatistics(
                 }
                 previous = value;
             }
-            if (k < j) data[k].elevation = { gain, loss };
+            if (k < j) {
+                data[k].elevation.gain = gain;
+                data[k].elevation.loss = loss;
+            }
         });
 
         const length = distances[j] - distances[i];
         const rise = endValue - startValue;
         const slope = length > 0 && !Number.isNaN(rise) ? (0.1 * rise) / length : 0;
         const last = m + 2 === keyPoints.length ? j : j - 1;
-        for (let k = i; k <= last; k++) data[k].slope = { at: 0, segment: slope, length };
+        for (let k = i; k <= last; k++) {
+            data[k].slope.segment = slope;
+            data[k].slope.length = length;
+        }
     }
-    data[n - 1].elevation = { gain, loss };
+    data[n - 1].elevation.gain = gain;
+    data[n - 1].elevation.loss = loss;
     global.elevation.gain = gain;
     global.elevation.loss = loss;
 
