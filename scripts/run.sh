@@ -7,4 +7,8 @@ for step in scripts/build.d/*.sh; do
   [ -e "$step" ] || continue
   bash "$step"
 done
+if [ "${1:-}" = "--site" ]; then
+  # The site for a browser, served on 127.0.0.1 the way the desktop host looks pages up.
+  exec node website/serve/static-server.js website/build "${2:-4173}"
+fi
 echo "run: built; the desktop window arrives with the host"

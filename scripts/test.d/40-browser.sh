@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Browser tests: builds the site and the desktop copy, serves them on 127.0.0.1 and drives Debian's
+# Chromium through playwright-core.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/build.d/10-website.sh
+npm run test:browser -w website

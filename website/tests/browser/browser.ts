@@ -1,0 +1,41 @@
+import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
+
+const executablePath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
+
+/** Debian's Chromium, headless, with every request kept on this machine. */
+export function launchBrowser(): Promise<Browser> {
+    return chromium.launch({
+        executablePath,
+        headless: true,
+        args: [
+            '--no-sandbox',
+            '--disable-gpu',
+            '--disable-background-networking',
+            '--disable-component-update',
+            '--disable-sync',
+            '--no-first-run',
+            '--host-resolver-rules=MAP * 127.0.0.1',
+        ],
+    });
+}
+
+/** A fresh profile (empty storage) with the given browser languages; console errors are collected. */
+export async function openPage(
+    browser: Browser,
+    options: BrowserContextOptions & { storage?: Record<string, string>; baseURL: string },
+): Promise<{ page: Page; errors: string[] }> {
+    const { storage, ...contextOptions } = options;
+    const context = await browser.newContext(contextOptions);
+    if (storage) {
+        // Seeded once per tab, so what the page itself stores later is kept across reloads.
+        await context.addInitScript((entries) => {
+            if (sessionStorage.getItem('test-seeded')) return;
+            sessionStorage.setItem('test-seeded', '1');
+            for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+        }, storage);
+    }
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    return { page, errors };
+}
