@@ -175,20 +175,25 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
         result.distance.moving = b.distance.moving - a.distance.moving;
         result.distance.total = b.distance.total - a.distance.total;
         result.time.moving = b.time.moving - a.time.moving;
-        result.time.total = b.time.total - a.time.total;
         result.elevation.gain = b.elevation.gain - a.elevation.gain;
         result.elevation.loss = b.elevation.loss - a.elevation.loss;
-        result.time.start = validTime(this.local.points[start]);
-        result.time.end = validTime(this.local.points[end]);
+        // An untimed point has a total time of 0, so the span comes from the timed points nearest the ends,
+        // as a segment's own span does: never a negative duration.
+        const points = this.local.points;
+        let first = start;
+        while (first <= end && Number.isNaN(timeOf(points[first]))) first++;
+        let last = end;
+        while (last >= first && Number.isNaN(timeOf(points[last]))) last--;
+        if (first <= last) {
+            result.time.start = points[first].time;
+            result.time.end = points[last].time;
+            result.time.total = this.local.data[last].time.total - this.local.data[first].time.total;
+        }
         result.updateSpeeds();
         result.bounds = copyBounds(this.global.bounds);
         for (const key of SENSOR_KEYS) result[key] = { ...this.global[key] };
         return result;
     }
-}
-
-function validTime(point: { time?: Date }): Date | undefined {
-    return Number.isNaN(timeOf(point)) ? undefined : point.time;
 }
 
 function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegmentStatistics<P>): void {

@@ -178,6 +178,17 @@ describe('slices', () => {
         expect(statistics.sliced(start, end)).toEqual(new GPXGlobalStatistics());
     });
 
+    it('a slice ending at an untimed point spans its timed points, never a negative time', () => {
+        const partly = statisticsOf(line([0, 1, 2, 3], (k) => ({ t: [0, 60, 120, undefined][k] })));
+        const slice = partly.sliced(1, 3);
+        expect(slice.time.total).toBe(60);
+        expect(slice.time.start).toEqual(new Date(T0 + 60_000));
+        expect(slice.time.end).toEqual(new Date(T0 + 120_000));
+        const untimed = statisticsOf(line([0, 1, 2])).sliced(1, 2);
+        expect(untimed.time).toEqual({ moving: 0, total: 0 });
+        expect(untimed.speed.total).toBe(0);
+    });
+
     it('the whole range is the segment’s own record', () => {
         expect(statistics.sliced(0, 99)).toBe(statistics.global);
     });
