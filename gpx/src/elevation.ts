@@ -8,8 +8,9 @@ export interface TileImage {
 }
 
 /**
- * Where terrain tiles come from. The application gives its offline-first fetch and the browser's image
- * decoder; tests give tiles of their own.
+ * Where terrain tiles come from. The application gives its tile address, its offline-first fetch and the
+ * platform's image decoder (without colour conversion or premultiplied alpha, which would change the heights);
+ * tests give tiles of their own.
  */
 export interface TerrainTileSource<Data = unknown> {
     /** Tile address template with "{z}", "{x}" and "{y}". */
@@ -104,18 +105,4 @@ export async function getElevation(
         if (!pos || !image) return undefined;
         return sample(image, tileSize, tileSize * (pos.x - pos.tx), tileSize * (pos.y - pos.ty));
     });
-}
-
-/** The browser's decoder for tile bytes: an image bitmap drawn on an off-screen canvas. */
-export async function decodeImageInBrowser(data: Blob): Promise<TileImage> {
-    const bitmap = await createImageBitmap(data);
-    try {
-        const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-        const context = canvas.getContext('2d');
-        if (!context) throw new Error('no 2d context');
-        context.drawImage(bitmap, 0, 0);
-        return context.getImageData(0, 0, bitmap.width, bitmap.height);
-    } finally {
-        bitmap.close();
-    }
 }
