@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { parseGPX } from '../src/parse';
 import { GPXGlobalStatistics, GPXStatisticsGroup, TrackSegmentStatistics } from '../src/statistics';
 import { line, point, T0 } from './points';
 
@@ -285,5 +286,21 @@ describe('a temperature of 0 °C', () => {
         expect(frozen.getTemperature()).toBe(0);
         expect(frozen.getHeartRate()).toBeUndefined();
         expect(frozen.toTrackPointType().extensions?.['gpxtpx:TrackPointExtension']).toEqual({ 'gpxtpx:atemp': 0 });
+    });
+});
+
+describe('statistics of a document', () => {
+    it('a file groups every segment’s statistics in document order; a segment computes anew on each call', () => {
+        const file = parseGPX(`<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+  <trk><trkseg><trkpt lat="0" lon="0"/><trkpt lat="0" lon="0.01"/></trkseg><trkseg/></trk>
+  <trk><trkseg><trkpt lat="1" lon="0"/><trkpt lat="1" lon="0.01"/><trkpt lat="1" lon="0.02"/></trkseg></trk>
+</gpx>`);
+        const group = file.getStatistics();
+        expect(group.statistics.map((s) => s.global.length)).toEqual([2, 0, 3]);
+        expect(group.getTrackPoint(2)!.trkpt).toBe(file.trk[1].trkseg[0].trkpt[0]);
+        const segment = file.trk[0].trkseg[0];
+        expect(segment.getStatistics()).not.toBe(segment.getStatistics());
+        expect(segment.getStatistics().global).toEqual(group.statistics[0].global);
     });
 });
