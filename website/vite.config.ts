@@ -1,11 +1,27 @@
 import { sveltekit } from '@sveltejs/kit/vite';
 import tailwindcss from '@tailwindcss/vite';
-import { defineConfig, loadEnv } from 'vite';
-import { buildSettingsDefine } from './settings/env.js';
+import { defineConfig, loadEnv, type Plugin } from 'vite';
+import { buildSettingsDefine, readBuildSettings } from './settings/env.js';
 
-export default defineConfig(({ mode }) => ({
-    plugins: [tailwindcss(), sveltekit()],
+/** Writes "/_app/env.js": the PUBLIC_ settings of this build as a module, beside the compiled copies. */
+function publicEnvModule(env: Record<string, string | undefined>): Plugin {
+    return {
+        name: 'tramvale-public-env',
+        apply: 'build',
+        generateBundle(options) {
+            if (this.environment?.config.build.ssr || options.dir?.includes('/server')) return;
+            const { values } = readBuildSettings(env);
+            this.emitFile({ type: 'asset', fileName: '_app/env.js', source: `export const env = ${JSON.stringify(values)};\n` });
+        },
+    };
+}
+
+export default defineConfig(({ mode }) => {
     // A deployment may keep its settings in website/.env.local (not committed) or in the environment.
-    define: buildSettingsDefine({ ...loadEnv(mode, process.cwd(), ['PUBLIC_', 'TRAMVALE_']), ...process.env }),
-    server: { fs: { allow: ['..'] } },
-}));
+    const env = { ...loadEnv(mode, process.cwd(), ['PUBLIC_', 'TRAMVALE_']), ...process.env };
+    return {
+        plugins: [tailwindcss(), sveltekit(), publicEnvModule(env)],
+        define: buildSettingsDefine(env),
+        server: { fs: { allow: ['..'] } },
+    };
+});

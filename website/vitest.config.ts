@@ -1,8 +1,11 @@
+import { svelte } from '@sveltejs/vite-plugin-svelte';
 import { defineConfig } from 'vitest/config';
 import { buildSettingsDefine } from './settings/env.js';
 
 // Node-side unit tests of the web application (stores, helpers); browser behaviour is tested with Playwright.
 export default defineConfig({
+    // Components compile for rendering on the server, so their output can be checked without a browser.
+    plugins: [svelte()],
     define: buildSettingsDefine(process.env),
     test: {
         environment: 'node',

@@ -35,6 +35,7 @@ describe.each([
         await page.goto(`${prefix}/app`);
         await expect.poll(() => page.title()).toBe(titleOf(code, 'app'));
         expect(await heading(page)).toBe(catalogue(code).metadata.app_title);
+        expect(await page.evaluate(() => document.documentElement.lang)).toBe(code);
         expect(await page.locator('nav').count()).toBe(0);
         expect(await page.locator('footer').count()).toBe(0);
         expect(errors).toEqual([]);
