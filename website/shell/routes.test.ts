@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import en from '../locales/en.json';
 import { translate } from './i18n';
 import {
-    firstVisitTarget,
+    preferredLanguageTarget,
     hasSiteChrome,
     languageAction,
     oldEmbedTarget,
@@ -67,7 +67,7 @@ describe('hasSiteChrome', () => {
     });
 });
 
-describe('firstVisitTarget', () => {
+describe('preferredLanguageTarget', () => {
     const url = (address: string) => new URL(address, 'http://127.0.0.1');
     it.each([
         ['/[[language]]/app', undefined, '/app', undefined, 'ca', '/ca/app'],
@@ -75,12 +75,15 @@ describe('firstVisitTarget', () => {
         ['/[[language]]/app', undefined, '/app', undefined, 'en', undefined],
         ['/[[language]]/app', undefined, '/app', undefined, undefined, undefined],
         ['/[[language]]/app', undefined, '/app', 'en', 'ca', undefined],
+        ['/[[language]]/app', undefined, '/app', 'ca', 'es', '/ca/app'],
+        ['/[[language]]/app', undefined, '/app', 'ja', 'es', undefined],
+        ['/[[language]]/help', 'es', '/es/help', 'ca', 'ca', undefined],
         ['/[[language]]/app', 'de', '/de/app', undefined, 'ca', undefined],
         ['/[[language]]/embed', undefined, '/embed', undefined, 'ca', undefined],
         ['/[[language]]/help', undefined, '/help?embed', undefined, 'ca', undefined],
         ['/404', undefined, '/404', undefined, 'ca', undefined],
     ])('route %s param %s at %s stored %s detected %s', (routeId, param, address, stored, detected, expected) => {
-        expect(firstVisitTarget(routeId, param, url(address), stored, detected)).toBe(expected);
+        expect(preferredLanguageTarget(routeId, param, url(address), stored, detected)).toBe(expected);
     });
 });
 

@@ -55,8 +55,12 @@ export function pageTitle(
     return title;
 }
 
-/** Where a first visit without a stored choice goes: the browser's language, when it is not English. */
-export function firstVisitTarget(
+/**
+ * Where a page opened without a language in its address goes: the language the user chose before, or
+ * on a first visit the browser's language, unless that is English. The desktop window always opens
+ * "app", so the stored choice is what keeps the user's language from one start to the next.
+ */
+export function preferredLanguageTarget(
     routeId: string | null,
     languageParam: string | undefined,
     url: URL,
@@ -64,9 +68,10 @@ export function firstVisitTarget(
     detected: string | undefined,
 ): string | undefined {
     if (!hasLanguageParam(routeId) || routeId === embedRoute) return undefined;
-    if (languageParam || url.searchParams.has('embed') || stored !== undefined) return undefined;
-    if (detected === undefined || detected === 'en') return undefined;
-    return getURLForLanguage(detected, url.pathname) + url.search + url.hash;
+    if (languageParam || url.searchParams.has('embed')) return undefined;
+    const wanted = stored === undefined ? detected : isLanguage(stored) ? stored : undefined;
+    if (wanted === undefined || wanted === 'en') return undefined;
+    return getURLForLanguage(wanted, url.pathname) + url.search + url.hash;
 }
 
 /** Old embed addresses ("…/l/de/…?embed&…") lead to the embed view with converted options. */

@@ -77,8 +77,17 @@ describe('first visit', () => {
         await page.context().close();
     });
 
+    it('goes to the language the user chose before, whatever the browser language', async () => {
+        const storage = { 'tramvale-language': '{"lang":"ca","at":1700000000000}' };
+        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'es-ES', storage });
+        await page.goto('/app');
+        await expect.poll(() => path(page)).toBe('/ca/app');
+        await expect.poll(() => page.title()).toBe(titleOf('ca', 'app'));
+        await page.context().close();
+    });
+
     it.each([
-        ['a stored choice', 'ca-ES', { 'tramvale-language': '{"lang":"en","at":1700000000000}' }],
+        ['a stored choice of English', 'ca-ES', { 'tramvale-language': '{"lang":"en","at":1700000000000}' }],
         ['a stored choice in the older form', 'es', { 'tramvale-language': 'en' }],
         ['a browser language that is not selectable', 'ja', undefined],
     ])('stays where it is with %s', async (_case, locale, storage) => {
