@@ -16,6 +16,11 @@ export const PUBLIC_SUPABASE_URL = value('PUBLIC_SUPABASE_URL');
 export const PUBLIC_SUPABASE_ANON_KEY = value('PUBLIC_SUPABASE_ANON_KEY');
 export const PUBLIC_MAPTILER_KEY = value('PUBLIC_MAPTILER_KEY');
 export const PUBLIC_STRAVA_CLIENT_ID = value('PUBLIC_STRAVA_CLIENT_ID');
+/** Map service keys of national basemaps; their layers ask without a key while these are empty. */
+export const PUBLIC_LINZ_KEY = value('PUBLIC_LINZ_KEY');
+export const PUBLIC_ORDNANCE_SURVEY_KEY = value('PUBLIC_ORDNANCE_SURVEY_KEY');
+export const PUBLIC_FINLAND_KEY = value('PUBLIC_FINLAND_KEY');
+export const PUBLIC_IGN_FR_KEY = value('PUBLIC_IGN_FR_KEY');
 export const PUBLIC_SITE_URL = value('PUBLIC_SITE_URL').replace(/\/+$/, '');
 export const PUBLIC_SITE_NAME = value('PUBLIC_SITE_NAME');
 export const PUBLIC_CONTACT_EMAIL = value('PUBLIC_CONTACT_EMAIL');

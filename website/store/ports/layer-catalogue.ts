@@ -1,10 +1,20 @@
 // What the persisted settings need of the layer catalogue: its default choices and the trees that stored
-// layer selections are merged into. The layer catalogue replaces these placeholder tables with its own.
+// layer selections are merged into.
+import {
+    basemapStyles,
+    defaultBasemap,
+    defaultBasemapTree,
+    defaultOpacities,
+    defaultOverlays,
+    defaultOverlayTree,
+    defaultOverpassQueries,
+    defaultOverpassTree,
+    defaultTerrainSource,
+    overpassTree,
+    type LayerTree,
+} from '../../map/layers';
 
-/** A nested record whose leaves say whether a layer is on. */
-export interface LayerTree {
-    [key: string]: boolean | LayerTree;
-}
+export type { LayerTree };
 
 export interface LayerCatalogueDefaults {
     defaultBasemap: string;
@@ -20,14 +30,14 @@ export interface LayerCatalogueDefaults {
 }
 
 export const layerCatalogueDefaults: LayerCatalogueDefaults = {
-    defaultBasemap: 'libertyTopo',
-    basemapStyles: { libertyTopo: {} },
-    defaultBasemapTree: { basemaps: { libertyTopo: true } },
-    defaultOverlays: { overlays: {} },
-    defaultOverlayTree: { overlays: {} },
-    defaultOverpassQueries: { overpass: {} },
-    overpassTree: { overpass: {} },
-    defaultOverpassTree: { overpass: {} },
-    defaultOpacities: { ignFrCadastre: 0.5, ignSlope: 0.4, swisstopoSlope: 0.4, slopeAngle: 0.65 },
-    defaultTerrainSource: 'mapterhorn',
+    defaultBasemap,
+    basemapStyles,
+    defaultBasemapTree,
+    defaultOverlays,
+    defaultOverlayTree,
+    defaultOverpassQueries,
+    overpassTree,
+    defaultOverpassTree,
+    defaultOpacities,
+    defaultTerrainSource,
 };
