@@ -38,7 +38,9 @@ TEST_F(StartupFilesTest, KeepsOnlyArgumentsEndingInGpxWhateverTheCase) {
     const std::string path = write(c.name, gpx);
     const auto file = read_startup_file(path, rules_);
     EXPECT_EQ(file.has_value(), c.accepted) << c.name;
-    if (file) EXPECT_EQ(*file, (StartupFile{c.name, gpx}));
+    if (file) {
+      EXPECT_EQ(*file, (StartupFile{c.name, gpx}));
+    }
   }
 }
 

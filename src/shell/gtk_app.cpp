@@ -1,0 +1,443 @@
+#include "gtk_app.h"
+
+#include <libsoup/soup.h>
+
+#include <iostream>
+
+#include "asset_table.h"
+#include "invoke_key.h"
+#include "page_scripts.h"
+#include "permissions.h"
+#include "scheme_registration.h"
+
+namespace tramvale::shell {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kMessageHandler = "tramvale";
+constexpr const char* kMainWindow = "main";
+
+bool valid_event_name(std::string_view name) {
+  if (name.empty()) return false;
+  for (const char c : name) {
+    if (!g_ascii_isalnum(c) && c != '-' && c != '/' && c != ':' && c != '_') return false;
+  }
+  return true;
+}
+
+std::string scheme_of(std::string_view uri) {
+  const size_t colon = uri.find(':');
+  std::string scheme(uri.substr(0, colon == std::string_view::npos ? 0 : colon));
+  for (char& c : scheme) c = g_ascii_tolower(c);
+  return scheme;
+}
+
+void finish_with_status(WebKitURISchemeRequest* request, int status, const char* reason) {
+  const std::string body = std::to_string(status) + " " + reason + "\n";
+  GInputStream* stream = g_memory_input_stream_new_from_data(g_strdup(body.c_str()), static_cast<gssize>(body.size()), g_free);
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+  webkit_uri_scheme_response_set_status(response, status, reason);
+  webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+}  // namespace
+
+void Extension::handle(GtkApp&, const std::string& command, const Call&, const Reply& reply) {
+  reply.fail("Command " + command + " is not available in this program");
+}
+
+GtkApp::GtkApp(AppContext context, std::vector<std::string> command_line, std::string invoke_key,
+               std::shared_ptr<StartupFiles> startup_files, CommandHandler host_commands, SetupStep setup,
+               std::unique_ptr<ShellServices> services)
+    : context_(std::move(context)),
+      command_line_(std::move(command_line)),
+      invoke_key_(std::move(invoke_key)),
+      startup_files_(startup_files ? std::move(startup_files) : std::make_shared<StartupFiles>()),
+      host_commands_(std::move(host_commands)),
+      setup_(std::move(setup)),
+      services_(std::move(services)),
+      folders_(app_folders(context_.config.identifier)) {}
+
+GtkApp::~GtkApp() {
+  for (auto& [name, extension] : extensions_) extension->exit();
+  if (web_context_) g_object_unref(web_context_);
+}
+
+void GtkApp::add_extension(std::string name, std::unique_ptr<Extension> extension) {
+  extensions_.emplace_back(std::move(name), std::move(extension));
+}
+
+void GtkApp::initialize_extensions() {
+  for (auto& [name, extension] : extensions_) extension->initialize(*this);
+}
+
+bool GtkApp::is_app_address(std::string_view uri) {
+  const std::string origin = std::string(kPageOrigin) + "/";
+  return uri.starts_with(origin) || uri == kPageOrigin;
+}
+
+int GtkApp::run_event_loop() {
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer self) -> gboolean {
+        static_cast<GtkApp*>(self)->on_ready();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  gtk_main();
+  return 0;
+}
+
+void GtkApp::on_ready() {
+  create_web_context();
+  for (const WindowConfig& window : context_.config.windows) create_window(window);
+  if (setup_) setup_(*this);
+}
+
+void GtkApp::create_web_context() {
+  // The web view's storage (IndexedDB, local storage, Cache Storage) lives under the user's data folder.
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folders_.webview_data.c_str(),
+                                                                   "base-cache-directory", folders_.webview_cache.c_str(),
+                                                                   nullptr);
+  web_context_ = webkit_web_context_new_with_website_data_manager(data);
+  g_object_unref(data);
+  webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(web_context_, kPageScheme, &GtkApp::on_uri_scheme_request, this, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
+}
+
+void GtkApp::create_window(const WindowConfig& config) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, config.title.c_str());
+  gtk_window_set_default_size(window, config.width, config.height);
+  GdkGeometry hints{};
+  hints.min_width = config.min_width;
+  hints.min_height = config.min_height;
+  gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+  if (config.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+  gtk_window_set_decorated(window, config.decorations);
+  if (config.maximized) gtk_window_maximize(window);
+
+  WebKitSettings* settings = webkit_settings_new();
+#ifdef NDEBUG
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+#else
+  webkit_settings_set_enable_developer_extras(settings, TRUE);
+#endif
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  // Offline maps rely on the storage estimate and persistence.
+  WebKitFeatureList* features = webkit_settings_get_all_features();
+  for (gsize i = 0; i < webkit_feature_list_get_length(features); ++i) {
+    WebKitFeature* feature = webkit_feature_list_get(features, i);
+    const std::string_view id = webkit_feature_get_identifier(feature);
+    if (id == "StorageAPI" || id == "StorageAPIEstimate") {
+      webkit_settings_set_feature_enabled(settings, feature, TRUE);
+    }
+  }
+  webkit_feature_list_unref(features);
+  services_->configure_settings(settings);
+
+  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const std::string allow = std::string(kPageOrigin) + "/*";
+  const gchar* allow_list[] = {allow.c_str(), nullptr};
+  for (const std::string& source : page_scripts(invoke_key_)) {
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+  }
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, kMessageHandler, nullptr);
+  g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
+                   G_CALLBACK(&GtkApp::on_script_message), this);
+
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "settings", settings,
+                                       "user-content-manager", content, nullptr));
+  g_object_unref(settings);
+  g_object_unref(content);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkApp::on_load_changed), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkApp::on_button_press), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkApp::on_configure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkApp::on_configure), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(&GtkApp::on_destroy), this);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/" + config.url).c_str());
+  gtk_widget_show_all(window_);
+  gtk_window_present(window);
+}
+
+void GtkApp::on_destroy(GtkWidget*, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  self->window_ = nullptr;
+  self->view_ = nullptr;
+  gtk_main_quit();  // the last (only) window closed
+}
+
+void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  const std::string uri = webkit_uri_scheme_request_get_uri(request);
+  if (!is_app_address(uri)) return finish_with_status(request, 404, "Not Found");
+  gchar* path = g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr);
+  if (!path) return finish_with_status(request, 404, "Not Found");
+  const AssetEntry* entry = find_page_asset(*self->context_.assets, path);
+  g_free(path);
+  if (!entry) return finish_with_status(request, 404, "Not Found");
+  auto bytes = brotli_unpack(entry->bytes());
+  if (!bytes) return finish_with_status(request, 500, "Internal Server Error");
+  auto* body = new std::string(std::move(*bytes));
+  GInputStream* stream = g_memory_input_stream_new_from_data(body->data(), static_cast<gssize>(body->size()), nullptr);
+  g_object_set_data_full(G_OBJECT(stream), "body", body, [](gpointer b) { delete static_cast<std::string*>(b); });
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
+  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  const std::string media_type(media_type_for(entry->key_text()));
+  webkit_uri_scheme_response_set_content_type(response, media_type.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", media_type.c_str());
+  if (self->context_.config.content_security_policy) {
+    soup_message_headers_append(headers, "Content-Security-Policy", self->context_.config.content_security_policy->c_str());
+  }
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                  gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  const bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+  if (!new_window && (is_app_address(uri) || uri == "about:blank" || uri == "about:srcdoc")) {
+    webkit_policy_decision_use(decision);
+    return TRUE;
+  }
+  // Away from the app origin, or a new window: refused. A followed web link goes to the system browser.
+  webkit_policy_decision_ignore(decision);
+  const std::string scheme = scheme_of(uri);
+  const bool link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED ||
+                    webkit_navigation_action_is_user_gesture(action);
+  if (link && (scheme == "http" || scheme == "https")) self->services_->open_address(uri);
+  return TRUE;
+}
+
+void GtkApp::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  // A new document starts without listeners; records meant for it wait in StartupFiles.
+  if (event == WEBKIT_LOAD_STARTED) self->listeners_.clear();
+  if (event == WEBKIT_LOAD_FINISHED) self->services_->page_loaded(view);
+}
+
+gboolean GtkApp::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  self->last_press_ = {event->button, event->x_root, event->y_root, event->time};
+  return FALSE;
+}
+
+gboolean GtkApp::on_configure(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<GtkApp*>(data)->emit_resize();
+  return FALSE;
+}
+
+void GtkApp::emit_resize() {
+  if (!window_ || !has_listeners(kResizeEvent)) return;
+  int width = 0, height = 0;
+  gtk_window_get_size(GTK_WINDOW(window_), &width, &height);
+  const bool maximized = gtk_window_is_maximized(GTK_WINDOW(window_));
+  const std::pair<int, int> size{width, maximized ? -height : height};
+  if (size == last_size_) return;
+  last_size_ = size;
+  emit(kResizeEvent, json{{"width", width}, {"height", height}}.dump());
+}
+
+bool GtkApp::has_listeners(std::string_view event) const {
+  const auto found = listeners_.find(event);
+  return found != listeners_.end() && !found->second.empty();
+}
+
+bool GtkApp::emit(const std::string& event, const std::string& payload_json) {
+  if (!view_ || !has_listeners(event)) return false;
+  // The event travels as call arguments, never as script text.
+  GVariantBuilder arguments;
+  g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+  g_variant_builder_add(&arguments, "{sv}", "event", g_variant_new_string(event.c_str()));
+  g_variant_builder_add(&arguments, "{sv}", "payload", g_variant_new_string(payload_json.c_str()));
+  webkit_web_view_call_async_javascript_function(
+      view_, "window.__TRAMVALE_DISPATCH__(event, payload);", -1, g_variant_builder_end(&arguments), nullptr, nullptr,
+      nullptr,
+      [](GObject* view, GAsyncResult* result, gpointer) {
+        GError* error = nullptr;
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+        if (value) g_object_unref(value);
+        if (error) g_error_free(error);  // a page that went away misses the event
+      },
+      nullptr);
+  return true;
+}
+
+void GtkApp::show_window(std::string_view label) {
+  if (label != kMainWindow || !window_) return;
+  gtk_window_deiconify(GTK_WINDOW(window_));
+  gtk_window_present(GTK_WINDOW(window_));
+}
+
+void GtkApp::deep_link_arguments(const std::vector<std::string>& arguments) {
+  for (auto& [name, extension] : extensions_) {
+    if (auto* receiver = dynamic_cast<ArgumentReceiver*>(extension.get())) receiver->take_arguments(*this, arguments);
+  }
+}
+
+std::optional<std::string> GtkApp::register_deep_link_schemes() {
+  const auto executable = platform::current_executable_path();
+  if (!executable) return "the executable's path is unknown";
+  for (const std::string& scheme : context_.config.deep_link_schemes) {
+    const platform::SchemeOwner owner{context_.config.identifier, context_.config.product_name, *executable};
+    if (auto error = platform::register_url_scheme(scheme, owner)) return error;
+  }
+  return std::nullopt;
+}
+
+gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* script_reply,
+                                   gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  const Reply reply(script_reply, jsc_value_get_context(value));
+  // Only the app's own page, calling with the key its bridge carries, is answered.
+  const char* page = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+  if (!page || !is_app_address(page) || !jsc_value_is_string(value)) {
+    reply.fail("call refused");
+    return TRUE;
+  }
+  gchar* text = jsc_value_to_string(value);
+  const json message = json::parse(text, nullptr, false);
+  g_free(text);
+  if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
+      !constant_time_equal(message["key"].get<std::string>(), self->invoke_key_) || !message.contains("cmd") ||
+      !message["cmd"].is_string()) {
+    reply.fail("call refused");
+    return TRUE;
+  }
+  Call call{message["cmd"], message.value("payload", json::object()), {}, std::nullopt};
+  if (message.contains("headers") && message["headers"].is_object()) {
+    for (const auto& [name, header] : message["headers"].items()) {
+      if (header.is_string()) call.headers[name] = header.get<std::string>();
+    }
+  }
+  if (message.contains("raw") && message["raw"].is_string()) {
+    gsize length = 0;
+    guchar* bytes = g_base64_decode(message["raw"].get<std::string>().c_str(), &length);
+    call.raw = std::string(reinterpret_cast<const char*>(bytes), length);
+    g_free(bytes);
+  }
+  self->dispatch(call, reply);
+  return TRUE;
+}
+
+void GtkApp::dispatch(const Call& call, const Reply& reply) {
+  constexpr std::string_view kPrefix = "plugin:";
+  if (!call.command.starts_with(kPrefix)) {
+    if (host_commands_) {
+      if (auto answer = host_commands_(*this, call.command)) return reply.ok_json_text(*answer);
+    }
+    if (auto answer = services_->extra_command(call.command, call.args)) return reply.ok(*answer);
+    return reply.fail("Command " + call.command + " not found");
+  }
+  if (auto refusal = command_refusal(context_.permissions, kMainWindow, call.command)) return reply.fail(*refusal);
+  const size_t bar = call.command.find('|');
+  const std::string extension = call.command.substr(kPrefix.size(), bar - kPrefix.size());
+  const std::string name = call.command.substr(bar + 1);
+  for (auto& [registered, handler] : extensions_) {
+    if (registered == extension) return handler->handle(*this, name, call, reply);
+  }
+  run_core_command(extension, name, call, reply);
+}
+
+void GtkApp::run_core_command(const std::string& extension, const std::string& name, const Call& call,
+                              const Reply& reply) {
+  GtkWindow* window = main_window();
+  const json& args = call.args;
+  if (extension == "event") {
+    const std::string event = args.value("event", "");
+    if (!valid_event_name(event)) return reply.fail("invalid event name");
+    if (name == "listen") {
+      const auto id = args.value("handler", int64_t{-1});
+      listeners_[event].insert(id);
+      emit_resize();
+      return reply.ok(id);
+    }
+    if (name == "unlisten") {
+      listeners_[event].erase(args.value("eventId", int64_t{-1}));
+      return reply.ok(nullptr);
+    }
+    if (name == "emit" || name == "emit_to") {
+      emit(event, args.contains("payload") ? args["payload"].dump() : "null");
+      return reply.ok(nullptr);
+    }
+  } else if (extension == "app") {
+    if (name == "name") return reply.ok(context_.package.name);
+    if (name == "version") return reply.ok(context_.package.version);
+    if (name == "identifier") return reply.ok(context_.config.identifier);
+    if (name == "supports_multiple_windows") return reply.ok(false);
+    if (name == "shell_version") {
+      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
+                      std::to_string(webkit_get_micro_version()));
+    }
+  } else if (extension == "window" && window) {
+    if (name == "is_maximized") return reply.ok(static_cast<bool>(gtk_window_is_maximized(window)));
+    if (name == "is_minimized") {
+      GdkWindow* gdk = gtk_widget_get_window(window_);
+      return reply.ok(gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0);
+    }
+    if (name == "is_focused") return reply.ok(static_cast<bool>(gtk_window_is_active(window)));
+    if (name == "is_visible") return reply.ok(static_cast<bool>(gtk_widget_get_visible(window_)));
+    if (name == "is_decorated") return reply.ok(static_cast<bool>(gtk_window_get_decorated(window)));
+    if (name == "title") return reply.ok(gtk_window_get_title(window) ? gtk_window_get_title(window) : "");
+    if (name == "scale_factor") return reply.ok(gtk_widget_get_scale_factor(window_));
+    if (name == "inner_size" || name == "outer_size") {
+      int width = 0, height = 0;
+      gtk_window_get_size(window, &width, &height);
+      const int scale = gtk_widget_get_scale_factor(window_);
+      return reply.ok(json{{"width", width * scale}, {"height", height * scale}});
+    }
+    if (name == "minimize") {
+      gtk_window_iconify(window);
+      return reply.ok(nullptr);
+    }
+    if (name == "toggle_maximize" || name == "internal_toggle_maximize") {
+      gtk_window_is_maximized(window) ? gtk_window_unmaximize(window) : gtk_window_maximize(window);
+      return reply.ok(nullptr);
+    }
+    if (name == "close") {
+      reply.ok(nullptr);
+      gtk_window_close(window);
+      return;
+    }
+    if (name == "start_dragging") {
+      if (last_press_.button == 0) return reply.fail("no pointer press to drag from");
+      gtk_window_begin_move_drag(window, static_cast<gint>(last_press_.button), static_cast<gint>(last_press_.x_root),
+                                 static_cast<gint>(last_press_.y_root), last_press_.time);
+      return reply.ok(nullptr);
+    }
+  } else if (extension == "webview" && name == "internal_toggle_devtools") {
+#ifdef NDEBUG
+    return reply.fail("developer tools are not part of this build");
+#else
+    if (view_) webkit_web_inspector_show(webkit_web_view_get_inspector(view_));
+    return reply.ok(nullptr);
+#endif
+  }
+  reply.fail("Command " + name + " is not available in this program");
+}
+
+}  // namespace tramvale::shell
