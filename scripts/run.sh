@@ -11,4 +11,8 @@ if [ "${1:-}" = "--site" ]; then
   # The site for a browser, served on 127.0.0.1 the way the desktop host looks pages up.
   exec node website/serve/static-server.js website/build "${2:-4173}"
 fi
-echo "run: built; the desktop window arrives with the host"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: built build/host/tramvale, but there is no display to show its window (DISPLAY and WAYLAND_DISPLAY are unset)"
+  exit 1
+fi
+exec build/host/tramvale "$@"

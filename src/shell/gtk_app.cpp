@@ -164,6 +164,8 @@ void GtkApp::create_window(const WindowConfig& config) {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkApp::on_load_changed), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkApp::on_button_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkApp::on_button_release), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(&GtkApp::on_motion), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkApp::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkApp::on_configure), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&GtkApp::on_destroy), this);
@@ -242,7 +244,22 @@ void GtkApp::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointe
 
 gboolean GtkApp::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
   auto* self = static_cast<GtkApp*>(data);
-  self->last_press_ = {event->button, event->x_root, event->y_root, event->time};
+  self->last_press_button_ = event->button;
+  return FALSE;
+}
+
+gboolean GtkApp::on_button_release(GtkWidget*, GdkEventButton*, gpointer data) {
+  static_cast<GtkApp*>(data)->drag_pending_ = false;
+  return FALSE;
+}
+
+gboolean GtkApp::on_motion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  if (!self->drag_pending_ || !self->window_) return FALSE;
+  self->drag_pending_ = false;
+  if (!(event->state & (GDK_BUTTON1_MASK << (self->last_press_button_ - 1)))) return FALSE;
+  gtk_window_begin_move_drag(GTK_WINDOW(self->window_), static_cast<gint>(self->last_press_button_),
+                             static_cast<gint>(event->x_root), static_cast<gint>(event->y_root), event->time);
   return FALSE;
 }
 
@@ -424,9 +441,8 @@ void GtkApp::run_core_command(const std::string& extension, const std::string& n
       return;
     }
     if (name == "start_dragging") {
-      if (last_press_.button == 0) return reply.fail("no pointer press to drag from");
-      gtk_window_begin_move_drag(window, static_cast<gint>(last_press_.button), static_cast<gint>(last_press_.x_root),
-                                 static_cast<gint>(last_press_.y_root), last_press_.time);
+      if (last_press_button_ == 0) return reply.fail("no pointer press to drag from");
+      drag_pending_ = true;
       return reply.ok(nullptr);
     }
   } else if (extension == "webview" && name == "internal_toggle_devtools") {

@@ -97,6 +97,8 @@ class GtkApp final : public App, public RunningApp {
                                    gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+  static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
+  static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
 
@@ -116,11 +118,10 @@ class GtkApp final : public App, public RunningApp {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::pair<int, int> last_size_{0, 0};
-  struct Press {
-    guint button = 0;
-    gdouble x_root = 0, y_root = 0;
-    guint32 time = 0;
-  } last_press_;
+  guint last_press_button_ = 0;
+  // A move asked for by the page starts once the pointer moves with the button held, so that the second
+  // press of a double press still reaches the page.
+  bool drag_pending_ = false;
 };
 
 }  // namespace tramvale::shell

@@ -1,0 +1,415 @@
+#!/usr/bin/env python3
+"""Desktop tests: the host's test build (scripted dialogs, fixture page) on a real X display with a window
+manager, each test with its own HOME and XDG folders. Run under xvfb-run (scripts/test.d/50-desktop.sh)."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+REPO = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+BUILD = os.environ.get("TRAMVALE_BUILD_DIR", os.path.join(REPO, "build", "host"))
+HOST = os.path.join(BUILD, "tramvale-test")
+SHOTS = os.path.join(BUILD, "desktop-shots")
+
+
+def shared_fixtures():
+    """<repository>/../shared/fixtures; from a git worktree, beside the main checkout."""
+    beside = os.path.join(REPO, "..", "shared", "fixtures")
+    if os.path.isdir(beside):
+        return beside
+    common = subprocess.run(["git", "-C", REPO, "rev-parse", "--path-format=absolute", "--git-common-dir"],
+                            capture_output=True, text=True).stdout.strip()
+    return os.path.join(os.path.dirname(common), "..", "shared", "fixtures")
+
+
+FIXTURES = os.path.join(shared_fixtures(), "gpx-real")
+SITE = os.path.join(REPO, "src", "tests", "fixtures", "app-site")
+TIMEOUT = 30
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Host:
+    """One user session: private folders, the report file, and the processes started in it."""
+
+    def __init__(self, **env):
+        self.home = tempfile.mkdtemp(prefix="tramvale-desktop-")
+        folders = {"HOME": "home", "XDG_DATA_HOME": "data", "XDG_CONFIG_HOME": "config", "XDG_CACHE_HOME": "cache",
+                   "XDG_RUNTIME_DIR": "runtime"}
+        self.env = dict(os.environ)
+        for name, sub in folders.items():
+            path = os.path.join(self.home, sub)
+            os.makedirs(path, mode=0o700)
+            self.env[name] = path
+        self.report_path = os.path.join(self.home, "report.jsonl")
+        self.env["TRAMVALE_TEST_REPORT"] = self.report_path
+        self.env.update(env)
+        self.processes = []
+
+    def script(self, source):
+        path = os.path.join(self.home, "page-%d.js" % len(self.processes))
+        with open(path, "w") as f:
+            f.write(source)
+        self.env["TRAMVALE_TEST_SCRIPT"] = path
+
+    def start(self, *args, cwd=None):
+        with open(os.path.join(self.home, "host.log"), "ab") as log:
+            process = subprocess.Popen([HOST, *args], env=self.env, cwd=cwd or self.home,
+                                       stdout=log, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def lines(self):
+        if not os.path.exists(self.report_path):
+            return []
+        with open(self.report_path) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def wait_for(self, predicate, what):
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            for line in self.lines():
+                if predicate(line):
+                    return line
+            time.sleep(0.1)
+        raise AssertionError("no report of %s; got %r" % (what, self.lines()))
+
+    def report(self, key):
+        """The first page report holding `key`."""
+        return self.wait_for(lambda l: key in l.get("report", {}), key)["report"][key]
+
+    def close(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+# Page scripts run by the test build after the page has loaded. `T` is the bridge; `report` sends a record.
+PRELUDE = """
+const T = window.__TRAMVALE__;
+const report = (record) => T.invoke('test_report', record);
+const attempt = (promise) => promise.then((value) => ({ ok: value }), (error) => ({ error: String(error) }));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+"""
+
+
+def page(body):
+    return PRELUDE + "(async () => {\n" + body + "\n})().catch((e) => report({ failure: String(e) }));\n"
+
+
+class DesktopTest(unittest.TestCase):
+    def setUp(self):
+        self.host = None
+
+    def tearDown(self):
+        if self.host:
+            self.host.close()
+
+    def session(self, **env):
+        self.host = Host(**env)
+        return self.host
+
+    def test_start_without_arguments_opens_the_app_page(self):
+        host = self.session()
+        host.script(page("""
+          await report({ page: { where: location.href, marker: document.querySelector('#page').dataset.page,
+                                 first: await T.invoke('startup_files'), again: await T.invoke('startup_files'),
+                                 maximized: await T.invoke('plugin:window|is_maximized'),
+                                 title: await T.invoke('plugin:window|title'),
+                                 name: await T.invoke('plugin:app|name'), version: await T.invoke('plugin:app|version') } });
+        """))
+        host.start()
+        seen = host.report("page")
+        self.assertEqual(seen["where"], "tramvale://localhost/app")
+        self.assertEqual(seen["marker"], "app")
+        self.assertEqual(seen["first"], [])
+        self.assertEqual(seen["again"], [])
+        self.assertTrue(seen["maximized"])
+        self.assertEqual((seen["title"], seen["name"], seen["version"]), ("Tramvale", "Tramvale", "1.0.1"))
+        window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Tramvale$"], capture_output=True, text=True,
+                                timeout=TIMEOUT).stdout.split()
+        self.assertEqual(len(window), 1)
+        time.sleep(1)
+        os.makedirs(SHOTS, exist_ok=True)
+        shot = os.path.join(SHOTS, "start-without-arguments.png")
+        subprocess.run(["import", "-window", "root", shot], check=True, timeout=TIMEOUT)
+        colours = int(subprocess.run(["identify", "-format", "%k", shot], capture_output=True, text=True).stdout)
+        self.assertGreater(colours, 8, "the screenshot shows no page")
+
+    def test_start_files_then_a_second_start_emits_open_files(self):
+        first, second, third = (os.path.join(FIXTURES, name) for name in
+                                ("Mojstrovka.gpx", "cerknicko-jezero.gpx", "first_and_last_elevation.gpx"))
+        host = self.session()
+        host.script(page("""
+          await T.listen('open-files', (event) => report({ opened: event.payload }));
+          await report({ startup: await T.invoke('startup_files') });
+        """))
+        host.start(first, os.path.join(FIXTURES, "..", "schema", "gpx.xsd"), second)
+        records = host.report("startup")
+        self.assertEqual([r["name"] for r in records], ["Mojstrovka.gpx", "cerknicko-jezero.gpx"])
+        self.assertEqual(records[0]["content"].encode(), read_bytes(first))
+        self.assertEqual(records[1]["content"].encode(), read_bytes(second))
+
+        later = host.start(os.path.basename(third), cwd=FIXTURES)  # relative to the second start's folder
+        self.assertEqual(later.wait(TIMEOUT), 0)
+        opened = host.report("opened")
+        self.assertEqual(opened, [{"name": "first_and_last_elevation.gpx", "content": read_bytes(third).decode()}])
+
+    def test_a_second_start_during_the_first_page_load_is_not_lost(self):
+        gpx = os.path.join(FIXTURES, "Mojstrovka.gpx")
+        host = self.session()
+        # The page subscribes only when the test presses a key; until then the host keeps the records.
+        host.script(page("""
+          const go = new Promise((resolve) => window.addEventListener('keydown', resolve, { once: true }));
+          await report({ loaded: true });
+          await go;
+          await T.listen('open-files', (event) => report({ opened: event.payload }));
+          await report({ startup: await T.invoke('startup_files') });
+        """))
+        host.start()
+        host.report("loaded")
+        self.assertEqual(host.start(gpx).wait(TIMEOUT), 0)
+        subprocess.run(["xdotool", "search", "--sync", "--name", "^Tramvale$", "windowactivate", "--sync"],
+                       check=True, timeout=TIMEOUT, capture_output=True)
+        subprocess.run(["xdotool", "key", "g"], check=True, timeout=TIMEOUT)
+        records = host.report("startup")
+        self.assertEqual([r["name"] for r in records], ["Mojstrovka.gpx"])
+        self.assertFalse(any("opened" in l.get("report", {}) for l in host.lines()))
+
+    def test_deep_link_reaches_the_running_document_and_starts_the_program(self):
+        host = self.session()
+        host.script(page("""
+          await T.listen('deep-link://new-url', (event) => report({ link: event.payload }));
+          await report({ current: await T.invoke('plugin:deep-link|get_current') });
+        """))
+        first = host.start()
+        self.assertIsNone(host.report("current"))
+        entry = os.path.join(host.env["XDG_DATA_HOME"], "applications", "app.tramvale.desktop.desktop")
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(entry) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        subprocess.run(["gio", "open", "app.tramvale://auth?code=x"], env=host.env, check=True, timeout=TIMEOUT)
+        self.assertEqual(host.report("link"), ["app.tramvale://auth?code=x"])
+
+        first.terminate()
+        first.wait(TIMEOUT)
+        os.remove(host.report_path)
+        subprocess.run(["gio", "open", "app.tramvale://auth?code=y"], env=host.env, check=True, timeout=TIMEOUT)
+        self.assertEqual(host.report("current"), ["app.tramvale://auth?code=y"])
+        # The instance gio started: found by its window, ended by its process id.
+        pid = subprocess.run(["xdotool", "search", "--sync", "--name", "^Tramvale$", "getwindowpid"],
+                             capture_output=True, text=True, timeout=TIMEOUT).stdout.split()[0]
+        os.kill(int(pid), 15)
+
+    def test_refusals_reach_the_page_with_their_exact_texts(self):
+        host = self.session()
+        host.script(page("""
+          const calls = ['plugin:fs|remove', 'plugin:window|set_title', 'plugin:shell|execute', 'plugin:fs|format_disk',
+                         'plugin:window|minimize', 'no_such_command'];
+          const results = {};
+          for (const call of calls) results[call] = await attempt(T.invoke(call, {}));
+          results.file = await attempt(T.invoke('plugin:opener|open_url', { url: 'file:///etc/passwd' }));
+          await report({ results });
+        """))
+        host.start()
+        results = host.report("results")
+        self.assertEqual(results["plugin:fs|remove"], {"error": "Error: Command remove not allowed by ACL"})
+        self.assertEqual(results["plugin:window|set_title"], {"error": "Error: Command set_title not allowed by ACL"})
+        self.assertEqual(results["plugin:shell|execute"], {"error": "Error: plugin shell not found"})
+        self.assertEqual(results["plugin:fs|format_disk"], {"error": "Error: Command format_disk not found"})
+        self.assertEqual(results["plugin:window|minimize"], {"ok": None})
+        self.assertEqual(results["no_such_command"], {"error": "Error: Command no_such_command not found"})
+        self.assertEqual(results["file"], {"error": "Error: Not allowed to open url file:///etc/passwd"})
+
+    def test_page_server_answers_bytes_types_and_not_found(self):
+        host = self.session()
+        host.script(page("""
+          const got = {};
+          for (const path of ['/app.css', '/icon.svg', '/offline-regions.json', '/app', '/', '/missing', '/APP.css']) {
+            const response = await fetch(path);
+            const bytes = new Uint8Array(await response.arrayBuffer());
+            got[path] = { status: response.status, type: response.headers.get('content-type'),
+                          csp: response.headers.get('content-security-policy'), bytes: Array.from(bytes) };
+          }
+          await report({ got });
+        """))
+        host.start()
+        got = host.report("got")
+        expected = {"/app.css": ("app.css", "text/css; charset=utf-8"), "/icon.svg": ("icon.svg", "image/svg+xml"),
+                    "/offline-regions.json": ("offline-regions.json", "application/json"),
+                    "/app": ("app.html", "text/html; charset=utf-8"), "/": ("index.html", "text/html; charset=utf-8")}
+        for path, (name, media_type) in expected.items():
+            self.assertEqual(got[path]["status"], 200, path)
+            self.assertEqual(got[path]["type"], media_type, path)
+            self.assertEqual(bytes(got[path]["bytes"]), read_bytes(os.path.join(SITE, name)), path)
+            self.assertIn("object-src 'none'", got[path]["csp"])
+            self.assertIn("frame-src 'self'", got[path]["csp"])
+        self.assertEqual(got["/missing"]["status"], 404)
+        self.assertEqual(got["/APP.css"]["status"], 404)
+
+    def test_write_file_works_for_the_chosen_path_only(self):
+        folder = tempfile.mkdtemp(prefix="tramvale-save-")
+        chosen = os.path.join(folder, "chosen.gpx")
+        with open(chosen, "w") as f:
+            f.write("old")
+        host = self.session(TRAMVALE_TEST_SAVE_PATH=chosen)
+        webview_data = os.path.join(host.env["XDG_DATA_HOME"], "app.tramvale.desktop", "webview", "x.bin")
+        host.script(page("""
+          const bytes = (text) => new TextEncoder().encode(text);
+          const write = (path, text) => attempt(T.invoke('plugin:fs|write_file', bytes(text), { headers: { path: encodeURIComponent(path) } }));
+          const before = await write(%(chosen)s, 'too early');
+          const path = await T.invoke('plugin:dialog|save', { options: { defaultPath: 'route.gpx', filters: [{ name: 'GPX', extensions: ['gpx'] }] } });
+          const written = await write(path, '<gpx>\\u00e9</gpx>');
+          const sibling = await write(%(sibling)s, 'no');
+          const folder = await write(%(folder)s, 'no');
+          const webview = await write(%(webview)s, 'no');
+          const escape = await write(%(escape)s, 'no');
+          await report({ save: { before, path, written, sibling, folder, webview, escape } });
+        """ % {"chosen": json.dumps(chosen), "sibling": json.dumps(os.path.join(folder, "other.gpx")),
+               "folder": json.dumps(folder), "webview": json.dumps(webview_data),
+               "escape": json.dumps(os.path.join(folder, "..", os.path.basename(folder), "chosen.gpx", "..", "x"))}))
+        try:
+            host.start()
+            save = host.report("save")
+            self.assertTrue(save["before"]["error"].startswith("Error: forbidden path"))
+            self.assertEqual(save["path"], chosen)
+            self.assertEqual(save["written"], {"ok": None})
+            self.assertEqual(read_bytes(chosen), "<gpx>é</gpx>".encode())
+            for refused in ("sibling", "folder", "webview", "escape"):
+                self.assertTrue(save[refused]["error"].startswith("Error: forbidden path"), refused)
+            self.assertEqual(sorted(os.listdir(folder)), ["chosen.gpx"])  # no temporary file left behind
+            dialog = host.wait_for(lambda l: l.get("dialog") == "save", "the save dialog")
+            self.assertEqual(dialog["defaultPath"], "route.gpx")
+            self.assertEqual(dialog["filters"], [{"name": "GPX", "extensions": ["gpx"]}])
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_alert_and_confirm_are_native_prompts_the_page_awaits(self):
+        for answer, expected in (("ok", True), ("cancel", False)):
+            host = self.session(TRAMVALE_TEST_CONFIRM=answer)
+            host.script(page("""
+              await window.alert('Saved');
+              await report({ confirmed: await window.confirm('Delete the project?') });
+            """))
+            host.start()
+            self.assertIs(host.report("confirmed"), expected)
+            prompts = [l for l in host.lines() if l.get("dialog") == "message"]
+            self.assertEqual([(p["message"], p["buttons"]) for p in prompts],
+                             [("Saved", "Ok"), ("Delete the project?", "OkCancel")])
+            host.close()
+            self.host = None
+
+    def test_the_bridge_answers_only_the_top_frame_of_the_app_origin_with_its_key(self):
+        host = self.session()
+        host.script(page("""
+          const post = (message) => attempt(window.webkit.messageHandlers.tramvale.postMessage(JSON.stringify(message)));
+          const violations = [];
+          document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective));
+          const frame = document.createElement('iframe');
+          frame.src = '/index.html';
+          document.body.appendChild(frame);
+          await new Promise((resolve) => frame.addEventListener('load', resolve));
+          const framePost = await attempt(frame.contentWindow.webkit.messageHandlers.tramvale.postMessage(
+            JSON.stringify({ cmd: 'startup_files', key: '', payload: {} })));
+          const foreign = document.createElement('iframe');
+          foreign.src = 'https://example.org/';
+          document.body.appendChild(foreign);
+          const object = document.createElement('object');
+          object.data = 'https://example.org/plugin.swf';
+          document.body.appendChild(object);
+          await sleep(1000);
+          await report({ bridge: {
+            frameHasBridge: frame.contentWindow.__TRAMVALE__ !== undefined,
+            framePost,
+            noKey: await post({ cmd: 'startup_files', payload: {} }),
+            wrongKey: await post({ cmd: 'startup_files', key: 'x'.repeat(20), payload: {} }),
+            withBridge: await attempt(T.invoke('startup_files')),
+            violations: [...new Set(violations)].sort(),
+          } });
+        """))
+        host.start()
+        bridge = host.report("bridge")
+        self.assertFalse(bridge["frameHasBridge"])
+        for refused in ("framePost", "noKey", "wrongKey"):
+            self.assertEqual(bridge[refused], {"error": "Error: call refused"}, refused)
+        self.assertEqual(bridge["withBridge"], {"ok": []})
+        self.assertEqual(bridge["violations"], ["frame-src", "object-src"])
+
+    def test_links_leave_through_the_opener_once_and_navigation_away_is_refused(self):
+        host = self.session()
+        host.script(page("""
+          const click = (attributes, init = {}) => {
+            const link = document.createElement('a');
+            Object.assign(link, attributes);
+            link.textContent = 'link';
+            document.body.appendChild(link);
+            link.dispatchEvent(new MouseEvent('click', { bubbles: true, cancelable: true, button: 0, ...init }));
+            link.remove();
+          };
+          click({ href: 'https://example.org/new-tab', target: '_blank' });
+          click({ href: 'https://example.org/with-ctrl' }, { ctrlKey: true });
+          click({ href: 'mailto:team@example.org', target: '_blank' });
+          click({ href: 'ftp://example.org/file', target: '_blank' });
+          // A document handler that takes the click itself: the link opens once.
+          const take = (event) => { event.preventDefault(); T.invoke('plugin:opener|open_url', { url: event.target.href }); };
+          document.addEventListener('click', take, true);
+          click({ href: 'https://example.org/taken', target: '_blank' });
+          document.removeEventListener('click', take, true);
+          click({ href: 'https://example.org/followed' });
+          await sleep(1500);
+          location.href = 'https://example.org/scripted';
+          await sleep(1500);
+          await report({ stayed: location.href });
+        """))
+        host.start()
+        self.assertEqual(host.report("stayed"), "tramvale://localhost/app")
+        opened = [l["opened"] for l in host.lines() if "opened" in l]
+        self.assertEqual(opened, ["https://example.org/new-tab", "https://example.org/with-ctrl",
+                                  "mailto:team@example.org", "https://example.org/taken",
+                                  "https://example.org/followed"])
+
+    def test_double_press_on_a_drag_region_toggles_maximize(self):
+        host = self.session()
+        host.script(page("""
+          await report({ ready: await T.invoke('plugin:window|is_maximized') });
+          while (await T.invoke('plugin:window|is_maximized')) await sleep(100);
+          await sleep(500);
+          await report({ restored: await T.invoke('plugin:window|inner_size') });
+        """))
+        host.start()
+        self.assertTrue(host.report("ready"))
+        time.sleep(0.5)
+        subprocess.run(["xdotool", "mousemove", "200", "20", "click", "--repeat", "2", "--delay", "60", "1"],
+                       check=True, timeout=TIMEOUT)
+        size = host.report("restored")
+        self.assertEqual((size["width"], size["height"]), (1400, 900))
+
+    def test_closing_the_window_ends_the_process_with_code_0(self):
+        host = self.session()
+        host.script(page("await T.invoke('plugin:window|close');"))
+        process = host.start()
+        self.assertEqual(process.wait(TIMEOUT), 0)
+
+
+if __name__ == "__main__":
+    if not os.environ.get("DISPLAY"):
+        sys.exit("desktop tests need a display: run them under xvfb-run")
+    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    try:
+        result = unittest.main(exit=False, verbosity=2).result
+    finally:
+        wm.terminate()
+    sys.exit(0 if result.wasSuccessful() else 1)

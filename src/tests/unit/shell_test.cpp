@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "atomic_write.h"
+#include "invoke_key.h"
+#include "test_folder.h"
+
+namespace tramvale::shell {
+namespace {
+
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(InvokeKey, IsTwentyZ85CharactersFreshEveryTime) {
+  const uint8_t hello[] = {0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};
+  EXPECT_EQ(z85_encode(hello, sizeof hello), "HelloWorld");
+  const std::string a = new_invoke_key(), b = new_invoke_key();
+  EXPECT_EQ(a.size(), 20u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a.find_first_of("\"'\\ "), std::string::npos);
+}
+
+TEST(InvokeKey, ComparesWholeTexts) {
+  EXPECT_TRUE(constant_time_equal("abcdefghij0123456789", "abcdefghij0123456789"));
+  EXPECT_FALSE(constant_time_equal("abcdefghij0123456789", "abcdefghij012345678X"));
+  EXPECT_FALSE(constant_time_equal("abcdefghij0123456789", "abcdefghij012345678"));
+  EXPECT_FALSE(constant_time_equal("", "x"));
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
+  TestFolder folder;
+  const std::string path = folder.write("route.gpx", "old");
+  std::filesystem::permissions(path, std::filesystem::perms(0600));
+  EXPECT_EQ(write_file_atomically(path, "<gpx>new</gpx>"), std::nullopt);
+  EXPECT_EQ(read_text(path), "<gpx>new</gpx>");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+  EXPECT_EQ(write_file_atomically(folder.path() + "/fresh.gpx", ""), std::nullopt);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(AtomicWrite, AFailedOverwriteLeavesTheOldFileIntact) {
+  TestFolder folder;
+  const std::string path = folder.write("route.gpx", "old contents");
+  // Writes beyond 16 bytes fail (EFBIG) for this process: the disk-full case without a full disk.
+  ::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  ::getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small{16, previous.rlim_max};
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto error = write_file_atomically(path, std::string(4096, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(read_text(path), "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary file left
+  EXPECT_TRUE(write_file_atomically(folder.path() + "/missing/route.gpx", "x"));
+}
+
+}  // namespace
+}  // namespace tramvale::shell
