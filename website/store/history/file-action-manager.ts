@@ -288,12 +288,11 @@ export class FileActionManager {
     /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
     private async _storePatches(db: Database, patch: Patch[], inversePatch: Patch[]): Promise<void> {
         const position = await readPosition(db);
-        await db.patches.where(':id').above(position).delete();
-        const first = await db.patches.toCollection().firstKey();
+        const keys = (await db.patches.toCollection().primaryKeys()) as number[];
         const index = position + 1;
-        if (typeof first === 'number' && index - first + 1 > MAX_PATCHES) {
-            await db.patches.where(':id').belowOrEqual(index - MAX_PATCHES).delete();
-        }
+        // The redo branch goes, then the oldest steps, so that at most MAX_PATCHES remain with the new one.
+        const obsolete = keys.filter((key) => key > position || key <= index - MAX_PATCHES);
+        if (obsolete.length > 0) await db.patches.bulkDelete(obsolete);
         await db.patches.put({ patch, inversePatch, index }, index);
         await db.settings.put(index, 'patchIndex');
     }
@@ -406,10 +405,10 @@ async function readPosition(db: Database): Promise<number> {
 }
 
 async function readRange(db: Database): Promise<KeyRange> {
-    const first = await db.patches.toCollection().firstKey();
-    const last = await db.patches.toCollection().lastKey();
-    if (typeof first !== 'number' || typeof last !== 'number') return { min: 0, max: 0 };
-    return { min: first, max: last + 1 };
+    // Keys only: a step can hold whole point lists, and the range is read after every write.
+    const keys = (await db.patches.toCollection().primaryKeys()) as number[];
+    if (keys.length === 0) return { min: 0, max: 0 };
+    return { min: keys[0], max: keys[keys.length - 1] + 1 };
 }
 
 export const fileActionManager = new FileActionManager(fileStateCollection, (changedFiles, deletedIds, previous) =>

@@ -24,6 +24,15 @@ function initialLineWidth(): number {
     return typeof window !== 'undefined' && window.innerWidth < 600 ? 8 : 5;
 }
 
+function basemapSetting(key: string): Setting<string> {
+    return new Setting(key, catalogue.defaultBasemap, basemapIdOr(catalogue.basemapStyles, catalogue.defaultBasemap));
+}
+
+/** A layer tree that always comes back in the catalogue's shape. */
+function layerTreeSetting(key: string, defaultValue: LayerTree, reference: LayerTree = defaultValue): Setting<LayerTree> {
+    return new Setting(key, defaultValue, layerTreeValidator(reference));
+}
+
 function createAppSettings() {
     const members = {
         distanceUnits: new Setting<DistanceUnits>(
@@ -60,46 +69,22 @@ function createAppSettings() {
             ),
         ),
         privateRoads: new Setting<boolean>('privateRoads', false),
-        currentBasemap: new Setting<string>(
-            'currentBasemap',
-            catalogue.defaultBasemap,
-            basemapIdOr(catalogue.basemapStyles, catalogue.defaultBasemap),
-        ),
-        previousBasemap: new Setting<string>(
-            'previousBasemap',
-            catalogue.defaultBasemap,
-            basemapIdOr(catalogue.basemapStyles, catalogue.defaultBasemap),
-        ),
-        selectedBasemapTree: new Setting<LayerTree>(
-            'selectedBasemapTree',
-            catalogue.defaultBasemapTree,
-            layerTreeValidator(catalogue.defaultBasemapTree),
-        ),
+        currentBasemap: basemapSetting('currentBasemap'),
+        previousBasemap: basemapSetting('previousBasemap'),
+        selectedBasemapTree: layerTreeSetting('selectedBasemapTree', catalogue.defaultBasemapTree),
         currentOverlays: new SettingInitOnFirstLoad<LayerTree>(
             'currentOverlays',
             catalogue.defaultOverlays,
             layerTreeValidator(catalogue.defaultOverlays),
         ),
-        previousOverlays: new Setting<LayerTree>(
-            'previousOverlays',
-            catalogue.defaultOverlays,
-            layerTreeValidator(catalogue.defaultOverlays),
-        ),
-        selectedOverlayTree: new Setting<LayerTree>(
-            'selectedOverlayTree',
-            catalogue.defaultOverlayTree,
-            layerTreeValidator(catalogue.defaultOverlayTree),
-        ),
+        previousOverlays: layerTreeSetting('previousOverlays', catalogue.defaultOverlays),
+        selectedOverlayTree: layerTreeSetting('selectedOverlayTree', catalogue.defaultOverlayTree),
         currentOverpassQueries: new SettingInitOnFirstLoad<LayerTree>(
             'currentOverpassQueries',
             catalogue.defaultOverpassQueries,
             layerTreeValidator(catalogue.overpassTree),
         ),
-        selectedOverpassTree: new Setting<LayerTree>(
-            'selectedOverpassTree',
-            catalogue.defaultOverpassTree,
-            layerTreeValidator(catalogue.overpassTree),
-        ),
+        selectedOverpassTree: layerTreeSetting('selectedOverpassTree', catalogue.defaultOverpassTree, catalogue.overpassTree),
         opacities: new Setting<Record<string, number>>('opacities', catalogue.defaultOpacities),
         customLayers: new Setting<Record<string, unknown>>('customLayers', {}),
         customBasemapOrder: new Setting<string[]>('customBasemapOrder', []),

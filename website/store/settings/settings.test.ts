@@ -24,6 +24,18 @@ afterEach(async () => {
     db = undefined;
 });
 
+describe('appSettings', () => {
+    it('holds the 32 settings under their keys with their defaults', () => {
+        const settings = Object.entries(appSettings).filter(([, member]) => member instanceof Setting);
+        expect(settings).toHaveLength(32);
+        const keys = Object.fromEntries(settings.map(([name, setting]) => [name, (setting as Setting<unknown>).key]));
+        expect(keys.treeFileView).toBe('fileView');
+        expect(keys.rightPanelSize).toBe('rightPanelSize');
+        expect(get(appSettings.defaultWidth)).toBe(5);
+        expect(get(appSettings.terrainSource)).toBe('mapterhorn');
+    });
+});
+
 describe('stored values pass their validators', () => {
     it.each([
         ['distanceUnits', 'furlongs', 'metric'],
