@@ -3,8 +3,8 @@ import type { IconNode } from 'lucide';
 const escapeAttribute = (value: string | number): string =>
     String(value).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 
-/** SVG text of a line icon in the interface's icon style: 24 × 24, drawn with the current colour. */
-export function iconSvg(node: IconNode): string {
+/** SVG text of a line icon in the interface's icon style: a 24 × 24 drawing in the current colour. */
+export function iconSvg(node: IconNode, size = 24): string {
     const children = node
         .map(([tag, attributes]) => {
             const attrs = Object.entries(attributes)
@@ -14,7 +14,7 @@ export function iconSvg(node: IconNode): string {
         })
         .join('');
     return (
-        '<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24" viewBox="0 0 24 24" fill="none" ' +
+        `<svg xmlns="http://www.w3.org/2000/svg" width="${size}" height="${size}" viewBox="0 0 24 24" fill="none" ` +
         'stroke="currentColor" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">' +
         children +
         '</svg>'

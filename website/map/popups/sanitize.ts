@@ -1,0 +1,29 @@
+import sanitizeHtml from 'sanitize-html';
+
+// Descriptions come from files and map data of anyone: only line breaks, links and pictures survive, links
+// only to the web or to mail, pictures only over https, and no link hands the page to the site it opens.
+const options: sanitizeHtml.IOptions = {
+    allowedTags: ['a', 'br', 'img'],
+    allowedAttributes: { a: ['href', 'target', 'rel'], img: ['src'] },
+    allowedSchemes: ['http', 'https', 'mailto'],
+    allowedSchemesByTag: { img: ['https'] },
+    allowedSchemesAppliedToAttributes: ['href', 'src'],
+    allowProtocolRelative: false,
+    transformTags: {
+        a: (tagName, attribs) => ({
+            tagName,
+            attribs: {
+                ...(attribs.href !== undefined && { href: attribs.href }),
+                target: '_blank',
+                rel: 'noopener noreferrer',
+            },
+        }),
+    },
+    // Markup that is not text (scripts, styles) goes with its content.
+    nonTextTags: ['script', 'style', 'textarea', 'option', 'noscript', 'template'],
+};
+
+/** A description or comment of a file or a map feature, reduced to safe markup and trimmed. */
+export function sanitizeDescription(html: string): string {
+    return sanitizeHtml(html, options).trim();
+}
