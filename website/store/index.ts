@@ -27,3 +27,20 @@ export {
 export { toast, provideToast, type Toast } from './ports/toast';
 export { layerCatalogueDefaults, type LayerCatalogueDefaults, type LayerTree } from './ports/layer-catalogue';
 export { translate, provideTranslation, type Translate } from './ports/i18n';
+export { fileActions, getFileIds, SplitType, splitAs } from './actions';
+export {
+    loadFile,
+    loadFiles,
+    newGPXFile,
+    createFile,
+    triggerFileInput,
+    pasteSelection,
+    moveItems,
+    boundsManager,
+    MAX_GPX_FILE_BYTES,
+    type GPXSource,
+} from './loading';
+export { track, provideAnalytics, type TrackEvent } from './ports/analytics';
+export { mapView, type MapView, type BoundsBox, type FitOptions } from './ports/map-view';
+export { openTool, provideToolOpener, type ToolName, type ToolOpener } from './ports/tool';
+export { lookUpElevations, provideElevationLookup, type ElevationLookup } from './ports/terrain';

@@ -1,0 +1,7 @@
+export { loadFile, loadFiles, nameWithoutExtension, type GPXSource } from './load';
+export { newGPXFile, createFile } from './new-file';
+export { triggerFileInput } from './file-input';
+export { pasteSelection } from './paste';
+export { moveItems } from './move';
+export { boundsManager, BoundsManager } from './bounds-manager';
+export { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';

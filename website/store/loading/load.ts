@@ -1,0 +1,79 @@
+import { parseGPX, type GPXFile } from 'gpx';
+import { fileActions } from '../actions/file-actions';
+import { translate } from '../ports/i18n';
+import { track } from '../ports/analytics';
+import { toast } from '../ports/toast';
+import { selection } from '../selection/selection';
+import { boundsManager } from './bounds-manager';
+import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';
+
+/** What loading needs of a file: a browser `File` is one. */
+export interface GPXSource {
+    name: string;
+    size: number;
+    arrayBuffer(): Promise<ArrayBuffer>;
+}
+
+/** The file name without its last extension (a name without "." stays whole). */
+export function nameWithoutExtension(name: string): string {
+    const dot = name.lastIndexOf('.');
+    return dot > 0 ? name.slice(0, dot) : name;
+}
+
+function report(key: string, fallback: string, file: GPXSource): void {
+    toast.error(
+        translate(key, fallback)
+            .replace('{file}', file.name)
+            .replace('{size}', String(Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)))),
+    );
+}
+
+/**
+ * Reads and parses one GPX file; a file without a name in its metadata is named after the file. A file
+ * that cannot be read, is too large, empty or not GPX gives none, and the user is told which one.
+ */
+export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
+    if (file.size > MAX_GPX_FILE_BYTES) {
+        report('store.file_too_large', '{file} was not opened: it is larger than {size} MB.', file);
+        return undefined;
+    }
+    let text: string;
+    try {
+        text = decodeGPXBytes(new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+        console.error('reading', file.name, error);
+        report('store.file_unreadable', '{file} could not be read.', file);
+        return undefined;
+    }
+    let document: GPXFile | undefined;
+    try {
+        if (text.trim() !== '') document = parseGPX(text);
+    } catch {
+        document = undefined;
+    }
+    if (!document) {
+        report('store.file_not_gpx', '{file} was not opened: it is not a GPX file.', file);
+        return undefined;
+    }
+    if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
+    return document;
+}
+
+/**
+ * Reads the files one after another and opens those that could be read in one step: the first is
+ * selected and the map fits them. Resolves with the new ids.
+ */
+export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
+    const documents: GPXFile[] = [];
+    for (const file of files) {
+        const document = await loadFile(file);
+        if (document) documents.push(document);
+    }
+    if (documents.length === 0) return [];
+    const ids = await fileActions.addMultiple(documents);
+    if (ids.length === 0) return [];
+    selection.selectFileWhenLoaded(ids[0]);
+    boundsManager.fitBoundsOnLoad(ids);
+    track('file.load', { count: documents.length });
+    return ids;
+}
