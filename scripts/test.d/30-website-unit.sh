@@ -6,4 +6,6 @@ cd "$(dirname "$0")/../.."
 npm test -w services
 # SvelteKit writes the tsconfig the suites compile with.
 (cd website && npx svelte-kit sync)
+# Types of every module and component of the web application.
+npm run check -w website
 npm test -w website
