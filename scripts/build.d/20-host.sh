@@ -3,8 +3,4 @@
 # (website/build-desktop, made by 10-website.sh; the fixture page when it is missing).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=build/host
-generator=()
-command -v ninja >/dev/null && [ ! -f "$build/CMakeCache.txt" ] && generator=(-G Ninja)
-cmake -S . -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAMVALE_DESKTOP=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tramvale
+bash tools/build-host.sh tramvale

@@ -2,11 +2,20 @@
 // A temporary folder for one test, removed with everything in it.
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <stdlib.h>
 
 namespace tramvale {
+
+// The whole file as bytes (empty when it cannot be read).
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream data;
+  data << in.rdbuf();
+  return data.str();
+}
 
 class TestFolder {
  public:

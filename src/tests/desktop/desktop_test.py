@@ -93,7 +93,8 @@ class Host:
                     process.wait(10)
                 except subprocess.TimeoutExpired:
                     process.kill()
-        shutil.rmtree(self.home, ignore_errors=True)
+        if not os.environ.get("TRAMVALE_KEEP"):
+            shutil.rmtree(self.home, ignore_errors=True)
 
 
 # Page scripts run by the test build after the page has loaded. `T` is the bridge; `report` sends a record.
@@ -395,6 +396,46 @@ class DesktopTest(unittest.TestCase):
                        check=True, timeout=TIMEOUT)
         size = host.report("restored")
         self.assertEqual((size["width"], size["height"]), (1400, 900))
+
+    def test_web_view_storage_persists_under_the_users_data_folder(self):
+        host = self.session()
+        host.script(page("""
+          const open = () => new Promise((resolve, reject) => {
+            const request = indexedDB.open('tramvale-test', 1);
+            request.onupgradeneeded = () => request.result.createObjectStore('files');
+            request.onsuccess = () => resolve(request.result);
+            request.onerror = () => reject(request.error);
+          });
+          const db = await open();
+          const stored = await new Promise((resolve) => {
+            const get = db.transaction('files').objectStore('files').get('gpx-1');
+            get.onsuccess = () => resolve(get.result === undefined ? null : get.result);
+          });
+          if (stored === null) {
+            localStorage.setItem('tramvale-language', 'ca');
+            await new Promise((resolve) => {
+              const tx = db.transaction('files', 'readwrite');
+              tx.objectStore('files').put('<gpx/>', 'gpx-1');
+              tx.oncomplete = resolve;
+            });
+            await (await caches.open('tramvale-offline-data')).put('https://tiles.example.org/probe', new Response('cached'));
+          }
+          const cache = await caches.open('tramvale-offline-data');
+          const cached = await cache.match('https://tiles.example.org/probe');
+          await report({ storage: { stored, language: localStorage.getItem('tramvale-language'),
+                                    cached: cached ? await cached.text() : null,
+                                    estimate: typeof (await navigator.storage.estimate()).quota } });
+          await T.invoke('plugin:window|close');
+        """))
+        self.assertEqual(host.start().wait(TIMEOUT), 0)
+        first = host.report("storage")
+        self.assertEqual((first["stored"], first["estimate"]), (None, "number"))
+        os.remove(host.report_path)
+        self.assertEqual(host.start().wait(TIMEOUT), 0)
+        self.assertEqual(host.report("storage"),
+                         {"stored": "<gpx/>", "language": "ca", "cached": "cached", "estimate": "number"})
+        webview = os.path.join(host.env["XDG_DATA_HOME"], "app.tramvale.desktop", "webview")
+        self.assertTrue(os.path.isdir(webview) and os.listdir(webview))
 
     def test_closing_the_window_ends_the_process_with_code_0(self):
         host = self.session()

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "siphash.h"
+#include "test_folder.h"
 
 // The fixture tree src/tests/fixtures/asset-tree, built into this test by the same build step as the program.
 const tramvale::AssetTable& fixture_tree_table();
@@ -18,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kTree = fs::path(TRAMVALE_SOURCE_DIR) / "src/tests/fixtures/asset-tree";
-
-std::string read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream data;
-  data << in.rdbuf();
-  return data.str();
-}
 
 TEST(SipHash, MatchesTheReferenceVectors) {
   // Reference SipHash-2-4 vectors: key 00..0f, message 00..(n-1).
@@ -63,7 +57,7 @@ TEST(AssetTable, EveryFileOfTheTreeUnpacksToItsBytes) {
     EXPECT_EQ(entry, &table.entries[entry - table.entries.data()]);
     const auto unpacked = brotli_unpack(entry->bytes());
     ASSERT_TRUE(unpacked) << key;
-    EXPECT_EQ(*unpacked, read_bytes(item.path())) << key;
+    EXPECT_EQ(*unpacked, read_file(item.path())) << key;
   }
   EXPECT_EQ(table.entries.size(), files);
 }

@@ -11,13 +11,6 @@
 namespace tramvale {
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // GLib reads the XDG folders once per process; ctest runs each test in a process of its own.
 class SchemeRegistration : public ::testing::Test {
  protected:
@@ -52,7 +45,7 @@ TEST_F(SchemeRegistration, WritesADesktopEntryAndMakesItTheSchemesDefaultHandler
   EXPECT_STREQ(argv[0], owner.executable_path.c_str());
   g_strfreev(argv);
 
-  const std::string list = read_text(home_.path() + "/config/mimeapps.list");
+  const std::string list = read_file(home_.path() + "/config/mimeapps.list");
   EXPECT_NE(list.find("text/html=browser.desktop"), std::string::npos);
   EXPECT_NE(list.find("x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop"), std::string::npos);
 }

@@ -13,13 +13,6 @@
 namespace tramvale::shell {
 namespace {
 
-std::string read_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST(InvokeKey, IsTwentyZ85CharactersFreshEveryTime) {
   const uint8_t hello[] = {0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};
   EXPECT_EQ(z85_encode(hello, sizeof hello), "HelloWorld");
@@ -41,7 +34,7 @@ TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
   const std::string path = folder.write("route.gpx", "old");
   std::filesystem::permissions(path, std::filesystem::perms(0600));
   EXPECT_EQ(write_file_atomically(path, "<gpx>new</gpx>"), std::nullopt);
-  EXPECT_EQ(read_text(path), "<gpx>new</gpx>");
+  EXPECT_EQ(read_file(path), "<gpx>new</gpx>");
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
   EXPECT_EQ(write_file_atomically(folder.path() + "/fresh.gpx", ""), std::nullopt);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
@@ -59,7 +52,7 @@ TEST(AtomicWrite, AFailedOverwriteLeavesTheOldFileIntact) {
   const auto error = write_file_atomically(path, std::string(4096, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &previous);
   ASSERT_TRUE(error);
-  EXPECT_EQ(read_text(path), "old contents");
+  EXPECT_EQ(read_file(path), "old contents");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary file left
   EXPECT_TRUE(write_file_atomically(folder.path() + "/missing/route.gpx", "x"));
 }
