@@ -12,7 +12,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Executables carry their runtime so wine needs no extra DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # ctest runs the cross-built tests under wine.
-find_program(TRAMVALE_WINE NAMES wine64 wine)
+# Debian keeps wine64 outside PATH.
+find_program(TRAMVALE_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(TRAMVALE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${TRAMVALE_WINE})
 endif()
