@@ -37,6 +37,10 @@ export const terrainTilesUrl = orDefault(
     'https://tiles.mapterhorn.com/{z}/{x}/{y}.webp',
 );
 export const terrainTileJsonUrl = orDefault('PUBLIC_TERRAIN_TILEJSON_URL', 'https://tiles.mapterhorn.com/tilejson.json');
+/** Nominatim server of the map's place search (its "search" path is asked). */
+export const nominatimUrl = orDefault('PUBLIC_NOMINATIM_URL', 'https://nominatim.openstreetmap.org').replace(/\/+$/, '');
+/** Public page telling how to enable WebGL 2, linked when the map cannot run. */
+export const webgl2HelpUrl = orDefault('PUBLIC_WEBGL2_HELP_URL', 'https://get.webgl.org/webgl2/');
 
 /** The build this document belongs to: the public site or the copy inside the desktop host. */
 export const buildTarget = built.target;

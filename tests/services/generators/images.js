@@ -7,7 +7,10 @@ const require = createRequire(import.meta.url);
 
 /** @param {Uint8Array | Uint8ClampedArray} rgba @param {number} width @param {number} height */
 export function encodePng(rgba, width, height) {
-    return encodePngImage({ width, height, data: new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.byteLength), channels: 4, depth: 8 });
+    return encodePngImage(
+        { width, height, data: new Uint8Array(rgba.buffer, rgba.byteOffset, rgba.byteLength), channels: 4, depth: 8 },
+        { zlib: { level: 1 } },
+    );
 }
 
 let webpReady;
@@ -25,5 +28,5 @@ async function webpEncoder() {
 export async function encodeWebp(rgba, width, height) {
     const encode = await webpEncoder();
     const data = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.byteLength);
-    return new Uint8Array(await encode({ data, width, height, colorSpace: 'srgb' }, { lossless: 1, exact: 1, quality: 100 }));
+    return new Uint8Array(await encode({ data, width, height, colorSpace: 'srgb' }, { lossless: 1, exact: 1, quality: 0, method: 0 }));
 }

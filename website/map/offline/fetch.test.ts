@@ -38,6 +38,14 @@ describe('tiles, offline first', () => {
         expect(services.requests).toHaveLength(1);
     });
 
+    it('goes to the network when the store never answers', async () => {
+        freshOfflineStore();
+        vi.stubGlobal('indexedDB', { open: () => ({}) });
+        const url = services.origin + '/tiles/raster/3/1/1.png';
+        expect((await fetchTileOfflineFirst(url))?.byteLength).toBeGreaterThan(0);
+        expect((await fetchResourceCacheFirst(services.origin + '/styles/raster.json'))?.type).toBe('application/json');
+    });
+
     it('passes a network failure on to the caller', async () => {
         services.fail('/tiles', 'drop');
         await expect(fetchTileOfflineFirst(services.origin + '/tiles/raster/3/1/1.png')).rejects.toThrow();

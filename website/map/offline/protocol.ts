@@ -1,6 +1,6 @@
 // The "gpxoff" protocol: every web request of the map renderer is rewritten to it, and its handler
 // answers from the offline store first.
-import type { RequestParameters, ResourceType } from 'maplibre-gl';
+import { addProtocol, type RequestParameters, type ResourceType } from 'maplibre-gl';
 import { decodeText, fetchResourceCacheFirst, fetchTileOfflineFirst } from './fetch';
 
 export const OFFLINE_PROTOCOL = 'gpxoff';
@@ -32,4 +32,13 @@ export async function offlineProtocolHandler(
     if (params.type === 'json') return { data: JSON.parse(decodeText(data)) };
     if (params.type === 'string') return { data: decodeText(data) };
     return { data };
+}
+
+let registered = false;
+
+/** Registers the "gpxoff" handler with the renderer, once per run. */
+export function registerOfflineProtocol(): void {
+    if (registered) return;
+    addProtocol(OFFLINE_PROTOCOL, offlineProtocolHandler as Parameters<typeof addProtocol>[1]);
+    registered = true;
 }

@@ -50,11 +50,16 @@ export function normalizeUrl(url: string): string {
     }
 }
 
+/** A browser that refuses storage may leave the open request unanswered: the store then counts as failing. */
+const OPEN_TIMEOUT_MS = 3000;
+
 let opening: Promise<IDBDatabase> | undefined;
 
 function openDatabase(): Promise<IDBDatabase> {
     opening ??= new Promise<IDBDatabase>((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Error('The offline map store does not answer')), OPEN_TIMEOUT_MS);
         if (typeof indexedDB === 'undefined') {
+            clearTimeout(timer);
             reject(new Error('IndexedDB is not available'));
             return;
         }
@@ -68,8 +73,14 @@ function openDatabase(): Promise<IDBDatabase> {
             if (!db.objectStoreNames.contains('areas')) db.createObjectStore('areas', { keyPath: 'id' });
             if (!db.objectStoreNames.contains('responses')) db.createObjectStore('responses', { keyPath: 'url' });
         };
-        request.onsuccess = () => resolve(request.result);
-        request.onerror = () => reject(request.error ?? new Error('Cannot open the offline map store'));
+        request.onsuccess = () => {
+            clearTimeout(timer);
+            resolve(request.result);
+        };
+        request.onerror = () => {
+            clearTimeout(timer);
+            reject(request.error ?? new Error('Cannot open the offline map store'));
+        };
     });
     return opening;
 }

@@ -73,7 +73,8 @@ describe('web-mercator helpers', () => {
     });
 });
 
-describe('terrain tiles from the service', () => {
+// Generating and encoding a 512 × 512 tile takes a while on a busy machine.
+describe('terrain tiles from the service', { timeout: 30_000 }, () => {
     let services: Services;
     let source: TerrainSource;
     beforeAll(async () => {

@@ -1,0 +1,28 @@
+// A page with nothing but the map, over the fixture catalogue of the loopback services, with handles for
+// the tests. Only tests load it.
+import './harness.css';
+import { mount } from 'svelte';
+import { i18n } from '../../../shell/i18n';
+import en from '../../../locales/en.json';
+import { appSettings } from '../../../store/settings/app-settings';
+import { anchorLayers } from '../../style/anchors';
+import MapView from '../../MapView.svelte';
+import { map, mapCursor } from '../../map-store';
+import { putAreaTiles } from '../../offline/store';
+import { provideStyleCatalogue } from '../../ports/style-catalogue';
+import { drawSlopeTile } from '../../terrain/slope-protocol';
+import { fixtureCatalogue } from '../../test/fixture-catalogue';
+
+const query = new URLSearchParams(location.search);
+provideStyleCatalogue(fixtureCatalogue(query.get('services') ?? 'http://services.test'));
+i18n.init('en', en);
+appSettings.initialize();
+appSettings.currentBasemap.set(query.get('basemap') ?? 'vector');
+
+const loaded: string[] = [];
+map.onLoad(() => loaded.push('onLoad'));
+
+const handles = { map, mapCursor, appSettings, anchorLayers, putAreaTiles, drawSlopeTile, loaded };
+(window as unknown as { mapTest: typeof handles }).mapTest = handles;
+
+mount(MapView, { target: document.getElementById('app')!, props: { hash: false } });
