@@ -61,7 +61,7 @@ describe('settings module', () => {
     });
 
     it.each([
-        ['the desktop host', { __TRAMVALE_BRIDGE__: {} }, true, false],
+        ['the desktop host', { __TRAMVALE__: {} }, true, false],
         ['a plain browser', {}, false, false],
         ['a native mobile run time', { Capacitor: { isNativePlatform: () => true } }, false, true],
         ['a mobile run time in a browser', { Capacitor: { isNativePlatform: () => false } }, false, false],

@@ -56,7 +56,7 @@ export const supportBannerEnabled = false;
 export const authRedirectUrl = 'app.tramvale://auth';
 
 /** Name of the call-bridge object the desktop host's page script puts on the window. */
-export const desktopBridgeGlobal = '__TRAMVALE_BRIDGE__';
+export const desktopBridgeGlobal = '__TRAMVALE__';
 
 type WindowLike = Record<string, unknown>;
 const pageWindow = (): WindowLike | undefined =>
