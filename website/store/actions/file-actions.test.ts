@@ -8,12 +8,11 @@ import {
     ListWaypointsItem,
     type ListItem,
 } from 'gpx';
-import { get } from 'svelte/store';
 import { afterEach, describe, expect, it } from 'vitest';
 import { fileActionManager } from '../history/file-action-manager';
 import { provideElevationLookup } from '../ports/terrain';
 import { selection } from '../selection/selection';
-import { freshDatabase, until } from '../test/helpers';
+import { freshDatabase } from '../test/helpers';
 import { openProgramStore, type ProgramStore } from '../test/store-fixture';
 import { fileActions } from './file-actions';
 import { SplitType } from './split-type';
@@ -39,6 +38,8 @@ async function openSample(): Promise<void> {
 
 const BEFORE = ['A|3+3|4|2|w:a1,a2', 'B|5|w:b1', 'C|2+2+2'];
 
+/** The stored undo position. */
+const position = async () => (await store!.db.settings.get('patchIndex')) as number;
 const file = (id: string) => fileActionManager.documents.get(id)!;
 const unnamed = (name: string) => {
     const document = documentOf('x', name, [{ segments: [1] }]);
@@ -218,13 +219,13 @@ describe('each file action is one undo step', { timeout: 30_000 }, () => {
         await openSample();
         latitudeTerrain();
         selection.set(selected);
-        const step = get(fileActionManager.patchIndex);
+        const step = await position();
         expect(summary()).toEqual(BEFORE);
         await run();
         await settled();
         expect(summary()).toEqual(after);
         check?.();
-        await until(() => get(fileActionManager.patchIndex) === step + 1, 'one step recorded');
+        expect(await position()).toBe(step + 1);
         await fileActionManager.undo();
         await settled();
         expect(summary()).toEqual(BEFORE);
