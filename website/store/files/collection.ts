@@ -24,7 +24,7 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
     }
 
     connectToDatabase(db: Database): Promise<void> {
-        if (get(this._database)) return this.whenSettled();
+        if (get(this._database)) return Promise.resolve();
         this._database.set(db);
         this._listApplied = false;
         return new Promise((resolve) => {
