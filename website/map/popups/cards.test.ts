@@ -1,18 +1,18 @@
 import { TrackPoint, Waypoint } from 'gpx';
 import { render } from 'svelte/server';
 import { readable } from 'svelte/store';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import en from '../../locales/en.json';
 import { i18n } from '../../shell/i18n';
 import { selection } from '../../store/selection/selection';
-import { provideEditor, WAYPOINT_TOOL } from '../ports/editor';
+import { provideCurrentTool, Tools } from '../ports/editor';
 import { coordinatesText } from './CopyCoordinatesButton.svelte';
 import MapPopupHost from './MapPopupHost.svelte';
 import type { PopupItem } from './map-popup';
 
 beforeAll(() => i18n.init('en', en));
 afterEach(() => {
-    provideEditor({ currentTool: readable(null), deleteWaypoint: () => {} });
+    provideCurrentTool(readable(null));
     selection.set([]);
 });
 
@@ -78,10 +78,9 @@ describe('waypoint card', () => {
     });
 
     it('offers deletion only with the waypoint tool open and the file selected', async () => {
-        const deleteWaypoint = vi.fn();
         const item = { item: waypoint({ name: 'W' }), fileId: 'f1' };
         expect(card(item)).not.toContain('Delete');
-        provideEditor({ currentTool: readable(WAYPOINT_TOOL), deleteWaypoint });
+        provideCurrentTool(readable(Tools.WAYPOINT));
         expect(card(item)).not.toContain('Delete');
         const { ListFileItem } = await import('gpx');
         selection.set([new ListFileItem('f1')]);

@@ -1,22 +1,15 @@
-// What the map's cards and layers need of the editor: the open tool and the document actions they call.
-// The editor page and the file actions install their own with `provideEditor`; until then no tool is open
-// and the actions do nothing.
-import { writable, type Readable } from 'svelte/store';
+// What the map's cards and layers need of the editor page: which tool panel is open. The editor page
+// installs its own store with `provideCurrentTool`; until then no tool is open.
+import { readable, type Readable } from 'svelte/store';
 
-/** The editor's waypoint tool, as its tool enum numbers it. */
-export const WAYPOINT_TOOL = 1;
+/** The editor's tools the map reacts to, as its tool enum numbers them. */
+export const Tools = { ROUTING: 0, WAYPOINT: 1, SCISSORS: 2 } as const;
 
-export interface EditorConnection {
-    /** The open tool panel, or null. */
-    currentTool: Readable<number | null>;
-    deleteWaypoint(fileId: string, waypointIndex: number): void;
+let currentToolStore: Readable<number | null> = readable(null);
+
+export function provideCurrentTool(store: Readable<number | null>): void {
+    currentToolStore = store;
 }
 
-const noTool = writable<number | null>(null);
-let implementation: EditorConnection = { currentTool: noTool, deleteWaypoint: () => {} };
-
-export function provideEditor(connection: EditorConnection): void {
-    implementation = connection;
-}
-
-export const editor = (): EditorConnection => implementation;
+/** The open tool panel, or null. */
+export const currentTool = (): Readable<number | null> => currentToolStore;
