@@ -1,0 +1,201 @@
+import '../test/helpers';
+import { readdirSync, readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { ListFileItem } from 'gpx';
+import { get } from 'svelte/store';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { fileActionManager } from '../history/file-action-manager';
+import { provideAnalytics } from '../ports/analytics';
+import { provideToast, type Toast } from '../ports/toast';
+import { provideToolOpener } from '../ports/tool';
+import { selection } from '../selection/selection';
+import { freshDatabase, until } from '../test/helpers';
+import { openProgramStore, type ProgramStore } from '../test/store-fixture';
+import { documentOf, settled, summary } from '../actions/test/documents';
+import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';
+import { triggerFileInput } from './file-input';
+import { loadFile, loadFiles, type GPXSource } from './load';
+import { createFile, newGPXFile } from './new-file';
+
+const here = fileURLToPath(new URL('.', import.meta.url));
+
+/** A file as the browser hands it over. */
+function source(name: string, content: string | Uint8Array): GPXSource {
+    const bytes = typeof content === 'string' ? new TextEncoder().encode(content) : content;
+    return { name, size: bytes.byteLength, arrayBuffer: async () => bytes.slice().buffer };
+}
+
+const gpx = (name: string, body = '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.1" lon="6.1"/></trkseg></trk>') =>
+    `<?xml version="1.0"?><gpx version="1.1" creator="t"><metadata>${name ? `<name>${name}</name>` : ''}</metadata>${body}</gpx>`;
+
+let store: ProgramStore | undefined;
+let toasts: { error: ReturnType<typeof vi.fn> };
+let events: [string, Record<string, unknown> | undefined][];
+
+async function open(): Promise<void> {
+    toasts = { error: vi.fn() };
+    events = [];
+    provideToast({ success: vi.fn(), info: vi.fn(), warning: vi.fn(), ...toasts } as unknown as Toast);
+    provideAnalytics((name, properties) => events.push([name, properties]));
+    store = await openProgramStore(freshDatabase());
+    await settled();
+}
+
+afterEach(async () => {
+    await store?.close();
+    store = undefined;
+});
+
+const position = async () => (await store!.db.settings.get('patchIndex')) as number | undefined;
+
+describe('decoding GPX bytes', () => {
+    const name = 'Étape à Zürich €';
+    const xml = (encoding?: string) =>
+        `<?xml version="1.0"${encoding ? ` encoding="${encoding}"` : ''}?><gpx><metadata><name>${name}</name></metadata></gpx>`;
+    const utf16 = (text: string, bigEndian: boolean, bom: boolean) => {
+        const bytes = Buffer.from((bom ? '\uFEFF' : '') + text, 'utf16le');
+        if (bigEndian) for (let k = 0; k < bytes.length; k += 2) [bytes[k], bytes[k + 1]] = [bytes[k + 1], bytes[k]];
+        return new Uint8Array(bytes);
+    };
+    const windows1252 = (text: string) => new Uint8Array(Buffer.from(text.replace('€', '\x80'), 'latin1'));
+
+    it.each([
+        ['UTF-8 without declaration', new TextEncoder().encode(xml())],
+        ['UTF-8 with a byte-order mark', new Uint8Array([0xef, 0xbb, 0xbf, ...new TextEncoder().encode(xml('UTF-8'))])],
+        ['UTF-16 little-endian with a byte-order mark', utf16(xml('UTF-16'), false, true)],
+        ['UTF-16 big-endian with a byte-order mark', utf16(xml('UTF-16'), true, true)],
+        ['UTF-16 little-endian without a byte-order mark', utf16(xml('UTF-16'), false, false)],
+        ['windows-1252 declared', windows1252(xml('windows-1252'))],
+        ['ISO-8859-1 declared (read as its windows-1252 superset)', windows1252(xml('ISO-8859-1'))],
+        ['single-byte text that declares UTF-8 wrongly', windows1252(xml('UTF-8'))],
+        ['single-byte text without declaration', windows1252(xml())],
+    ])('%s', (_case, bytes) => {
+        const text = decodeGPXBytes(bytes);
+        expect(text).toContain(`<name>${name}</name>`);
+        expect(text.startsWith('<?xml')).toBe(true);
+    });
+});
+
+describe('loading files', { timeout: 60_000 }, () => {
+    it('names a file without a name after its file name without the last extension', async () => {
+        await open();
+        const names = await Promise.all(
+            ['track.gpx', 'my.route.gpx', 'route'].map(async (fileName) => (await loadFile(source(fileName, gpx(''))))?.metadata.name),
+        );
+        expect(names).toEqual(['track', 'my.route', 'route']);
+        expect((await loadFile(source('x.gpx', gpx('Own name'))))?.metadata.name).toBe('Own name');
+    });
+
+    it('refuses a file above the size limit, by name', async () => {
+        await open();
+        const huge: GPXSource = { name: 'huge.gpx', size: MAX_GPX_FILE_BYTES + 1, arrayBuffer: vi.fn() };
+        expect(await loadFile(huge)).toBeUndefined();
+        expect(huge.arrayBuffer).not.toHaveBeenCalled();
+        expect(toasts.error).toHaveBeenCalledWith(expect.stringContaining('huge.gpx'), undefined);
+    });
+
+    it('loads readable files in one step, reports the others by name, selects the first and records the load', async () => {
+        await open();
+        const step = await position();
+        const ids = await loadFiles([source('a.gpx', gpx('A')), source('notes.txt', 'not gpx at all'), source('empty.gpx', ''), source('c.gpx', gpx('C'))]);
+        await settled();
+        expect(summary()).toEqual(['A|2', 'C|2']);
+        expect(ids).toEqual(['gpx-0', 'gpx-1']);
+        expect(await position()).toBe((step ?? -1) + 1);
+        await until(() => get(selection).has(new ListFileItem('gpx-0')), 'first file selected');
+        expect(events).toEqual([['file.load', { count: 2 }]]);
+        expect(toasts.error.mock.calls.map(([text]) => text)).toEqual([
+            expect.stringContaining('notes.txt'),
+            expect.stringContaining('empty.gpx'),
+        ]);
+    });
+
+    it('adds nothing and records nothing when no file could be read', async () => {
+        await open();
+        const step = await position();
+        expect(await loadFiles([source('bad.gpx', 'plain text, no markup'), source('none.gpx', '<kml/>')])).toEqual([]);
+        await settled();
+        expect(summary()).toEqual([]);
+        expect(await position()).toBe(step);
+        expect(events).toEqual([]);
+        expect(toasts.error).toHaveBeenCalledTimes(2);
+    });
+
+    it('loads every real GPX file at once, a broken one among them reported, and a Latin-1 file with its accents', async () => {
+        await open();
+        const real = readdirSync(realGPXDir)
+            .filter((name) => name.endsWith('.gpx'))
+            .sort()
+            .map((name) => source(name, new Uint8Array(readFileSync(resolve(realGPXDir, name)))));
+        const latin1 = source('latin1-accents.gpx', new Uint8Array(readFileSync(resolve(here, 'fixtures/latin1-accents.gpx'))));
+        const broken = source('broken.gpx', new TextDecoder().decode(readFileSync(resolve(realGPXDir, real[0].name))).slice(0, 300));
+        const ids = await loadFiles([...real.slice(0, 3), broken, ...real.slice(3), latin1]);
+        await settled();
+        expect(ids).toHaveLength(real.length + 1);
+        expect(toasts.error).toHaveBeenCalledOnce();
+        expect(toasts.error.mock.calls[0][0]).toContain('broken.gpx');
+        expect(events).toEqual([['file.load', { count: real.length + 1 }]]);
+        const accented = fileActionManager.documents.get(ids.at(-1)!)!;
+        expect(accented.metadata.name).toBe('Étape à Besançon');
+        expect(accented.trk[0].name).toBe('Montée de la Citadelle, côte à 12 %');
+        expect(accented.wpt[0].name).toBe('Café du Pont');
+        const unicode = fileActionManager.documents.get(ids[real.findIndex((file) => file.name === 'unicode_with_bom.gpx')])!;
+        expect(unicode.getNumberOfTrackPoints() + unicode.wpt.length).toBeGreaterThan(0);
+    });
+});
+
+describe('new files', { timeout: 30_000 }, () => {
+    it('numbers a new file one past the largest new-file number in use', async () => {
+        expect(newGPXFile(['New file 2', 'New file 7', 'New file', 'New file draft', 'Other 9']).metadata.name).toBe('New file 8');
+        expect(newGPXFile([]).metadata.name).toBe('New file 1');
+        const file = newGPXFile([]);
+        expect(file.trk).toHaveLength(1);
+        expect(file.trk[0].trkseg).toHaveLength(1);
+    });
+
+    it('creates a file, selects it, opens the routing tool and records the drawing', async () => {
+        await open();
+        store = store!;
+        const opened: string[] = [];
+        provideToolOpener((tool) => opened.push(tool));
+        await fileActionManager.applyGlobal((draft) => {
+            draft.set('gpx-0', documentOf('gpx-0', 'New file 2', [{ segments: [1] }]));
+        });
+        const id = await createFile();
+        await settled();
+        expect(id).toBe('gpx-1');
+        expect(summary()).toEqual(['New file 2|1', 'New file 3|0']);
+        await until(() => get(selection).has(new ListFileItem('gpx-1')), 'new file selected');
+        expect(opened).toEqual(['routing']);
+        expect(events).toEqual([['route.draw', {}]]);
+    });
+
+    it('opens the file chooser for several GPX files and loads the chosen ones', async () => {
+        await open();
+        const input = {
+            type: '',
+            accept: '',
+            multiple: false,
+            files: [source('chosen.gpx', gpx('Chosen'))] as unknown as FileList,
+            listeners: [] as (() => void)[],
+            addEventListener(_event: string, listener: () => void) {
+                this.listeners.push(listener);
+            },
+            click() {
+                for (const listener of this.listeners) listener();
+            },
+        };
+        vi.stubGlobal('document', { createElement: () => input });
+        try {
+            triggerFileInput();
+        } finally {
+            vi.unstubAllGlobals();
+        }
+        expect(input).toMatchObject({ type: 'file', accept: '.gpx', multiple: true });
+        await until(() => fileActionManager.documents.size === 1, 'chosen file loaded');
+        await settled();
+        expect(summary()).toEqual(['Chosen|2']);
+    });
+});
