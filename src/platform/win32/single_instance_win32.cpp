@@ -84,6 +84,7 @@ platform::StartOutcome Win32SingleInstance::start(std::string_view payload) {
 platform::StartOutcome Win32SingleInstance::become_first(HANDLE mutex) {
   mutex_ = mutex;
   const HINSTANCE module = GetModuleHandleW(nullptr);
+  static_assert(sizeof(WNDCLASSEXW) == 80, "the 64-bit window class structure");
   WNDCLASSEXW window_class{};
   window_class.cbSize = sizeof(window_class);
   window_class.lpfnWndProc = &Win32SingleInstance::window_procedure;

@@ -151,7 +151,7 @@ TEST_F(TwoProcesses, SecondStartHandsItsArgumentsToTheFirstAndExitsZero) {
   const std::wstring second_folder = test::temp_folder(L"tramvale-секунда-");
   const std::vector<std::wstring> arguments = {
       L"Zürich–Genève.gpx", L"東京 route.gpx", L"", L"say \"hi\" \\ back\\", L"\U0001F6B2.GPX",
-      L"app.tramvale://auth?code=äbc"};
+      L"app.tramvale://auth?code=äbc", std::wstring(L"lone ") + wchar_t(0xD800) + L".gpx"};
   const Finished second = run_start(arguments, second_folder);
   EXPECT_EQ(second.exit_code, 0u) << second.error_output;
   EXPECT_EQ(second.error_output, "");
@@ -163,6 +163,7 @@ TEST_F(TwoProcesses, SecondStartHandsItsArgumentsToTheFirstAndExitsZero) {
   EXPECT_EQ(starts[0].arguments[0], to_utf8(probe));
   for (std::size_t i = 0; i < arguments.size(); ++i)
     EXPECT_EQ(starts[0].arguments[i + 1], to_utf8(arguments[i])) << i;
+  EXPECT_EQ(starts[0].arguments.back(), "lone \uFFFD.gpx");
 
   // A last start tells the first to end: it lets its mutex and window go.
   EXPECT_EQ(run_start({L"--probe-quit"}, folder_).exit_code, 0u);
