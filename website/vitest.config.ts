@@ -9,6 +9,10 @@ export default defineConfig({
     define: buildSettingsDefine(process.env),
     test: {
         environment: 'node',
+        // Several suites decode generated tiles and talk to the loopback service server; on a busy
+        // machine that takes longer than vitest's 5 s default, which is a hang guard here, not a target.
+        testTimeout: 30_000,
+        hookTimeout: 30_000,
         include: ['**/*.test.ts'],
         exclude: ['node_modules/**', 'build/**', 'build-desktop/**', '.svelte-kit/**', '.svelte-kit-desktop/**', 'tests/browser/**'],
     },
