@@ -1,0 +1,84 @@
+import '../test/helpers';
+import { ListWaypointItem } from 'gpx';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { mapView, type MapView } from '../ports/map-view';
+import { selection } from '../selection/selection';
+import { freshDatabase, until } from '../test/helpers';
+import { openProgramStore, type ProgramStore } from '../test/store-fixture';
+import { documentOf, settled } from '../actions/test/documents';
+import { boundsManager } from './bounds-manager';
+import { loadFiles, type GPXSource } from './load';
+
+let store: ProgramStore | undefined;
+
+afterEach(async () => {
+    await store?.close();
+    store = undefined;
+    mapView.set(undefined);
+    boundsManager.reset();
+});
+
+function source(name: string, body: string): GPXSource {
+    const bytes = new TextEncoder().encode(`<gpx version="1.1" creator="t">${body}</gpx>`);
+    return { name, size: bytes.byteLength, arrayBuffer: async () => bytes.slice().buffer };
+}
+
+const waypointsOnly = source('stops.gpx', '<wpt lat="10" lon="10"/><wpt lat="11" lon="12"/>');
+const track = source(
+    'ride.gpx',
+    '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.5" lon="7"/></trkseg></trk>',
+);
+const trackBox = { west: 6, south: 46, east: 7, north: 46.5 };
+
+function fakeMap(): MapView & { fitBounds: ReturnType<typeof vi.fn> } {
+    return { fitBounds: vi.fn() };
+}
+
+describe('fitting the map', { timeout: 30_000 }, () => {
+    it.each([
+        ['waypoints first', [waypointsOnly, track]],
+        ['track first', [track, waypointsOnly]],
+    ])('fits the loaded track, not the waypoint-only file (%s)', async (_order, files) => {
+        store = await openProgramStore(freshDatabase());
+        const map = fakeMap();
+        mapView.set(map);
+        await loadFiles(files);
+        await settled();
+        await until(() => map.fitBounds.mock.calls.length > 0, 'map fitted');
+        expect(map.fitBounds.mock.calls).toEqual([[trackBox, { padding: 80, instant: true }]]);
+    });
+
+    it('does not fit for a file with waypoints only', async () => {
+        store = await openProgramStore(freshDatabase());
+        const map = fakeMap();
+        mapView.set(map);
+        await loadFiles([waypointsOnly]);
+        await settled();
+        expect(map.fitBounds).not.toHaveBeenCalled();
+    });
+
+    it('fits once the map exists', async () => {
+        store = await openProgramStore(freshDatabase());
+        await loadFiles([track]);
+        await settled();
+        const map = fakeMap();
+        mapView.set(map);
+        expect(map.fitBounds.mock.calls).toEqual([[trackBox, { padding: 80, instant: true }]]);
+        mapView.set(fakeMap());
+        expect(map.fitBounds).toHaveBeenCalledOnce();
+    });
+
+    it('centres on two selected waypoints, never closer than zoom 15', async () => {
+        store = await openProgramStore(freshDatabase(), [
+            documentOf('gpx-0', 'A', [{ segments: [3] }], ['w0', 'w1', 'w2'], 1),
+        ]);
+        const map = fakeMap();
+        mapView.set(map);
+        selection.set([new ListWaypointItem('gpx-0', 0), new ListWaypointItem('gpx-0', 2)]);
+        boundsManager.centerMapOnSelection();
+        expect(map.fitBounds).toHaveBeenCalledWith(
+            { west: 6, south: 46, east: 6.2, north: 46.2 },
+            { padding: 80, instant: true, maxZoom: 15 },
+        );
+    });
+});
