@@ -30,8 +30,8 @@ const track = source(
 );
 const trackBox = { west: 6, south: 46, east: 7, north: 46.5 };
 
-function fakeMap(): MapView & { fitBounds: ReturnType<typeof vi.fn> } {
-    return { fitBounds: vi.fn() };
+function fakeMap() {
+    return { fitBounds: vi.fn<MapView['fitBounds']>() };
 }
 
 describe('fitting the map', { timeout: 30_000 }, () => {
