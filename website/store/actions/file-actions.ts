@@ -14,7 +14,7 @@ import {
     type WaypointType,
 } from 'gpx';
 import { get } from 'svelte/store';
-import { fileActionManager } from '../history/file-action-manager';
+import { fileActionManager, type DraftFile } from '../history/file-action-manager';
 import { lookUpElevations } from '../ports/terrain';
 import { applyToOrderedItemsFromFile } from '../selection/ordered-items';
 import { gpxStatistics } from '../selection/statistics';
@@ -72,6 +72,24 @@ function splitPosition(
     return { i, c };
 }
 
+/** One step that changes each selected file, track or segment in its own way. */
+function changeSelectedTraces(
+    onFile: (file: DraftFile) => void,
+    onTrack: (file: DraftFile, trackIndex: number) => void,
+    onSegment: (file: DraftFile, trackIndex: number, segmentIndex: number) => void,
+): Promise<boolean> {
+    return fileActionManager.applyGlobal((draft) =>
+        walkSelection(draft, (file, _fileId, level, items) => {
+            if (level === ListLevel.FILE) onFile(file);
+            else if (level === ListLevel.TRACK) for (const t of trackIndices(items)) onTrack(file, t);
+            else if (level === ListLevel.SEGMENT) {
+                const t = trackOf(items);
+                for (const s of segmentIndices(items)) onSegment(file, t, s);
+            }
+        }),
+    );
+}
+
 /** The document actions: each call is one undoable step. */
 export const fileActions = {
     /** Opens a document (under a fresh id when it has none); resolves with its id. */
@@ -80,7 +98,7 @@ export const fileActions = {
     },
 
     addMultiple(files: GPXFile[]): Promise<string[]> {
-        return addDocuments(files.map((file) => file));
+        return addDocuments(files);
     },
 
     duplicateSelection(): Promise<boolean> | void {
@@ -133,29 +151,19 @@ export const fileActions = {
 
     reverseSelection(): Promise<boolean> | void {
         if (!hasSelectedTraces() || get(gpxStatistics).global.length <= 1) return;
-        return fileActionManager.applyGlobal((draft) =>
-            walkSelection(draft, (file, _fileId, level, items) => {
-                if (level === ListLevel.FILE) file.reverse();
-                else if (level === ListLevel.TRACK) for (const t of trackIndices(items)) file.reverseTrack(t);
-                else if (level === ListLevel.SEGMENT) {
-                    const t = trackOf(items);
-                    for (const s of segmentIndices(items)) file.reverseTrackSegment(t, s);
-                }
-            }),
+        return changeSelectedTraces(
+            (file) => file.reverse(),
+            (file, t) => file.reverseTrack(t),
+            (file, t, s) => file.reverseTrackSegment(t, s),
         );
     },
 
     createRoundTripForSelection(): Promise<boolean> | void {
         if (!hasSelectedTraces()) return;
-        return fileActionManager.applyGlobal((draft) =>
-            walkSelection(draft, (file, _fileId, level, items) => {
-                if (level === ListLevel.FILE) file.roundTrip();
-                else if (level === ListLevel.TRACK) for (const t of trackIndices(items)) file.roundTripTrack(t);
-                else if (level === ListLevel.SEGMENT) {
-                    const t = trackOf(items);
-                    for (const s of segmentIndices(items)) file.roundTripTrackSegment(t, s);
-                }
-            }),
+        return changeSelectedTraces(
+            (file) => file.roundTrip(),
+            (file, t) => file.roundTripTrack(t),
+            (file, t, s) => file.roundTripTrackSegment(t, s),
         );
     },
 
