@@ -1,0 +1,137 @@
+import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
+import { describe, expect, it } from 'vitest';
+import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
+import { buildSeries, distanceTick, type ProfileUnits } from './series';
+import { shownChips } from './statistics-chips';
+
+const metric: ProfileUnits = { distance: 'metric', velocity: 'speed', temperature: 'celsius' };
+
+function statisticsOf(points: string): GPXStatisticsGroup<TrackPoint> {
+    const file = parseGPX(
+        `<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"
+        xmlns:gpxtpx="http://www.garmin.com/xmlschemas/TrackPointExtension/v1"
+        xmlns:gpxpx="http://www.garmin.com/xmlschemas/PowerExtension/v1"><trk><trkseg>${points}</trkseg></trk></gpx>`,
+    );
+    const group = new GPXStatisticsGroup<TrackPoint>();
+    group.add(file!.trk[0].trkseg[0].getStatistics());
+    return group;
+}
+
+const point = (lat: number, inner = '') => `<trkpt lat="${lat}" lon="10">${inner}</trkpt>`;
+
+describe('profile series', () => {
+    it('draws a gap where the elevation is unknown, never 0 m', () => {
+        const series = buildSeries(
+            statisticsOf(point(45, '<ele>500</ele>') + point(45.01) + point(45.02, '<ele>520</ele>')),
+            metric,
+        );
+        expect(series.elevation.map((p) => p.y)).toEqual([500, null, 520]);
+    });
+
+    it('keeps x strictly increasing when points repeat', () => {
+        const series = buildSeries(
+            statisticsOf(point(45, '<ele>1</ele>') + point(45, '<ele>2</ele>') + point(45.01, '<ele>3</ele>')),
+            metric,
+        );
+        const xs = series.elevation.map((p) => p.x);
+        expect(xs).toHaveLength(2);
+        expect(xs[1]).toBeGreaterThan(xs[0]);
+        expect(series.elevation.map((p) => p.index)).toEqual([0, 2]);
+    });
+
+    it('builds every sensor series, converted to the user units, and no speed without times', () => {
+        const sensors =
+            '<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>20</gpxtpx:atemp><gpxtpx:hr>130</gpxtpx:hr>' +
+            '<gpxtpx:cad>85</gpxtpx:cad></gpxtpx:TrackPointExtension><gpxpx:PowerExtension><gpxpx:PowerInWatts>210</gpxpx:PowerInWatts></gpxpx:PowerExtension></extensions>';
+        const timed = (lat: number, s: number) =>
+            point(lat, `<ele>100</ele><time>2024-01-01T00:00:${String(s).padStart(2, '0')}Z</time>${sensors}`);
+        const series = buildSeries(statisticsOf(timed(45, 0) + timed(45.001, 30)), {
+            distance: 'imperial',
+            velocity: 'speed',
+            temperature: 'fahrenheit',
+        });
+        expect(series.elevation[0].y).toBeCloseTo(328.084);
+        expect(series.extra.hr.map((p) => p.y)).toEqual([130, 130]);
+        expect(series.extra.cad[0].y).toBe(85);
+        expect(series.extra.power[0].y).toBe(210);
+        expect(series.extra.atemp[0].y).toBe(68);
+        expect(series.extra.speed.length).toBe(2);
+        expect(series.length).toBeCloseTo(0.111195 * 0.621371, 4);
+
+        const untimed = buildSeries(statisticsOf(point(45, '<ele>1</ele>') + point(45.01, '<ele>1</ele>')), metric);
+        expect(untimed.extra.speed).toEqual([]);
+        expect(untimed.extra.hr).toEqual([]);
+    });
+
+    it('labels distance ticks with one decimal and no trailing .0', () => {
+        expect(distanceTick(2, 'km')).toBe('2 km');
+        expect(distanceTick(2.25, 'mi')).toBe('2.3 mi');
+    });
+});
+
+describe('profile colours', () => {
+    it.each([
+        [0, 'hsl(60,70%,90%)'],
+        [20, getSlopeColor(35)],
+        [-20, getSlopeColor(-99)],
+    ])('slope %s gives %s', (slope, color) => {
+        expect(getSlopeColor(slope)).toBe(color);
+    });
+
+    it('turns climbs red and descents green', () => {
+        const hue = (color: string) => Number(color.slice(4, color.indexOf(',')));
+        expect(hue(getSlopeColor(15))).toBeLessThan(20);
+        expect(hue(getSlopeColor(-15))).toBeGreaterThan(100);
+    });
+
+    it.each([
+        ['asphalt', '#8c8c8c'],
+        ['grass', '#61b55c'],
+        ['lava', '#d1d1d1'],
+        [undefined, '#d1d1d1'],
+        ['toString', '#d1d1d1'],
+    ])('surface %s is %s', (surface, color) => expect(surfaceColor(surface)).toBe(color));
+
+    it('hatches a track with an alpine hiking scale in orange over green', () => {
+        const strokes: string[] = [];
+        let fill = '';
+        const context = {
+            set fillStyle(value: string) {
+                fill = value;
+            },
+            set strokeStyle(value: string) {
+                strokes.push(value);
+            },
+            lineWidth: 0,
+            fillRect() {},
+            beginPath() {},
+            moveTo() {},
+            lineTo() {},
+            stroke() {},
+            createPattern: () => ({ pattern: true }) as unknown as CanvasPattern,
+        } as unknown as CanvasRenderingContext2D;
+        const made = highwayFill({ highway: 'track', sac_scale: 'alpine_hiking' }, () => ({ canvas: {} as never, context }));
+        expect(made).toEqual({ pattern: true });
+        expect(fill).toBe('#a8e381');
+        expect(strokes).toEqual(['#ff9233']);
+        // Built once per combination.
+        expect(highwayFill({ highway: 'track', sac_scale: 'alpine_hiking' }, () => undefined)).toBe(made);
+        expect(highwayFill({ highway: 'track' })).toBe('#a8e381');
+    });
+
+    it('falls back to the plain colour without a drawing context', () => {
+        expect(createHatchPattern('#123456', '#000000', undefined, 16, 4, () => undefined)).toBe('#123456');
+    });
+});
+
+describe('statistics chips', () => {
+    it.each([
+        ['vertical', 200, 121, true, false],
+        ['vertical', 200, 151, true, true],
+        ['horizontal', 451, 40, true, false],
+        ['horizontal', 621, 40, true, true],
+        ['horizontal', 450, 40, false, false],
+    ] as const)('%s %ix%i: speed %s, time %s', (orientation, width, height, speed, time) => {
+        expect(shownChips(orientation, width, height)).toEqual({ speed, time });
+    });
+});
