@@ -15,7 +15,9 @@ import {
 } from 'gpx';
 import { get } from 'svelte/store';
 import { fileActionManager, type DraftFile } from '../history/file-action-manager';
+import { translate } from '../ports/i18n';
 import { lookUpElevations } from '../ports/terrain';
+import { toast } from '../ports/toast';
 import { applyToOrderedItemsFromFile } from '../selection/ordered-items';
 import { gpxStatistics } from '../selection/statistics';
 import { appSettings } from '../settings/app-settings';
@@ -269,8 +271,16 @@ export const fileActions = {
      * updated one keeps its own unless it moved.
      */
     async addOrUpdateWaypoint(waypoint: WaypointType, item?: ListWaypointItem): Promise<boolean> {
+        const named = item && currentDocument(item.fileId)?.wpt[item.waypointIndex];
         const [elevation] = await lookUpElevations([waypoint.attributes]);
         if (item) {
+            // The waypoint the user edited must still be the one at that place when the elevation arrives.
+            const current = currentDocument(item.fileId)?.wpt[item.waypointIndex];
+            if (!named) return false;
+            if (!current?.equals(named)) {
+                toast.warning(translate('store.waypoint_changed', 'The waypoint changed meanwhile; the edit was not applied.'));
+                return false;
+            }
             return fileActionManager.applyToFile(item.fileId, (file) => {
                 const target = file.wpt[item.waypointIndex];
                 if (!target) return;

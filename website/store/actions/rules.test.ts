@@ -184,6 +184,20 @@ describe('file actions', { timeout: 30_000 }, () => {
             expect(file('gpx-0').wpt[0].ele).toBeUndefined();
         });
 
+        it('does not update a waypoint that another edit replaced while its elevation was read', async () => {
+            let answer: () => void = () => {};
+            terrain((points) => new Promise((resolve) => (answer = () => resolve(points.map(() => 7)))));
+            await open(documentOf('gpx-0', 'A', [{ segments: [2] }], ['w0', 'w1']));
+            const pending = fileActions.addOrUpdateWaypoint({ attributes: { lat: 46, lon: 6 }, name: 'edited' }, new ListWaypointItem('gpx-0', 0));
+            await fileActions.deleteWaypoint('gpx-0', 0);
+            await settled();
+            answer();
+            expect(await pending).toBe(false);
+            await settled();
+            expect(summary()).toEqual(['A|2|w:w1']);
+            expect(toasts.warning).toHaveBeenCalledOnce();
+        });
+
         it('keeps the elevation of points whose terrain is missing, and says so', async () => {
             terrain(async (points) => points.map((_, k) => (k % 2 === 0 ? 500 : undefined)));
             await open(documentOf('gpx-0', 'A', [{ segments: [4] }]));
