@@ -328,10 +328,11 @@ export class ElevationProfileChart {
             },
             ...EXTRA_SERIES.map(({ key, axis }) => ({ label: key, data: series.extra[key], yAxisID: axis, order: 0 })),
         ];
+        // A new selection starts unzoomed; the zoom extension restores the limits it saw first, so it goes first.
+        chart.resetZoom?.('none');
         const x = chart.options.scales!.x!;
         x.min = 0;
         x.max = series.length;
-        chart.resetZoom?.('none');
         this.setVisibility();
         this.setFill();
         chart.update('none');

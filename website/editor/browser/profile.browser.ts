@@ -1,0 +1,134 @@
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { loadTexts, shots, startTestBed, type TreeTestBed } from './bed';
+import { everySensorRide } from './sensors';
+
+let bed: TreeTestBed;
+let page: Page;
+
+beforeAll(async () => {
+    bed = await startTestBed();
+    page = await bed.open();
+    await loadTexts(page, [{ name: 'ride.gpx', text: everySensorRide() }]);
+    await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
+    await page.waitForFunction(
+        () => (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)?.profileChart?._chart?.data.datasets[0]?.data.length > 0,
+    );
+});
+afterAll(() => bed?.close());
+
+
+/** Runs in the page: the chart of the profile. */
+async function chartState<T>(read: string): Promise<T> {
+    return page.evaluate(`(() => { const chart = document.querySelector('[data-testid=elevation-profile] canvas:last-of-type').profileChart._chart; return (${read}); })()`) as Promise<T>;
+}
+
+/** Settings are written to the database and come back from it; the chart follows them then. */
+async function setFill(fill: string): Promise<void> {
+    await page.evaluate((fill) => (window as any).treeTest.appSettings.elevationFill.set(fill), fill);
+    await page.waitForFunction(
+        (fill) => {
+            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any).profileChart._chart;
+            const segment = chart.data.datasets[0].segment;
+            const t = (window as any).treeTest;
+            return t.get(t.appSettings.elevationFill) === fill && segment !== undefined && chart.isDatasetVisible(2);
+        },
+        fill,
+    );
+}
+
+async function plotArea() {
+    const box = (await page.locator('[data-testid=elevation-profile] canvas').last().boundingBox())!;
+    const area = await chartState<{ left: number; right: number; top: number; bottom: number }>('chart.chartArea');
+    return { x: box.x, y: box.y, ...area };
+}
+
+describe('elevation profile', () => {
+    it('builds six series; elevation has a gap where unknown and strictly increasing x', async () => {
+        const series = await chartState<{ lengths: number[]; gap: number | null; sorted: boolean; hidden: boolean[] }>(`({
+            lengths: chart.data.datasets.map((d) => d.data.length),
+            gap: chart.data.datasets[0].data[20].y,
+            sorted: chart.data.datasets[0].data.every((p, i, all) => i === 0 || p.x > all[i - 1].x),
+            hidden: [1, 2, 3, 4, 5].map((k) => !chart.isDatasetVisible(k)),
+        })`);
+        // 61 points, the repeated one left out of every series.
+        expect(series.lengths).toEqual([60, 60, 60, 60, 60, 60]);
+        expect(series.gap).toBeNull();
+        expect(series.sorted).toBe(true);
+        expect(series.hidden).toEqual([true, true, true, true, true]);
+    });
+
+    it('shows the chosen extra series and fills by slope, surface and road category', async () => {
+        await page.evaluate(() => (window as any).treeTest.appSettings.additionalDatasets.set(['hr', 'power']));
+        await setFill('surface');
+        const state = await chartState<{ visible: boolean[]; colors: string[] }>(`({
+            visible: [1, 2, 3, 4, 5].map((k) => chart.isDatasetVisible(k)),
+            colors: [2, 25, 45].map((i) => chart.data.datasets[0].segment.backgroundColor({ p0DataIndex: i, p1DataIndex: i + 1 })),
+        })`);
+        expect(state.visible).toEqual([false, true, false, false, true]);
+        expect(state.colors).toEqual(['#8c8c8c', '#ffffa8', '#61b55c']);
+        await setFill('highway');
+        const highway = await chartState<string[]>(
+            `[2, 35].map((i) => { const c = chart.data.datasets[0].segment.backgroundColor({ p0DataIndex: i }); return typeof c === 'string' ? c : 'pattern'; })`,
+        );
+        expect(highway).toEqual(['pattern', '#73b2ff']);
+        await setFill('slope');
+        const slope = await chartState<string[]>(`[5, 45].map((i) => chart.data.datasets[0].segment.backgroundColor({ p0DataIndex: i }))`);
+        expect(slope[0]).not.toBe(slope[1]);
+        await page.waitForTimeout(100);
+        await page.screenshot({ path: `${shots}profile-slope.png` });
+    });
+
+    it('slices the statistics by dragging, and a click clears the stretch', async () => {
+        const area = await plotArea();
+        const y = area.y + (area.top + area.bottom) / 2;
+        const at = (fraction: number) => area.x + area.left + (area.right - area.left) * fraction;
+        await page.mouse.move(at(0.2), y);
+        await page.mouse.down();
+        await page.mouse.move(at(0.4), y, { steps: 5 });
+        await page.mouse.move(at(0.6), y, { steps: 5 });
+        await page.mouse.up();
+        const sliced = await page.evaluate(() => {
+            const t = (window as any).treeTest;
+            const value = t.get(t.slicedGPXStatistics);
+            return value && { start: value[1], end: value[2], distance: value[0].distance.total };
+        });
+        expect(sliced).toBeTruthy();
+        expect(sliced.start).toBeGreaterThan(8);
+        expect(sliced.end).toBeGreaterThan(sliced.start + 15);
+        expect(sliced.distance).toBeGreaterThan(1);
+        const chip = await page.locator('[data-chip=distance]').textContent();
+        expect(chip).toContain(sliced.distance.toFixed(2));
+        await page.screenshot({ path: `${shots}profile-sliced.png` });
+        await page.mouse.click(at(0.5), y);
+        expect(await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics))).toBeUndefined();
+    });
+
+    it('publishes the hovered point and clears it when the pointer leaves', async () => {
+        const area = await plotArea();
+        await page.mouse.move(area.x + area.left + 40, area.y + area.top + 20);
+        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.hoveredPoint) !== null);
+        await page.mouse.move(5, 5);
+        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.hoveredPoint) === null);
+    });
+
+    it('zooms with the wheel down to the smallest range, and shift-drag pans', async () => {
+        const area = await plotArea();
+        const middle = { x: area.x + (area.left + area.right) / 2, y: area.y + (area.top + area.bottom) / 2 };
+        const full = await chartState<number>('chart.scales.x.max - chart.scales.x.min');
+        await page.mouse.move(middle.x, middle.y);
+        for (let i = 0; i < 30; i++) await page.mouse.wheel(0, -300);
+        const zoomed = await chartState<{ min: number; max: number }>('({ min: chart.scales.x.min, max: chart.scales.x.max })');
+        expect(zoomed.max - zoomed.min).toBeLessThan(full);
+        expect(zoomed.max - zoomed.min).toBeGreaterThanOrEqual(0.999);
+        await page.keyboard.down('Shift');
+        await page.mouse.move(middle.x, middle.y);
+        await page.mouse.down();
+        await page.mouse.move(middle.x + 200, middle.y, { steps: 10 });
+        await page.mouse.up();
+        await page.keyboard.up('Shift');
+        const panned = await chartState<{ min: number }>('({ min: chart.scales.x.min })');
+        expect(panned.min).toBeLessThan(zoomed.min);
+        expect(await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics))).toBeUndefined();
+    });
+});
