@@ -68,6 +68,24 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         expect(map.fitBounds).toHaveBeenCalledOnce();
     });
 
+    it.each([
+        ['fits files opened at start', '', 1],
+        ['keeps the map position the address holds', '#12/46.2/6.5', 0],
+    ])('%s', async (_case, hash, fits) => {
+        vi.stubGlobal('location', { hash });
+        try {
+            boundsManager.reset();
+            boundsManager.watchStartup();
+            const map = fakeMap();
+            mapView.set(map);
+            store = await openProgramStore(freshDatabase(), [documentOf('gpx-0', 'A', [{ segments: [3] }])]);
+            await settled();
+            expect(map.fitBounds).toHaveBeenCalledTimes(fits);
+        } finally {
+            vi.unstubAllGlobals();
+        }
+    });
+
     it('centres on two selected waypoints, never closer than zoom 15', async () => {
         store = await openProgramStore(freshDatabase(), [
             documentOf('gpx-0', 'A', [{ segments: [3] }], ['w0', 'w1', 'w2'], 1),
