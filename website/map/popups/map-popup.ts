@@ -1,5 +1,4 @@
-import type { Map as MapLibreMap, MapMouseEvent, PopupOptions, LngLatLike } from 'maplibre-gl';
-import maplibregl from 'maplibre-gl';
+import { Popup, type LngLatLike, type Map as MapLibreMap, type MapMouseEvent, type PopupOptions } from 'maplibre-gl';
 import { mount, tick, unmount } from 'svelte';
 import { writable, type Writable } from 'svelte/store';
 import { TrackPoint, Waypoint } from 'gpx';
@@ -27,7 +26,7 @@ const isPoint = (item: PopupItem['item']): item is Waypoint | TrackPoint => item
 /** A card that follows one item on the map and closes when the pointer moves away from it. */
 export class MapPopup {
     map: MapLibreMap;
-    popup: maplibregl.Popup;
+    popup: Popup;
     item: Writable<PopupItem | null> = writable(null);
     component: ReturnType<typeof mount>;
     maybeHideBinded = this.maybeHide.bind(this);
@@ -36,7 +35,7 @@ export class MapPopup {
 
     constructor(map: MapLibreMap, options?: PopupOptions) {
         this.map = map;
-        this.popup = new maplibregl.Popup(options);
+        this.popup = new Popup(options);
         this.item.subscribe((item) => (this.current = item));
         const target = document.createElement('div');
         document.body.appendChild(target);

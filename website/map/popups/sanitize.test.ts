@@ -21,6 +21,8 @@ describe('sanitizeDescription', () => {
         ['mail links stay', '<a href="mailto:a@b.example">mail</a>', '<a href="mailto:a@b.example" target="_blank" rel="noopener noreferrer">mail</a>'],
         ['protocol-relative images go', '<img src="//evil.example/t.gif">', '<img />'],
         ['plain-http images go', '<img src="http://evil.example/t.gif">', '<img />'],
+        ['relative images go', '<img src="x" onerror="alert(1)">', '<img />'],
+        ['relative links lose their address', '<a href="/app?x=1">x</a>', '<a target="_blank" rel="noopener noreferrer">x</a>'],
         ['data images go', '<img src="data:image/svg+xml,<svg onload=alert(1)>">', '<img />'],
         ['frames and forms go', '<iframe src="https://x.example"></iframe><form action="https://x.example"><input></form>t', 't'],
         ['svg with script goes', '<svg><script>alert(1)</script></svg>after', 'after'],

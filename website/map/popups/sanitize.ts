@@ -9,14 +9,19 @@ const options: sanitizeHtml.IOptions = {
     allowedSchemesByTag: { img: ['https'] },
     allowedSchemesAppliedToAttributes: ['href', 'src'],
     allowProtocolRelative: false,
+    // Relative addresses would point into the program itself: only absolute ones are kept.
     transformTags: {
         a: (tagName, attribs) => ({
             tagName,
             attribs: {
-                ...(attribs.href !== undefined && { href: attribs.href }),
+                ...(/^(https?:\/\/|mailto:)/i.test(attribs.href?.trim() ?? '') && { href: attribs.href }),
                 target: '_blank',
                 rel: 'noopener noreferrer',
             },
+        }),
+        img: (tagName, attribs) => ({
+            tagName,
+            attribs: /^https:\/\//i.test(attribs.src?.trim() ?? '') ? { src: attribs.src } : {},
         }),
     },
     // Markup that is not text (scripts, styles) goes with its content.

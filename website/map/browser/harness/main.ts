@@ -25,4 +25,5 @@ map.onLoad(() => loaded.push('onLoad'));
 const handles = { map, mapCursor, appSettings, anchorLayers, putAreaTiles, drawSlopeTile, loaded };
 (window as unknown as { mapTest: typeof handles }).mapTest = handles;
 
+if (query.has('files')) void import('./file-layers').then(({ startFileLayers }) => startFileLayers(handles));
 mount(MapView, { target: document.getElementById('app')!, props: { hash: false } });

@@ -1,0 +1,208 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { idle, startTestBed, type MapTestBed } from './browser';
+
+let bed: MapTestBed;
+const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
+const fixture = (name: string) => readFileSync(resolve(realGPXDir, name), 'utf8');
+
+beforeAll(async () => {
+    bed = await startTestBed();
+});
+afterAll(() => bed?.close());
+beforeEach(() => bed.services.reset());
+
+// Two tracks of two segments near Ljubljana, and three waypoints; the second waypoint has a hostile description.
+const sample = `<?xml version="1.0"?>
+<gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">
+  <wpt lat="46.05" lon="14.50"><name>Hut</name><sym>Summit</sym><desc>Fine &lt;a href="javascript:window.pwned=1"&gt;x&lt;/a&gt;&lt;img src="//evil.example/t.gif" onerror="window.pwned=2"&gt;&lt;img src="x" onerror="window.pwned=3"&gt;&lt;script&gt;window.pwned=4&lt;/script&gt;&lt;a href="https://ok.example/"&gt;ok&lt;/a&gt;</desc><link href="javascript:window.pwned=5"><text>bad</text></link></wpt>
+  <wpt lat="46.02" lon="14.56"><name>Spring</name></wpt>
+  <wpt lat="46.08" lon="14.42"><name>Bench</name></wpt>
+  <trk><name>A</name>
+    <trkseg>${Array.from({ length: 30 }, (_, i) => `<trkpt lat="${46 + i * 0.002}" lon="${14.45 + i * 0.001}"/>`).join('')}</trkseg>
+    <trkseg>${Array.from({ length: 30 }, (_, i) => `<trkpt lat="${46.06 + i * 0.0005}" lon="${14.48 + i * 0.002}"/>`).join('')}</trkseg>
+  </trk>
+</gpx>`;
+
+const t = (page: Page) => page.evaluateHandle(() => (window as any).mapTest);
+
+async function openWithFiles(basemap = 'vector'): Promise<Page> {
+    const page = await bed.open({ basemap, query: '&files=1' });
+    await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined);
+    return page;
+}
+
+/** Opens GPX texts as the user would and waits until every one of them is drawn. */
+async function load(page: Page, files: [string, string][]): Promise<string[]> {
+    const ids: string[] = await page.evaluate(async (list) => {
+        const { loadFiles } = (window as any).mapTest;
+        return loadFiles(list.map(([name, text]) => ({ name, size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer })));
+    }, files);
+    await page.waitForFunction((wanted) => wanted.every((id: string) => (window as any).mapTest.map._map.getLayer(`${id}-waypoints`)), ids);
+    await page.evaluate((id) => (window as any).mapTest.map._map.jumpTo({ center: [14.5, 46.05], zoom: 11 }), ids[0]);
+    await idle(page);
+    return ids;
+}
+
+const rendered = (page: Page, layer: string) =>
+    page.evaluate((l) => (window as any).mapTest.map._map.queryRenderedFeatures({ layers: [l] }).map((f: any) => f.properties), layer);
+const sourceData = (page: Page, source: string) => page.evaluate((s) => (window as any).mapTest.map._map.getSource(s)?.getData(), source);
+const pixelOf = (page: Page, lon: number, lat: number) =>
+    page.evaluate(([x, y]) => {
+        const p = (window as any).mapTest.map._map.project([x, y]);
+        const box = (window as any).mapTest.map._map.getCanvas().getBoundingClientRect();
+        return { x: box.left + p.x, y: box.top + p.y };
+    }, [lon, lat]);
+const settled = (page: Page) => page.evaluate(() => (window as any).mapTest.fileActionManager.whenIdle());
+
+describe('open files on the map', () => {
+    it('draws each file in its palette colour, its lines below the track anchor and its pins below the waypoint anchor', async () => {
+        const page = await openWithFiles();
+        const [a, b] = await load(page, [
+            ['sample.gpx', sample],
+            ['real.gpx', fixture('cerknicko-jezero.gpx')],
+        ]);
+        const palette = await page.evaluate(([x, y]) => {
+            let value: Map<string, string> = new Map();
+            (window as any).mapTest.gpxColors.subscribe((v: Map<string, string>) => (value = v))();
+            return [value.get(x), value.get(y)];
+        }, [a, b]);
+        expect(palette).toEqual(['#e8590c', '#0d9488']);
+        const ids = await page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id));
+        expect(ids.indexOf(a)).toBeLessThan(ids.indexOf('tracks-end'));
+        expect(ids.indexOf(`${a}-waypoints`)).toBeGreaterThan(ids.indexOf('overpass-end'));
+        expect(ids.indexOf(`${a}-waypoints`)).toBeLessThan(ids.indexOf('waypoints-end'));
+        const lines = await rendered(page, a);
+        expect(new Set(lines.map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-0', '0-1']));
+        expect(lines[0].color).toBe('#e8590c');
+        const pins = await rendered(page, `${a}-waypoints`);
+        expect(pins.map((p: any) => p.icon).sort()).toEqual(['waypoint-default-#e8590c', 'waypoint-default-#e8590c', 'waypoint-summit-#e8590c']);
+        await page.screenshot({ path: `${shots}file-layers.png` });
+    });
+
+    it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {
+        const page = await openWithFiles();
+        const [id] = await load(page, [['sample.gpx', sample]]);
+        await page.evaluate((fileId) => {
+            const { fileActionManager } = (window as any).mapTest;
+            return fileActionManager.applyToFile(fileId, (file: any) => file.setHidden(true, [0], [0]));
+        }, id);
+        await settled(page);
+        await page.waitForFunction((fileId) => JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-1"') && !JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-0"'), id);
+        await idle(page);
+        expect(new Set((await rendered(page, id)).map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-1']));
+
+        const width = async () => ((await sourceData(page, id)) as any).features.map((f: any) => f.properties.width);
+        await page.evaluate(() => (window as any).mapTest.selection.set([]));
+        await expect.poll(async () => new Set(await width()).size, { timeout: 10_000 }).toBe(1);
+        const before = await width();
+        await page.evaluate((fileId) => {
+            const { appSettings, selection, items } = (window as any).mapTest;
+            appSettings.treeFileView.set(true);
+            selection.selectItem(new items.ListWaypointItem(fileId, 1));
+        }, id);
+        await expect.poll(width, { timeout: 10_000 }).toEqual(before.map((w: number) => w + 2));
+    });
+
+    it('draws direction arrows and distance labels on a raster basemap, and start and end markers', async () => {
+        const page = await openWithFiles('raster');
+        const [id] = await load(page, [['sample.gpx', sample]]);
+        await page.evaluate(() => {
+            const { appSettings } = (window as any).mapTest;
+            appSettings.directionMarkers.set(true);
+            appSettings.distanceMarkers.set(true);
+        });
+        await page.waitForFunction((fileId) => {
+            const m = (window as any).mapTest.map._map;
+            return m.getLayer(`${fileId}-direction`) && m.getLayer('distance-markers') && m.getLayer('start-end-markers');
+        }, id);
+        const ids = await page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id));
+        expect(ids.indexOf(`${id}-direction`)).toBe(ids.indexOf('direction-markers-end') - 1);
+        expect(ids.indexOf('distance-markers')).toBe(ids.indexOf('distance-markers-end') - 1);
+        const labels = ((await sourceData(page, 'distance-markers')) as any).features.map((f: any) => f.properties.distance);
+        expect(labels.length).toBeGreaterThanOrEqual(8);
+        expect(labels.slice(0, 3)).toEqual(['1', '2', '3']);
+        const markers = ((await sourceData(page, 'start-end-markers')) as any).features.map((f: any) => f.properties.icon);
+        expect(markers).toEqual(['start-marker', 'end-marker']);
+        await page.evaluate(() => (window as any).mapTest.selection.set([]));
+        await page.waitForFunction(() => {
+            const m = (window as any).mapTest.map._map;
+            return !m.getLayer('distance-markers') && !m.getLayer('start-end-markers');
+        });
+        await idle(page);
+        await page.screenshot({ path: `${shots}file-layers-raster.png` });
+    });
+
+    it('shows a waypoint card on hover with its description cleaned, and a track point card on Shift-hover', async () => {
+        const page = await openWithFiles();
+        await load(page, [['sample.gpx', sample]]);
+        const hut = await pixelOf(page, 14.5, 46.05);
+        await page.mouse.move(hut.x, hut.y - 12);
+        const card = page.locator('.maplibregl-popup');
+        await card.waitFor({ timeout: 10_000 });
+        expect(await card.innerText()).toContain('Hut');
+        const html = await card.innerHTML();
+        expect(html).not.toMatch(/javascript:|onerror|<script|evil\.example/);
+        expect(html).toContain('href="https://ok.example/"');
+        expect(await page.evaluate(() => (window as any).pwned)).toBeUndefined();
+        await page.screenshot({ path: `${shots}waypoint-card.png` });
+
+        await page.mouse.move(hut.x + 200, hut.y + 200);
+        await card.waitFor({ state: 'detached', timeout: 10_000 });
+
+        const onLine = await pixelOf(page, 14.45 + 10 * 0.001, 46 + 10 * 0.002);
+        await page.keyboard.down('Shift');
+        await page.mouse.move(onLine.x - 1, onLine.y);
+        await page.mouse.move(onLine.x, onLine.y);
+        await card.waitFor({ timeout: 10_000 });
+        await page.keyboard.up('Shift');
+        const text = await card.innerText();
+        expect(text).toMatch(/46\.0\d{5}° 14\.4\d{5}°/);
+        expect(text).not.toContain('Edit in OpenStreetMap');
+    });
+
+    it.each([
+        ['with terrain it takes the elevation of the drop point', 777],
+        ['where no terrain is known it moves and keeps no elevation', null],
+    ])('drags a waypoint as one undoable step: %s', async (_, elevation) => {
+        const page = await openWithFiles();
+        const [id] = await load(page, [['sample.gpx', sample]]);
+        await page.evaluate(([fileId, ele]) => {
+            const { selection, items, tool, Tools, provideElevationLookup } = (window as any).mapTest;
+            provideElevationLookup(async (points: unknown[]) => points.map(() => ele ?? undefined));
+            tool.set(Tools.WAYPOINT);
+            selection.selectItem(new items.ListFileItem(fileId));
+        }, [id, elevation] as const);
+        const waypoint = () => page.evaluate((fileId) => {
+            const w = (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1];
+            return { lat: w.attributes.lat, lon: w.attributes.lon, ele: w.ele ?? null };
+        }, id);
+        const start = await pixelOf(page, 14.56, 46.02);
+
+        // Down and up on the same point changes nothing.
+        await page.mouse.move(start.x, start.y - 10);
+        await page.mouse.down();
+        await page.mouse.up();
+        await settled(page);
+        expect(await waypoint()).toEqual({ lat: 46.02, lon: 14.56, ele: null });
+
+        await page.mouse.move(start.x, start.y - 10);
+        await page.mouse.down();
+        await page.mouse.move(start.x + 40, start.y - 10, { steps: 5 });
+        await page.mouse.move(start.x + 80, start.y + 30, { steps: 5 });
+        await page.mouse.up();
+        await page.waitForFunction((fileId) => (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1].attributes.lon > 14.561, id);
+        await settled(page);
+        const moved = await waypoint();
+        expect(moved.lon).toBeGreaterThan(14.561);
+        expect(moved.lat).toBeLessThan(46.02);
+        expect(moved.ele).toBe(elevation);
+
+        await page.evaluate(() => (window as any).mapTest.fileActionManager.undo());
+        await settled(page);
+        expect(await waypoint()).toEqual({ lat: 46.02, lon: 14.56, ele: null });
+    });
+});

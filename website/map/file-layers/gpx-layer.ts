@@ -1,0 +1,417 @@
+import {
+    getClosestLinePoint,
+    ListFileItem,
+    ListRootItem,
+    ListTrackItem,
+    ListTrackSegmentItem,
+    ListWaypointItem,
+    loadSVGIcon,
+    type GPXFile,
+    type ListItem,
+} from 'gpx';
+import type { FeatureCollection, Point } from 'geojson';
+import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap, MapMouseEvent, MapTouchEvent, PointLike } from 'maplibre-gl';
+import { get, type Readable } from 'svelte/store';
+import { fileActions, splitAs } from '../../store/actions';
+import type { FileStateValue } from '../../store/files/file-state';
+import { selection } from '../../store/selection/selection';
+import { appSettings } from '../../store/settings/app-settings';
+import { MapCursorState } from '../cursor';
+import type { LayerListener, LayerMouseEvent } from '../layer-events';
+import { map, mapCursor } from '../map-store';
+import { currentTool, Tools } from '../ports/editor';
+import { trackPointPopup, waypointPopup } from '../popups/map-popup';
+import { waypointMarkerSvg } from '../popups/symbols';
+import { anchorLayers } from '../style/anchors';
+import { colorPalette } from './colors';
+import {
+    lineFeatures,
+    visibleSegmentsFilter,
+    visibleWaypointsFilter,
+    waypointFeatures,
+    waypointIconId,
+    waypointSymbolKeys,
+    type WaypointProperties,
+} from './features';
+import { selectedWaypoint } from './selected-waypoint';
+import { dropWaypoint } from './waypoint-drop';
+
+const directionLayer = (id: string, source: string): LayerSpecification => ({
+    id,
+    type: 'symbol',
+    source,
+    layout: {
+        'text-field': '»',
+        'text-offset': [0, -0.1],
+        'text-keep-upright': false,
+        'text-max-angle': 361,
+        'text-allow-overlap': true,
+        'text-font': ['Noto Sans Bold'],
+        'symbol-placement': 'line',
+        'symbol-spacing': 20,
+    },
+    paint: { 'text-color': 'white', 'text-halo-width': 0.2, 'text-halo-color': 'white' },
+});
+
+const treeView = (): boolean => get(appSettings.treeFileView) === true;
+const tool = (): number | null => get(currentTool());
+
+/** One open file on the map: its lines, direction arrows and waypoint pins, and what the pointer does to them. */
+export class GPXLayer {
+    fileId: string;
+    file: Readable<FileStateValue | undefined>;
+    layerColor: string;
+    selected = false;
+    currentWaypointData: FeatureCollection<Point, WaypointProperties> | undefined;
+    draggedWaypointIndex: number | null = null;
+    draggingStartingPosition = { x: 0, y: 0 };
+    unsubscribe: (() => void)[] = [];
+
+    private readonly updateBinded = () => this.update();
+    private readonly lineHandlers: [string, LayerListener][] = [
+        ['click', (e) => this.onLineClick(e as LayerMouseEvent)],
+        ['contextmenu', (e) => this.onLineContextMenu(e as LayerMouseEvent)],
+        ['mouseenter', (e) => this.onLineEnter(e as LayerMouseEvent)],
+        ['mouseleave', () => this.onLineLeave()],
+        ['mousemove', (e) => this.onLineMove(e as LayerMouseEvent)],
+    ];
+    private readonly waypointHandlers: [string, LayerListener][] = [
+        ['mouseenter', (e) => this.onWaypointEnter(e as LayerMouseEvent)],
+        ['mouseleave', () => mapCursor.notify(MapCursorState.WAYPOINT_HOVER, false)],
+        ['click', (e) => this.onWaypointClick(e as LayerMouseEvent)],
+        ['mousedown', (e) => this.onWaypointDown(e)],
+        ['touchstart', (e) => this.onWaypointDown(e)],
+    ];
+    private listenedMap: MapLibreMap | undefined;
+    private registered = { line: false, waypoints: false };
+    private dragCount = 0;
+
+    constructor(fileId: string, file: Readable<FileStateValue | undefined>) {
+        this.fileId = fileId;
+        this.file = file;
+        this.layerColor = colorPalette.claim(fileId);
+        this.unsubscribe.push(
+            map.subscribe((m) => {
+                if (!m) return;
+                this.listenedMap?.off('style.load', this.updateBinded);
+                this.registered = { line: false, waypoints: false };
+                this.listenedMap = m;
+                m.on('style.load', this.updateBinded);
+                this.update();
+            }),
+            file.subscribe(() => this.update()),
+            selection.subscribe((tree) => {
+                const selected = tree.hasAnyChildren(new ListFileItem(this.fileId));
+                if (selected || this.selected) {
+                    this.selected = selected;
+                    this.update();
+                }
+                if (selected) this.moveToFront();
+            }),
+            appSettings.directionMarkers.subscribe(() => this.update()),
+        );
+    }
+
+    private get document(): GPXFile | undefined {
+        return get(this.file)?.file;
+    }
+
+    update(): void {
+        const m = get(map);
+        const events = map.layerEventManager;
+        const file = this.document;
+        if (!m || !events || !file) return;
+        try {
+            const styleColor = file._data.style?.color;
+            if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
+            void this.loadIcons();
+
+            const lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
+            if (lines) lines.setData(this.getGeoJSON());
+            else m.addSource(this.fileId, { type: 'geojson', data: this.getGeoJSON() });
+
+            if (!m.getLayer(this.fileId)) {
+                m.addLayer(
+                    {
+                        id: this.fileId,
+                        type: 'line',
+                        source: this.fileId,
+                        layout: { 'line-join': 'round', 'line-cap': 'round' },
+                        paint: { 'line-color': ['get', 'color'], 'line-width': ['get', 'width'], 'line-opacity': ['get', 'opacity'] },
+                    },
+                    anchorLayers.tracks,
+                );
+            }
+            if (!this.registered.line) {
+                for (const [event, handler] of this.lineHandlers) events.on(event, this.fileId, handler);
+                this.registered.line = true;
+            }
+            const segments = visibleSegmentsFilter(file);
+            m.setFilter(this.fileId, segments, { validate: false });
+
+            const direction = `${this.fileId}-direction`;
+            if (get(appSettings.directionMarkers)) {
+                if (!m.getLayer(direction)) m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
+                m.setFilter(direction, segments, { validate: false });
+            } else if (m.getLayer(direction)) {
+                m.removeLayer(direction);
+            }
+
+            const waypointsId = `${this.fileId}-waypoints`;
+            this.currentWaypointData = this.getWaypointsGeoJSON();
+            const waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
+            if (waypoints) waypoints.setData(this.currentWaypointData);
+            else m.addSource(waypointsId, { type: 'geojson', data: this.currentWaypointData, promoteId: 'waypointIndex' });
+            if (!m.getLayer(waypointsId)) {
+                m.addLayer(
+                    {
+                        id: waypointsId,
+                        type: 'symbol',
+                        source: waypointsId,
+                        layout: {
+                            'icon-image': ['get', 'icon'],
+                            'icon-size': 0.3,
+                            'icon-anchor': 'bottom',
+                            'icon-padding': 0,
+                            'icon-allow-overlap': true,
+                        },
+                    },
+                    anchorLayers.waypoints,
+                );
+            }
+            if (!this.registered.waypoints) {
+                for (const [event, handler] of this.waypointHandlers) events.on(event, waypointsId, handler);
+                this.registered.waypoints = true;
+            }
+            m.setFilter(waypointsId, visibleWaypointsFilter(file), { validate: false });
+        } catch {
+            // The style may still be loading; its "style.load" redraws.
+        }
+    }
+
+    remove(): void {
+        const m = get(map);
+        m?.off('style.load', this.updateBinded);
+        this.listenedMap?.off('style.load', this.updateBinded);
+        const events = map.layerEventManager;
+        const waypointsId = `${this.fileId}-waypoints`;
+        if (events) {
+            for (const [event, handler] of this.lineHandlers) events.off(event, this.fileId, handler);
+            for (const [event, handler] of this.waypointHandlers) events.off(event, waypointsId, handler);
+        }
+        if (m) {
+            try {
+                for (const layer of [`${this.fileId}-direction`, this.fileId, waypointsId]) if (m.getLayer(layer)) m.removeLayer(layer);
+                for (const source of [this.fileId, waypointsId]) if (m.getSource(source)) m.removeSource(source);
+            } catch {
+                // A map between styles has nothing left to remove.
+            }
+        }
+        for (const release of this.unsubscribe.splice(0)) release();
+        colorPalette.release(this.fileId, this.layerColor);
+    }
+
+    moveToFront(): void {
+        const m = get(map);
+        if (!m) return;
+        const moves: [string, string][] = [
+            [this.fileId, anchorLayers.tracks],
+            [`${this.fileId}-waypoints`, anchorLayers.waypoints],
+            [`${this.fileId}-direction`, anchorLayers.directionMarkers],
+        ];
+        try {
+            for (const [layer, anchor] of moves) if (m.getLayer(layer)) m.moveLayer(layer, anchor);
+        } catch {
+            // Not drawn yet.
+        }
+    }
+
+    getGeoJSON() {
+        const defaults = {
+            color: this.layerColor,
+            opacity: get(appSettings.defaultOpacity) ?? 0.7,
+            width: get(appSettings.defaultWidth) ?? 4,
+        };
+        return lineFeatures(this.fileId, this.document, defaults, get(selection));
+    }
+
+    getWaypointsGeoJSON() {
+        return waypointFeatures(this.fileId, this.document, this.layerColor);
+    }
+
+    async loadIcons(): Promise<void> {
+        const m = get(map);
+        if (!m) return;
+        const missing = waypointSymbolKeys(this.document).filter((key) => !m.hasImage(waypointIconId(key, this.layerColor)));
+        if (missing.length === 0) return;
+        await Promise.all(
+            missing.map((key) =>
+                loadSVGIcon(m, waypointIconId(key, this.layerColor), waypointMarkerSvg(key, this.layerColor)).catch(() => {}),
+            ),
+        );
+        // Pins laid out before their image arrived are drawn again.
+        if (this.currentWaypointData) (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.setData(this.currentWaypointData);
+    }
+
+    // Lines
+
+    private segmentOf(event: LayerMouseEvent) {
+        const properties = event.features?.find((f) => f.layer.id === this.fileId)?.properties;
+        if (!properties) return undefined;
+        return { trackIndex: Number(properties.trackIndex), segmentIndex: Number(properties.segmentIndex) };
+    }
+
+    private segmentSelected(trackIndex: number, segmentIndex: number): boolean {
+        return get(selection).hasAnyParent(new ListTrackSegmentItem(this.fileId, trackIndex, segmentIndex));
+    }
+
+    private onLineEnter(event: LayerMouseEvent): void {
+        const hit = this.segmentOf(event);
+        if (tool() === Tools.SCISSORS && hit && this.segmentSelected(hit.trackIndex, hit.segmentIndex)) {
+            mapCursor.notify(MapCursorState.SCISSORS, true);
+        } else {
+            mapCursor.notify(MapCursorState.LAYER_HOVER, true);
+        }
+    }
+
+    private onLineLeave(): void {
+        mapCursor.notify(MapCursorState.SCISSORS, false);
+        mapCursor.notify(MapCursorState.LAYER_HOVER, false);
+    }
+
+    private onLineMove(event: LayerMouseEvent): void {
+        if (!event.originalEvent?.shiftKey) return;
+        const hit = this.segmentOf(event);
+        const segment = hit && this.document?.trk[hit.trackIndex]?.trkseg[hit.segmentIndex];
+        if (!segment?.trkpt.length) return;
+        const point = getClosestLinePoint(segment.trkpt, { lat: event.lngLat.lat, lon: event.lngLat.lng });
+        trackPointPopup?.setItem({ item: point, fileId: this.fileId });
+    }
+
+    private onLineClick(event: LayerMouseEvent): void {
+        const hit = this.segmentOf(event);
+        const file = this.document;
+        if (!hit || !file) return;
+        const current = tool();
+        if (current === Tools.ROUTING && get(selection).hasAnyChildren(new ListRootItem(), true, ['waypoints'])) return;
+        if (current === Tools.SCISSORS && this.segmentSelected(hit.trackIndex, hit.segmentIndex)) {
+            const m = get(map);
+            const onSplitControl =
+                m?.getLayer('split-controls') !== undefined &&
+                m.queryRenderedFeatures(event.point as PointLike, { layers: ['split-controls'] }).length > 0;
+            if (!onSplitControl) {
+                void fileActions.split(get(splitAs), this.fileId, hit.trackIndex, hit.segmentIndex, {
+                    lat: event.lngLat.lat,
+                    lon: event.lngLat.lng,
+                });
+            }
+            return;
+        }
+        let item: ListItem = new ListFileItem(this.fileId);
+        const segmentCount = file.trk.reduce((count, track) => count + track.trkseg.length, 0);
+        if (treeView() && segmentCount > 1) {
+            item =
+                file.trk[hit.trackIndex].trkseg.length > 1
+                    ? new ListTrackSegmentItem(this.fileId, hit.trackIndex, hit.segmentIndex)
+                    : new ListTrackItem(this.fileId, hit.trackIndex);
+        }
+        const original = event.originalEvent;
+        if (original?.ctrlKey || original?.metaKey) selection.addSelectItem(item);
+        else selection.selectItem(item);
+    }
+
+    private onLineContextMenu(event: LayerMouseEvent): void {
+        // Some systems report a Ctrl-click as a context menu.
+        if (event.originalEvent?.ctrlKey) this.onLineClick(event);
+    }
+
+    // Waypoints
+
+    private waypointIndexOf(event: LayerMouseEvent | MapTouchEvent): number | undefined {
+        const features = (event as LayerMouseEvent).features ?? [];
+        const feature = features.find((f) => f.layer.id === `${this.fileId}-waypoints`);
+        return feature ? Number(feature.properties.waypointIndex) : undefined;
+    }
+
+    private onWaypointEnter(event: LayerMouseEvent): void {
+        if (this.draggedWaypointIndex !== null) return;
+        const index = this.waypointIndexOf(event);
+        const waypoint = index === undefined ? undefined : this.document?.wpt[index];
+        if (!waypoint) return;
+        waypointPopup?.setItem({ item: waypoint, fileId: this.fileId });
+        mapCursor.notify(MapCursorState.WAYPOINT_HOVER, true);
+    }
+
+    private onWaypointClick(event: LayerMouseEvent): void {
+        event.preventDefault();
+        const index = this.waypointIndexOf(event);
+        const waypoint = index === undefined ? undefined : this.document?.wpt[index];
+        if (index === undefined || !waypoint) return;
+        const item = new ListWaypointItem(this.fileId, index);
+        const original = event.originalEvent;
+        if (tool() === Tools.WAYPOINT) {
+            if (this.selected) {
+                if (original?.shiftKey) {
+                    void fileActions.deleteWaypoint(this.fileId, index);
+                    return;
+                }
+                selection.selectItem(item);
+            } else {
+                selection.selectItem(treeView() ? item : new ListFileItem(this.fileId));
+            }
+            selectedWaypoint.set([waypoint, this.fileId]);
+            return;
+        }
+        if (treeView()) {
+            if ((original?.ctrlKey || original?.metaKey) && this.selected) selection.addSelectItem(item);
+            else selection.selectItem(item);
+        } else {
+            if (!this.selected) selection.selectItem(new ListFileItem(this.fileId));
+            waypointPopup?.setItem({ item: waypoint, fileId: this.fileId });
+        }
+    }
+
+    private onWaypointDown(event: MapMouseEvent | MapTouchEvent): void {
+        if (tool() !== Tools.WAYPOINT || !this.selected) return;
+        const touches = (event as MapTouchEvent).originalEvent instanceof TouchEvent ? (event as MapTouchEvent).points.length : 1;
+        if (touches !== 1) return;
+        const index = this.waypointIndexOf(event as LayerMouseEvent);
+        const m = get(map);
+        if (index === undefined || !m) return;
+        event.preventDefault();
+        m.dragPan.disable();
+        this.draggedWaypointIndex = index;
+        this.draggingStartingPosition = { x: event.point.x, y: event.point.y };
+        const drag = ++this.dragCount;
+        waypointPopup?.hide();
+        const isTouch = event.type === 'touchstart';
+        const move = (e: MapMouseEvent | MapTouchEvent) => this.onWaypointDrag(e);
+        m.on(isTouch ? 'touchmove' : 'mousemove', move);
+        m.once(isTouch ? 'touchend' : 'mouseup', (e: MapMouseEvent | MapTouchEvent) => {
+            m.off(isTouch ? 'touchmove' : 'mousemove', move);
+            mapCursor.notify(MapCursorState.WAYPOINT_DRAGGING, false);
+            m.dragPan.enable();
+            const moved = e.point.x !== this.draggingStartingPosition.x || e.point.y !== this.draggingStartingPosition.y;
+            if (!moved) {
+                this.draggedWaypointIndex = null;
+                return;
+            }
+            void dropWaypoint(this.fileId, index, { lat: e.lngLat.lat, lon: e.lngLat.lng }, () => drag === this.dragCount).finally(() => {
+                if (drag === this.dragCount) this.draggedWaypointIndex = null;
+            });
+        });
+    }
+
+    private onWaypointDrag(event: MapMouseEvent | MapTouchEvent): void {
+        const index = this.draggedWaypointIndex;
+        const m = get(map);
+        if (index === null || !m || !this.currentWaypointData) return;
+        if (event.point.x === this.draggingStartingPosition.x && event.point.y === this.draggingStartingPosition.y) return;
+        mapCursor.notify(MapCursorState.WAYPOINT_DRAGGING, true);
+        const feature = this.currentWaypointData.features[index];
+        if (!feature) return;
+        feature.geometry.coordinates = [event.lngLat.lng, event.lngLat.lat];
+        (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({ update: [{ id: index, newGeometry: feature.geometry }] });
+    }
+}
+

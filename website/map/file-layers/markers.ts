@@ -1,0 +1,145 @@
+import { loadSVGIcon } from 'gpx';
+import type { GeoJSON } from 'geojson';
+import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
+import { get, type Readable } from 'svelte/store';
+import { fromUserDistance } from '../../shell/units';
+import { gpxStatistics, hoveredPoint, slicedGPXStatistics } from '../../store/selection/statistics';
+import { appSettings } from '../../store/settings/app-settings';
+import { map } from '../map-store';
+import { currentTool, Tools } from '../ports/editor';
+import { anchorLayers } from '../style/anchors';
+import { allHidden } from './collection';
+import { distanceMarkerFeatures, distanceMarkerFilter } from './distance-markers';
+import { markerImages, startEndFeatures, type MarkerIcon } from './start-end-markers';
+
+/** A GeoJSON source and its one layer of the same id, redrawn on store changes and on every new style. */
+abstract class MarkerLayer {
+    private readonly unsubscribers: (() => void)[] = [];
+    private listened: MapLibreMap | undefined;
+    private readonly updateBinded = () => this.update();
+
+    constructor(
+        readonly id: string,
+        stores: Readable<unknown>[],
+    ) {
+        this.unsubscribers.push(
+            map.subscribe((m) => {
+                this.listened?.off('style.load', this.updateBinded);
+                this.listened = m;
+                m?.on('style.load', this.updateBinded);
+            }),
+            ...stores.map((store) => store.subscribe(() => this.update())),
+        );
+    }
+
+    protected abstract layer(): LayerSpecification;
+    protected abstract data(): GeoJSON | undefined;
+    protected abstract anchor(): string;
+    protected abstract keepSource(): boolean;
+    protected prepare(_map: MapLibreMap): void {}
+
+    update(): void {
+        const m = get(map);
+        if (!m) return;
+        try {
+            this.prepare(m);
+            const data = this.data();
+            if (data === undefined) {
+                if (m.getLayer(this.id)) m.removeLayer(this.id);
+                if (!this.keepSource() && m.getSource(this.id)) m.removeSource(this.id);
+                return;
+            }
+            const source = m.getSource(this.id) as GeoJSONSource | undefined;
+            if (source) source.setData(data);
+            else m.addSource(this.id, { type: 'geojson', data });
+            if (!m.getLayer(this.id)) m.addLayer(this.layer(), this.anchor());
+        } catch {
+            // The style may still be loading; its "style.load" redraws.
+        }
+    }
+
+    remove(): void {
+        for (const release of this.unsubscribers.splice(0)) release();
+        this.listened?.off('style.load', this.updateBinded);
+        const m = get(map);
+        try {
+            if (m?.getLayer(this.id)) m.removeLayer(this.id);
+            if (m?.getSource(this.id)) m.removeSource(this.id);
+        } catch {
+            // Nothing left to remove.
+        }
+    }
+}
+
+/** Labels at every whole kilometre, mile or nautical mile along the selection. */
+export class DistanceMarkers extends MarkerLayer {
+    constructor() {
+        super('distance-markers', [gpxStatistics, appSettings.distanceMarkers, appSettings.distanceUnits, allHidden]);
+    }
+
+    protected anchor() {
+        return anchorLayers.distanceMarkers;
+    }
+
+    protected keepSource() {
+        return true;
+    }
+
+    protected data() {
+        if (get(appSettings.distanceMarkers) !== true || get(allHidden)) return undefined;
+        return distanceMarkerFeatures(get(gpxStatistics), fromUserDistance(1));
+    }
+
+    protected layer(): LayerSpecification {
+        return {
+            id: this.id,
+            type: 'symbol',
+            source: this.id,
+            filter: distanceMarkerFilter,
+            layout: { 'text-field': ['get', 'distance'], 'text-size': 14, 'text-font': ['Noto Sans Bold'] },
+            paint: { 'text-color': 'black', 'text-halo-width': 2, 'text-halo-color': 'white' },
+        };
+    }
+}
+
+/** Start and end of the selection and the point hovered on the elevation profile. */
+export class StartEndMarkers extends MarkerLayer {
+    constructor() {
+        super('start-end-markers', [gpxStatistics, slicedGPXStatistics, hoveredPoint, currentTool(), allHidden]);
+    }
+
+    protected anchor() {
+        return anchorLayers.startEndMarkers;
+    }
+
+    protected keepSource() {
+        return false;
+    }
+
+    protected prepare(m: MapLibreMap) {
+        const missing = (Object.entries(markerImages) as [MarkerIcon, string][]).filter(([id]) => !m.hasImage(id));
+        if (missing.length === 0) return;
+        // Markers laid out before their images arrived are drawn again.
+        void Promise.all(missing.map(([id, svg]) => loadSVGIcon(m, id, svg).catch(() => {}))).then(() => this.update());
+    }
+
+    protected data() {
+        if (get(allHidden)) return undefined;
+        const sliced = get(slicedGPXStatistics);
+        return startEndFeatures(
+            get(gpxStatistics),
+            sliced && [sliced[1], sliced[2]],
+            get(hoveredPoint),
+            get(currentTool()) === Tools.ROUTING,
+        );
+    }
+
+    protected layer(): LayerSpecification {
+        return {
+            id: this.id,
+            type: 'symbol',
+            source: this.id,
+            layout: { 'icon-image': ['get', 'icon'], 'icon-size': 0.2, 'icon-allow-overlap': true },
+        };
+    }
+}
