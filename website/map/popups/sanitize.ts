@@ -21,7 +21,7 @@ const options: sanitizeHtml.IOptions = {
         }),
         img: (tagName, attribs) => ({
             tagName,
-            attribs: /^https:\/\//i.test(attribs.src?.trim() ?? '') ? { src: attribs.src } : {},
+            attribs: (/^https:\/\//i.test(attribs.src?.trim() ?? '') ? { src: attribs.src } : {}) as sanitizeHtml.Attributes,
         }),
     },
     // Markup that is not text (scripts, styles) goes with its content.
