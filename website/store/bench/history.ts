@@ -58,7 +58,7 @@ await measure(db, 'delete the middle point', (draft) => {
     draft.replaceTrackPoints(0, 0, middle, middle, []);
 });
 
-const STEPS = Number(process.env.BENCH_STEPS ?? 100);
+const STEPS = Number(process.env.BENCH_STEPS ?? 0);
 let stepBytes = 0;
 const start = performance.now();
 for (let k = 0; k < STEPS; k++) {
