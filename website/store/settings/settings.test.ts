@@ -14,7 +14,8 @@ async function connected(stored: Record<string, unknown> = {}): Promise<Database
     db = freshDatabase();
     for (const [key, value] of Object.entries(stored)) await db.settings.put(value, key);
     appSettings.connectToDatabase(db);
-    await until(() => appSettings.fileOrder.loaded && appSettings.distanceUnits.loaded, 'settings loaded');
+    const members = Object.values(appSettings).filter((member) => member instanceof Setting);
+    await until(() => members.every((setting) => setting.loaded), 'settings loaded');
     return db;
 }
 
