@@ -80,7 +80,8 @@ describe('the map', () => {
     });
 
     it('shows 3-D terrain while tilted', async () => {
-        const page = await bed.open({ basemap: 'raster' });
+        // A small window: a tilted view reaches the horizon, and every terrain tile is generated on demand.
+        const page = await bed.open({ basemap: 'raster', width: 640 });
         await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [0.6, 42.5], zoom: 12 }));
         await page.evaluate(() => (window as any).mapTest.map.toggle3D());
         await until(page, '(window).mapTest.map._map.getPitch() === 70 && !(window).mapTest.map._map.isMoving()');

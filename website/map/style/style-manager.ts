@@ -122,7 +122,7 @@ export class StyleManager {
         const style = emptyStyle();
         const definition =
             catalogue.basemapStyles[basemapId] ?? customDefinition(basemapId) ?? catalogue.basemapStyles[catalogue.defaultBasemap];
-        let basemap: StyleSpecification = catalogue.fallbackBasemap as StyleSpecification;
+        let basemap: StyleSpecification = catalogue.fallbackBasemap;
         try {
             const fetched = structuredClone(await this.get(definition));
             for (const source of Object.values(fetched.sources ?? {})) {

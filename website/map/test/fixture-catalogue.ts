@@ -1,6 +1,7 @@
 // A small catalogue over the fixture server's styles, for tests of the style manager and the map.
 import type { StyleSpecification } from 'maplibre-gl';
-import { flattenTree, type StyleCatalogue } from '../ports/style-catalogue';
+import { flattenLayerTree } from '../layers';
+import type { StyleCatalogue } from '../ports/style-catalogue';
 
 export function fixtureCatalogue(origin: string): StyleCatalogue {
     const raster = (id: string, tiles: string, type: 'raster' | 'hillshade' = 'raster'): StyleSpecification => ({
@@ -35,6 +36,6 @@ export function fixtureCatalogue(origin: string): StyleCatalogue {
         defaultBasemap: 'raster',
         fallbackBasemap: fallback,
         terrainSources: { mapterhorn: { type: 'raster-dem', url: `${origin}/terrain/tilejson.json`, encoding: 'terrarium' } },
-        flattenLayerTree: flattenTree,
+        flattenLayerTree,
     };
 }
