@@ -1,0 +1,49 @@
+// Anchors of the route drawing: which are visible at a zoom, and an anchor's visible neighbours.
+import { writable } from 'svelte/store';
+
+export const MIN_ANCHOR_ZOOM = 0;
+export const MAX_ANCHOR_ZOOM = 22;
+/** The zoom assumed when the map gives none. */
+export const DEFAULT_ANCHOR_ZOOM = 20;
+
+export interface AnchorFeature {
+    lon: number;
+    lat: number;
+    trackIndex: number;
+    segmentIndex: number;
+    pointIndex: number;
+    anchorIndex: number;
+    minZoom: number;
+}
+
+/** Street-level imagery is being picked on the map. */
+export const streetViewEnabled = writable(false);
+/** The anchor popup may offer to start the loop at its anchor. */
+export const canChangeStart = writable(false);
+
+export function visibleAt(anchor: AnchorFeature, zoom: number | undefined): boolean {
+    return (zoom ?? DEFAULT_ANCHOR_ZOOM) >= anchor.minZoom;
+}
+
+/** The nearest visible anchors before and after the given one in its segment. */
+export function getNeighbouringAnchors(
+    anchors: readonly AnchorFeature[],
+    anchor: AnchorFeature,
+    zoom: number | undefined,
+): { previous?: AnchorFeature; next?: AnchorFeature } {
+    let previous: AnchorFeature | undefined;
+    let next: AnchorFeature | undefined;
+    for (const other of anchors) {
+        if (other.trackIndex !== anchor.trackIndex || other.segmentIndex !== anchor.segmentIndex) continue;
+        if (!visibleAt(other, zoom)) continue;
+        if (other.pointIndex < anchor.pointIndex && (!previous || other.pointIndex > previous.pointIndex)) previous = other;
+        if (other.pointIndex > anchor.pointIndex && (!next || other.pointIndex < next.pointIndex)) next = other;
+    }
+    return { previous, next };
+}
+
+/** A permanent anchor's point index, kept inside its segment. */
+export function clampPointIndex(index: number, segmentLength: number): number {
+    if (segmentLength <= 0) return 0;
+    return Math.min(Math.max(0, Math.trunc(index) || 0), segmentLength - 1);
+}

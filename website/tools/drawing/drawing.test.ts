@@ -1,0 +1,92 @@
+import { describe, expect, it } from 'vitest';
+import { GPXStatisticsGroup, TrackPoint, TrackSegmentStatistics } from 'gpx';
+import { legTiming } from './leg-timing';
+import { clampPointIndex, getNeighbouringAnchors, type AnchorFeature } from './anchors';
+import { serialised } from './serial';
+
+function segmentStatistics(times: (number | undefined)[]) {
+    const points = times.map(
+        (t, i) => new TrackPoint({ attributes: { lat: 0, lon: i * 0.01 }, time: t === undefined ? undefined : new Date(t * 1000) }),
+    );
+    const group = new GPXStatisticsGroup();
+    group.add(new TrackSegmentStatistics(points));
+    return { group, points };
+}
+
+describe('timing of a new leg', () => {
+    const route = [0.01, 0.015, 0.02, 0.03].map((lon) => ({ lat: 0, lon }));
+
+    it('keeps the segment at its average moving speed', () => {
+        const { group, points } = segmentStatistics([0, 400, 800, 1200]);
+        const timing = legTiming(group, 1, 2, route, points[1].time, points[2].time);
+        expect(timing.speed).toBeCloseTo(group.global.speed.moving, 6);
+        expect(timing.startTime).toEqual(points[1].time);
+    });
+
+    it.each([
+        ['no times', [undefined, undefined, undefined, undefined], route],
+        ['a stretch of no length', [0, 400, 800, 1200], [{ lat: 0, lon: 0.01 }, { lat: 0, lon: 0.01 }]],
+        ['anchors at one time', [0, 400, 400, 400], [{ lat: 0, lon: 0.01 }, { lat: 0, lon: 0.01 }]],
+    ])('%s: no speed', (_name, times, stretch) => {
+        const { group, points } = segmentStatistics(times);
+        const timing = legTiming(group, 1, 2, stretch, points[1].time, points[2].time);
+        expect(timing.speed).toBeUndefined();
+        expect(timing.startTime).toEqual(points[1].time);
+    });
+});
+
+describe('anchors', () => {
+    const anchor = (pointIndex: number, minZoom: number, segmentIndex = 0): AnchorFeature => ({
+        lon: 0,
+        lat: 0,
+        trackIndex: 0,
+        segmentIndex,
+        pointIndex,
+        anchorIndex: pointIndex,
+        minZoom,
+    });
+    const anchors = [anchor(0, 0), anchor(5, 14), anchor(9, 0), anchor(12, 18), anchor(20, 0), anchor(3, 0, 1)];
+
+    it.each([
+        [20, 9, 5, 12],
+        [15, 9, 5, 20],
+        [10, 9, 0, 20],
+        [undefined, 9, 5, 12],
+        [10, 0, undefined, 9],
+        [10, 20, 9, undefined],
+    ])('at zoom %s, anchor %i has neighbours %s and %s', (zoom, index, previous, next) => {
+        const found = getNeighbouringAnchors(anchors, anchors.find((a) => a.pointIndex === index)!, zoom);
+        expect(found.previous?.pointIndex).toBe(previous);
+        expect(found.next?.pointIndex).toBe(next);
+    });
+
+    it.each([
+        [5, 10, 5],
+        [12, 10, 9],
+        [-1, 10, 0],
+        [Number.NaN, 10, 0],
+        [3, 0, 0],
+    ])('point index %f in a segment of %i points is %i', (index, length, clamped) =>
+        expect(clampPointIndex(index, length)).toBe(clamped));
+});
+
+describe('serialised changes', () => {
+    it('runs changes of one file one after the other, other files alongside, past failures', async () => {
+        const log: string[] = [];
+        const step = (name: string, ms: number, fail = false) => async () => {
+            log.push(`${name} start`);
+            await new Promise((r) => setTimeout(r, ms));
+            log.push(`${name} end`);
+            if (fail) throw new Error(name);
+            return name;
+        };
+        const first = serialised('gpx-1', step('a', 30, true));
+        const second = serialised('gpx-1', step('b', 1));
+        const other = serialised('gpx-2', step('c', 1));
+        await expect(first).rejects.toThrow('a');
+        expect(await second).toBe('b');
+        expect(await other).toBe('c');
+        expect(log.indexOf('b start')).toBeGreaterThan(log.indexOf('a end'));
+        expect(log.indexOf('c end')).toBeLessThan(log.indexOf('a end'));
+    });
+});
