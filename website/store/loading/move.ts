@@ -94,21 +94,30 @@ function shiftedTargets(toItems: ListItem[], removed: Place[]): ListItem[] {
     });
 }
 
-function insertPart(file: DraftFile, item: ListItem, copy: Copy): void {
+/** Inserts the copy at the place; false when the place cannot take it. */
+function insertPart(file: DraftFile, item: ListItem, copy: Copy): boolean {
     if (item instanceof ListTrackItem) {
         const track = copy instanceof TrackSegment ? new Track({ trkseg: [copy] }) : copy;
-        if (track instanceof Track) file.replaceTracks(item.trackIndex, item.trackIndex - 1, [track]);
+        if (!(track instanceof Track)) return false;
+        file.replaceTracks(item.trackIndex, item.trackIndex - 1, [track]);
     } else if (item instanceof ListTrackSegmentItem) {
-        if (copy instanceof TrackSegment && file.trk[item.trackIndex]) {
-            file.replaceTrackSegments(item.trackIndex, item.segmentIndex, item.segmentIndex - 1, [copy]);
-        }
+        if (!(copy instanceof TrackSegment) || !file.trk[item.trackIndex]) return false;
+        file.replaceTrackSegments(item.trackIndex, item.segmentIndex, item.segmentIndex - 1, [copy]);
     } else if (item instanceof ListWaypointItem) {
-        if (copy instanceof Waypoint) file.replaceWaypoints(item.waypointIndex, item.waypointIndex - 1, [copy]);
+        if (!(copy instanceof Waypoint)) return false;
+        file.replaceWaypoints(item.waypointIndex, item.waypointIndex - 1, [copy]);
     } else if (item.level === ListLevel.WAYPOINTS) {
-        const waypoints = Array.isArray(copy) ? copy : copy instanceof Waypoint ? [copy] : [];
+        const waypoints = Array.isArray(copy) ? copy : copy instanceof Waypoint ? [copy] : undefined;
+        if (!waypoints) return false;
         if (waypoints.length > 0) file.replaceWaypoints(file.wpt.length, file.wpt.length - 1, waypoints);
+    } else {
+        return false;
     }
+    return true;
 }
+
+/** A moved part found no place: the whole move is given up, so nothing is removed without being placed. */
+class NotPlaced extends Error {}
 
 /** A new document under the file item: the copied file itself, or a new file holding the copied part. */
 function placeAtRoot(draft: DraftMap, fileId: string, copy: Copy, created: Set<string>): void {
@@ -151,7 +160,7 @@ export async function moveItems(
     const to = sortItems([...toItems]);
     const fromRoot = fromParent.level === ListLevel.ROOT;
     let placed: ListItem[] = to;
-    const saved = await fileActionManager.applyGlobal((draft) => {
+    const change = fileActionManager.applyGlobal((draft) => {
         const copies = from.map(copyOf);
         const removed = remove && !fromRoot ? from : [];
         for (const item of sortItems([...removed], true)) {
@@ -170,9 +179,16 @@ export async function moveItems(
             }
             if (fromRoot) return;
             const file = draft.get(item.getFileId());
-            if (file) insertPart(file, item, copy);
+            if (!file || !insertPart(file, item, copy)) throw new NotPlaced();
         });
     });
+    let saved: boolean;
+    try {
+        saved = await change;
+    } catch (error) {
+        if (!(error instanceof NotPlaced)) throw error;
+        return false;
+    }
     if (saved) selection.set(dedupe(placed));
     return saved;
 }

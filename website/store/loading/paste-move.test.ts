@@ -15,6 +15,7 @@ import { copied, cut, selection } from '../selection/selection';
 import { freshDatabase } from '../test/helpers';
 import { openProgramStore, type ProgramStore } from '../test/store-fixture';
 import { documentOf, selectedIds, settled, summary } from '../actions/test/documents';
+import { fileActions } from '../actions/file-actions';
 import { moveItems } from './move';
 import { pasteSelection } from './paste';
 
@@ -216,6 +217,16 @@ const moveRows: MoveRow[] = [
 ];
 
 describe('moving', { timeout: 30_000 }, () => {
+    it('gives up a move whose part has no place, removing nothing', async () => {
+        await openSample();
+        expect(
+            await moveItems(new ListFileItem(A), new ListFileItem(B), [new ListTrackItem(A, 0)], [new ListWaypointItem(B, 0)]),
+        ).toBe(false);
+        await settled();
+        expect(summary()).toEqual(BEFORE);
+        expect(await fileActions.deleteWaypoint(B, 0)).toBe(true);
+    });
+
     it.each(moveRows)('$name', async ({ from, to, remove, after }) => {
         await openSample();
         await moveItems(from[0], to[0], from[1], to[1], remove);
