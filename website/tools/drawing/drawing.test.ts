@@ -1,8 +1,10 @@
-import { describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { provideElevationLookup } from '../../store/ports/terrain';
 import { GPXStatisticsGroup, TrackPoint, TrackSegmentStatistics } from 'gpx';
 import { legTiming } from './leg-timing';
 import { clampPointIndex, getNeighbouringAnchors, type AnchorFeature } from './anchors';
 import { serialised } from './serial';
+import { assembleStretch } from './stretch';
 
 function segmentStatistics(times: (number | undefined)[]) {
     const points = times.map(
@@ -88,5 +90,47 @@ describe('serialised changes', () => {
         expect(await other).toBe('c');
         expect(log.indexOf('b start')).toBeGreaterThan(log.indexOf('a end'));
         expect(log.indexOf('c end')).toBeLessThan(log.indexOf('a end'));
+    });
+});
+
+describe('assembling a routed stretch', () => {
+    beforeAll(() => provideElevationLookup(async (points) => points.map(() => 700)));
+    afterAll(() => provideElevationLookup(undefined));
+    const at = (lon: number, ele?: number, time?: number) =>
+        new TrackPoint({ attributes: { lat: 0, lon }, ele, time: time === undefined ? undefined : new Date(time) });
+    const routed = () => [at(0.0000001), at(0.001), at(0.002), at(0.003)];
+    const anchored = (points: TrackPoint[]) => points.map((p) => Boolean(p._data.anchor));
+    const lons = (points: TrackPoint[]) => points.map((p) => p.attributes.lon);
+
+    it.each([
+        ['inside the segment: both anchors kept around the route', { firstIsSegmentStart: false, firstIsSegmentEnd: false, lastIsSegmentEnd: false }, 6],
+        ['from the segment start to its end', { firstIsSegmentStart: true, firstIsSegmentEnd: false, lastIsSegmentEnd: true }, 4],
+        ['appended: the route starts on the last point', { firstIsSegmentStart: false, firstIsSegmentEnd: true, lastIsSegmentEnd: true }, 4],
+    ])('%s', async (_name, ends, count) => {
+        const points = await assembleStretch(routed(), [at(0, 5, 1000), at(0.003)], ends);
+        expect(points).toHaveLength(count);
+        expect(anchored(points)[0]).toBe(true);
+        expect(anchored(points).at(-1)).toBe(true);
+        expect(anchored(points).slice(1, -1).every((a) => !a)).toBe(true);
+    });
+
+    it('an appended leg from a point off the road keeps that point in front', async () => {
+        const points = await assembleStretch(routed(), [at(-0.001, 5, 1000), at(0.003)], {
+            firstIsSegmentStart: false,
+            firstIsSegmentEnd: true,
+            lastIsSegmentEnd: true,
+        });
+        expect(lons(points)[0]).toBe(-0.001);
+        expect(points[0].time).toEqual(new Date(1000));
+        expect(points.map((p) => p.ele)).toEqual([5, 700, 700, 700, 700]);
+    });
+
+    it('marks the routed point nearest a moved middle anchor', async () => {
+        const points = await assembleStretch(routed(), [at(0), at(0.0021), at(0.003)], {
+            firstIsSegmentStart: true,
+            firstIsSegmentEnd: false,
+            lastIsSegmentEnd: true,
+        });
+        expect(anchored(points)).toEqual([true, false, true, true]);
     });
 });
