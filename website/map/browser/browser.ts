@@ -4,8 +4,9 @@ import { createReadStream, existsSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
+import { launchBrowser } from '../../tests/browser/browser';
 
 const root = fileURLToPath(new URL('../../build-map-tests/', import.meta.url));
 const SERVICES_HOST = 'services.test';
@@ -50,19 +51,7 @@ export interface MapTestBed {
 export async function startTestBed(): Promise<MapTestBed> {
     const services = await startServices({ slowMs: 1500 });
     const page = await servePage();
-    const browser = await chromium.launch({
-        executablePath: '/usr/bin/chromium',
-        args: [
-            '--no-sandbox',
-            '--disable-gpu',
-            '--disable-background-networking',
-            '--disable-component-update',
-            '--disable-sync',
-            '--no-first-run',
-            '--enable-unsafe-swiftshader',
-            `--host-resolver-rules=MAP ${SERVICES_HOST} 127.0.0.1:${services.port}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`,
-        ],
-    });
+    const browser = await launchBrowser(`MAP ${SERVICES_HOST} 127.0.0.1:${services.port}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`);
     return {
         services,
         browser,

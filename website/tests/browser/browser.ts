@@ -2,8 +2,8 @@ import { chromium, type Browser, type BrowserContextOptions, type Page } from 'p
 
 const executablePath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
-/** Debian's Chromium, headless, with every request kept on this machine. */
-export function launchBrowser(): Promise<Browser> {
+/** Debian's Chromium, headless, with every request kept on this machine (host names resolved by the rules). */
+export function launchBrowser(hostResolverRules = 'MAP * 127.0.0.1'): Promise<Browser> {
     return chromium.launch({
         executablePath,
         headless: true,
@@ -14,7 +14,7 @@ export function launchBrowser(): Promise<Browser> {
             '--disable-component-update',
             '--disable-sync',
             '--no-first-run',
-            '--host-resolver-rules=MAP * 127.0.0.1',
+            `--host-resolver-rules=${hostResolverRules}`,
         ],
     });
 }
