@@ -2,8 +2,12 @@ import { sveltekit } from '@sveltejs/kit/vite';
 import tailwindcss from '@tailwindcss/vite';
 import { defineConfig, loadEnv, type Plugin } from 'vite';
 import { buildSettingsDefine, readBuildSettings } from './settings/env.js';
+import { manifestFiles } from './settings/manifests.js';
 
-/** Writes "/_app/env.js": the PUBLIC_ settings of this build as a module, beside the compiled copies. */
+/**
+ * Writes "/_app/env.js" (the PUBLIC_ settings of this build as a module, beside the compiled copies) and the
+ * web application manifests.
+ */
 function publicEnvModule(env: Record<string, string | undefined>): Plugin {
     return {
         name: 'tramvale-public-env',
@@ -12,6 +16,10 @@ function publicEnvModule(env: Record<string, string | undefined>): Plugin {
             if (this.environment?.config.build.ssr || options.dir?.includes('/server')) return;
             const { values } = readBuildSettings(env);
             this.emitFile({ type: 'asset', fileName: '_app/env.js', source: `export const env = ${JSON.stringify(values)};\n` });
+            const siteUrl = values.PUBLIC_SITE_URL.replace(/\/+$/, '');
+            for (const [fileName, source] of Object.entries(manifestFiles(siteUrl, new URL('./locales/', import.meta.url)))) {
+                this.emitFile({ type: 'asset', fileName, source });
+            }
         },
     };
 }

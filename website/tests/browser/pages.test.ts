@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { launchBrowser, openPage } from './browser';
+import { siteMessages } from '../../shell/site/messages';
 
 type Catalogue = { metadata: Record<string, string>; page_not_found: string; menu: Record<string, string> };
 const catalogue = (code: string): Catalogue =>
@@ -49,7 +50,7 @@ describe.each([
         expect(await heading(page)).toBe(catalogue(code).metadata.home_title);
         expect(await page.locator('nav').count()).toBe(1);
         expect(await page.locator('footer').count()).toBe(1);
-        expect(await page.locator('nav select').inputValue()).toBe(code);
+        expect(await page.locator('footer select').inputValue()).toBe(code);
         expect(errors).toEqual([]);
         await page.context().close();
     });
@@ -59,7 +60,7 @@ describe.each([
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
         const data = page.waitForResponse((response) => new URL(response.url()).pathname === `${prefix}/help/__data.json`);
-        await page.locator('nav a', { hasText: catalogue(code).metadata.help_title }).click();
+        await page.locator('nav a', { hasText: siteMessages[code as 'en' | 'es']!.help }).click();
         expect((await data).status()).toBe(200);
         await expect.poll(() => page.title()).toBe(titleOf(code, 'help'));
         expect(path(page)).toBe(`${prefix}/help`);
@@ -103,7 +104,7 @@ describe('first visit', () => {
         await page.goto('/');
         await expect.poll(() => path(page)).toBe('/es');
         await expect.poll(() => page.title()).toBe(titleOf('es', 'home'));
-        await page.locator('nav select').selectOption('en');
+        await page.locator('footer select').selectOption('en');
         await expect.poll(() => path(page)).toBe('/');
         await expect.poll(() => page.title()).toBe(titleOf('en', 'home'));
         expect(JSON.parse((await page.evaluate(() => localStorage.getItem('tramvale-language')))!).lang).toBe('en');
