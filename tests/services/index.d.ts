@@ -8,6 +8,8 @@ export interface ServiceRequest {
     body: string;
     /** The server's own origin as the client addressed it, for absolute addresses in replies. */
     origin: string;
+    /** Request headers, names in lower case. */
+    headers: Record<string, string | string[] | undefined>;
 }
 
 export interface Reply {

@@ -78,7 +78,7 @@ export async function startServices(options = {}) {
         const handler = handlers.find((h) => url.pathname === h.prefix || url.pathname.startsWith(h.prefix + '/'));
         try {
             const body = req.method === 'GET' || req.method === 'HEAD' ? '' : await readBody(req);
-            const reply = handler && (await handler.handle({ method: req.method ?? 'GET', url, path: url.pathname.slice(handler.prefix.length), body, origin }));
+            const reply = handler && (await handler.handle({ method: req.method ?? 'GET', url, path: url.pathname.slice(handler.prefix.length), body, origin, headers: req.headers }));
             if (!reply) {
                 res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
                 return;

@@ -62,3 +62,18 @@ test('terrain tiles carry the generated heights exactly, in WebP as in PNG', asy
     assert.deepEqual(new Uint8Array((await decodeWebp(webp)).data.buffer), expected);
     assert.deepEqual(decodePng(new Uint8Array(png)).data, expected);
 });
+
+test('keeps the rows inserted into the backend table and refuses unknown columns and tables', async () => {
+    const table = services.origin + '/rest/v1/analytics_events';
+    const post = (body, headers = { apikey: 'publishable' }) =>
+        fetch(table, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
+    assert.equal((await post([{ name: 'page_view', props: {} }])).status, 201);
+    assert.equal((await post({ name: 'file.load', props: { count: 2 } }, { apikey: 'publishable', prefer: 'return=representation' })).status, 201);
+    assert.equal((await post([{ name: 'x', secret: 1 }])).status, 400);
+    assert.equal((await post([{ name: 'x' }], {})).status, 401);
+    assert.equal((await fetch(services.origin + '/rest/v1/other', { headers: { apikey: 'k' } })).status, 404);
+    const rows = await (await fetch(table, { headers: { apikey: 'publishable' } })).json();
+    assert.deepEqual(rows.map((r) => r.name), ['page_view', 'file.load']);
+    await fetch(table, { method: 'DELETE', headers: { apikey: 'publishable' } });
+    assert.deepEqual(await (await fetch(table, { headers: { apikey: 'publishable' } })).json(), []);
+});

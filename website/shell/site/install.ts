@@ -1,5 +1,5 @@
 import { writable, type Readable } from 'svelte/store';
-import { track } from '../ports/analytics';
+import { track } from '../analytics';
 
 /** The browser's install prompt as it hands it over (not in every browser's typings). */
 export interface InstallPromptEvent extends Event {
