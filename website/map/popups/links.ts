@@ -1,5 +1,5 @@
 import { isDesktop } from '../../settings/build';
-import { openWithSystem } from '../../shell/ports/desktop';
+import { openWithSystem } from '../../desktop/links';
 
 /** The address when it is a web address (http or https); anything else is not followed. */
 export function webAddress(address: string | undefined): string | undefined {

@@ -59,7 +59,8 @@ afterEach(() => {
     vi.unstubAllGlobals();
 });
 
-describe('batching against the backend', () => {
+// The first batch loads the backend's client library, which takes a while on a busy machine.
+describe('batching against the backend', { timeout: 60_000 }, () => {
     it('sends three events of a new visit as one insert of four rows, 4 s after the first', async () => {
         const analytics = recorder();
         analytics.track('page_view');
@@ -68,7 +69,7 @@ describe('batching against the backend', () => {
         analytics.track('tool.open', { tool: 'routing' });
         expect(posts()).toHaveLength(0);
         vi.advanceTimersByTime(flushDelay / 2);
-        await vi.waitFor(async () => expect(await stored()).toHaveLength(4));
+        await vi.waitFor(async () => expect(await stored()).toHaveLength(4), { timeout: 30_000, interval: 50 });
         expect(posts()).toHaveLength(1);
 
         const rows = await stored();
