@@ -130,9 +130,10 @@ describe('addresses', () => {
             const link = document.createElement('a');
             link.href = '/xx/help';
             link.textContent = 'away';
-            document.querySelector('nav')!.append(link);
+            // Outside the document's own markup, so hydration leaves it in place.
+            document.body.append(link);
         });
-        await page.locator('nav a', { hasText: 'away' }).click();
+        await page.locator('a', { hasText: 'away' }).click();
         await expect.poll(() => path(page)).toBe('/xx/help');
         await expect.poll(() => mainText(page)).toContain(notFound);
         await page.context().close();

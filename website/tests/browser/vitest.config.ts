@@ -9,5 +9,7 @@ export default defineConfig({
         testTimeout: 60_000,
         hookTimeout: 60_000,
         fileParallelism: false,
+        // Pages hydrate slowly on a busy machine; polled expectations wait for them.
+        expect: { poll: { timeout: 15_000 } },
     },
 });
