@@ -1,5 +1,6 @@
 // Anchors of the route drawing: which are visible at a zoom, and an anchor's visible neighbours.
 import { writable } from 'svelte/store';
+import { haversineDistance, type Located } from 'gpx';
 
 export const MIN_ANCHOR_ZOOM = 0;
 export const MAX_ANCHOR_ZOOM = 22;
@@ -46,4 +47,23 @@ export function getNeighbouringAnchors(
 export function clampPointIndex(index: number, segmentLength: number): number {
     if (segmentLength <= 0) return 0;
     return Math.min(Math.max(0, Math.trunc(index) || 0), segmentLength - 1);
+}
+
+/** A loop may start at an anchor that is not the first point of a segment whose ends lie within 1000 m. */
+export function canStartLoopAt(first: Located | undefined, last: Located | undefined, pointIndex: number): boolean {
+    return pointIndex > 0 && first !== undefined && last !== undefined && haversineDistance(first, last) <= 1000;
+}
+
+/** What deleting an anchor does: drop an inclusive range of points, or route between its neighbours. */
+export type AnchorDeletion = { remove: [number, number] } | { reroute: [AnchorFeature, AnchorFeature] };
+
+export function anchorDeletion(
+    neighbours: { previous?: AnchorFeature; next?: AnchorFeature },
+    lastIndex: number,
+): AnchorDeletion {
+    const { previous, next } = neighbours;
+    if (previous && next) return { reroute: [previous, next] };
+    if (next) return { remove: [0, next.pointIndex - 1] };
+    if (previous) return { remove: [previous.pointIndex + 1, lastIndex] };
+    return { remove: [0, 0] };
 }

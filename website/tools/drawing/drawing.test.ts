@@ -2,7 +2,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { provideElevationLookup } from '../../store/ports/terrain';
 import { GPXStatisticsGroup, TrackPoint, TrackSegmentStatistics } from 'gpx';
 import { legTiming } from './leg-timing';
-import { clampPointIndex, getNeighbouringAnchors, type AnchorFeature } from './anchors';
+import { anchorDeletion, canStartLoopAt, clampPointIndex, getNeighbouringAnchors, type AnchorFeature } from './anchors';
 import { serialised } from './serial';
 import { assembleStretch } from './stretch';
 
@@ -60,6 +60,28 @@ describe('anchors', () => {
         const found = getNeighbouringAnchors(anchors, anchors.find((a) => a.pointIndex === index)!, zoom);
         expect(found.previous?.pointIndex).toBe(previous);
         expect(found.next?.pointIndex).toBe(next);
+    });
+
+    it.each([
+        ['the first anchor: every point before the next', 0, { remove: [0, 8] }],
+        ['the last anchor: every point after the previous', 20, { remove: [10, 20] }],
+        ['an inner anchor: a new route between its neighbours', 9, { reroute: [0, 20] }],
+    ])('deleting %s', (_name, index, expected) => {
+        const deletion = anchorDeletion(getNeighbouringAnchors(anchors, anchors.find((a) => a.pointIndex === index)!, 10), 20);
+        if ('reroute' in deletion) expect({ reroute: deletion.reroute.map((a) => a.pointIndex) }).toEqual(expected);
+        else expect(deletion).toEqual(expected);
+    });
+
+    it('deleting the anchor of a one-point segment empties it', () => {
+        expect(anchorDeletion({}, 0)).toEqual({ remove: [0, 0] });
+    });
+
+    it.each([
+        ['ends 900 m apart, an inner anchor', 0.0081, 3, true],
+        ['ends 1100 m apart', 0.0099, 3, false],
+        ['the first point', 0, 0, false],
+    ])('loop start: %s', (_name, lon, index, allowed) => {
+        expect(canStartLoopAt({ lat: 0, lon: 0 }, { lat: 0, lon }, index)).toBe(allowed);
     });
 
     it.each([
