@@ -1,0 +1,205 @@
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { loadTexts, shots, startTestBed, type TreeTestBed } from './bed';
+
+let bed: TreeTestBed;
+beforeAll(async () => {
+    bed = await startTestBed();
+});
+afterAll(() => bed?.close());
+
+const point = (lat: number, lon: number) => `<trkpt lat="${lat}" lon="${lon}"><ele>100</ele></trkpt>`;
+const segment = (lat: number) => `<trkseg>${point(lat, 14)}${point(lat + 0.001, 14)}</trkseg>`;
+const gpx = (name: string, body: string) =>
+    `<?xml version="1.0"?><gpx version="1.1" creator="t" xmlns="http://www.topografix.com/GPX/1/1"><metadata><name>${name}</name></metadata>${body}</gpx>`;
+const wpt = (name: string) => `<wpt lat="46" lon="14"><name>${name}</name></wpt>`;
+
+/** Alpha: tracks A0 (two segments) and A1, waypoints a0 and a1. Beta: track B0, waypoint b0. */
+const ALPHA = gpx('Alpha', `${wpt('a0')}${wpt('a1')}<trk><name>A0</name>${segment(46)}${segment(46.1)}</trk><trk><name>A1</name>${segment(46.2)}</trk>`);
+const BETA = gpx('Beta', `${wpt('b0')}<trk><name>B0</name>${segment(47)}</trk>`);
+
+interface Shape {
+    order: string[];
+    files: Record<string, { tracks: string[]; waypoints: string[] }>;
+}
+
+function shape(page: Page): Promise<Shape> {
+    return page.evaluate(() => {
+        const t = (window as any).treeTest;
+        const order: string[] = t.get(t.appSettings.fileOrder);
+        const files: Shape['files'] = {};
+        for (const id of order) {
+            const file = t.fileStateCollection.getFile(id);
+            files[file.metadata.name] = {
+                tracks: file.trk.map((track: any) => `${track.name ?? '-'}:${track.trkseg.length}`),
+                waypoints: file.wpt.map((w: any) => w.name),
+            };
+        }
+        return { order: order.map((id) => t.fileStateCollection.getFile(id).metadata.name), files };
+    });
+}
+
+const patchIndex = (page: Page) => page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex));
+
+async function openTree(): Promise<Page> {
+    const page = await bed.open();
+    await loadTexts(page, [
+        { name: 'alpha.gpx', text: ALPHA },
+        { name: 'beta.gpx', text: BETA },
+    ]);
+    // Selecting parts opens every node above them; the nodes stay open afterwards.
+    await page.evaluate(() => {
+        const { selection, items } = (window as any).treeTest;
+        selection.set([
+            new items.ListTrackSegmentItem('gpx-0', 0, 0),
+            new items.ListTrackSegmentItem('gpx-1', 0, 0),
+            new items.ListWaypointItem('gpx-0', 0),
+            new items.ListWaypointItem('gpx-1', 0),
+        ]);
+    });
+    for (const id of ['gpx-0-track-0--1', 'gpx-1-track-0--0', 'gpx-0-waypoint-1', 'gpx-1-waypoint-0']) {
+        await page.locator(`[data-item="${id}"]`).waitFor({ timeout: 10_000 });
+    }
+    await page.evaluate(() => (window as any).treeTest.selection.set([]));
+    return page;
+}
+
+/** Drags one row onto another (upper or lower half), as a user does with the mouse. */
+async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower' = 'upper'): Promise<void> {
+    const source = (await page.locator(`[data-item="${from}"]`).boundingBox())!;
+    const target = (await page.locator(`[data-item="${to}"]`).boundingBox())!;
+    await page.mouse.move(source.x + source.width / 2, source.y + source.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(source.x + source.width / 2, source.y + source.height / 2 + 6, { steps: 3 });
+    const y = target.y + (half === 'upper' ? target.height * 0.25 : target.height * 0.75);
+    await page.mouse.move(target.x + target.width / 2, y, { steps: 12 });
+    await page.mouse.move(target.x + target.width / 2, y + 1, { steps: 2 });
+    await page.mouse.up();
+}
+
+describe('drag and drop in the file tree', () => {
+    it.each([
+        {
+            name: 'a track into the files list becomes a new file there',
+            from: 'gpx-0-track-1',
+            to: 'gpx-1',
+            expect: (s: Shape) => {
+                expect(s.order).toHaveLength(3);
+                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
+                expect(s.files.A1.tracks).toEqual(['A1:1']);
+            },
+        },
+        {
+            name: 'a track into another file tracks',
+            from: 'gpx-0-track-1',
+            to: 'gpx-1-track-0',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
+                expect([...s.files.Beta.tracks].sort()).toEqual(['A1:1', 'B0:1']);
+            },
+        },
+        {
+            name: 'a waypoint into another file waypoints',
+            from: 'gpx-0-waypoint-1',
+            to: 'gpx-1-waypoint-0',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.waypoints).toEqual(['a0']);
+                expect([...s.files.Beta.waypoints].sort()).toEqual(['a1', 'b0']);
+            },
+        },
+        {
+            name: 'a whole waypoint group onto another group',
+            from: 'gpx-0-waypoints',
+            to: 'gpx-1-waypoints',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.waypoints).toEqual([]);
+                expect(s.files.Beta.waypoints).toEqual(['b0', 'a0', 'a1']);
+            },
+        },
+    ])('allowed: $name, as one undo step', async (drop) => {
+        const page = await openTree();
+        const before = await shape(page);
+        const index = await patchIndex(page);
+        await drag(page, drop.from, drop.to);
+        await page.waitForFunction((index) => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1, index);
+        await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
+        await page.waitForTimeout(200);
+        drop.expect(await shape(page));
+        await page.evaluate(() => (window as any).treeTest.fileActionManager.undo());
+        await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
+        await page.waitForTimeout(200);
+        const undone = await shape(page);
+        expect(undone.files).toEqual(before.files);
+        await page.context().close();
+    });
+
+    it.each([
+        { name: 'a file into a tracks list', from: 'gpx-0', to: 'gpx-1-track-0', list: 'tracks' as const },
+        { name: 'a segment into the waypoints', from: 'gpx-0-track-0--1', to: 'gpx-1-waypoint-0', list: 'waypoints' as const },
+        { name: 'a waypoint into a tracks list', from: 'gpx-0-waypoint-0', to: 'gpx-1-track-0', list: 'tracks' as const },
+    ])('refused: $name leaves that list as it was', async (drop) => {
+        const page = await openTree();
+        const before = await shape(page);
+        await drag(page, drop.from, drop.to);
+        await page.waitForTimeout(400);
+        // The pointer is also over lists that may take the item (the files list, the item's own list).
+        const after = await shape(page);
+        expect(after.files.Beta[drop.list]).toEqual(before.files.Beta[drop.list]);
+        await page.context().close();
+    });
+
+    it('reorders files without an undo step', async () => {
+        const page = await openTree();
+        const index = await patchIndex(page);
+        await drag(page, 'gpx-1', 'gpx-0');
+        await page.waitForFunction(() => {
+            const t = (window as any).treeTest;
+            return t.get(t.appSettings.fileOrder)[0] === 'gpx-1';
+        });
+        expect(await patchIndex(page)).toBe(index);
+        await page.screenshot({ path: `${shots}tree-reordered.png` });
+        await page.context().close();
+    });
+});
+
+describe('metadata and style popovers', () => {
+    it('saves a file name and description in one step; the single track takes the name', async () => {
+        const page = await bed.open();
+        await loadTexts(page, [{ name: 'beta.gpx', text: BETA }]);
+        await page.locator('[data-item="gpx-0"]').click();
+        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.selection).has(new (window as any).treeTest.items.ListFileItem('gpx-0')));
+        await page.locator('[data-item="gpx-0"]').click({ button: 'right' });
+        await page.getByRole('menuitem', { name: 'Info...' }).click();
+        await page.locator('[data-field=name]').fill('Renamed');
+        await page.locator('[data-field=description]').fill('A description');
+        const index = await patchIndex(page);
+        await page.getByRole('button', { name: 'Save' }).click();
+        await page.waitForFunction(() => (window as any).treeTest.fileStateCollection.getFile('gpx-0').metadata.name === 'Renamed');
+        const file = await page.evaluate(() => {
+            const f = (window as any).treeTest.fileStateCollection.getFile('gpx-0');
+            return { desc: f.metadata.desc, track: f.trk[0].name };
+        });
+        expect(file).toEqual({ desc: 'A description', track: 'Renamed' });
+        expect(await patchIndex(page)).toBe(index + 1);
+        await page.context().close();
+    });
+
+    it('changes only the width of the selection', async () => {
+        const page = await bed.open();
+        await loadTexts(page, [{ name: 'alpha.gpx', text: ALPHA }]);
+        await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
+        await page.locator('[data-item="gpx-0"]').click({ button: 'right' });
+        await page.getByRole('menuitem', { name: 'Appearance...' }).click();
+        const save = page.getByRole('button', { name: 'Save' });
+        expect(await save.isDisabled()).toBe(true);
+        await page.locator('[data-field=width]').fill('8');
+        await save.click();
+        await page.waitForFunction(() => (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk[0].getStyle()?.['gpx_style:width'] === 8);
+        const styles = await page.evaluate(() =>
+            (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk.map((t: any) => t.getStyle()),
+        );
+        expect(styles).toEqual([{ 'gpx_style:width': 8 }, { 'gpx_style:width': 8 }]);
+        await page.screenshot({ path: `${shots}tree-style.png` });
+        await page.context().close();
+    });
+});
