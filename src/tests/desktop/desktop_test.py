@@ -444,7 +444,8 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(process.wait(TIMEOUT), 0)
 
 
-if __name__ == "__main__":
+def run_with_window_manager():
+    """Runs the calling module's tests on the display under a window manager; exits with their outcome."""
     if not os.environ.get("DISPLAY"):
         sys.exit("desktop tests need a display: run them under xvfb-run")
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -454,3 +455,7 @@ if __name__ == "__main__":
     finally:
         wm.terminate()
     sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    run_with_window_manager()

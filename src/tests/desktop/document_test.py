@@ -4,11 +4,10 @@ host's test build with scripted dialogs. Run under xvfb-run (scripts/test.d/50-d
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop_test import BUILD, TIMEOUT, Host, page  # noqa: E402
+from desktop_test import BUILD, TIMEOUT, Host, page, run_with_window_manager  # noqa: E402
 
 APP = os.path.join(BUILD, "tramvale-test-app")
 
@@ -80,12 +79,4 @@ class DocumentTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if not os.environ.get("DISPLAY"):
-        sys.exit("desktop tests need a display: run them under xvfb-run")
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        result = unittest.main(exit=False, verbosity=2).result
-    finally:
-        wm.terminate()
-    sys.exit(0 if result.wasSuccessful() else 1)
+    run_with_window_manager()
