@@ -9,20 +9,12 @@
 namespace tramvale {
 namespace {
 
-bool is_absolute(std::string_view path) {
+std::string join(const std::string& folder, std::string_view relative) {
+  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + std::string(relative);
 #ifdef _WIN32
-  return (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) || path.starts_with("\\\\");
+  return folder + "\\" + std::string(relative);
 #else
-  return path.starts_with('/');
-#endif
-}
-
-std::string join(const std::string& folder, const std::string& relative) {
-  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + relative;
-#ifdef _WIN32
-  return folder + "\\" + relative;
-#else
-  return folder + "/" + relative;
+  return folder + "/" + std::string(relative);
 #endif
 }
 
@@ -61,7 +53,40 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
+bool is_separator(char c) {
+#ifdef _WIN32
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
 }  // namespace
+
+std::optional<std::string> resolve_startup_path(const std::string& argument, const std::optional<std::string>& base) {
+  const bool has_base = base && !base->empty();
+#ifdef _WIN32
+  const auto has_drive = [](std::string_view p) { return p.size() >= 2 && p[1] == ':'; };
+  if (has_drive(argument) && argument.size() >= 3 && is_separator(argument[2])) return argument;
+  if (argument.size() >= 2 && is_separator(argument[0]) && is_separator(argument[1])) return argument;
+  if (!has_base) return std::nullopt;
+  // "\x.gpx" is rooted on the sender's drive; "C:x.gpx" is relative to the working directory of drive C,
+  // which only the sender knows unless it is the sender's own drive.
+  if (!argument.empty() && is_separator(argument[0])) {
+    if (!has_drive(*base)) return std::nullopt;
+    return base->substr(0, 2) + argument;
+  }
+  if (has_drive(argument)) {
+    if (!has_drive(*base) || ascii_lower((*base)[0]) != ascii_lower(argument[0])) return std::nullopt;
+    return join(*base, std::string_view(argument).substr(2));
+  }
+  return join(*base, argument);
+#else
+  if (!argument.empty() && is_separator(argument[0])) return argument;
+  if (!has_base) return std::nullopt;
+  return join(*base, argument);
+#endif
+}
 
 bool is_address_of_scheme(std::string_view argument, const std::vector<std::string>& schemes) {
   const size_t colon = argument.find(':');
@@ -79,14 +104,11 @@ bool is_address_of_scheme(std::string_view argument, const std::vector<std::stri
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules) {
   if (!ends_with_ignoring_ascii_case(argument, ".gpx")) return std::nullopt;
   if (is_address_of_scheme(argument, rules.address_schemes)) return std::nullopt;
-  std::string path = argument;
-  if (!is_absolute(path)) {
-    if (!rules.base_directory || rules.base_directory->empty()) return std::nullopt;
-    path = join(*rules.base_directory, path);
-  }
-  const std::string_view name = last_component(argument);
+  const std::optional<std::string> path = resolve_startup_path(argument, rules.base_directory);
+  if (!path) return std::nullopt;
+  const std::string_view name = last_component(*path);
   if (name.empty()) return std::nullopt;
-  auto content = read_regular_file(path, kMaxStartupFileBytes);
+  auto content = read_regular_file(*path, kMaxStartupFileBytes);
   if (!content || !is_valid_utf8(*content)) return std::nullopt;
   return StartupFile{to_utf8_lossy(name), std::move(*content)};
 }

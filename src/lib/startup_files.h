@@ -29,6 +29,10 @@ struct StartupFileRules {
 // True when `argument` is an address whose scheme (case-insensitive) is one of `schemes`.
 bool is_address_of_scheme(std::string_view argument, const std::vector<std::string>& schemes);
 
+// The path an argument names: absolute as it stands, else resolved against `base` (the sender's working
+// directory); nothing when it cannot be resolved.
+std::optional<std::string> resolve_startup_path(const std::string& argument, const std::optional<std::string>& base);
+
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules);
 
 // `arguments` is the command line without the program path; records keep argument order, duplicates included.

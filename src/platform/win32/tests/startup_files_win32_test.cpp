@@ -42,5 +42,27 @@ TEST(StartupFilesOnWindows, RelativePathsFollowTheSentWorkingDirectory) {
   EXPECT_EQ(files, expected);
 }
 
+TEST(StartupFilesOnWindows, RootedAndDriveRelativePathsResolveOnTheSendersDrive) {
+  struct Case {
+    const char* argument;
+    const char* base;
+    std::optional<std::string> resolved;
+  };
+  const Case cases[] = {
+      {"D:\\maps\\a.gpx", "C:\\work", "D:\\maps\\a.gpx"},
+      {"\\\\server\\share\\a.gpx", "C:\\work", "\\\\server\\share\\a.gpx"},
+      {"\\maps\\a.gpx", "C:\\work", "C:\\maps\\a.gpx"},
+      {"/maps/a.gpx", "c:\\work", "c:/maps/a.gpx"},
+      {"C:a.gpx", "c:\\work", "c:\\work\\a.gpx"},
+      {"D:a.gpx", "C:\\work", std::nullopt},
+      {"\\maps\\a.gpx", "\\\\server\\share", std::nullopt},
+      {"a.gpx", "C:\\work\\", "C:\\work\\a.gpx"},
+      {"a.gpx", "", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(resolve_startup_path(c.argument, std::string(c.base)), c.resolved) << c.argument << " in " << c.base;
+  }
+}
+
 }  // namespace
 }  // namespace tramvale::win32
