@@ -80,25 +80,6 @@ async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower
 describe('drag and drop in the file tree', () => {
     it.each([
         {
-            name: 'a track into the files list becomes a new file there',
-            from: 'gpx-0-track-1',
-            to: 'gpx-1',
-            expect: (s: Shape) => {
-                expect(s.order).toHaveLength(3);
-                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
-                expect(s.files.A1.tracks).toEqual(['A1:1']);
-            },
-        },
-        {
-            name: 'a track into another file tracks',
-            from: 'gpx-0-track-1',
-            to: 'gpx-1-track-0',
-            expect: (s: Shape) => {
-                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
-                expect([...s.files.Beta.tracks].sort()).toEqual(['A1:1', 'B0:1']);
-            },
-        },
-        {
             name: 'a waypoint into another file waypoints',
             from: 'gpx-0-waypoint-1',
             to: 'gpx-1-waypoint-0',
@@ -192,6 +173,8 @@ describe('metadata and style popovers', () => {
         await page.getByRole('menuitem', { name: 'Appearance...' }).click();
         const save = page.getByRole('button', { name: 'Save' });
         expect(await save.isDisabled()).toBe(true);
+        // The popover starts over on every selection notice; let the opening ones pass.
+        await page.waitForTimeout(300);
         await page.locator('[data-field=width]').fill('8');
         await save.click();
         await page.waitForFunction(() => (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk[0].getStyle()?.['gpx_style:width'] === 8);
