@@ -27,6 +27,8 @@ export const PUBLIC_CONTACT_EMAIL = value('PUBLIC_CONTACT_EMAIL');
 export const PUBLIC_ADMIN_EMAIL = value('PUBLIC_ADMIN_EMAIL');
 /** Address of the outside donation page; empty hides every donation link. */
 export const supportLink = value('PUBLIC_SUPPORT_LINK');
+/** Key of the cloud-drive files service for shared files named in the editor's address. */
+export const PUBLIC_GOOGLE_DRIVE_KEY = value('PUBLIC_GOOGLE_DRIVE_KEY');
 
 /** GraphHopper-compatible routing endpoint; empty routes those profiles through BRouter. */
 export const graphhopperUrl = value('PUBLIC_GRAPHHOPPER_URL');

@@ -23,6 +23,7 @@ export const settingNames = [
     'PUBLIC_CONTACT_EMAIL',
     'PUBLIC_ADMIN_EMAIL',
     'PUBLIC_SUPPORT_LINK',
+    'PUBLIC_GOOGLE_DRIVE_KEY',
 ];
 
 /** @typedef {'web' | 'desktop'} BuildTarget */

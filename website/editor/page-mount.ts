@@ -1,0 +1,43 @@
+// What the editor page does when it opens: the database connections, then the files its address names.
+import { appSettings, db, fileStateCollection, loadFiles } from '../store';
+import { i18n } from '$lib/i18n';
+import { toast } from './toast';
+import { downloadPageFiles, pageFileRequest } from './page-files';
+
+export async function connectEditorData(): Promise<void> {
+    appSettings.connectToDatabase(db);
+    await fileStateCollection.connectToDatabase(db);
+}
+
+export function disconnectEditorData(): void {
+    appSettings.disconnectFromDatabase();
+    fileStateCollection.disconnectFromDatabase();
+}
+
+function reportUnavailable(entries: string[]): void {
+    if (entries.length === 0) return;
+    toast.error(i18n._('editor.download_failed', 'These files could not be opened: {files}').replace('{files}', entries.join(', ')));
+}
+
+/**
+ * Downloads the files named by `files` and `ids` and opens them in one step. When any download fails
+ * none is opened, and the user is told which ones failed.
+ */
+export async function openPageFiles(url: URL): Promise<void> {
+    let request;
+    try {
+        request = pageFileRequest(url.searchParams, url.href);
+    } catch (error) {
+        console.error('files in the address:', error);
+        reportUnavailable([url.searchParams.get('files') ?? '', url.searchParams.get('ids') ?? ''].filter(Boolean));
+        return;
+    }
+    reportUnavailable(request.refused);
+    if (request.urls.length === 0) return;
+    const { files, failed } = await downloadPageFiles(request.urls);
+    if (failed.length > 0) {
+        reportUnavailable(failed);
+        return;
+    }
+    await loadFiles(files);
+}

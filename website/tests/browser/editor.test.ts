@@ -1,0 +1,274 @@
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseGPX } from 'gpx';
+import JSZip from 'jszip';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { launchBrowser, openPage } from './browser';
+
+const siteUrl = inject('siteUrl');
+const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
+const fixture = (name: string) => readFileSync(join(realGPXDir, name), 'utf8');
+let browser: Browser;
+
+beforeAll(async () => {
+    browser = await launchBrowser();
+    mkdirSync(screenshots, { recursive: true });
+});
+afterAll(async () => {
+    await browser?.close();
+});
+
+async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[] }> {
+    const opened = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    await opened.page.goto(path);
+    await opened.page.locator('[data-page="editor"] header').waitFor();
+    return opened;
+}
+
+/** Drops files on the window as the system's drag and drop does. */
+async function dropFiles(page: Page, files: { name: string; text: string }[]): Promise<void> {
+    await page.evaluate((entries) => {
+        const transfer = new DataTransfer();
+        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
+    }, files);
+}
+
+const menu = (page: Page, label: string) => page.getByRole('menuitem', { name: label, exact: true });
+const menuEntry = (page: Page, label: string) => page.getByRole('menuitem', { name: new RegExp(`^${label}`) });
+
+async function openMenu(page: Page, label: string): Promise<void> {
+    await page.keyboard.press('Escape');
+    await menu(page, label).click();
+}
+
+/** Whether the File › Export all... entry is offered, i.e. at least one file is open. */
+async function filesOpen(page: Page): Promise<boolean> {
+    await openMenu(page, 'File');
+    const disabled = await menuEntry(page, 'Export all...').getAttribute('data-disabled');
+    await page.keyboard.press('Escape');
+    return disabled === null;
+}
+
+async function exportAllDownload(page: Page) {
+    await page.keyboard.press('Control+Shift+S');
+    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
+    await button.waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    return download;
+}
+
+async function readDownload(download: Awaited<ReturnType<typeof exportAllDownload>>): Promise<Buffer> {
+    const path = await download.path();
+    return readFileSync(path!);
+}
+
+const pointsOf = (text: string) =>
+    parseGPX(text).trk.flatMap((track) => track.trkseg.flatMap((segment) => segment.trkpt.map((point) => [point.getLatitude(), point.getLongitude()])));
+
+describe('editor page', () => {
+    it('lays out the menu bar, map, resizable panels and notifications', async () => {
+        const { page, errors } = await openEditor('/app?ids=' + encodeURIComponent('["../../etc/passwd"]'));
+        for (const label of ['File', 'Edit', 'View', 'Settings']) await expect.poll(() => menu(page, label).count()).toBe(1);
+        await page.locator('#map canvas').waitFor();
+        // A drive id that is no id is never fetched; the user is told.
+        await expect.poll(() => page.locator('[data-sonner-toast]').innerText()).toContain('../../etc/passwd');
+
+        // The profile's resizer: dragging up enlarges the bottom panel and stops at 300 px.
+        const row = page.locator('[data-resizer="row"]');
+        const box = (await row.boundingBox())!;
+        await page.mouse.move(box.x + 50, box.y + 1);
+        await page.mouse.down();
+        await page.mouse.move(box.x + 50, box.y - 59);
+        expect(await page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(230);
+        await page.mouse.move(box.x + 50, box.y - 600);
+        await page.mouse.up();
+        await expect.poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(300);
+
+        // The file tree's resizer appears with the tree and keeps the stored width within 100..400.
+        expect(await page.locator('[data-resizer="col"]').count()).toBe(0);
+        await page.keyboard.press('Control+l');
+        const col = page.locator('[data-resizer="col"]');
+        await col.waitFor();
+        expect(await page.locator('[data-file-tree]').evaluate((element) => element.clientWidth)).toBe(240);
+        const colBox = (await col.boundingBox())!;
+        await page.mouse.move(colBox.x + 1, colBox.y + 100);
+        await page.mouse.down();
+        await page.mouse.move(colBox.x + 400, colBox.y + 100);
+        await page.mouse.up();
+        await expect.poll(() => page.locator('[data-file-tree]').evaluate((element) => element.clientWidth)).toBe(100);
+        // Sizes are settings: a reload keeps them.
+        await page.reload();
+        await page.locator('[data-file-tree]').waitFor();
+        await expect.poll(() => page.locator('[data-file-tree]').evaluate((element) => element.clientWidth)).toBe(100);
+        await expect.poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(300);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('shows at most three notifications at once', async () => {
+        const { page } = await openEditor();
+        await dropFiles(
+            page,
+            ['one', 'two', 'three', 'four'].map((name) => ({ name: `${name}.gpx`, text: 'not a GPX document' })),
+        );
+        await expect.poll(() => page.locator('[data-sonner-toast]').count()).toBe(4);
+        expect(await page.locator('[data-sonner-toast][data-visible="true"]').count()).toBe(3);
+        expect(await page.locator('[data-sonner-toast][data-visible="true"]').first().innerText()).toContain('four.gpx');
+        await page.context().close();
+    });
+
+    it('opens two dropped GPX files, and undoes and redoes that from the menu and the keyboard', async () => {
+        const { page, errors } = await openEditor();
+        expect(await filesOpen(page)).toBe(false);
+        await dropFiles(page, [
+            { name: 'Mojstrovka.gpx', text: fixture('Mojstrovka.gpx') },
+            { name: 'korita.gpx', text: fixture('korita-zbevnica.gpx') },
+        ]);
+        await expect.poll(() => filesOpen(page)).toBe(true);
+
+        await openMenu(page, 'Edit');
+        await menuEntry(page, 'Undo').click();
+        await expect.poll(() => filesOpen(page)).toBe(false);
+        await page.keyboard.press('Control+Shift+Z');
+        await expect.poll(() => filesOpen(page)).toBe(true);
+        await page.keyboard.press('Control+z');
+        await expect.poll(() => filesOpen(page)).toBe(false);
+        await openMenu(page, 'Edit');
+        await menuEntry(page, 'Redo').click();
+        await expect.poll(() => filesOpen(page)).toBe(true);
+
+        const download = await exportAllDownload(page);
+        expect(download.suggestedFilename()).toBe('gpx-files.zip');
+        const zip = await JSZip.loadAsync(await readDownload(download));
+        expect(Object.keys(zip.files).sort()).toEqual(['Mojstrovka.gpx', 'korita.gpx'].sort());
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('exports every file as a zip that parses back to the same tracks, under safe names', async () => {
+        const { page, errors } = await openEditor();
+        const source = fixture('Mojstrovka.gpx');
+        const named = (name: string) => source.replace(/<metadata>[\s\S]*?<\/metadata>|(?=<trk>)/, `<metadata><name>${name}</name></metadata>`);
+        const hostile = ['../../etc/passwd', 'CON', 'Route', 'route', 'a\\b:c*?', '..'];
+        await dropFiles(
+            page,
+            hostile.map((name, index) => ({ name: `file${index}.gpx`, text: named(name.replace(/&/g, '&amp;').replace(/</g, '&lt;')) })),
+        );
+        await expect.poll(() => filesOpen(page)).toBe(true);
+        const download = await exportAllDownload(page);
+        const zip = await JSZip.loadAsync(await readDownload(download));
+        const names = Object.keys(zip.files);
+        expect(names).toHaveLength(hostile.length);
+        for (const name of names) {
+            expect(name).not.toMatch(/[\\/:*?"<>|]|^\.|^(con|prn|aux|nul)\./i);
+            expect(name.endsWith('.gpx')).toBe(true);
+        }
+        expect(new Set(names.map((name) => name.toLowerCase())).size).toBe(names.length);
+        for (const name of names) expect(pointsOf(await zip.file(name)!.async('string'))).toEqual(pointsOf(source));
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('opens a file named in the address', async () => {
+        const { page: first } = await openEditor();
+        await first.context().close();
+        const context = await browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const page = await context.newPage();
+        await page.route('**/files/route.gpx?token=1', (route) =>
+            route.fulfill({ status: 200, contentType: 'application/gpx+xml', body: fixture('around-visnjan-with-car.gpx') }),
+        );
+        await page.goto('/app?files=' + encodeURIComponent(JSON.stringify([siteUrl + '/files/route.gpx?token=1'])));
+        await page.locator('[data-page="editor"] header').waitFor();
+        await expect.poll(() => filesOpen(page)).toBe(true);
+        await page.locator('#map canvas').waitFor();
+        await page.waitForTimeout(1500);
+        await page.screenshot({ path: screenshots + 'editor-with-file.png' });
+        await context.close();
+    });
+});
+
+// Each row: the keys, whether the browser's own handling is suppressed outside and inside a text field.
+const shortcutRows: [string, boolean, boolean][] = [
+    ['Control+c', true, false],
+    ['Control+x', true, false],
+    ['Control+v', true, false],
+    ['Control+a', true, false],
+    ['Control+Backspace', true, false],
+    ['Meta+Delete', true, false],
+    ['ArrowDown', true, false],
+    ['Control+s', true, true],
+    ['Control+Shift+S', true, true],
+    ['Control+z', true, true],
+    ['Meta+z', true, true],
+    ['Control+i', true, true],
+    ['Control+h', true, true],
+    ['F3', true, true],
+    ['Control+Enter', false, false],
+    ['Control+Shift+O', false, false],
+    ['Control+q', false, false],
+];
+
+describe('keyboard shortcuts', () => {
+    it('suppress the browser default as their table says, and leave typing keys to text fields', async () => {
+        const { page } = await openEditor();
+        await page.evaluate(() => {
+            const input = document.createElement('input');
+            input.id = 'typing';
+            document.body.append(input);
+            (window as unknown as { prevented: boolean[] }).prevented = [];
+            window.addEventListener('keydown', (event) => {
+                if (!['Control', 'Meta', 'Shift'].includes(event.key)) (window as unknown as { prevented: boolean[] }).prevented.push(event.defaultPrevented);
+            });
+        });
+        const seen: [string, boolean, boolean][] = [];
+        for (const [keys] of shortcutRows) {
+            await page.evaluate(() => {
+                (document.activeElement as HTMLElement | null)?.blur();
+                (window as unknown as { prevented: boolean[] }).prevented = [];
+            });
+            await page.keyboard.press(keys);
+            await page.locator('#typing').focus();
+            await page.keyboard.press(keys);
+            const [outside, inField] = await page.evaluate(() => (window as unknown as { prevented: boolean[] }).prevented);
+            seen.push([keys, outside, inField]);
+        }
+        expect(seen).toEqual(shortcutRows);
+        await page.context().close();
+    });
+
+    it('toggle settings and open the export of all files', async () => {
+        const { page } = await openEditor();
+        expect(await page.locator('[data-resizer="row"]').count()).toBe(1);
+        await page.keyboard.press('Control+p');
+        await expect.poll(() => page.locator('[data-resizer="row"]').count()).toBe(0);
+        await page.keyboard.press('Control+p');
+        await expect.poll(() => page.locator('[data-resizer="row"]').count()).toBe(1);
+        // Nothing open: neither export opens.
+        await page.keyboard.press('Control+Shift+S');
+        await page.keyboard.press('Control+s');
+        expect(await page.locator('[data-export-dialog]').count()).toBe(0);
+        await dropFiles(page, [{ name: 'a.gpx', text: fixture('Mojstrovka.gpx') }]);
+        await expect.poll(() => filesOpen(page)).toBe(true);
+        // mod + Shift + O reads "O" and opens nothing; mod + Shift + S opens the export of all files.
+        await page.keyboard.press('Control+Shift+S');
+        await page.locator('[data-export-dialog]').waitFor();
+        expect(await page.locator('[data-export-dialog] button').innerText()).toContain('Download file');
+        await page.keyboard.press('Escape');
+        await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
+        // In a text field, mod + A leaves the selection alone, mod + Z still undoes the document.
+        await page.evaluate(() => {
+            const input = document.createElement('input');
+            input.id = 'typing';
+            document.body.append(input);
+        });
+        await page.locator('#typing').focus();
+        await page.keyboard.press('Control+z');
+        await expect.poll(() => filesOpen(page)).toBe(false);
+        await page.context().close();
+    });
+});
