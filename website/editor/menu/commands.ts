@@ -5,7 +5,7 @@ import { anySelected, defaultOverlays } from '../../map/layers';
 import { everySelectedHidden } from '../../map/file-layers/all-hidden';
 import { appSettings, fileActions, fileStateCollection, selection } from '../../store';
 import { ExportState, exportState } from '../export/export';
-import { editMetadata } from '../edit-dialogs';
+import { editMetadata } from '../file-tree/levels.svelte';
 
 /** Every selected item is hidden (an empty selection counts as hidden). */
 export const allHidden: Readable<boolean> = derived([selection, fileStateCollection], ([$selection]) =>
@@ -21,7 +21,7 @@ export function canEditMetadata(): boolean {
 }
 
 export function openMetadata(): void {
-    if (canEditMetadata()) editMetadata.set(true);
+    if (canEditMetadata()) editMetadata.current = true;
 }
 
 export function toggleHidden(): void {

@@ -1,14 +1,5 @@
-import { ListLevel, type ListItem } from 'gpx';
-
-/** Level of the first copied item → levels of the items a paste is offered on. */
-export const allowedPastes: Record<ListLevel, readonly ListLevel[]> = {
-    [ListLevel.ROOT]: [],
-    [ListLevel.FILE]: [ListLevel.ROOT, ListLevel.FILE],
-    [ListLevel.TRACK]: [ListLevel.ROOT, ListLevel.FILE, ListLevel.TRACK],
-    [ListLevel.SEGMENT]: [ListLevel.ROOT, ListLevel.FILE, ListLevel.TRACK, ListLevel.SEGMENT],
-    [ListLevel.WAYPOINTS]: [ListLevel.FILE, ListLevel.WAYPOINTS, ListLevel.WAYPOINT],
-    [ListLevel.WAYPOINT]: [ListLevel.FILE, ListLevel.WAYPOINTS, ListLevel.WAYPOINT],
-};
+import type { ListItem } from 'gpx';
+import { allowedPastes } from '../file-tree/levels.svelte';
 
 /** Something is copied and, when something is selected, it may go after the last selected item. */
 export function allowedPaste(copied: readonly ListItem[] | undefined, selected: readonly ListItem[]): boolean {
