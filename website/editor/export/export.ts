@@ -3,7 +3,7 @@ import JSZip from 'jszip';
 import { get, writable } from 'svelte/store';
 import { appSettings, fileStateCollection, gpxStatistics, selection, track } from '../../store';
 import { gpxFileName, zipEntryNames } from './names';
-import { saveAs } from './save';
+import { saveAs } from '../../desktop/save';
 
 export enum ExportState {
     NONE = 0,
@@ -56,11 +56,12 @@ export function exportStatistics(state: ExportState): GPXGlobalStatistics {
     return totals;
 }
 
-export async function downloadGPXFile(fileId: string, exclude: readonly ExcludeKey[]): Promise<void> {
+/** True once the file was written (a cancelled save dialog gives false). */
+export async function downloadGPXFile(fileId: string, exclude: readonly ExcludeKey[]): Promise<boolean> {
     const file = fileStateCollection.getFile(fileId);
-    if (!file) return;
+    if (!file) return false;
     const blob = new Blob([buildGPX(file, exclude)], { type: GPX_TYPE });
-    await saveAs(blob, gpxFileName(file.metadata.name));
+    return saveAs(blob, gpxFileName(file.metadata.name));
 }
 
 /** The archive of the open files among the ids, or nothing when none is open. */
@@ -73,15 +74,18 @@ export async function buildZip(fileIds: readonly string[], exclude: readonly Exc
     return zip.generateAsync({ type: 'blob', compression: 'STORE' });
 }
 
-export async function downloadZip(fileIds: readonly string[], exclude: readonly ExcludeKey[]): Promise<void> {
+/** True once the archive was written. */
+export async function downloadZip(fileIds: readonly string[], exclude: readonly ExcludeKey[]): Promise<boolean> {
     const archive = await buildZip(fileIds, exclude);
-    if (archive) await saveAs(archive, ZIP_NAME);
+    return archive ? saveAs(archive, ZIP_NAME) : false;
 }
 
+/** An export is counted once it was written, never for a cancelled or failed save. */
 export async function exportFiles(fileIds: readonly string[], exclude: readonly ExcludeKey[]): Promise<void> {
-    track('file.export', { format: fileIds.length > 1 ? 'zip' : 'gpx', count: fileIds.length });
-    if (fileIds.length > 1) await downloadZip(fileIds, exclude);
-    else if (fileIds.length === 1) await downloadGPXFile(fileIds[0], exclude);
+    let written = false;
+    if (fileIds.length > 1) written = await downloadZip(fileIds, exclude);
+    else if (fileIds.length === 1) written = await downloadGPXFile(fileIds[0], exclude);
+    if (written) track('file.export', { format: fileIds.length > 1 ? 'zip' : 'gpx', count: fileIds.length });
 }
 
 /** Files holding selected items, each once, in the user's file order. */
