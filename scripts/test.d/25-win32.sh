@@ -32,7 +32,9 @@ wineserver -p
 "$wine" notepad >/dev/null 2>&1 &
 
 # The two-process tests use the program's real names, so the tests run one at a time.
-ctest --test-dir "$build" --output-on-failure
+# Now and then wine fails to start a test process at all (it fails in milliseconds with no output);
+# a failed test gets one more run, so a real failure still fails the tier.
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2
 
 # The first instances of the two-process tests registered the URL protocol as the program does.
 probe=$("$wine" winepath -w "$build/src/tests/win32/instance_probe.exe" | tr -d '\r')
