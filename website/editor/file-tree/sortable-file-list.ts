@@ -131,10 +131,12 @@ export class SortableFileList {
             const element = this._elements.get(String(id));
             if (!element) continue;
             if (tree.has(this._item.extend(id))) {
+                // An element already gone from the page waits for the next redraw's elements.
+                if (!element.parentNode) continue;
                 Sortable.utils.select(element);
                 element.scrollIntoView?.({ behavior: 'smooth', block: 'nearest', inline: 'nearest' });
             } else {
-                Sortable.utils.deselect(element);
+                this._deselect(element);
             }
         }
     }
@@ -181,17 +183,29 @@ export class SortableFileList {
             if (id !== undefined) this._elements.set(id, child as HTMLElement);
         }
         // Elements that left the page must leave the library's multi-drag selection too.
-        for (const [id, element] of previous) if (this._elements.get(id) !== element) Sortable.utils.deselect(element);
+        for (const [id, element] of previous) if (this._elements.get(id) !== element) this._deselect(element);
         this.updateFromSelection();
     }
 
     destroy(): void {
         for (const unsubscribe of this._unsubscribes) unsubscribe();
         this._unsubscribes = [];
-        for (const element of this._elements.values()) Sortable.utils.deselect(element);
+        for (const element of this._elements.values()) this._deselect(element);
         this._sortable?.destroy();
         this._sortable = null;
         lists.delete(this._container);
+    }
+
+    /** Takes an element out of the library's multi-drag selection, also after it left the page. */
+    private _deselect(element: HTMLElement): void {
+        if (element.parentNode) {
+            Sortable.utils.deselect(element);
+            return;
+        }
+        // The library finds the list through the element's parent, so lend it this list for the call.
+        this._container.appendChild(element);
+        Sortable.utils.deselect(element);
+        element.remove();
     }
 
     getChangedIds(): (string | number)[] {

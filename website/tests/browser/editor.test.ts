@@ -145,8 +145,7 @@ describe('editor page', () => {
         expect(download.suggestedFilename()).toBe('gpx-files.zip');
         const zip = await JSZip.loadAsync(await readDownload(download));
         expect(Object.keys(zip.files)).toHaveLength(2);
-        // The file bar's drag lists report an error of their own when undo removes their files.
-        expect(errors.filter((error) => !error.includes('Sortable'))).toEqual([]);
+        expect(errors).toEqual([]);
         await page.context().close();
     });
 
