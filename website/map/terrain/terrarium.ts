@@ -1,7 +1,7 @@
 // Terrarium-encoded terrain tiles: web-mercator arithmetic, decoding to elevation grids, and slope by
 // Horn's method. Tiles come through the offline store first, so terrain works wherever it was saved.
 import { fetchTileOfflineFirst } from '../offline/fetch';
-import { fillTemplate } from '../offline/prefetch';
+import { fillTemplate } from '../offline/tiling';
 import { terrainTilesUrl } from '../../settings/build';
 
 export const TERRAIN_TILE_SIZE = 512;
