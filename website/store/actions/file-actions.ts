@@ -27,6 +27,7 @@ import { extractFile, extractTracks } from './extract';
 import { mergeIntoFirst } from './merge';
 import { cropSelection } from './crop';
 import { SplitType } from './split-type';
+import { changeTimestamps } from './timestamps';
 import {
     hasSelectedTraces,
     isSelectionEmpty,
@@ -365,6 +366,8 @@ export const fileActions = {
     },
 
     addElevationToSelection,
+
+    changeTimestamps,
 
     deleteSelectedFiles(): Promise<boolean> | void {
         const fileIds = selectedFileIds();
