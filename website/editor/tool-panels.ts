@@ -1,11 +1,9 @@
 import type { Component } from 'svelte';
 import type { Tool } from './tool';
 
-/** What the tool panel shows for a tool: the rail's icon and label, and the panel's body. */
+/** The body the tool panel shows for a tool; its header comes from the tool list. */
 export interface ToolPanelEntry {
-    icon?: Component<{ size?: number }>;
-    label?: () => string;
-    panel?: Component;
+    panel: Component;
 }
 
 /** The tools' own modules add their entries as they are built. */
