@@ -72,8 +72,10 @@ export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
         this.wpt = (gpx.wpt ?? []).map((waypoint, index) => new Waypoint(waypoint, index));
         this.trk = (gpx.trk ?? []).map((track) => new Track(track));
         if ('rte' in gpx && gpx.rte) for (const route of gpx.rte) this.trk.push(routeToTrack(route));
+        // Only a freshly read file takes its tracks' common style: a stored or copied document already
+        // carries its own, and deriving again would spread one track's colour to its siblings.
         if (gpx._data) this._data = deepCopy(gpx._data);
-        if (!this._data.style) this.deriveStyle();
+        else this.deriveStyle();
         this.trk.forEach((track, trackIndex) => {
             track._data.trackIndex = trackIndex;
             track.trkseg.forEach((segment, segmentIndex) => {

@@ -59,6 +59,15 @@ describe('construction', () => {
         expect(mixed._data.style).toEqual({ width: 3 });
     });
 
+    it('keeps a stored document as it is: one coloured track among plain ones stays alone', () => {
+        const file = new GPXFile({ trk: [{}, {}] });
+        file.trk[0].setStyle({ 'gpx_style:color': '00ff00' });
+        const stored = structuredClone(file);
+        const rebuilt = new GPXFile(stored);
+        expect(rebuilt.trk.map((t) => t.extensions?.['gpx_style:line']?.['gpx_style:color'])).toEqual(['00ff00', undefined]);
+        expect(rebuilt._data.style).toBeUndefined();
+    });
+
     it('converts routes to tracks after the file tracks, shaping points standing in for route points', () => {
         const shaping = (lons: number[]) => ({
             'gpxx:RoutePointExtension': { 'gpxx:rpt': lons.map((lon) => ({ attributes: { lat: 45, lon } })) },
@@ -97,7 +106,8 @@ describe('construction', () => {
             _data: Object.freeze({ id: 'gpx-1' }),
         });
         const file = new GPXFile(record);
-        expect(file._data).toEqual({ id: 'gpx-1', style: { color: 'abcdef' } });
+        expect(file._data).toEqual({ id: 'gpx-1' });
+        expect(file.trk[0].extensions?.['gpx_style:line']).toEqual({ 'gpx_style:color': 'abcdef' });
     });
 });
 

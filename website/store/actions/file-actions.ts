@@ -321,12 +321,7 @@ export const fileActions = {
                 if (level === ListLevel.FILE) file.setStyle(style);
                 else if (level === ListLevel.TRACK) {
                     if (items.length === file.trk.length) file.setStyle(style);
-                    else {
-                        for (const t of trackIndices(items)) file.trk[t]?.setStyle(style);
-                        // A file without a style of its own takes its tracks' common one when rebuilt,
-                        // which would spread this track's style to the others.
-                        file._data.style ??= {};
-                    }
+                    else for (const t of trackIndices(items)) file.trk[t]?.setStyle(style);
                 }
             }),
         );
