@@ -1,4 +1,4 @@
-import { XMLParser, type EntityDecoderOptions } from 'fast-xml-parser';
+import { XMLParser, XMLValidator, type EntityDecoderOptions } from 'fast-xml-parser';
 import { GPXFile } from './file';
 import type {
     AuthorType,
@@ -316,7 +316,11 @@ function readRoute(value: Raw): RouteType {
 
 /** Reads the text of a GPX file (1.1 or 1.0). Throws when it holds no gpx element or is not well formed. */
 export function parseGPX(gpxText: string): GPXFile {
-    const document = parser.parse(gpxText.replace(/^\uFEFF/, '')) as RawRecord;
+    const text = gpxText.replace(/^\uFEFF/, '');
+    // The parser itself accepts unclosed and mismatched elements, so a truncated file would load silently.
+    const check = XMLValidator.validate(text);
+    if (check !== true) throw new Error(`Not well-formed XML (line ${check.err.line}): ${check.err.msg}`);
+    const document = parser.parse(text) as RawRecord;
     if (!('gpx' in document)) throw new Error('Not a GPX file: no gpx element at the top');
     const root = recordOf(document.gpx);
     const data: GPXFileType = {

@@ -162,6 +162,10 @@ describe('parseGPX text and entities', () => {
         ['an unclosed CDATA section', '<gpx><trk><name><![CDATA[x</name></trk></gpx>'],
         ['an unclosed tag', '<gpx><trk lat="1></gpx>'],
         ['plain text', 'hello'],
+        ['a file cut short', '<gpx><trk>'],
+        ['a root never closed', '<gpx><trk></trk>'],
+        ['a mismatched end tag', '<gpx><trk><name>a</trk></gpx>'],
+        ['a second root', '<gpx></gpx><gpx></gpx>'],
     ])('fails on %s', (_, text) => {
         expect(() => parseGPX(text)).toThrow();
     });
