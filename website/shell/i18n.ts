@@ -1,4 +1,5 @@
 import { writable, type Readable } from 'svelte/store';
+import { provideTranslation } from '../store/ports/i18n';
 
 /** A message catalogue: nested groups of texts. */
 export interface LocaleDictionary {
@@ -153,3 +154,6 @@ export const i18n = new I18n();
 
 /** Translation in the current language (not reactive on its own; read `$i18n` in views). */
 export const _ = (key: string, fallback?: string): string => i18n._(key, fallback);
+
+// The document store names new files in the user's language.
+provideTranslation((key, fallback) => i18n._(key, fallback));

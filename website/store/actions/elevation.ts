@@ -1,7 +1,7 @@
 import { coordinatesOf, ListLevel, type GPXFile, type ListItem, type Located } from 'gpx';
 import type { DraftMap } from '../history/file-action-manager';
 import { fileActionManager } from '../history/file-action-manager';
-import { translate } from '../ports/i18n';
+import { storeText } from '../messages';
 import { lookUpElevations } from '../ports/terrain';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
@@ -102,19 +102,9 @@ export async function addElevationToSelection(): Promise<void> {
         }
     });
     if (missing > 0) {
-        toast.warning(
-            translate(
-                'store.elevation_missing',
-                'Terrain data could not be had for {count} points; they keep their elevation.',
-            ).replace('{count}', String(missing)),
-        );
+        toast.warning(storeText('elevation_missing', { count: missing }));
     }
     if (stale > 0) {
-        toast.warning(
-            translate(
-                'store.elevation_stale',
-                'Some points changed while their elevation was read; they were left as they are.',
-            ),
-        );
+        toast.warning(storeText('elevation_stale'));
     }
 }

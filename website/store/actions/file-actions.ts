@@ -15,7 +15,7 @@ import {
 } from 'gpx';
 import { get } from 'svelte/store';
 import { fileActionManager, type DraftFile } from '../history/file-action-manager';
-import { translate } from '../ports/i18n';
+import { storeText } from '../messages';
 import { lookUpElevations } from '../ports/terrain';
 import { toast } from '../ports/toast';
 import { applyToOrderedItemsFromFile } from '../selection/ordered-items';
@@ -279,7 +279,7 @@ export const fileActions = {
             const current = currentDocument(item.fileId)?.wpt[item.waypointIndex];
             if (!named) return false;
             if (!current?.equals(named)) {
-                toast.warning(translate('store.waypoint_changed', 'The waypoint changed meanwhile; the edit was not applied.'));
+                toast.warning(storeText('waypoint_changed'));
                 return false;
             }
             return fileActionManager.applyToFile(item.fileId, (file) => {

@@ -8,7 +8,7 @@ import {
 } from 'gpx';
 import { get } from 'svelte/store';
 import type { DraftMap } from '../history/file-action-manager';
-import { translate } from '../ports/i18n';
+import { storeText } from '../messages';
 import { toast } from '../ports/toast';
 import { gpxStatistics } from '../selection/statistics';
 import { currentDocument } from './documents';
@@ -68,7 +68,7 @@ export function mergeIntoFirst(draft: DraftMap, mergeTraces: boolean, removeGaps
     const levels = new Set(visits.map((visit) => visit.level));
     if (levels.size > 1) {
         toast.error(
-            translate('store.merge_mixed_levels', 'Select only files, only tracks or only segments to merge them.'),
+            storeText('merge_mixed_levels'),
         );
         return;
     }

@@ -14,7 +14,7 @@ import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
-import { translate } from '../ports/i18n';
+import { storeText } from '../messages';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
 
@@ -280,7 +280,7 @@ export class FileActionManager {
         } catch (error) {
             this._awaited.clear();
             console.error('change not saved:', error);
-            toast.error(translate('store.change_not_saved', 'The change could not be saved, so it was undone.'));
+            toast.error(storeText('change_not_saved'));
             return false;
         }
     }

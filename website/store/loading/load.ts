@@ -1,6 +1,6 @@
 import { parseGPX, type GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
-import { translate } from '../ports/i18n';
+import { storeText, type StoreMessage } from '../messages';
 import { track } from '../ports/analytics';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
@@ -20,12 +20,8 @@ export function nameWithoutExtension(name: string): string {
     return dot > 0 ? name.slice(0, dot) : name;
 }
 
-function report(key: string, fallback: string, file: GPXSource): void {
-    toast.error(
-        translate(key, fallback)
-            .replace('{file}', file.name)
-            .replace('{size}', String(Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)))),
-    );
+function report(key: StoreMessage, file: GPXSource): void {
+    toast.error(storeText(key, { file: file.name, size: Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)) }));
 }
 
 /**
@@ -34,7 +30,7 @@ function report(key: string, fallback: string, file: GPXSource): void {
  */
 export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
     if (file.size > MAX_GPX_FILE_BYTES) {
-        report('store.file_too_large', '{file} was not opened: it is larger than {size} MB.', file);
+        report('file_too_large', file);
         return undefined;
     }
     let text: string;
@@ -42,7 +38,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         text = decodeGPXBytes(new Uint8Array(await file.arrayBuffer()));
     } catch (error) {
         console.error('reading', file.name, error);
-        report('store.file_unreadable', '{file} could not be read.', file);
+        report('file_unreadable', file);
         return undefined;
     }
     let document: GPXFile | undefined;
@@ -52,7 +48,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         document = undefined;
     }
     if (!document) {
-        report('store.file_not_gpx', '{file} was not opened: it is not a GPX file.', file);
+        report('file_not_gpx', file);
         return undefined;
     }
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
