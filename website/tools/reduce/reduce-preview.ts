@@ -1,0 +1,170 @@
+import type { Feature, FeatureCollection, LineString } from 'geojson';
+import type { TrackPoint } from 'gpx';
+import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
+import { get, writable, type Readable, type Unsubscriber, type Writable } from 'svelte/store';
+import { fileActions, GPXFileStateCollectionObserver, selection } from '../../store';
+import { map as mapStore } from '../../map/map-store';
+import { anchorLayers } from '../../map/style/anchors';
+import { SimplificationCache, survives, type SimplificationEntry } from './simplification';
+import { tolerance } from './tolerance';
+
+export const PREVIEW_ID = 'simplified';
+
+type Line = FeatureCollection<LineString>;
+
+/**
+ * The reduce tool's live preview: every segment of every open file simplified once, filtered by the
+ * current tolerance for the selected segments, counted, and drawn as white lines over the tracks.
+ */
+export class ReducePreview {
+    readonly caches = new Map<string, SimplificationCache>();
+    readonly entries = new Map<string, SimplificationEntry>();
+    readonly currentPoints: Writable<number> = writable(0);
+    readonly maxPoints: Writable<number> = writable(0);
+    private readonly _observer: GPXFileStateCollectionObserver;
+    private readonly _unsubscribes: Unsubscriber[] = [];
+    /** The preview lines of the last update. */
+    lines: Line = { type: 'FeatureCollection', features: [] };
+    private _map: MapLibreMap | undefined;
+    private _updateQueued = false;
+    private _destroyed = false;
+    private readonly _redraw = () => this._draw();
+
+    constructor(private readonly _mapStore: Readable<MapLibreMap | undefined> = mapStore) {
+        this._observer = new GPXFileStateCollectionObserver(
+            (files) => {
+                for (const [id, state] of files) {
+                    this.caches.set(
+                        id,
+                        new SimplificationCache(
+                            id,
+                            state,
+                            (segmentId, entry) => this.updateSimplified(segmentId, entry),
+                            (segmentId) => this.removeSimplified(segmentId),
+                        ),
+                    );
+                }
+            },
+            (id) => {
+                const cache = this.caches.get(id);
+                if (!cache) return;
+                cache.destroy();
+                this.caches.delete(id);
+                for (const segmentId of cache.ids) this.removeSimplified(segmentId);
+            },
+            () => {
+                for (const cache of this.caches.values()) cache.destroy();
+                this.caches.clear();
+            },
+        );
+        this._unsubscribes.push(
+            selection.subscribe(() => this.update()),
+            tolerance.subscribe(() => this.update()),
+            this._mapStore.subscribe((m) => {
+                this._map?.off('style.load', this._redraw);
+                this._map = m;
+                // A new basemap style drops the preview; it is added again.
+                m?.on('style.load', this._redraw);
+                this._draw();
+            }),
+        );
+    }
+
+    updateSimplified(id: string, entry: SimplificationEntry): void {
+        this.entries.set(id, entry);
+        if (get(selection).hasAnyParent(entry[0])) this._queueUpdate();
+    }
+
+    removeSimplified(id: string): void {
+        if (this.entries.delete(id)) this._queueUpdate();
+    }
+
+    /** The selected entries' counts and preview lines at the current tolerance. */
+    update(): void {
+        if (this._destroyed) return;
+        const t = get(tolerance);
+        const tree = get(selection);
+        let current = 0;
+        let max = 0;
+        const features: Feature<LineString>[] = [];
+        for (const [item, count, simplified] of this.entries.values()) {
+            if (!tree.hasAnyParent(item)) continue;
+            max += count;
+            const coordinates: number[][] = [];
+            for (const kept of simplified) {
+                if (!survives(kept, t)) continue;
+                coordinates.push([kept.point.attributes.lon, kept.point.attributes.lat]);
+            }
+            current += coordinates.length;
+            if (coordinates.length >= 2) features.push({ type: 'Feature', properties: {}, geometry: { type: 'LineString', coordinates } });
+        }
+        this.currentPoints.set(current);
+        this.maxPoints.set(max);
+        this.lines = { type: 'FeatureCollection', features };
+        this._draw();
+    }
+
+    /** Replaces the points of every selected segment by those that survive the tolerance: one step. */
+    reduce(): Promise<boolean> | void {
+        const t = get(tolerance);
+        const tree = get(selection);
+        const kept = new Map<SimplificationEntry[0], TrackPoint[]>();
+        for (const [item, , simplified] of this.entries.values()) {
+            if (!tree.hasAnyParent(item)) continue;
+            kept.set(
+                item,
+                simplified.filter((point) => survives(point, t)).map((point) => point.point),
+            );
+        }
+        return fileActions.reduce(kept);
+    }
+
+    destroy(): void {
+        this._destroyed = true;
+        this._observer.destroy();
+        for (const unsubscribe of this._unsubscribes.splice(0)) unsubscribe();
+        const m = this._map;
+        m?.off('style.load', this._redraw);
+        this._map = undefined;
+        if (!m) return;
+        try {
+            if (m.getLayer(PREVIEW_ID)) m.removeLayer(PREVIEW_ID);
+            if (m.getSource(PREVIEW_ID)) m.removeSource(PREVIEW_ID);
+        } catch {
+            // A map between styles has nothing left to remove.
+        }
+    }
+
+    /** Entries of one file change arrive segment by segment; they are counted and drawn once. */
+    private _queueUpdate(): void {
+        if (this._updateQueued) return;
+        this._updateQueued = true;
+        queueMicrotask(() => {
+            this._updateQueued = false;
+            this.update();
+        });
+    }
+
+    private _draw(): void {
+        const m = this._map;
+        if (!m || this._destroyed) return;
+        try {
+            const source = m.getSource(PREVIEW_ID) as GeoJSONSource | undefined;
+            if (source) source.setData(this.lines);
+            else m.addSource(PREVIEW_ID, { type: 'geojson', data: this.lines });
+            if (!m.getLayer(PREVIEW_ID)) {
+                m.addLayer(
+                    {
+                        id: PREVIEW_ID,
+                        type: 'line',
+                        source: PREVIEW_ID,
+                        paint: { 'line-color': 'white', 'line-width': 3 },
+                    },
+                    anchorLayers.interactions,
+                );
+            }
+        } catch {
+            // The style may still be loading; its "style.load" draws the preview.
+        }
+    }
+}

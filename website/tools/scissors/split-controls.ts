@@ -1,0 +1,161 @@
+import type { Feature, FeatureCollection, Point } from 'geojson';
+import { ListTrackSegmentItem, loadSVGIcon, type GPXFile } from 'gpx';
+import type { FilterSpecification, GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
+import { get, type Unsubscriber } from 'svelte/store';
+import { Tool, currentTool } from '../../editor/tool';
+import { MapCursorState } from '../../map/cursor';
+import type { LayerEventManager, LayerListener, LayerMouseEvent } from '../../map/layer-events';
+import { mapCursor } from '../../map/map-store';
+import { anchorLayers } from '../../map/style/anchors';
+import { fileActions, fileStateCollection, gpxStatistics, selection, splitAs } from '../../store';
+import type { SelectionTree } from '../../store';
+
+export const SPLIT_CONTROLS_ID = 'split-controls';
+export const SPLIT_CONTROL_IMAGE = 'split-control';
+
+export interface SplitControlProperties {
+    fileId: string;
+    trackIndex: number;
+    segmentIndex: number;
+    pointIndex: number;
+    minZoom: number;
+}
+
+/** A white disc with the scissors glyph in black strokes. */
+export const splitControlSvg =
+    '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">' +
+    '<circle cx="20" cy="20" r="20" fill="white"/>' +
+    '<g transform="translate(8 8)" fill="none" stroke="black" stroke-width="2" stroke-linecap="round" stroke-linejoin="round">' +
+    '<circle cx="6" cy="6" r="3"/><path d="M8.12 8.12 12 12"/><path d="M20 4 8.12 15.88"/>' +
+    '<circle cx="6" cy="18" r="3"/><path d="M14.8 14.8 20 20"/></g></svg>';
+
+/** A marker shows from its anchor's zoom on. */
+const visibleFromMinZoom: FilterSpecification = ['<=', ['get', 'minZoom'], ['zoom']];
+
+/**
+ * A marker on every inner anchor point of the selected segments, files in the selection's order (the
+ * first and last points of a segment are never split points).
+ */
+export function splitControlFeatures(
+    tree: SelectionTree,
+    fileIds: string[],
+    fileOf: (id: string) => GPXFile | undefined,
+): FeatureCollection<Point, SplitControlProperties> {
+    const features: Feature<Point, SplitControlProperties>[] = [];
+    for (const fileId of fileIds) {
+        fileOf(fileId)?.forEachSegment((segment, trackIndex, segmentIndex) => {
+            if (!tree.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))) return;
+            const points = segment.trkpt;
+            for (let pointIndex = 1; pointIndex < points.length - 1; pointIndex++) {
+                const point = points[pointIndex];
+                if (!point._data.anchor) continue;
+                features.push({
+                    type: 'Feature',
+                    geometry: { type: 'Point', coordinates: [point.attributes.lon, point.attributes.lat] },
+                    properties: { fileId, trackIndex, segmentIndex, pointIndex, minZoom: point._data.zoom ?? 0 },
+                });
+            }
+        });
+    }
+    return { type: 'FeatureCollection', features };
+}
+
+/** The ids of the files holding selected items, in the selection's file order. */
+function selectedFileIds(): string[] {
+    const ids: string[] = [];
+    selection.applyToOrderedSelectedItemsFromFile((fileId) => {
+        if (!ids.includes(fileId)) ids.push(fileId);
+    }, false);
+    return ids;
+}
+
+/** The scissors tool's split markers on the map while the tool is open. */
+export class SplitControls {
+    private readonly _unsubscribes: Unsubscriber[];
+    private _listening = false;
+    private readonly _handlers: [string, LayerListener][] = [
+        ['mouseenter', () => mapCursor.notify(MapCursorState.SPLIT_CONTROL, true)],
+        ['mouseleave', () => mapCursor.notify(MapCursorState.SPLIT_CONTROL, false)],
+        ['click', (event) => this._onClick(event as LayerMouseEvent)],
+    ];
+    private readonly _addIfNeeded = () => this.addIfNeeded();
+
+    constructor(
+        private readonly _map: MapLibreMap,
+        private readonly _events: LayerEventManager,
+    ) {
+        void loadSVGIcon(_map, SPLIT_CONTROL_IMAGE, splitControlSvg).catch(() => {});
+        // A new basemap style drops the markers; they are added again.
+        _map.on('style.load', this._addIfNeeded);
+        this._unsubscribes = [
+            gpxStatistics.subscribe(this._addIfNeeded),
+            currentTool.subscribe(this._addIfNeeded),
+            selection.subscribe(this._addIfNeeded),
+        ];
+    }
+
+    addIfNeeded(): void {
+        if (get(currentTool) !== Tool.SCISSORS) this.remove();
+        else this.updateControls();
+    }
+
+    updateControls(): void {
+        const data = splitControlFeatures(get(selection), selectedFileIds(), (id) => fileStateCollection.getFile(id));
+        const m = this._map;
+        try {
+            if (!m.hasImage(SPLIT_CONTROL_IMAGE)) {
+                // Markers laid out before their image arrived are laid out again once it is there.
+                void loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded, () => {});
+            }
+            const source = m.getSource(SPLIT_CONTROLS_ID) as GeoJSONSource | undefined;
+            if (source) source.setData(data);
+            else m.addSource(SPLIT_CONTROLS_ID, { type: 'geojson', data });
+            if (!m.getLayer(SPLIT_CONTROLS_ID)) {
+                m.addLayer(
+                    {
+                        id: SPLIT_CONTROLS_ID,
+                        type: 'symbol',
+                        source: SPLIT_CONTROLS_ID,
+                        layout: { 'icon-image': SPLIT_CONTROL_IMAGE, 'icon-size': 0.25, 'icon-padding': 0 },
+                        filter: visibleFromMinZoom,
+                    },
+                    anchorLayers.interactions,
+                );
+            }
+            if (!this._listening) {
+                for (const [event, handler] of this._handlers) this._events.on(event, SPLIT_CONTROLS_ID, handler);
+                this._listening = true;
+            }
+        } catch {
+            // The style may still be loading; its "style.load" adds the markers.
+        }
+    }
+
+    remove(): void {
+        if (this._listening) {
+            for (const [event, handler] of this._handlers) this._events.off(event, SPLIT_CONTROLS_ID, handler);
+            this._listening = false;
+            mapCursor.notify(MapCursorState.SPLIT_CONTROL, false);
+        }
+        try {
+            if (this._map.getLayer(SPLIT_CONTROLS_ID)) this._map.removeLayer(SPLIT_CONTROLS_ID);
+            if (this._map.getSource(SPLIT_CONTROLS_ID)) this._map.removeSource(SPLIT_CONTROLS_ID);
+        } catch {
+            // A map between styles has nothing left to remove.
+        }
+    }
+
+    destroy(): void {
+        this.remove();
+        this._map.off('style.load', this._addIfNeeded);
+        for (const unsubscribe of this._unsubscribes.splice(0)) unsubscribe();
+    }
+
+    private _onClick(event: LayerMouseEvent): void {
+        const feature = event.features?.find((f) => f.layer.id === SPLIT_CONTROLS_ID);
+        if (!feature || feature.geometry.type !== 'Point') return;
+        const { fileId, trackIndex, segmentIndex, pointIndex } = feature.properties as SplitControlProperties;
+        const [lon, lat] = feature.geometry.coordinates;
+        void fileActions.split(get(splitAs), fileId, Number(trackIndex), Number(segmentIndex), { lat, lon }, Number(pointIndex));
+    }
+}
