@@ -77,3 +77,23 @@ test('keeps the rows inserted into the backend table and refuses unknown columns
     await fetch(table, { method: 'DELETE', headers: { apikey: 'publishable' } });
     assert.deepEqual(await (await fetch(table, { headers: { apikey: 'publishable' } })).json(), []);
 });
+
+test('answers Overpass queries in its JSON format: elements of the filters in the box, ways at their centre', async () => {
+    const ask = (path, ql) => fetch(`${services.origin}/overpass${path}?data=${encodeURIComponent(ql)}`);
+    const water = '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="water_point"];nwr[natural=spring][drinking_water=yes];);out center;';
+    const reply = await (await ask('/api/interpreter', water)).json();
+    assert.equal(reply.version, 0.6);
+    assert.match(reply.osm3s.copyright, /openstreetmap\.org/);
+    assert.deepEqual(
+        reply.elements.map((e) => [e.type, e.id]),
+        [['node', 2400003], ['way', 2400005]],
+    );
+    assert.deepEqual(reply.elements[1].center, { lat: 41.401, lon: 2.172 });
+    const fountains = '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="drinking_water"];);out center;';
+    const ids = async (path) => (await (await ask(path, fountains)).json()).elements.map((e) => e.id);
+    assert.deepEqual(await ids('/api/interpreter'), [2400002]);
+    assert.deepEqual(await ids('/updated/api/interpreter'), [2400009]);
+    const bad = await ask('/api/interpreter', '[out:json];node(1);out;');
+    assert.equal(bad.status, 400);
+    assert.match(await bad.text(), /parse error/);
+});

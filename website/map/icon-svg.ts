@@ -20,3 +20,6 @@ export function iconSvg(node: IconNode, size = 24): string {
         '</svg>'
     );
 }
+
+/** The drawing inside an SVG document, without its outer element. */
+export const innerSvg = (svg: string): string => svg.replace(/^<svg[^>]*>/, '').replace(/<\/svg>$/, '');

@@ -33,7 +33,7 @@ import {
     X,
     type IconNode,
 } from 'lucide';
-import { iconSvg } from '../icon-svg';
+import { iconSvg, innerSvg } from '../icon-svg';
 
 /** A GPX waypoint symbol: its `sym` text and the line icon shown for it (by the interface and on the pin). */
 export interface WaypointSymbol {
@@ -101,7 +101,6 @@ export function getSymbolKey(sym: string | undefined): string | undefined {
 }
 
 /** Inner elements of an icon's SVG text, to nest them in another drawing. */
-const innerSvg = (svg: string): string => svg.replace(/^<svg[^>]*>/, '').replace(/<\/svg>$/, '');
 const innerOf = (node: IconNode): string => innerSvg(iconSvg(node));
 
 const escapeAttribute = (value: string): string => value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
