@@ -12,6 +12,8 @@ export const SERVICES_HOST = 'services.test';
 
 export default defineConfig({
     root: here('./harness'),
+    // The site's static files (the offline regions among them) are served beside the page.
+    publicDir: here('../../static'),
     base: './',
     logLevel: 'warn',
     plugins: [tailwindcss(), svelte({ configFile: false, preprocess: vitePreprocess() })],

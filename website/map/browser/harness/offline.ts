@@ -1,0 +1,13 @@
+// The offline-maps panel beside the map on the page under test, and the download engine for benchmarks.
+import { mount } from 'svelte';
+import { downloadOfflineArea } from '../../offline/download';
+import { listOfflineAreas } from '../../offline/store';
+import OfflineMapsPanel from '../../offline/OfflineMapsPanel.svelte';
+
+export function startOfflinePanel(handles: Record<string, unknown>): void {
+    const target = document.createElement('div');
+    target.className = 'fixed top-0 left-0 z-30 h-full w-[320px] overflow-y-auto bg-background p-3 shadow-lg';
+    document.body.append(target);
+    mount(OfflineMapsPanel, { target });
+    Object.assign(handles, { downloadOfflineArea, listOfflineAreas });
+}
