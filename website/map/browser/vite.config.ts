@@ -22,6 +22,7 @@ export default defineConfig({
         PUBLIC_TERRAIN_TILES_URL: `http://${SERVICES_HOST}/terrain/{z}/{x}/{y}.webp`,
         PUBLIC_TERRAIN_TILEJSON_URL: `http://${SERVICES_HOST}/terrain/tilejson.json`,
         PUBLIC_NOMINATIM_URL: `http://${SERVICES_HOST}/nominatim`,
+        PUBLIC_OVERPASS_URL: `http://${SERVICES_HOST}/overpass/api/interpreter`,
         PUBLIC_SITE_URL: 'http://site.test',
     }),
     build: { outDir: here('../../build-map-tests'), emptyOutDir: true, chunkSizeWarningLimit: 4000 },

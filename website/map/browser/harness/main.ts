@@ -27,4 +27,5 @@ const handles = { map, mapCursor, appSettings, anchorLayers, putAreaTiles, drawS
 
 if (query.has('files')) void import('./file-layers').then(({ startFileLayers }) => startFileLayers(handles));
 if (query.has('offline')) void import('./offline').then(({ startOfflinePanel }) => startOfflinePanel(handles));
+if (query.has('poi')) void import('./poi').then(({ startPoiLayer }) => startPoiLayer(handles));
 mount(MapView, { target: document.getElementById('app')!, props: { hash: false } });
