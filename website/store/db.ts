@@ -11,17 +11,22 @@ export interface StepRecord {
 /** A stored document: the plain form of a `GPXFile` with `_data` at every level. */
 export type StoredFile = object;
 
+/** A point-of-interest query answered for a zoom-12 tile. */
 export interface OverpassTileRecord {
     query: string;
     x: number;
     y: number;
-    [field: string]: unknown;
+    /** When the answer came, in milliseconds since the epoch. */
+    time: number;
 }
 
+/** A point of interest found by a query. */
 export interface OverpassDataRecord {
     query: string;
+    /** The OpenStreetMap element id. */
     id: number;
-    [field: string]: unknown;
+    /** The point as a GeoJSON feature, drawn as stored. */
+    poi: unknown;
 }
 
 export const DATABASE_NAME = 'Database';

@@ -48,7 +48,7 @@ export async function expiredQueries(
     expirationTime = EXPIRATION_TIME,
 ): Promise<string[]> {
     const rows = await database.overpasstiles.where('[x+y]').equals([x, y]).toArray();
-    const fresh = new Set(rows.filter((row) => now - (row.time as number) < expirationTime).map((row) => row.query));
+    const fresh = new Set(rows.filter((row) => now - row.time < expirationTime).map((row) => row.query));
     return selected.filter((query) => !fresh.has(query));
 }
 
