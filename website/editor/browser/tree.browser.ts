@@ -1,5 +1,5 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { loadTexts, shots, startTestBed, type TreeTestBed } from './bed';
 
 let bed: TreeTestBed;
@@ -97,6 +97,34 @@ describe('drag and drop in the file tree', () => {
                 expect(s.files.Beta.waypoints).toEqual(['b0', 'a0', 'a1']);
             },
         },
+        {
+            name: 'a track into the files list, where it becomes a file',
+            from: 'gpx-0-track-1',
+            to: 'gpx-1',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
+                expect(s.order).toHaveLength(3);
+                expect(Object.values(s.files).flatMap((file) => file.tracks).sort()).toEqual(['A0:2', 'A1:1', 'B0:1']);
+            },
+        },
+        {
+            name: "a track onto another file's tracks",
+            from: 'gpx-0-track-1',
+            to: 'gpx-1-track-0',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.tracks).toEqual(['A0:2']);
+                expect([...s.files.Beta.tracks].sort()).toEqual(['A1:1', 'B0:1']);
+            },
+        },
+        {
+            name: 'a segment onto another track',
+            from: 'gpx-0-track-0--1',
+            to: 'gpx-1-track-0--0',
+            expect: (s: Shape) => {
+                expect(s.files.Alpha.tracks).toEqual(['A0:1', 'A1:1']);
+                expect(s.files.Beta.tracks).toEqual(['B0:2']);
+            },
+        },
     ])('allowed: $name, as one undo step', async (drop) => {
         const page = await openTree();
         const before = await shape(page);
@@ -104,13 +132,11 @@ describe('drag and drop in the file tree', () => {
         await drag(page, drop.from, drop.to);
         await page.waitForFunction((index) => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1, index);
         await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
-        await page.waitForTimeout(200);
-        drop.expect(await shape(page));
+        // Each file's state follows the database on its own, so the two ends of a move may arrive apart.
+        await vi.waitFor(async () => drop.expect(await shape(page)), { timeout: 10_000, interval: 100 });
         await page.evaluate(() => (window as any).treeTest.fileActionManager.undo());
         await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
-        await page.waitForTimeout(200);
-        const undone = await shape(page);
-        expect(undone.files).toEqual(before.files);
+        await vi.waitFor(async () => expect((await shape(page)).files).toEqual(before.files), { timeout: 10_000, interval: 100 });
         await page.context().close();
     });
 
