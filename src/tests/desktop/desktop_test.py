@@ -72,8 +72,8 @@ class Host:
         with open(self.report_path) as f:
             return [json.loads(line) for line in f if line.strip()]
 
-    def wait_for(self, predicate, what):
-        deadline = time.monotonic() + TIMEOUT
+    def wait_for(self, predicate, what, timeout=TIMEOUT):
+        deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             for line in self.lines():
                 if predicate(line):
@@ -81,9 +81,9 @@ class Host:
             time.sleep(0.1)
         raise AssertionError("no report of %s; got %r" % (what, self.lines()))
 
-    def report(self, key):
+    def report(self, key, timeout=TIMEOUT):
         """The first page report holding `key`."""
-        return self.wait_for(lambda l: key in l.get("report", {}), key)["report"][key]
+        return self.wait_for(lambda l: key in l.get("report", {}), key, timeout)["report"][key]
 
     def close(self):
         for process in self.processes:

@@ -2,14 +2,20 @@
 """Desktop tests of the document's side of the host: the program's own pages (website/build-desktop) in the
 host's test build with scripted dialogs. Run under xvfb-run (scripts/test.d/50-desktop.sh)."""
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
+import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop_test import BUILD, TIMEOUT, Host, page, run_with_window_manager  # noqa: E402
+from desktop_test import BUILD, FIXTURES, SHOTS, TIMEOUT, Host, page, run_with_window_manager  # noqa: E402
 
 APP = os.path.join(BUILD, "tramvale-test-app")
+# The editor page loads its map and catalogue code first; a busy machine needs longer than a bare page.
+PAGE_TIMEOUT = 90
 
 class AppHost(Host):
     def start(self, *args, cwd=None):
@@ -30,7 +36,8 @@ class DocumentTest(unittest.TestCase):
     def test_outside_links_open_in_the_system_browser_and_the_page_stays(self):
         self.host.script(page("""
           if (!location.pathname.endsWith('/app')) return;
-          await sleep(1500);
+          // The editor's map comes after the bridge that takes over links and window.open.
+          while (!document.querySelector('#map canvas')) await sleep(100);
           const click = (href) => {
             const link = document.createElement('a');
             link.href = href;
@@ -46,7 +53,9 @@ class DocumentTest(unittest.TestCase):
           await report({ stayed: location.pathname });
         """))
         self.host.start()
-        self.assertEqual(self.host.report("stayed"), "/app")
+        self.assertEqual(self.host.report("stayed", PAGE_TIMEOUT), "/app")
+        # The host hands links to the system browser on its own time; wait for the second one.
+        self.host.wait_for(lambda line: line.get("opened") == "https://example.org/opened", "the opened window")
         opened = [line["opened"] for line in self.host.lines() if "opened" in line]
         self.assertEqual(opened, ["https://www.openstreetmap.org/copyright", "https://example.org/opened"])
 
@@ -76,6 +85,52 @@ class DocumentTest(unittest.TestCase):
         process = self.host.start()
         self.assertEqual(self.host.report("controls"), "minimized")
         self.assertEqual(process.wait(TIMEOUT), 0)
+
+    def test_a_file_from_the_command_line_is_listed_drawn_and_exported_through_the_save_dialog(self):
+        folder = tempfile.mkdtemp(prefix="tramvale-export-")
+        chosen = os.path.join(folder, "exported.gpx")
+        self.host.env["TRAMVALE_TEST_SAVE_PATH"] = chosen
+        self.host.script(page("""
+          if (!location.pathname.endsWith('/app')) return;
+          const until = async (test) => { while (!(await test())) await sleep(100); };
+          await until(() => document.querySelector('[data-item]'));
+          const listed = [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
+          const canvas = document.querySelector('#map canvas');
+          const map = canvas ? { width: canvas.width, height: canvas.height } : null;
+          await report({ listed, map });
+          window.dispatchEvent(new KeyboardEvent('keydown', { key: 'S', code: 'KeyS', ctrlKey: true, shiftKey: true }));
+          let button;
+          await until(() => (button = [...document.querySelectorAll('[data-export-dialog] button')]
+            .find((b) => b.textContent.includes('Download'))));
+          button.click();
+          await until(() => document.querySelector('[data-sonner-toast]') || !document.querySelector('[data-export-dialog]'));
+          await sleep(500);
+          await report({ exported: [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent) });
+        """))
+        try:
+            self.host.start(os.path.join(FIXTURES, "Mojstrovka.gpx"))
+            listed = self.host.report("listed", PAGE_TIMEOUT)
+            self.assertTrue(any("Mojstrovka" in text for text in listed), listed)
+            drawn = self.host.report("map")
+            self.assertIsNotNone(drawn, "no map canvas in the desktop window")
+            self.assertGreater(drawn["width"] * drawn["height"], 0)
+            time.sleep(5)
+            os.makedirs(SHOTS, exist_ok=True)
+            shot = os.path.join(SHOTS, "editor-with-a-file.png")
+            subprocess.run(["import", "-window", "root", shot], check=True, timeout=TIMEOUT)
+            # The middle of the map holds no control: more than a few colours there means the track was drawn.
+            colours = subprocess.run(["convert", shot, "-crop", "900x500+350+150", "-format", "%k", "info:"],
+                                     capture_output=True, text=True, check=True).stdout
+            self.assertGreater(int(colours), 8, "the track is not drawn on the map")
+            self.assertEqual(self.host.report("exported", PAGE_TIMEOUT), [])
+            dialog = self.host.wait_for(lambda line: line.get("dialog") == "save", "the save dialog")
+            self.assertTrue(dialog["defaultPath"].endswith(".gpx"), dialog)
+            written = ElementTree.parse(chosen).getroot()
+            source = ElementTree.parse(os.path.join(FIXTURES, "Mojstrovka.gpx")).getroot()
+            points = lambda root: len([e for e in root.iter() if e.tag.endswith("}trkpt")])
+            self.assertEqual(points(written), points(source))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
 
 if __name__ == "__main__":
