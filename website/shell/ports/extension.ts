@@ -1,2 +1,6 @@
-// Seam to the browser-extension interface that the editor starts; its module replaces this.
-export function startExtensionAPI(): void {}
+// Seam to the browser-extension interface that the editor starts.
+import { extensionAPI } from '../extension';
+
+export function startExtensionAPI(): void {
+    extensionAPI.init();
+}

@@ -1,0 +1,1 @@
+export { extensionAPI, ExtensionAPI, EXTENSION_PREFIX, type ExtensionHost, type ExtensionOverlay } from './extension-api';
