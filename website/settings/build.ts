@@ -29,6 +29,8 @@ export const PUBLIC_ADMIN_EMAIL = value('PUBLIC_ADMIN_EMAIL');
 export const supportLink = value('PUBLIC_SUPPORT_LINK');
 /** Key of the cloud-drive files service for shared files named in the editor's address. */
 export const PUBLIC_GOOGLE_DRIVE_KEY = value('PUBLIC_GOOGLE_DRIVE_KEY');
+/** Access token of the street-level imagery service (its coverage tiles and its viewer). */
+export const mapillaryAccessToken = value('PUBLIC_MAPILLARY_TOKEN');
 
 /** GraphHopper-compatible routing endpoint; empty routes those profiles through BRouter. */
 export const graphhopperUrl = value('PUBLIC_GRAPHHOPPER_URL');

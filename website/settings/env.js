@@ -24,6 +24,7 @@ export const settingNames = [
     'PUBLIC_ADMIN_EMAIL',
     'PUBLIC_SUPPORT_LINK',
     'PUBLIC_GOOGLE_DRIVE_KEY',
+    'PUBLIC_MAPILLARY_TOKEN',
 ];
 
 /** @typedef {'web' | 'desktop'} BuildTarget */

@@ -1,10 +1,11 @@
 // A minimal Mapbox Vector Tile encoder for generated vector tiles (layers of polygons, lines and points).
 
+/** A non-negative integer below 2^53 as a protobuf varint. */
 function varint(out, value) {
-    let v = value >>> 0;
+    let v = value;
     while (v >= 0x80) {
-        out.push((v & 0x7f) | 0x80);
-        v >>>= 7;
+        out.push((v % 0x80) | 0x80);
+        v = Math.floor(v / 0x80);
     }
     out.push(v);
 }
@@ -56,10 +57,33 @@ function geometry(type, parts) {
     return out;
 }
 
+/** A feature property value: text, a whole number (unsigned or signed), a fraction (double) or a boolean. */
+function valueMessage(v) {
+    const out = [];
+    if (typeof v === 'string') {
+        stringField(out, 1, v);
+    } else if (typeof v === 'boolean') {
+        key(out, 7, 0);
+        varint(out, v ? 1 : 0);
+    } else if (Number.isInteger(v) && v >= 0) {
+        key(out, 5, 0);
+        varint(out, v);
+    } else if (Number.isInteger(v)) {
+        key(out, 6, 0);
+        varint(out, -2 * v - 1);
+    } else {
+        key(out, 3, 1);
+        const bytes = Buffer.alloc(8);
+        bytes.writeDoubleLE(v);
+        out.push(...bytes);
+    }
+    return out;
+}
+
 const GEOM_TYPES = { Point: 1, LineString: 2, Polygon: 3 };
 
 /**
- * @param {{ name: string, features: { type: 'Point' | 'LineString' | 'Polygon', parts: number[][][], properties?: Record<string, string> }[] }[]} layers
+ * @param {{ name: string, features: { type: 'Point' | 'LineString' | 'Polygon', parts: number[][][], properties?: Record<string, string | number | boolean> }[] }[]} layers
  * @returns {Uint8Array}
  */
 export function encodeVectorTile(layers, extent = 4096) {
@@ -86,11 +110,7 @@ export function encodeVectorTile(layers, extent = 4096) {
             bytesField(out, 2, f);
         }
         for (const k of keys) stringField(out, 3, k);
-        for (const v of values) {
-            const value = [];
-            stringField(value, 1, v);
-            bytesField(out, 4, value);
-        }
+        for (const v of values) bytesField(out, 4, valueMessage(v));
         key(out, 5, 0);
         varint(out, extent);
         bytesField(tile, 3, out);

@@ -1,7 +1,6 @@
 // The object a browser extension finds on the page as `window.tramvale`: it adds raster overlays of its own
 // to the layer catalogue, the overlay menus and the map, orders and removes them, and takes them out of the
 // persisted settings again when the page goes away.
-import type { Map as MapLibreMap } from 'maplibre-gl';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import { map } from '../../map/map-store';
 import {
@@ -25,7 +24,13 @@ const OVERLAYS_GROUP = 'overlays';
 const DEFAULT_MAX_ZOOM = 22;
 
 type LayerTreeSetting = Setting<LayerTree> | Setting<LayerTree | undefined>;
-type MapLike = Pick<MapLibreMap, 'getLayer' | 'removeLayer' | 'getSource' | 'removeSource'>;
+/** What the interface does on the map itself: take an overlay's layer and source away. */
+interface MapLike {
+    getLayer(id: string): unknown;
+    removeLayer(id: string): unknown;
+    getSource(id: string): unknown;
+    removeSource(id: string): unknown;
+}
 
 /** What the interface works on: the overlay settings, the catalogue's overlay tables and the map. */
 export interface ExtensionHost {
