@@ -3,6 +3,7 @@ import { fileURLToPath } from 'node:url';
 import { decode } from 'fast-png';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
+import { imageId } from '../../../tests/services/handlers/mapillary.js';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { launchBrowser, openPage } from './browser';
 
@@ -63,7 +64,7 @@ async function pixel(page: Page, x: number, y: number): Promise<number[]> {
 describe('street-level imagery', () => {
     it('shows the coverage of a fixture tile, asks with the token, and hovering an image points at it', async () => {
         const centre = tileCentre(14, 8456, 5828);
-        const { page } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page, errors } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         const asked = await serveCoverage(page.context());
         await page.goto(`/app#16/${centre.lat}/${centre.lng}`);
         await page.locator('#map canvas').waitFor();
@@ -86,10 +87,18 @@ describe('street-level imagery', () => {
             .toBe(true);
         await page.screenshot({ path: `${screenshots}street-view-coverage.png` });
 
-        // The middle image of the tile sits at the centre: hovering it asks for the pointer.
+        // The middle image of the tile sits at the centre: hovering it asks for the pointer, and the viewer,
+        // made in its box, asks the service for that image (which it does not give here).
+        const imagesAsked: URL[] = [];
+        await page.context().route('https://graph.mapillary.com/**', (route) => {
+            imagesAsked.push(new URL(route.request().url()));
+            return route.fulfill({ status: 404, contentType: 'application/json', body: '{"error":{"message":"not here"}}' });
+        });
         await page.mouse.move(x - 200, y - 150);
         await page.mouse.move(x, y, { steps: 4 });
         await expect.poll(() => cursor(page)).toBe('pointer');
+        await expect.poll(() => page.locator('[data-street-view-viewer].mapillary-viewer').count()).toBe(1);
+        await expect.poll(() => imagesAsked.some((url) => url.href.includes(String(imageId(8456, 5828, 2))))).toBe(true);
         await page.mouse.move(x - 200, y - 150, { steps: 4 });
         await expect.poll(() => cursor(page)).not.toBe('pointer');
         // The viewer box stays hidden until the service gives the image's position.
@@ -105,6 +114,7 @@ describe('street-level imagery', () => {
             })
             .toBe(false);
         expect(await cursor(page)).not.toBe('pointer');
+        expect(errors).toEqual([]);
         await page.context().close();
     });
 
