@@ -3,7 +3,6 @@ import { fileURLToPath } from 'node:url';
 import { decode } from 'fast-png';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
-import { imageId } from '../../../tests/services/handlers/mapillary.js';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { launchBrowser, openPage } from './browser';
 
@@ -23,6 +22,9 @@ afterAll(async () => {
     await browser?.close();
     await services?.close();
 });
+
+/** Id the fixture server gives the image `index` (0-4, west to east) of a zoom-14 coverage tile. */
+const imageId = (x: number, y: number, index: number) => (x * 16384 + y) * 8 + index + 1;
 
 /** Centre of a tile, where the fixture's middle image lies. */
 function tileCentre(z: number, x: number, y: number): { lat: number; lng: number } {
