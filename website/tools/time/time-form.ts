@@ -24,6 +24,16 @@ export interface TimeForm {
     artificial: boolean;
 }
 
+export const emptyTimeForm = (): TimeForm => ({
+    startDate: undefined,
+    startTime: undefined,
+    endDate: undefined,
+    endTime: undefined,
+    movingTime: undefined,
+    speed: undefined,
+    artificial: true,
+});
+
 const pad2 = (value: number): string => String(value).padStart(2, '0');
 
 /** The local calendar date and clock time of an instant. */
