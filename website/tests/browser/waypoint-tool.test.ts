@@ -1,0 +1,150 @@
+import { mkdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseGPX, type GPXFile } from 'gpx';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { launchBrowser, openPage } from './browser';
+
+const siteUrl = inject('siteUrl');
+const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
+let browser: Browser;
+
+beforeAll(async () => {
+    browser = await launchBrowser();
+    mkdirSync(screenshots, { recursive: true });
+});
+afterAll(async () => {
+    await browser?.close();
+});
+
+/** The editor with one real track open (and selected), the waypoint tool open. */
+async function editorWithTrack(): Promise<Page> {
+    const { page } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    await page.goto('/app');
+    await page.locator('[data-page="editor"] header').waitFor();
+    const text = readFileSync(join(realGPXDir, 'around-visnjan-with-car.gpx'), 'utf8');
+    await page.evaluate((gpx) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([gpx], 'visnjan.gpx', { type: 'application/gpx+xml' }));
+        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
+    }, text);
+    await page.locator('#map canvas').waitFor();
+    await openTool(page);
+    // The loaded file is selected, which enables the form.
+    await expect.poll(() => page.locator('#name').isEnabled()).toBe(true);
+    return page;
+}
+
+async function openTool(page: Page): Promise<void> {
+    await page.locator('[data-tool-button="1"]').click();
+    await page.locator('[data-waypoint-panel]').waitFor();
+}
+
+/** The open file as the export writes it. */
+async function exported(page: Page): Promise<GPXFile> {
+    await page.keyboard.press('Control+Shift+S');
+    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
+    await button.waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    const document = parseGPX(readFileSync((await download.path())!, 'utf8'));
+    // The export closes the tool panel; reopen it.
+    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
+    await openTool(page);
+    return document;
+}
+
+const waypointNames = async (page: Page) => (await exported(page)).wpt.map((waypoint) => waypoint.name);
+
+/** A place on the map right of the panel, where the pointer lands on the map itself. */
+const spot = { x: 1000, y: 300 };
+
+async function fill(page: Page, fields: Record<string, string>): Promise<void> {
+    for (const [id, value] of Object.entries(fields)) await page.locator(`#${id}`).fill(value);
+}
+
+describe('waypoint tool', () => {
+    it('refuses coordinates off the globe and an untouched form, and creates nothing then', async () => {
+        const page = await editorWithTrack();
+        await page.locator('[data-waypoint-save]').click();
+        await expect.poll(() => page.locator('[data-waypoint-refusal]').getAttribute('data-waypoint-refusal')).toBe('no_position');
+        for (const [latitude, longitude] of [
+            ['91', '10'],
+            ['45', '-181'],
+        ]) {
+            await fill(page, { name: 'Nowhere', latitude, longitude });
+            await page.locator('[data-waypoint-save]').click();
+            await expect
+                .poll(() => page.locator('[data-waypoint-refusal]').getAttribute('data-waypoint-refusal'))
+                .toBe('invalid_coordinates');
+        }
+        expect(await page.locator('[data-waypoint-refusal]').innerText()).toContain('between -90 and 90');
+        // The refused form is kept for correction.
+        expect(await page.locator('#name').inputValue()).toBe('Nowhere');
+        expect(await waypointNames(page)).toEqual([]);
+        await page.context().close();
+    });
+
+    it('creates a point where the map is clicked, edits it, shows its link only when it is a web address, and deletes it', async () => {
+        const page = await editorWithTrack();
+        await page.mouse.click(spot.x, spot.y);
+        await expect.poll(() => page.locator('#latitude').inputValue()).toMatch(/^\d+\.\d{6}$/);
+        expect(await page.locator('#longitude').inputValue()).toMatch(/^\d+\.\d{6}$/);
+        await page.locator('[data-waypoint-preview]').waitFor();
+        await fill(page, { name: 'Spring', description: 'Cold water', link: 'javascript:alert(document.cookie)' });
+        await page.locator('[data-symbol-select]').click();
+        await page.getByRole('option', { name: 'Water', exact: true }).click();
+        await page.screenshot({ path: screenshots + 'waypoint-tool-create.png' });
+        await page.locator('[data-waypoint-save]').click();
+        // After the save the form is empty and the preview pin is gone.
+        await expect.poll(() => page.locator('#name').inputValue()).toBe('');
+        expect(await page.locator('[data-waypoint-preview]').count()).toBe(0);
+
+        let document = await exported(page);
+        expect(document.wpt.map(({ name, desc, cmt, sym }) => ({ name, desc, cmt, sym }))).toEqual([
+            { name: 'Spring', desc: 'Cold water', cmt: 'Cold water', sym: 'Drinking Water' },
+        ]);
+        // The link is kept as typed, but the popup never makes it a link.
+        expect(document.wpt[0].link?.attributes?.href).toBe('javascript:alert(document.cookie)');
+        const popupTitle = page.locator('.maplibregl-popup').getByText('Spring');
+        await expect
+            .poll(async () => {
+                await page.mouse.move(spot.x, spot.y - 12);
+                return popupTitle.count();
+            })
+            .toBeGreaterThan(0);
+        expect(await page.locator('.maplibregl-popup a[href]').count()).toBe(0);
+
+        // Click the point: the form shows it; a new name and a web link are saved into it.
+        await page.mouse.click(spot.x, spot.y - 12);
+        await expect.poll(() => page.locator('#name').inputValue()).toBe('Spring');
+        expect(await page.locator('#description').inputValue()).toBe('Cold water');
+        expect(await page.locator('[data-waypoint-save]').innerText()).toContain('Save');
+        await fill(page, { name: 'Fountain', link: 'https://example.org/fountain' });
+        await page.locator('[data-waypoint-save]').click();
+        await expect.poll(() => page.locator('[data-waypoint-save]').innerText()).toContain('Create point of interest');
+        document = await exported(page);
+        expect(document.wpt.map((waypoint) => [waypoint.name, waypoint.link?.attributes?.href, waypoint.sym])).toEqual([
+            ['Fountain', 'https://example.org/fountain', 'Drinking Water'],
+        ]);
+        await expect
+            .poll(async () => {
+                await page.mouse.move(spot.x + 40, spot.y + 40);
+                await page.mouse.move(spot.x, spot.y - 12);
+                return page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').count();
+            })
+            .toBe(1);
+        expect(await page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').getAttribute('rel')).toContain('noopener');
+
+        // Shift + click deletes it, as one step that undo brings back.
+        await page.keyboard.down('Shift');
+        await page.mouse.click(spot.x, spot.y - 12);
+        await page.keyboard.up('Shift');
+        expect(await waypointNames(page)).toEqual([]);
+        await page.keyboard.press('Control+z');
+        expect(await waypointNames(page)).toEqual(['Fountain']);
+        await page.context().close();
+    });
+});
