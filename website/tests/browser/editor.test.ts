@@ -7,6 +7,7 @@ import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { launchBrowser, openPage } from './browser';
+import { dropFiles } from './editor-page';
 
 const siteUrl = inject('siteUrl');
 const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
@@ -26,16 +27,6 @@ async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[]
     await opened.page.goto(path);
     await opened.page.locator('[data-page="editor"] header').waitFor();
     return opened;
-}
-
-/** Drops files on the window as the system's drag and drop does. */
-async function dropFiles(page: Page, files: { name: string; text: string }[]): Promise<void> {
-    await page.evaluate((entries) => {
-        const transfer = new DataTransfer();
-        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, files);
 }
 
 const menu = (page: Page, label: string) => page.getByRole('menuitem', { name: label, exact: true });

@@ -1,12 +1,8 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
-import { parseGPX } from 'gpx';
 import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { realGPXDir } from '../../../gpx/test/fixtures';
-import { launchBrowser, openPage } from './browser';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser } from './browser';
+import { openEditorWith, exportedDocument, openTool, realFile, type GPXText } from './editor-page';
 
-const siteUrl = inject('siteUrl');
 let browser: Browser;
 
 beforeAll(async () => {
@@ -16,49 +12,19 @@ afterAll(async () => {
     await browser?.close();
 });
 
-const realFile = (name: string) => ({ name, text: readFileSync(join(realGPXDir, name), 'utf8') });
-
 /** The editor (in UTC) with the files open, the first selected, and the time tool open. */
-async function editorWith(...files: { name: string; text: string }[]): Promise<Page> {
-    const { page } = await openPage(browser, {
-        baseURL: siteUrl,
-        viewport: { width: 1280, height: 800 },
-        acceptDownloads: true,
-        timezoneId: 'UTC',
-        locale: 'en-US',
-    });
-    await page.goto('/app');
-    await page.locator('[data-page="editor"] header').waitFor();
-    await page.evaluate((entries) => {
-        const transfer = new DataTransfer();
-        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, files);
-    await openTool(page);
+async function editorWith(...files: GPXText[]): Promise<Page> {
+    const page = await openEditorWith(browser, files, { timezoneId: 'UTC', locale: 'en-US' });
+    await openTool(page, 3, '[data-time-panel]');
     // Once the first file is open and selected, the form is enabled.
     await expect.poll(() => page.locator('[data-time-update]').isEnabled()).toBe(true);
     return page;
 }
 
-async function openTool(page: Page): Promise<void> {
-    await page.locator('[data-tool-button="3"]').click();
-    await page.locator('[data-time-panel]').waitFor();
-    // Away from the rail, so its tooltip closes.
-    await page.mouse.move(800, 400);
-}
-
 /** Times of the first and last track point of the open file as the export writes it (ISO text). */
 async function exportedSpan(page: Page): Promise<[string | undefined, string | undefined]> {
-    await page.keyboard.press('Control+Shift+S');
-    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
-    await button.waitFor();
-    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
-    const points = parseGPX(readFileSync((await download.path())!, 'utf8')).trk.flatMap((track) =>
-        track.trkseg.flatMap((segment) => segment.trkpt),
-    );
-    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
-    await openTool(page);
+    const points = (await exportedDocument(page)).trk.flatMap((track) => track.trkseg.flatMap((segment) => segment.trkpt));
+    await openTool(page, 3, '[data-time-panel]');
     return [points[0]?.time?.toISOString(), points.at(-1)?.time?.toISOString()];
 }
 
@@ -79,9 +45,9 @@ async function typeField(page: Page, selector: string, value: string): Promise<v
 describe('time tool', () => {
     it('shows the trace, moves the others with each edit, refuses a speed of zero and rewrites the times', async () => {
         const page = await editorWith(realFile('around-visnjan-with-car.gpx'));
-        await expect.poll(() => page.locator('[data-start-time]').inputValue()).toBe('06:15:50');
+        await expect.poll(() => page.locator('#start-time').inputValue()).toBe('06:15:50');
         expect(await page.locator('#start-date').innerText()).toContain('December 18, 2020');
-        expect(await page.locator('[data-end-time]').inputValue()).toBe('06:24:24');
+        expect(await page.locator('#end-time').inputValue()).toBe('06:24:24');
         const movingTime = await duration(page, 'moving-time');
         const speed = Number(await page.locator('#speed').inputValue());
         expect(movingTime).toBeGreaterThan(0);
@@ -93,12 +59,12 @@ describe('time tool', () => {
         await typeField(page, '#speed', String(speed * 2));
         await expect.poll(() => duration(page, 'moving-time')).toBeLessThan(movingTime);
         expect(Math.abs((await duration(page, 'moving-time')) - movingTime / 2)).toBeLessThanOrEqual(1);
-        const end = await page.locator('[data-end-time]').inputValue();
+        const end = await page.locator('#end-time').inputValue();
         expect(end < '06:24:24').toBe(true);
         // A new start moves the end by as much.
-        await typeField(page, '[data-start-time]', '07:00:00');
-        await expect.poll(() => page.locator('[data-end-time]').inputValue()).not.toBe(end);
-        const newEnd = await page.locator('[data-end-time]').inputValue();
+        await typeField(page, '#start-time', '07:00:00');
+        await expect.poll(() => page.locator('#end-time').inputValue()).not.toBe(end);
+        const newEnd = await page.locator('#end-time').inputValue();
 
         // A speed of zero is refused with a message and writes nothing.
         await typeField(page, '#speed', '0');
@@ -107,11 +73,11 @@ describe('time tool', () => {
         expect(await exportedSpan(page)).toEqual(['2020-12-18T06:15:50.000Z', '2020-12-18T06:24:24.000Z']);
 
         // Back to twice the speed, from 07:00: the trace starts then and its times are halved.
-        await typeField(page, '[data-start-time]', '07:00:00');
+        await typeField(page, '#start-time', '07:00:00');
         await typeField(page, '#speed', String(speed * 2));
         await expect.poll(() => page.locator('[data-time-refusal]').count()).toBe(0);
         await page.locator('[data-time-update]').click();
-        await expect.poll(() => page.locator('[data-start-time]').inputValue()).toBe('07:00:00');
+        await expect.poll(() => page.locator('#start-time').inputValue()).toBe('07:00:00');
         const [first, last] = await exportedSpan(page);
         expect(first).toBe('2020-12-18T07:00:00.000Z');
         expect(Math.abs(seconds(last) - seconds(first) - 257)).toBeLessThanOrEqual(2);
@@ -131,12 +97,12 @@ describe('time tool', () => {
         await page.locator('select[aria-label="Select a month"]').selectOption({ label: 'May' });
         await page.locator('[data-bits-day]:not([data-outside-month])', { hasText: /^15$/ }).click();
         await expect.poll(() => page.locator('#start-date').innerText()).toContain('May 15, 2024');
-        await typeField(page, '[data-start-time]', '09:00:00');
+        await typeField(page, '#start-time', '09:00:00');
         // Two digits move on to the next field.
         await page.locator('#moving-time input').first().click();
         await page.keyboard.type('023000');
         await expect.poll(() => duration(page, 'moving-time')).toBe(9000);
-        await expect.poll(() => page.locator('[data-end-time]').inputValue()).toBe('11:30:00');
+        await expect.poll(() => page.locator('#end-time').inputValue()).toBe('11:30:00');
         expect(Number(await page.locator('#speed').inputValue())).toBeGreaterThan(0);
 
         await page.locator('[data-time-update]').click();
@@ -153,7 +119,7 @@ describe('time tool', () => {
         await page.getByRole('menuitemradio', { name: 'Pace' }).click();
         await expect.poll(() => page.locator('#speed input').count()).toBe(2);
         expect(await page.locator('[data-time-panel]').innerText()).toContain('min/km');
-        await page.locator('#speed input').first().click();
+        await page.locator('#speed input').first().focus();
         await page.keyboard.type('75');
         await expect.poll(() => page.locator('#speed input').first().inputValue()).toBe('75');
 

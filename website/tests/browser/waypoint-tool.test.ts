@@ -1,13 +1,11 @@
-import { mkdirSync, readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import { parseGPX, type GPXFile } from 'gpx';
+import type { GPXFile } from 'gpx';
 import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { realGPXDir } from '../../../gpx/test/fixtures';
-import { launchBrowser, openPage } from './browser';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser } from './browser';
+import { exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
 
-const siteUrl = inject('siteUrl');
 const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 let browser: Browser;
 
@@ -21,38 +19,18 @@ afterAll(async () => {
 
 /** The editor with one real track open (and selected), the waypoint tool open. */
 async function editorWithTrack(): Promise<Page> {
-    const { page } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
-    await page.goto('/app');
-    await page.locator('[data-page="editor"] header').waitFor();
-    const text = readFileSync(join(realGPXDir, 'around-visnjan-with-car.gpx'), 'utf8');
-    await page.evaluate((gpx) => {
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([gpx], 'visnjan.gpx', { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, text);
+    const page = await openEditorWith(browser, [realFile('around-visnjan-with-car.gpx')]);
     await page.locator('#map canvas').waitFor();
-    await openTool(page);
+    await openTool(page, 1, '[data-waypoint-panel]');
     // The loaded file is selected, which enables the form.
     await expect.poll(() => page.locator('#name').isEnabled()).toBe(true);
     return page;
 }
 
-async function openTool(page: Page): Promise<void> {
-    await page.locator('[data-tool-button="1"]').click();
-    await page.locator('[data-waypoint-panel]').waitFor();
-}
-
-/** The open file as the export writes it. */
+/** The open file as the export writes it, the tool opened again. */
 async function exported(page: Page): Promise<GPXFile> {
-    await page.keyboard.press('Control+Shift+S');
-    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
-    await button.waitFor();
-    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
-    const document = parseGPX(readFileSync((await download.path())!, 'utf8'));
-    // The export closes the tool panel; reopen it.
-    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
-    await openTool(page);
+    const document = await exportedDocument(page);
+    await openTool(page, 1, '[data-waypoint-panel]');
     return document;
 }
 

@@ -1,0 +1,57 @@
+// Steps on the real editor page that several test files take.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { parseGPX, type GPXFile } from 'gpx';
+import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
+import { expect, inject } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { openPage } from './browser';
+
+export interface GPXText {
+    name: string;
+    text: string;
+}
+
+export const realFile = (name: string): GPXText => ({ name, text: readFileSync(join(realGPXDir, name), 'utf8') });
+
+/** Drops files on the window as the system's drag and drop does. */
+export async function dropFiles(page: Page, files: GPXText[]): Promise<void> {
+    await page.evaluate((entries) => {
+        const transfer = new DataTransfer();
+        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
+    }, files);
+}
+
+/** The editor page of the site, in a fresh profile, with the files dropped on it. */
+export async function openEditorWith(browser: Browser, files: GPXText[], options: BrowserContextOptions = {}): Promise<Page> {
+    const { page } = await openPage(browser, {
+        baseURL: inject('siteUrl'),
+        viewport: { width: 1280, height: 800 },
+        acceptDownloads: true,
+        ...options,
+    });
+    await page.goto('/app');
+    await page.locator('[data-page="editor"] header').waitFor();
+    await dropFiles(page, files);
+    return page;
+}
+
+/** The one open file as the export of all files writes it; the export closes the open tool. */
+export async function exportedDocument(page: Page): Promise<GPXFile> {
+    await page.keyboard.press('Control+Shift+S');
+    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
+    await button.waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    const document = parseGPX(readFileSync((await download.path())!, 'utf8'));
+    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
+    return document;
+}
+
+/** Opens a tool from the rail, then leaves the rail so its tooltip closes. */
+export async function openTool(page: Page, tool: number, panel: string): Promise<void> {
+    await page.locator(`[data-tool-button="${tool}"]`).click();
+    await page.locator(panel).waitFor();
+    await page.mouse.move(800, 400);
+}
