@@ -2,7 +2,7 @@
 // that share one queue, writing the store in batches and reporting progress at a calm pace.
 import { fetchResourceNetworkFirst } from './fetch';
 import type { OfflineAreaPlan } from './plan';
-import { linkTileToArea, putAreaTiles, requestPersistentStorage, saveOfflineArea, type OfflineArea, type TileInput } from './store';
+import { isTileStored, linkTileToArea, putAreaTiles, requestPersistentStorage, saveOfflineArea, type OfflineArea, type TileInput } from './store';
 
 export interface DownloadProgress {
     done: number;
@@ -154,7 +154,8 @@ export async function downloadOfflineArea(
     const handleTile = async (url: string) => {
         let linked: number | undefined;
         try {
-            linked = await linkTileToArea(url, area.id);
+            // Most tiles of a download are new: a read-only look first keeps them from queueing one write each.
+            if (await isTileStored(url)) linked = await linkTileToArea(url, area.id);
         } catch {
             linked = undefined;
         }

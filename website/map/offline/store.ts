@@ -148,6 +148,13 @@ export async function putAreaTiles(tiles: TileInput[], areaId: string): Promise<
     await done;
 }
 
+/** Whether the tile is stored: a read-only look, so many can run beside each other and beside a download's writes. */
+export async function isTileStored(url: string): Promise<boolean> {
+    const db = await openDatabase();
+    const tx = db.transaction('tiles', 'readonly');
+    return (await requestResult(tx.objectStore('tiles').count(normalizeUrl(url)))) > 0;
+}
+
 /** Adds the area to a stored tile; gives the tile's byte length, or undefined when nothing is stored. */
 export async function linkTileToArea(url: string, areaId: string): Promise<number | undefined> {
     const db = await openDatabase();
