@@ -18,6 +18,7 @@ import Images from '@lucide/svelte/icons/images';
 import FileText from '@lucide/svelte/icons/file-text';
 import Send from '@lucide/svelte/icons/send';
 import HardDriveDownload from '@lucide/svelte/icons/hard-drive-download';
+import { offlineText } from '../map/offline/messages';
 import { i18n } from '../shell/i18n';
 import { aiAssistantMessage, avalancheMessage, planningMessage, shareMessage } from '../planner/messages';
 import { Tool } from './tool';
@@ -34,8 +35,7 @@ export interface ToolListEntry {
 
 const catalogue = (key: string) => () => i18n._(key);
 
-// The offline maps' message table is not in the document yet; its name stands here until then.
-const offlineMapsLabel = () => 'Offline maps';
+const offlineMapsLabel = () => offlineText('tooltip');
 
 export const toolList: readonly ToolListEntry[] = [
     { tool: Tool.ROUTING, icon: Pencil, label: catalogue('toolbar.routing.tooltip'), group: 'edit' },
