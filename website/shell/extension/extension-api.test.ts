@@ -67,7 +67,11 @@ describe('extension overlays', () => {
     });
 
     it('registers a copy of the record: a 512 template gives 512 tiles, zoom up to 22, offered and hidden', () => {
-        const record = overlay('a', { tileUrls: ['https://tiles.example.org/512/{z}/{x}/{y}.png'] });
+        // Fields the interface does not know, such as a credit line with markup, are not taken over.
+        const record = overlay('a', {
+            tileUrls: ['https://tiles.example.org/512/{z}/{x}/{y}.png'],
+            attribution: '<img src=x onerror="alert(1)">',
+        });
         api.addOrUpdateOverlay(record);
         record.tileUrls.push('javascript:alert(1)');
         expect(record.id).toBe('a');
