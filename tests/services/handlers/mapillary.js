@@ -14,6 +14,21 @@ export function imageId(x, y, index) {
     return (x * 16384 + y) * 8 + index + 1;
 }
 
+/** The zoom-14 tile and place of an image id, or none for an id this server never gave. */
+export function imageOf(id) {
+    const n = Number(id);
+    if (!Number.isSafeInteger(n) || n <= 0) return undefined;
+    const index = (n - 1) % 8;
+    const tile = (n - 1 - index) / 8;
+    const x = Math.floor(tile / 16384);
+    const y = tile % 16384;
+    if (index >= IMAGES_PER_TILE || x >= 16384) return undefined;
+    const size = 2 ** 14;
+    const lng = ((x + (index + 1) / (IMAGES_PER_TILE + 1)) / size) * 360 - 180;
+    const lat = (Math.atan(Math.sinh(Math.PI * (1 - (2 * (y + 0.5)) / size))) * 180) / Math.PI;
+    return { id: String(n), x, y, index, lng, lat, sequenceId: `fixture-14-${x}-${y}` };
+}
+
 export function coverageTile(z, x, y) {
     const sequenceId = `fixture-${z}-${x}-${y}`;
     const middle = EXTENT / 2;

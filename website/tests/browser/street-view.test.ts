@@ -34,13 +34,13 @@ function tileCentre(z: number, x: number, y: number): { lat: number; lng: number
     return { lat, lng };
 }
 
-/** Sends the imagery service's tile requests to the fixture server; returns the addresses asked for. */
-async function serveCoverage(context: BrowserContext): Promise<URL[]> {
+/** Answers an outside host's requests from the fixture server (below the given path); returns the addresses asked for. */
+async function serveFromFixtures(context: BrowserContext, host: string, below = ''): Promise<URL[]> {
     const asked: URL[] = [];
-    await context.route('https://tiles.mapillary.com/**', async (route) => {
+    await context.route(`https://${host}/**`, async (route) => {
         const url = new URL(route.request().url());
         asked.push(url);
-        const reply = await fetch(services.origin + url.pathname + url.search);
+        const reply = await fetch(services.origin + below + url.pathname + url.search, { headers: await route.request().allHeaders() });
         await route.fulfill({
             status: reply.status,
             headers: { 'content-type': reply.headers.get('content-type') ?? 'application/octet-stream', 'access-control-allow-origin': '*' },
@@ -67,7 +67,7 @@ describe('street-level imagery', () => {
     it('shows the coverage of a fixture tile, asks with the token, and hovering an image points at it', async () => {
         const centre = tileCentre(14, 8456, 5828);
         const { page, errors } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
-        const asked = await serveCoverage(page.context());
+        const asked = await serveFromFixtures(page.context(), 'tiles.mapillary.com');
         await page.goto(`/app#16/${centre.lat}/${centre.lng}`);
         await page.locator('#map canvas').waitFor();
         await toggle(page).waitFor();
@@ -90,21 +90,33 @@ describe('street-level imagery', () => {
         await page.screenshot({ path: `${screenshots}street-view-coverage.png` });
 
         // The middle image of the tile sits at the centre: hovering it asks for the pointer, and the viewer,
-        // made in its box, asks the service for that image (which it does not give here).
-        const imagesAsked: URL[] = [];
-        await page.context().route('https://graph.mapillary.com/**', (route) => {
-            imagesAsked.push(new URL(route.request().url()));
-            return route.fulfill({ status: 404, contentType: 'application/json', body: '{"error":{"message":"not here"}}' });
-        });
+        // made in its box, shows that image; the heading marker stands at the image's place.
+        const graphAsked = await serveFromFixtures(page.context(), 'graph.mapillary.com', '/mapillary-graph');
         await page.mouse.move(x - 200, y - 150);
         await page.mouse.move(x, y, { steps: 4 });
         await expect.poll(() => cursor(page)).toBe('pointer');
         await expect.poll(() => page.locator('[data-street-view-viewer].mapillary-viewer').count()).toBe(1);
-        await expect.poll(() => imagesAsked.some((url) => url.href.includes(String(imageId(8456, 5828, 2))))).toBe(true);
+        await expect.poll(() => graphAsked.some((url) => url.searchParams.get('image_ids') === String(imageId(8456, 5828, 2)))).toBe(true);
+        await expect.poll(() => page.locator('[data-street-view-box]').getAttribute('class')).not.toContain('invisible');
+        // The box sits 10 px from the right and 44 px above the bottom of the map area, 40 % of its size.
+        const area = (await page.locator('.map-area').boundingBox())!;
+        const box = (await page.locator('[data-street-view-box]').boundingBox())!;
+        expect(area.x + area.width - (box.x + box.width)).toBeCloseTo(10, 0);
+        expect(area.y + area.height - (box.y + box.height)).toBeCloseTo(44, 0);
+        expect(box.width / area.width).toBeCloseTo(0.4, 1);
+        expect(box.height / area.height).toBeCloseTo(0.4, 1);
+        const dot = page.locator('#map .maplibregl-user-location-dot');
+        await expect.poll(() => dot.count()).toBe(1);
+        const dotBox = (await dot.boundingBox())!;
+        expect(Math.abs(dotBox.x + dotBox.width / 2 - x)).toBeLessThan(3);
+        expect(Math.abs(dotBox.y + dotBox.height / 2 - y)).toBeLessThan(3);
+        await page.screenshot({ path: `${screenshots}street-view-viewer.png` });
         await page.mouse.move(x - 200, y - 150, { steps: 4 });
         await expect.poll(() => cursor(page)).not.toBe('pointer');
-        // The viewer box stays hidden until the service gives the image's position.
-        await expect.poll(() => page.locator('[data-street-view-viewer]').getAttribute('class')).toContain('invisible');
+        // The close button hides the box and the marker.
+        await page.locator('[data-street-view-box] > button').click();
+        await expect.poll(() => page.locator('[data-street-view-box]').getAttribute('class')).toContain('invisible');
+        expect(await dot.count()).toBe(0);
 
         // Off: the coverage leaves the map.
         await toggle(page).click();
