@@ -2,6 +2,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseGPX, type GPXFile } from 'gpx';
+import JSZip from 'jszip';
 import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
 import { expect, inject } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -54,4 +55,25 @@ export async function openTool(page: Page, tool: number, panel: string): Promise
     await page.locator(`[data-tool-button="${tool}"]`).click();
     await page.locator(panel).waitFor();
     await page.mouse.move(800, 400);
+}
+
+/** The point counts of every open file, smallest first, as the export of all files writes them; the export closes the open tool. */
+export async function exportedPointCounts(page: Page): Promise<number[]> {
+    await page.keyboard.press('Control+Shift+S');
+    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
+    await button.waitFor();
+    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
+    const data = readFileSync((await download.path())!);
+    const texts = download.suggestedFilename().endsWith('.zip')
+        ? await Promise.all(Object.values((await JSZip.loadAsync(data)).files).map((entry) => entry.async('string')))
+        : [data.toString('utf8')];
+    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
+    return texts.map((gpx) => parseGPX(gpx).getNumberOfTrackPoints()).sort((a, b) => a - b);
+}
+
+/** Centres the map on a position at a zoom through the address, as a shared map link does; gives the centre's page pixel. */
+export async function centreMap(page: Page, zoom: number, lat: number, lon: number): Promise<{ x: number; y: number }> {
+    await page.evaluate(([z, a, o]) => (location.hash = `#${z}/${a}/${o}`), [zoom, lat, lon]);
+    const box = (await page.locator('#map canvas').boundingBox())!;
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
 }

@@ -129,9 +129,8 @@ describe('reduce preview', () => {
         expect(get(fileActionManager.patchIndex)).toBe(position + 1);
         expect(lengths()).toEqual([before[0], current, before[2], before[3]]);
         expect(fileActionManager.documents.get('gpx-1')!.trk[0].trkseg[0].trkpt.length).toBe(184);
-        // The reduced segment is simplified again: every point it still has survives.
-        await until(() => get(preview!.maxPoints) === current, 'reduced segment counted');
-        expect(counts()).toEqual([current, current]);
+        // The reduced segment is simplified again and counted with its new points.
+        await untilCounted(current);
 
         await fileActionManager.undo();
         await settled();

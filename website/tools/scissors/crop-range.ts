@@ -1,6 +1,11 @@
 import { ListRootItem } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber, type Writable } from 'svelte/store';
-import { gpxStatistics, selection, slicedGPXStatistics } from '../../store';
+import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
+import { gpxStatistics, selection, slicedGPXStatistics, type SelectionTree } from '../../store';
+
+const isValid = (tree: SelectionTree, statistics: GPXStatisticsGroup<TrackPoint>) =>
+    tree.hasAnyChildren(new ListRootItem(), true, ['waypoints']) && statistics.global.length > 0;
+const lastIndex = (valid: boolean, statistics: GPXStatisticsGroup<TrackPoint>) => (valid ? statistics.global.length - 1 : 1);
 
 /**
  * The scissors tool's range of global point indices over the selection, mirrored into
@@ -18,11 +23,8 @@ export class CropRange {
     private readonly _unsubscribes: Unsubscriber[];
 
     constructor() {
-        this.valid = derived(
-            [selection, gpxStatistics],
-            ([tree, statistics]) => tree.hasAnyChildren(new ListRootItem(), true, ['waypoints']) && statistics.global.length > 0,
-        );
-        this.maxIndex = derived([this.valid, gpxStatistics], ([valid, statistics]) => (valid ? statistics.global.length - 1 : 1));
+        this.valid = derived([selection, gpxStatistics], ([tree, statistics]) => isValid(tree, statistics));
+        this.maxIndex = derived([this.valid, gpxStatistics], ([valid, statistics]) => lastIndex(valid, statistics));
         this.cropped = derived([this.range, this.maxIndex], ([[start, end], max]) => start !== 0 || end !== max);
         // A range already chosen on the profile when the panel opens is taken over.
         this._unsubscribes = [
@@ -34,11 +36,14 @@ export class CropRange {
                 if (start !== from || end !== to) this.range.set([start, end]);
             }),
             this.range.subscribe(([start, end]) => {
+                // Read from the source stores: derived ones may not have seen this change yet.
+                const statistics = get(gpxStatistics);
+                const valid = isValid(get(selection), statistics);
                 const sliced = get(slicedGPXStatistics);
-                if (get(this.valid) && get(this.cropped)) {
+                if (valid && (start !== 0 || end !== lastIndex(valid, statistics))) {
                     // A range that came from the profile is already there.
                     if (sliced?.[1] === start && sliced[2] === end) return;
-                    slicedGPXStatistics.set([get(gpxStatistics).sliced(start, end), start, end]);
+                    slicedGPXStatistics.set([statistics.sliced(start, end), start, end]);
                 } else if (sliced !== undefined) {
                     slicedGPXStatistics.set(undefined);
                 }

@@ -2,7 +2,7 @@ import '../../store/test/helpers';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { GPXFile, ListFileItem, ListTrackSegmentItem, ListWaypointsItem, parseGPX } from 'gpx';
-import { get } from 'svelte/store';
+import { get, type Readable } from 'svelte/store';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { fileActionManager, fileActions, fileStateCollection, gpxStatistics, selection, slicedGPXStatistics } from '../../store';
@@ -42,6 +42,9 @@ describe('crop range', () => {
         selection.selectFile('gpx-0');
         await untilPoints(10);
         cropRange = new CropRange();
+        // The panel watches every store of the range.
+        const { valid, maxIndex, range, cropped } = cropRange;
+        const watching = [valid, maxIndex, range, cropped].map((store) => (store as Readable<unknown>).subscribe(() => {}));
         expect(state()).toEqual({ valid: true, maxIndex: 9, range: [0, 9], cropped: false, sliced: undefined });
 
         cropRange.range.set([2, 7]);
@@ -50,11 +53,12 @@ describe('crop range', () => {
 
         // A range chosen on the elevation profile moves the thumbs.
         slicedGPXStatistics.set([get(gpxStatistics).sliced(4, 8), 4, 8]);
-        expect(state().range).toEqual([4, 8]);
+        expect(state()).toMatchObject({ range: [4, 8], cropped: true, sliced: [4, 8] });
 
         // Back at the full range nothing is sliced.
         cropRange.range.set([0, 9]);
         expect(state()).toMatchObject({ cropped: false, sliced: undefined });
+        for (const stop of watching) stop();
     });
 
     it('takes over a range chosen on the profile before the panel opened, and clears it when closed', async () => {

@@ -1,0 +1,95 @@
+import { mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import { parseGPX, ramerDouglasPeucker } from 'gpx';
+import type { Browser, Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser } from './browser';
+import { exportedPointCounts, openEditorWith, openTool, realFile } from './editor-page';
+
+const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
+const { text } = realFile('Mojstrovka.gpx');
+let browser: Browser;
+
+beforeAll(async () => {
+    browser = await launchBrowser();
+    mkdirSync(screenshots, { recursive: true });
+});
+afterAll(async () => {
+    await browser?.close();
+});
+
+/** The tolerance of a slider position: 0.1 m × 10^(v / 20). */
+const metresAt = (value: number) => 0.1 * 10 ** (value / 20);
+
+/** Points kept at a slider position: simplified once at 0.1 m, an inner point stays while its deviation reaches the tolerance. */
+function keptAt(value: number): number {
+    const tolerance = metresAt(value);
+    const points = parseGPX(text).trk[0].trkseg[0].trkpt;
+    return ramerDouglasPeucker(points, 0.1).filter((kept) => kept.distance === undefined || kept.distance >= tolerance).length;
+}
+
+const panel = '[data-reduce-panel]';
+const counts = (page: Page) => page.locator(`${panel} [data-point-counts]`).innerText();
+const toleranceText = (page: Page) => page.locator(panel).locator('div', { hasText: 'Tolerance' }).last().innerText();
+
+/** Moves the slider to a position with the keyboard, as a user can: from the nearer end, step by step. */
+async function slideTo(page: Page, value: number): Promise<void> {
+    const thumb = page.locator(`${panel} [role=slider]`);
+    await thumb.focus();
+    const fromStart = value <= 50;
+    await page.keyboard.press(fromStart ? 'Home' : 'End');
+    for (let i = 0; i < (fromStart ? value : 100 - value); i++) await page.keyboard.press(fromStart ? 'ArrowRight' : 'ArrowLeft');
+    await expect.poll(() => thumb.getAttribute('aria-valuenow')).toBe(String(value));
+}
+
+/** The editor with the track open and selected, and the panel open over it. */
+async function openWithTrack(): Promise<{ page: Page; errors: string[] }> {
+    const page = await openEditorWith(browser, [realFile('Mojstrovka.gpx')]);
+    const errors: string[] = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await openTool(page, 7, panel);
+    return { page, errors };
+}
+
+// End-to-end flows on a busy machine take longer than the tier's default allowance.
+describe('reduce tool', () => {
+    it('counts the kept points for a table of tolerances', { timeout: 120_000 }, async () => {
+        const { page, errors } = await openWithTrack();
+
+        // The slider opens at 50: about 31.6 m.
+        await expect.poll(() => counts(page)).toBe(`${keptAt(50)}/184`);
+        expect(await toleranceText(page)).toContain('0.0316 km');
+
+        const table: [number, string][] = [
+            [0, '0.0001 km'],
+            [20, '0.0010 km'],
+            [60, '0.1000 km'],
+            [100, '10.0000 km'],
+        ];
+        for (const [value, shown] of table) {
+            await slideTo(page, value);
+            await expect.poll(() => counts(page)).toBe(`${keptAt(value)}/184`);
+            expect(await toleranceText(page)).toContain(shown);
+        }
+        // At 10 km only the ends stay; at 0.1 m nearly every recorded point.
+        expect(await counts(page)).toBe('2/184');
+        expect(keptAt(0)).toBeGreaterThan(170);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('minifies to the previewed points in one step', { timeout: 120_000 }, async () => {
+        const { page, errors } = await openWithTrack();
+        await slideTo(page, 60);
+        const kept = keptAt(60);
+        await page.screenshot({ path: screenshots + 'reduce-preview.png' });
+        await page.locator(`${panel} button`, { hasText: 'Minify' }).click();
+        // The minified track is what the preview showed.
+        await expect.poll(() => counts(page)).toMatch(new RegExp(`/${kept}$`));
+        expect(await exportedPointCounts(page)).toEqual([kept]);
+        await page.keyboard.press('Control+z');
+        await expect.poll(() => exportedPointCounts(page)).toEqual([184]);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+});
