@@ -1,5 +1,6 @@
 // Style documents: a vector basemap with glyphs and a sprite, raster basemaps without glyphs,
-// an overlay style, and a document that is not JSON.
+// an overlay style, a style whose credit lines carry markup, and a document that is not JSON.
+import { HOSTILE_CREDIT } from './tiles.js';
 
 /** @param {string} origin @returns {Record<string, object | string>} */
 function styles(origin) {
@@ -38,6 +39,17 @@ function styles(origin) {
         raster: raster('fixture-raster', 'raster/{z}/{x}/{y}.png'),
         'raster-b': raster('fixture-raster-b', 'raster/{z}/{x}/{y}.png'),
         overlay: raster('fixture-overlay', 'overlay/{z}/{x}/{y}.png'),
+        credits: {
+            version: 8,
+            sources: {
+                'credits-inline': { type: 'raster', tiles: [`${origin}/tiles/raster/{z}/{x}/{y}.png`], tileSize: 256, attribution: HOSTILE_CREDIT },
+                'credits-tilejson': { type: 'raster', url: `${origin}/tiles/credits.json`, tileSize: 256 },
+            },
+            layers: [
+                { id: 'credits-inline', type: 'raster', source: 'credits-inline' },
+                { id: 'credits-tilejson', type: 'raster', source: 'credits-tilejson' },
+            ],
+        },
         broken: '{ "version": 8, "sources": ',
     };
 }

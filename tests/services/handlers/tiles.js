@@ -49,10 +49,13 @@ function vectorTile() {
     ]);
 }
 
-function tileJson(origin, kind, tile) {
+/** A credit line with markup that must never run in the page, for the "credits" source document. */
+export const HOSTILE_CREDIT = '<a href="https://credits.example/" onclick="window.creditRan=1">© credits</a><img src=x onerror="window.creditRan=1">';
+
+function tileJson(origin, kind, tile, attribution = '© fixture tiles') {
     return {
         type: 'application/json',
-        body: JSON.stringify({ tilejson: '2.2.0', name: `fixture ${kind}`, tiles: [`${origin}/tiles/${tile}`], minzoom: 0, maxzoom: 14, attribution: '© fixture tiles' }),
+        body: JSON.stringify({ tilejson: '2.2.0', name: `fixture ${kind}`, tiles: [`${origin}/tiles/${tile}`], minzoom: 0, maxzoom: 14, attribution }),
     };
 }
 
@@ -62,6 +65,7 @@ export default {
     handle({ path, origin }) {
         if (path === '/raster.json') return tileJson(origin, 'raster', 'raster/{z}/{x}/{y}.png');
         if (path === '/vector.json') return tileJson(origin, 'vector', 'vector/{z}/{x}/{y}.pbf');
+        if (path === '/credits.json') return tileJson(origin, 'credits', 'raster/{z}/{x}/{y}.png', HOSTILE_CREDIT);
         const raster = RASTER.exec(path);
         if (raster) return { type: 'image/png', body: png(raster[1], Number(raster[2])) };
         if (VECTOR.test(path)) return { type: 'application/x-protobuf', body: vectorTile() };

@@ -48,6 +48,14 @@ describe('the offline protocol', () => {
         await expect(request(url)).rejects.toThrow('Not available offline: ' + url);
     });
 
+    it('strips markup other than links from the credit line of a source document', async () => {
+        const url = services.origin + '/tiles/credits.json';
+        const { data } = await offlineProtocolHandler({ url: offlineTransformRequest(url, 'Source')!.url, type: 'json' }, new AbortController());
+        expect((data as { attribution: string }).attribution).toBe(
+            '<a href="https://credits.example/" target="_blank" rel="noopener noreferrer">© credits</a>',
+        );
+    });
+
     it('answers in the expected form: parsed JSON, text or bytes', async () => {
         const url = services.origin + '/styles/vector.json';
         expect(((await request(url, 'json')).data as { version: number }).version).toBe(8);

@@ -1,6 +1,7 @@
 // The "gpxoff" protocol: every web request of the map renderer is rewritten to it, and its handler
 // answers from the offline store first.
 import { addProtocol, type RequestParameters, type ResourceType } from 'maplibre-gl';
+import { cleanAttribution } from '../style/attribution';
 import { decodeText, fetchResourceCacheFirst, fetchTileOfflineFirst } from './fetch';
 
 export const OFFLINE_PROTOCOL = 'gpxoff';
@@ -29,7 +30,11 @@ export async function offlineProtocolHandler(
             ? await fetchTileOfflineFirst(address, signal)
             : (await fetchResourceCacheFirst(address, signal))?.data;
     if (!data) throw new Error('Not available offline: ' + address);
-    if (params.type === 'json') return { data: JSON.parse(decodeText(data)) };
+    if (params.type === 'json') {
+        const json: unknown = JSON.parse(decodeText(data));
+        // A source document's credit line is shown as markup.
+        return { data: resourceType === 'Source' ? cleanAttribution(json) : json };
+    }
     if (params.type === 'string') return { data: decodeText(data) };
     return { data };
 }

@@ -1,5 +1,15 @@
 import sanitizeHtml from 'sanitize-html';
 
+/** A link keeps only an absolute web or mail address and opens apart from the page. */
+export const safeLinkTag: sanitizeHtml.Transformer = (tagName, attribs) => ({
+    tagName,
+    attribs: {
+        ...(/^(https?:\/\/|mailto:)/i.test(attribs.href?.trim() ?? '') && { href: attribs.href }),
+        target: '_blank',
+        rel: 'noopener noreferrer',
+    },
+});
+
 // Descriptions come from files and map data of anyone: only line breaks, links and pictures survive, links
 // only to the web or to mail, pictures only over https, and no link hands the page to the site it opens.
 const options: sanitizeHtml.IOptions = {
@@ -11,14 +21,7 @@ const options: sanitizeHtml.IOptions = {
     allowProtocolRelative: false,
     // Relative addresses would point into the program itself: only absolute ones are kept.
     transformTags: {
-        a: (tagName, attribs) => ({
-            tagName,
-            attribs: {
-                ...(/^(https?:\/\/|mailto:)/i.test(attribs.href?.trim() ?? '') && { href: attribs.href }),
-                target: '_blank',
-                rel: 'noopener noreferrer',
-            },
-        }),
+        a: safeLinkTag,
         img: (tagName, attribs) => ({
             tagName,
             attribs: (/^https:\/\//i.test(attribs.src?.trim() ?? '') ? { src: attribs.src } : {}) as sanitizeHtml.Attributes,

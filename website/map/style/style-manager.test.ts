@@ -85,6 +85,22 @@ describe('building a basemap style', () => {
     });
 });
 
+describe('credit lines of user sources', () => {
+    it('reach the map as text and links only, for a custom basemap and a custom overlay', async () => {
+        const url = services.origin + '/styles/credits.json';
+        appSettings.customLayers.set({ 'custom-0': { value: url }, 'custom-1': { value: url } });
+        const style = await manager.buildStyle('custom-0');
+        expect((style.sources['credits-inline'] as { attribution?: string }).attribution).toBe(
+            '<a href="https://credits.example/" target="_blank" rel="noopener noreferrer">© credits</a>',
+        );
+
+        await start();
+        appSettings.currentOverlays.set({ overlays: { custom: { 'custom-1': true } } });
+        await until(() => map.getSource('credits-inline') !== undefined, 'the overlay');
+        expect(JSON.stringify(map.getStyle())).not.toMatch(/onerror|onclick/);
+    });
+});
+
 describe('merging', () => {
     const base = (): StyleSpecification => ({ version: 8, sources: {}, layers: [] });
     const contours: StyleSpecification = {

@@ -13,6 +13,7 @@ import { appSettings } from '../../store/settings/app-settings';
 import { fetchJSON } from '../offline/fetch';
 import { styleCatalogue, type LayerDefinition } from '../ports/style-catalogue';
 import { anchorLayers, anchorLayerSpecs, EMPTY_SOURCE } from './anchors';
+import { cleanAttribution } from './attribution';
 
 const KEY_PLACEHOLDER = 'MAPTILER_KEY';
 const CONTOUR_SOURCES = ['contours_m', 'contours_ft'];
@@ -147,7 +148,7 @@ export class StyleManager {
 
     /** Merges another style's sources, layers, sprite and glyphs into the first. */
     merge(style: StyleSpecification, other: StyleSpecification): void {
-        Object.assign(style.sources, structuredClone(other.sources ?? {}));
+        for (const [id, source] of Object.entries(other.sources ?? {})) style.sources[id] = cleanAttribution(structuredClone(source));
         const imperial = get(appSettings.distanceUnits) === 'imperial';
         const language = i18n.lang;
         for (const original of other.layers ?? []) {
@@ -194,7 +195,7 @@ export class StyleManager {
             // Switched off, or the map gone, while the overlay was fetched: it stays off.
             if (!this._isOverlayOn(id) || get(this._map) !== map || !map.getSource(EMPTY_SOURCE)) return;
             for (const [sourceId, source] of Object.entries(overlay.sources ?? {})) {
-                if (!map.getSource(sourceId)) map.addSource(sourceId, structuredClone(source) as SourceSpecification);
+                if (!map.getSource(sourceId)) map.addSource(sourceId, cleanAttribution(structuredClone(source) as SourceSpecification));
             }
             const opacity = get(appSettings.opacities)?.[id];
             for (const original of overlay.layers ?? []) {
