@@ -244,7 +244,7 @@ describe('layer settings', () => {
         const dialog = '[data-layer-settings]';
         await expand(page, dialog, 'basemaps', 'basemaps.world', ...overlayPath);
         await page.locator(`${dialog} #overlaySettings-waymarkedTrailsHiking`).uncheck();
-        await page.locator(`${dialog} #basemapSettings-libertyTopo`).uncheck();
+        await page.locator(`${dialog} #basemapSettings-libertyTopo`).click();
         // The current basemap cannot go unoffered: it is ticked again.
         await expect.poll(() => page.locator(`${dialog} #basemapSettings-libertyTopo`).isChecked()).toBe(true);
         await page.keyboard.press('Escape');
