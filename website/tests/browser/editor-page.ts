@@ -39,15 +39,29 @@ export async function openEditorWith(browser: Browser, files: GPXText[], options
     return page;
 }
 
-/** The one open file as the export of all files writes it; the export closes the open tool. */
-export async function exportedDocument(page: Page): Promise<GPXFile> {
+/** Runs the export of all files; the export closes the open tool. */
+async function exportAll(page: Page): Promise<{ name: string; data: Buffer }> {
     await page.keyboard.press('Control+Shift+S');
     const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
     await button.waitFor();
     const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
-    const document = parseGPX(readFileSync((await download.path())!, 'utf8'));
+    const data = readFileSync((await download.path())!);
     await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
-    return document;
+    return { name: download.suggestedFilename(), data };
+}
+
+/** The one open file as the export of all files writes it; the export closes the open tool. */
+export async function exportedDocument(page: Page): Promise<GPXFile> {
+    return parseGPX((await exportAll(page)).data.toString('utf8'));
+}
+
+/** Every open file as the export of all files writes it: one file, or each entry of the archive in name order. */
+export async function exportedDocuments(page: Page): Promise<GPXFile[]> {
+    const { name, data } = await exportAll(page);
+    if (!name.endsWith('.zip')) return [parseGPX(data.toString('utf8'))];
+    const archive = await JSZip.loadAsync(data);
+    const names = Object.keys(archive.files).sort();
+    return Promise.all(names.map(async (entry) => parseGPX(await archive.files[entry].async('string'))));
 }
 
 /** Opens a tool from the rail, then leaves the rail so its tooltip closes. */

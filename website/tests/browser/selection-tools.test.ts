@@ -1,15 +1,10 @@
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { parseGPX, type GPXFile } from 'gpx';
-import JSZip from 'jszip';
 import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { realGPXDir } from '../../../gpx/test/fixtures';
-import { launchBrowser, openPage } from './browser';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser } from './browser';
+import { exportedDocuments, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
 
-const siteUrl = inject('siteUrl');
-const realFile = (name: string) => ({ name, text: readFileSync(join(realGPXDir, name), 'utf8') });
 // The generated landscape the loopback server's terrain tiles are drawn from (plain JavaScript, loaded
 // at run time so the type check of the site leaves it alone).
 const terrainGenerator = new URL('../../../tests/services/generators/terrain.js', import.meta.url).href;
@@ -29,44 +24,15 @@ afterAll(async () => {
 
 const Tools = { MERGE: 4, EXTRACT: 5, ELEVATION: 6, CLEAN: 8 } as const;
 
-/** The editor in a fresh profile with the files dropped on it, the first one selected. */
-async function openEditorWith(files: { name: string; text: string }[], prepare?: (page: Page) => Promise<void>): Promise<Page> {
-    const { page } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
-    await prepare?.(page);
-    await page.goto('/app');
-    await page.locator('[data-page="editor"] header').waitFor();
-    await page.evaluate((entries) => {
-        const transfer = new DataTransfer();
-        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, files);
+/** The editor with the files dropped on it, the first one selected, and the file tree at the side where
+ *  the tool panel does not cover it. */
+async function openEditor(files: GPXText[]): Promise<Page> {
+    const page = await openEditorWith(browser, files);
     await page.locator(`[data-item="gpx-${files.length - 1}"]`).waitFor();
     await expect.poll(() => page.locator('[data-item="gpx-0"]').getAttribute('data-selected')).toBe('true');
-    // The file tree at the side, where the tool panel does not cover it.
     await page.keyboard.press('Control+l');
     await page.locator('[data-file-tree] [data-item="gpx-0"]').waitFor();
     return page;
-}
-
-async function openTool(page: Page, tool: number, panel: string): Promise<void> {
-    await page.locator(`[data-tool-button="${tool}"]`).click();
-    await page.locator(panel).waitFor();
-    await page.mouse.move(800, 400);
-}
-
-/** Every open file as the export of all files writes it (one file, or each entry of the archive). */
-async function exportedFiles(page: Page): Promise<GPXFile[]> {
-    await page.keyboard.press('Control+Shift+S');
-    const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
-    await button.waitFor();
-    const [download] = await Promise.all([page.waitForEvent('download'), button.click()]);
-    const data = readFileSync((await download.path())!);
-    await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
-    if (!download.suggestedFilename().endsWith('.zip')) return [parseGPX(data.toString('utf8'))];
-    const archive = await JSZip.loadAsync(data);
-    const names = Object.keys(archive.files).sort();
-    return Promise.all(names.map(async (name) => parseGPX(await archive.files[name].async('string'))));
 }
 
 const pointCount = (files: GPXFile[]) => files.reduce((sum, file) => sum + file.getNumberOfTrackPoints(), 0);
@@ -123,7 +89,7 @@ describe('clean tool', () => {
     }
 
     it('deletes the points inside the rectangle, then, after an undo, those outside it', async () => {
-        const page = await openEditorWith([{ name: 'line.gpx', text: gpxOf(line, waypoints) }]);
+        const page = await openEditor([{ name: 'line.gpx', text: gpxOf(line, waypoints) }]);
         await openTool(page, Tools.CLEAN, '[data-tool="clean"]');
         const panel = page.locator('[data-tool="clean"]');
         const button = panel.getByRole('button', { name: 'Delete' });
@@ -142,7 +108,7 @@ describe('clean tool', () => {
         // The rectangle is gone with the delete; a new one is needed for the next.
         await expect.poll(() => button.isDisabled()).toBe(true);
 
-        const [inside] = await exportedFiles(page);
+        const [inside] = await exportedDocuments(page);
         expect(inside.getNumberOfTrackPoints()).toBe(12);
         expect(inside.wpt.map((waypoint) => waypoint.name)).toEqual(['east']);
 
@@ -152,7 +118,7 @@ describe('clean tool', () => {
         await showLine(page);
         await dragRectangle(page, centre);
         await button.click();
-        const [outside] = await exportedFiles(page);
+        const [outside] = await exportedDocuments(page);
         const kept = outside.trk[0].trkseg.flatMap((segment) => segment.trkpt.map((point) => point.getLongitude()));
         expect(kept).toEqual([6.006, 6.007, 6.008, 6.009, 6.01, 6.011, 6.012, 6.013, 6.014]);
         expect(outside.wpt.map((waypoint) => waypoint.name)).toEqual(['middle']);
@@ -160,7 +126,7 @@ describe('clean tool', () => {
     });
 
     it('keeps the points of interest when only GPS points are to go, and gives the map back when closed', async () => {
-        const page = await openEditorWith([{ name: 'line.gpx', text: gpxOf(line, waypoints) }]);
+        const page = await openEditor([{ name: 'line.gpx', text: gpxOf(line, waypoints) }]);
         await openTool(page, Tools.CLEAN, '[data-tool="clean"]');
         const panel = page.locator('[data-tool="clean"]');
         await panel.locator('#delete-wpt').uncheck();
@@ -174,7 +140,7 @@ describe('clean tool', () => {
         await dragRectangle(page, centre);
         await expect.poll(() => page.evaluate(() => location.hash)).not.toBe(view);
 
-        const [file] = await exportedFiles(page);
+        const [file] = await exportedDocuments(page);
         expect(file.getNumberOfTrackPoints()).toBe(12);
         expect(file.wpt.map((waypoint) => waypoint.name)).toEqual(['middle', 'east']);
         await page.context().close();
@@ -188,7 +154,7 @@ describe('merge and extract tools', () => {
     const allPoints = files.reduce((sum, file) => sum + parseGPX(file.text).getNumberOfTrackPoints(), 0);
 
     it('enables merging by what is selected, merges contents into the first item and extracts them again', async () => {
-        const page = await openEditorWith(files);
+        const page = await openEditor(files);
         await openTool(page, Tools.MERGE, '[data-tool="merge"]');
         const panel = page.locator('[data-tool="merge"]');
         const button = panel.getByRole('button', { name: 'Merge selection' });
@@ -220,7 +186,7 @@ describe('merge and extract tools', () => {
         const extract = page.locator('[data-tool="extract"]').getByRole('button', { name: 'Extract' });
         await page.locator('[data-item="gpx-0"]').click();
         await expect.poll(() => extract.isDisabled()).toBe(false);
-        const merged = await exportedFiles(page);
+        const merged = await exportedDocuments(page);
         expect(merged).toHaveLength(1);
         expect(merged[0].trk).toHaveLength(9);
         expect(pointCount(merged)).toBe(allPoints);
@@ -228,14 +194,14 @@ describe('merge and extract tools', () => {
         await openTool(page, Tools.EXTRACT, '[data-tool="extract"]');
         await extract.click();
         await expect.poll(() => page.locator('[data-item^="gpx-"]').count()).toBe(9);
-        const extracted = await exportedFiles(page);
+        const extracted = await exportedDocuments(page);
         expect(extracted.every((file) => file.trk.length === 1)).toBe(true);
         expect(pointCount(extracted)).toBe(allPoints);
         await page.context().close();
     });
 
     it('connects two files into one trace, and refuses to extract a file of one trace', async () => {
-        const page = await openEditorWith(files);
+        const page = await openEditor(files);
         await openTool(page, Tools.EXTRACT, '[data-tool="extract"]');
         const extractPanel = page.locator('[data-tool="extract"]');
         expect(await extractPanel.getByRole('button', { name: 'Extract' }).isDisabled()).toBe(true);
@@ -247,7 +213,7 @@ describe('merge and extract tools', () => {
         await panel.locator('#remove-gaps').check();
         await panel.getByRole('button', { name: 'Merge selection' }).click();
         await expect.poll(() => page.locator('[data-item="gpx-1"]').count()).toBe(0);
-        const [merged] = await exportedFiles(page);
+        const [merged] = await exportedDocuments(page);
         expect(segmentCounts(merged)).toEqual([1]);
         expect(merged.getNumberOfTrackPoints()).toBe(allPoints);
         await page.context().close();
@@ -277,7 +243,8 @@ describe('elevation tool', () => {
     }
 
     it('gives points and waypoints the terrain elevation and keeps those whose terrain is missing, saying how many', async () => {
-        const page = await openEditorWith([{ name: 'meridian.gpx', text: gpxOf([...west, ...east], [waypoint]) }], serveTerrain);
+        const page = await openEditor([{ name: 'meridian.gpx', text: gpxOf([...west, ...east], [waypoint]) }]);
+        await serveTerrain(page);
         await openTool(page, Tools.ELEVATION, '[data-tool="elevation"]');
         const panel = page.locator('[data-tool="elevation"]');
         await expect.poll(() => panel.locator('[data-help-note]').innerText()).toContain('replace it with data');
@@ -286,7 +253,7 @@ describe('elevation tool', () => {
             .poll(() => page.locator('[data-sonner-toast]').allInnerTexts())
             .toContainEqual(expect.stringContaining('could not be had for 2 points'));
 
-        const [file] = await exportedFiles(page);
+        const [file] = await exportedDocuments(page);
         const points = file.trk[0].trkseg[0].trkpt;
         expect(points.slice(0, 2).map((point) => point.ele)).toEqual([123, 123]);
         for (const point of [...points.slice(2), ...file.wpt]) {
@@ -297,7 +264,8 @@ describe('elevation tool', () => {
     });
 
     it('is offered for a selected waypoint alone, and not without a selection', async () => {
-        const page = await openEditorWith([{ name: 'meridian.gpx', text: gpxOf(east, [waypoint]) }], serveTerrain);
+        const page = await openEditor([{ name: 'meridian.gpx', text: gpxOf(east, [waypoint]) }]);
+        await serveTerrain(page);
         await openTool(page, Tools.ELEVATION, '[data-tool="elevation"]');
         const panel = page.locator('[data-tool="elevation"]');
         const button = panel.getByRole('button', { name: 'Request elevation data' });
@@ -311,7 +279,7 @@ describe('elevation tool', () => {
         await page.locator('[data-item="gpx-0-waypoint-0"]').click();
         await expect.poll(() => button.isDisabled()).toBe(false);
         await button.click();
-        await expect.poll(async () => (await exportedFiles(page))[0].wpt[0].ele).toBeCloseTo(height(0.0025, 0.01), -1);
+        await expect.poll(async () => (await exportedDocuments(page))[0].wpt[0].ele).toBeCloseTo(height(0.0025, 0.01), -1);
         await page.context().close();
     });
 });
