@@ -55,12 +55,12 @@ export function canStartLoopAt(first: Located | undefined, last: Located | undef
 }
 
 /** What deleting an anchor does: drop an inclusive range of points, or route between its neighbours. */
-export type AnchorDeletion = { remove: [number, number] } | { reroute: [AnchorFeature, AnchorFeature] };
+export type AnchorDeletion<A = AnchorFeature> = { remove: [number, number] } | { reroute: [A, A] };
 
-export function anchorDeletion(
-    neighbours: { previous?: AnchorFeature; next?: AnchorFeature },
+export function anchorDeletion<A extends { pointIndex: number }>(
+    neighbours: { previous?: A; next?: A },
     lastIndex: number,
-): AnchorDeletion {
+): AnchorDeletion<A> {
     const { previous, next } = neighbours;
     if (previous && next) return { reroute: [previous, next] };
     if (next) return { remove: [0, next.pointIndex - 1] };

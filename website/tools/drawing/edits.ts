@@ -43,7 +43,7 @@ type Compute = (document: GPXFile) => Recipe | null | Promise<Recipe | null>;
 const MAX_ATTEMPTS = 3;
 
 function baseOf(draft: GPXFile): GPXFile {
-    return isDraft(draft) ? (original(draft) as GPXFile) : draft;
+    return isDraft(draft) ? (original(draft as never) as GPXFile) : draft;
 }
 
 /** Runs an edit of one file in its turn; true when the file was changed. */
