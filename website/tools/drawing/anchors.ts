@@ -1,6 +1,6 @@
 // Anchors of the route drawing: which are visible at a zoom, and an anchor's visible neighbours.
 import { writable } from 'svelte/store';
-import { haversineDistance, type Located } from 'gpx';
+import { haversineDistance, ListTrackSegmentItem, type GPXFile, type ListItem, type Located } from 'gpx';
 
 export const MIN_ANCHOR_ZOOM = 0;
 export const MAX_ANCHOR_ZOOM = 22;
@@ -66,4 +66,29 @@ export function anchorDeletion<A extends { pointIndex: number }>(
     if (next) return { remove: [0, next.pointIndex - 1] };
     if (previous) return { remove: [previous.pointIndex + 1, lastIndex] };
     return { remove: [0, 0] };
+}
+
+/** The anchors of the file's selected segments in file order (tracks, segments, points ascending). */
+export function collectAnchors(
+    fileId: string,
+    document: GPXFile,
+    selected: { hasAnyParent(item: ListItem): boolean },
+): AnchorFeature[] {
+    const anchors: AnchorFeature[] = [];
+    document.forEachSegment((segment, trackIndex, segmentIndex) => {
+        if (!selected.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))) return;
+        segment.trkpt.forEach((point, pointIndex) => {
+            if (!point._data.anchor) return;
+            anchors.push({
+                lon: point.getLongitude(),
+                lat: point.getLatitude(),
+                trackIndex,
+                segmentIndex,
+                pointIndex,
+                anchorIndex: anchors.length,
+                minZoom: point._data.zoom ?? MIN_ANCHOR_ZOOM,
+            });
+        });
+    });
+    return anchors;
 }

@@ -16,6 +16,7 @@ import { currentTool, Tool } from '../../editor/tool';
 import {
     canChangeStart,
     canStartLoopAt,
+    collectAnchors,
     getNeighbouringAnchors,
     MAX_ANCHOR_ZOOM,
     MIN_ANCHOR_ZOOM,
@@ -33,6 +34,8 @@ const DRAG_CLICK_MS = 100;
 /** The temporary anchor keeps this far from visible anchors and goes when the pointer leaves it by more. */
 const ANCHOR_CLEARANCE_PX = 10;
 const TEMPORARY_REACH_PX = 20;
+/** How far from an anchor's centre the pointer still takes that anchor. */
+const MARKER_REACH_PX = 12;
 
 type AnchorProperties = Omit<AnchorFeature, 'lon' | 'lat'>;
 
@@ -154,25 +157,8 @@ export class RoutingControls {
         const document = this.document;
         if (!this.active || !map || !document) return;
         for (const layer of this.layers.values()) layer.anchors = [];
-        this.anchors = [];
-        const tree = get(selection);
-        document.forEachSegment((segment, trackIndex, segmentIndex) => {
-            if (!tree.hasAnyParent(new ListTrackSegmentItem(this.fileId, trackIndex, segmentIndex))) return;
-            segment.trkpt.forEach((point, pointIndex) => {
-                if (!point._data.anchor) return;
-                const anchor: AnchorFeature = {
-                    lon: point.getLongitude(),
-                    lat: point.getLatitude(),
-                    trackIndex,
-                    segmentIndex,
-                    pointIndex,
-                    anchorIndex: this.anchors.length,
-                    minZoom: point._data.zoom ?? MIN_ANCHOR_ZOOM,
-                };
-                this.anchors.push(anchor);
-                this.layers.get(anchor.minZoom)?.anchors.push(anchor);
-            });
-        });
+        this.anchors = collectAnchors(this.fileId, document, get(selection));
+        for (const anchor of this.anchors) this.layers.get(anchor.minZoom)?.anchors.push(anchor);
         if (this.temporaryAnchor) this.temporaryAnchor.anchorIndex = this.anchors.length;
         if (!map.hasImage(ICON_ID)) void this.loadIcon(map);
         for (const [zoom, layer] of this.layers) {
@@ -298,7 +284,7 @@ export class RoutingControls {
 
     appendAnchor(e: MapMouseEvent): void {
         if (get(streetViewEnabled) && get(appSettings.streetViewSource) === 'google') return;
-        if (this.recentlyDragged || this.hitsOwnLayers(e.point)) return;
+        if (this.recentlyDragged || this.anchorIndexAt(e.point) !== null || this.hitsOwnLayers(e.point)) return;
         void this.appendAnchorWithCoordinates({ lat: e.lngLat.lat, lon: e.lngLat.lng });
     }
 
@@ -383,6 +369,30 @@ export class RoutingControls {
         return this.temporaryAnchor !== null && anchorIndex === this.anchors.length;
     }
 
+    /**
+     * The anchor under the pointer: the nearest drawn marker within reach. The drawn features may still be
+     * those of the file before its last change, so their own indices are not trusted.
+     */
+    private anchorIndexAt(point: { x: number; y: number }): number | null {
+        const map = this._map;
+        if (!map) return null;
+        const zoom = this.zoom;
+        let best: number | null = null;
+        let bestDistance = MARKER_REACH_PX;
+        const consider = (index: number, at: Coordinates) => {
+            const distance = distancePx(map.project([at.lon, at.lat]), point);
+            if (distance <= bestDistance) {
+                best = index;
+                bestDistance = distance;
+            }
+        };
+        this.anchors.forEach((anchor, index) => {
+            if (visibleAt(anchor, zoom)) consider(index, anchor);
+        });
+        if (this.temporaryAnchor) consider(this.anchors.length, this._markerAt ?? this.temporaryAnchor);
+        return best;
+    }
+
     private startDrag(anchorIndex: number, point: { x: number; y: number }, touch: boolean): void {
         const map = this._map;
         if (!map) return;
@@ -397,19 +407,19 @@ export class RoutingControls {
     }
 
     onMouseDown(e: LayerMouseEvent): void {
-        const anchorIndex = e.features?.[0]?.properties?.anchorIndex;
-        if (anchorIndex === undefined) return;
+        const anchorIndex = this.anchorIndexAt(e.point);
+        if (anchorIndex === null) return;
         e.preventDefault();
         e.originalEvent?.preventDefault();
-        this.startDrag(Number(anchorIndex), e.point, false);
+        this.startDrag(anchorIndex, e.point, false);
     }
 
     onTouchStart(e: LayerTouchEvent): void {
         if (e.points.length !== 1) return;
-        const anchorIndex = e.features?.[0]?.properties?.anchorIndex;
-        if (anchorIndex === undefined) return;
+        const anchorIndex = this.anchorIndexAt(e.point);
+        if (anchorIndex === null) return;
         e.preventDefault();
-        this.startDrag(Number(anchorIndex), e.point, true);
+        this.startDrag(anchorIndex, e.point, true);
     }
 
     onMouseMove(e: MapMouseEvent | MapTouchEvent): void {
@@ -472,13 +482,13 @@ export class RoutingControls {
         e.preventDefault();
         e.originalEvent?.preventDefault();
         if (this.recentlyDragged) return;
-        const anchorIndex = e.features?.[0]?.properties?.anchorIndex;
-        if (anchorIndex === undefined) return;
-        if (this.isTemporary(Number(anchorIndex))) {
+        const anchorIndex = this.anchorIndexAt(e.point);
+        if (anchorIndex === null) return;
+        if (this.isTemporary(anchorIndex)) {
             this.addIntermediateAnchor();
             return;
         }
-        const anchor = this.anchors[Number(anchorIndex)];
+        const anchor = this.anchors[anchorIndex];
         if (!anchor) return;
         if (e.originalEvent?.shiftKey) {
             void this.deleteAnchor(anchor);
