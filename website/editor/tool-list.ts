@@ -18,9 +18,9 @@ import Images from '@lucide/svelte/icons/images';
 import FileText from '@lucide/svelte/icons/file-text';
 import Send from '@lucide/svelte/icons/send';
 import HardDriveDownload from '@lucide/svelte/icons/hard-drive-download';
-import { offlineText } from '../map/offline/messages';
 import { i18n } from '../shell/i18n';
 import { aiAssistantMessage, avalancheMessage, planningMessage, shareMessage } from '../planner/messages';
+import { offlineText } from '../map/offline/messages';
 import { Tool } from './tool';
 
 export type ToolGroup = 'edit' | 'plan';
@@ -34,8 +34,6 @@ export interface ToolListEntry {
 }
 
 const catalogue = (key: string) => () => i18n._(key);
-
-const offlineMapsLabel = () => offlineText('tooltip');
 
 export const toolList: readonly ToolListEntry[] = [
     { tool: Tool.ROUTING, icon: Pencil, label: catalogue('toolbar.routing.tooltip'), group: 'edit' },
@@ -55,7 +53,7 @@ export const toolList: readonly ToolListEntry[] = [
     { tool: Tool.MY_TRACKS, icon: Images, label: () => planningMessage('mytracks.tooltip'), group: 'plan' },
     { tool: Tool.SHEET, icon: FileText, label: () => planningMessage('sheet.tooltip'), group: 'plan' },
     { tool: Tool.PUBLISH, icon: Send, label: () => shareMessage('tooltip'), group: 'plan' },
-    { tool: Tool.OFFLINE_MAPS, icon: HardDriveDownload, label: offlineMapsLabel, group: 'plan' },
+    { tool: Tool.OFFLINE_MAPS, icon: HardDriveDownload, label: () => offlineText('tooltip'), group: 'plan' },
 ];
 
 export const toolGroups: readonly ToolGroup[] = ['edit', 'plan'];

@@ -5,12 +5,11 @@ import type { Coordinates, TrackPoint } from 'gpx';
 import { brouterUrl, graphhopperUrl } from '../../settings/build';
 import { appSettings } from '../../store/settings/app-settings';
 import { toast } from '../../store/ports/toast';
-import { featureMessage } from '../../shell/featureMessages';
 import { fetchBRouterRoute } from './brouter';
 import { RoutingUnavailable } from './errors';
 import { fetchGraphHopperRoute } from './graphhopper';
 import { brouterFallbackProfiles, engineProfileOf } from './profiles';
-import { routingMessages } from './messages';
+import { offlineText } from '../../map/offline/messages';
 import { straightLineRoute } from './straight-line';
 
 export interface RoutingEndpoints {
@@ -57,7 +56,7 @@ export async function routeOrFallback(points: readonly Coordinates[]): Promise<T
         if (!(error instanceof RoutingUnavailable) && !deviceOffline()) throw error;
         if (!offlineNoticeShown) {
             offlineNoticeShown = true;
-            toast.info(featureMessage(routingMessages, 'routing_offline'));
+            toast.info(offlineText('routing_offline'));
         }
         return straightLineRoute(points);
     }
