@@ -4,7 +4,7 @@ import type { GPXFile } from 'gpx';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './browser';
-import { exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
+import { dropFiles, exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
 
 const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 let browser: Browser;
@@ -19,9 +19,16 @@ afterAll(async () => {
 
 /** The editor with one real track open (and selected), the waypoint tool open. */
 async function editorWithTrack(): Promise<Page> {
-    const page = await openEditorWith(browser, [realFile('around-visnjan-with-car.gpx')]);
+    const page = await openEditorWith(browser, []);
     await page.locator('#map canvas').waitFor();
     await openTool(page, 1, '[data-waypoint-panel]');
+    // Nothing selected, no point chosen: the form is disabled and asks for a file.
+    expect(await page.locator('#name').isDisabled()).toBe(true);
+    expect(await page.locator('[data-waypoint-save]').isDisabled()).toBe(true);
+    expect(await page.locator('[data-waypoint-panel] [data-help-note]').innerText()).toContain(
+        'Select a file to create or edit points of interest.',
+    );
+    await dropFiles(page, [realFile('around-visnjan-with-car.gpx')]);
     // The loaded file is selected, which enables the form.
     await expect.poll(() => page.locator('#name').isEnabled()).toBe(true);
     return page;
@@ -38,6 +45,7 @@ const waypointNames = async (page: Page) => (await exported(page)).wpt.map((wayp
 
 /** A place on the map right of the panel, where the pointer lands on the map itself. */
 const spot = { x: 1000, y: 300 };
+const moved = { x: 1100, y: 420 };
 
 async function fill(page: Page, fields: Record<string, string>): Promise<void> {
     for (const [id, value] of Object.entries(fields)) await page.locator(`#${id}`).fill(value);
@@ -95,11 +103,17 @@ describe('waypoint tool', () => {
             .toBeGreaterThan(0);
         expect(await page.locator('.maplibregl-popup a[href]').count()).toBe(0);
 
-        // Click the point: the form shows it; a new name and a web link are saved into it.
+        // Click the point: the form shows it. A map click then moves only the form's coordinates (no preview
+        // pin); a new name, a web link and the new place are saved into it.
         await page.mouse.click(spot.x, spot.y - 12);
         await expect.poll(() => page.locator('#name').inputValue()).toBe('Spring');
         expect(await page.locator('#description').inputValue()).toBe('Cold water');
         expect(await page.locator('[data-waypoint-save]').innerText()).toContain('Save');
+        const longitude = await page.locator('#longitude').inputValue();
+        await page.mouse.click(moved.x, moved.y);
+        await expect.poll(() => page.locator('#longitude').inputValue()).not.toBe(longitude);
+        expect(await page.locator('[data-waypoint-preview]').count()).toBe(0);
+        expect(await page.locator('#name').inputValue()).toBe('Spring');
         await fill(page, { name: 'Fountain', link: 'https://example.org/fountain' });
         await page.locator('[data-waypoint-save]').click();
         await expect.poll(() => page.locator('[data-waypoint-save]').innerText()).toContain('Create point of interest');
@@ -107,10 +121,11 @@ describe('waypoint tool', () => {
         expect(document.wpt.map((waypoint) => [waypoint.name, waypoint.link?.attributes?.href, waypoint.sym])).toEqual([
             ['Fountain', 'https://example.org/fountain', 'Drinking Water'],
         ]);
+        expect(document.wpt[0].getLongitude()).toBeGreaterThan(Number(longitude));
         await expect
             .poll(async () => {
-                await page.mouse.move(spot.x + 40, spot.y + 40);
-                await page.mouse.move(spot.x, spot.y - 12);
+                await page.mouse.move(moved.x + 40, moved.y + 40);
+                await page.mouse.move(moved.x, moved.y - 12);
                 return page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').count();
             })
             .toBe(1);
@@ -118,7 +133,7 @@ describe('waypoint tool', () => {
 
         // Shift + click deletes it, as one step that undo brings back.
         await page.keyboard.down('Shift');
-        await page.mouse.click(spot.x, spot.y - 12);
+        await page.mouse.click(moved.x, moved.y - 12);
         await page.keyboard.up('Shift');
         expect(await waypointNames(page)).toEqual([]);
         await page.keyboard.press('Control+z');
