@@ -4,21 +4,20 @@ import type { Browser, Page, Route } from 'playwright-core';
 import { startServices, type Services } from 'services';
 import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
 import { launchBrowser, openPage } from './browser';
-import { dropFiles, exportedDocument } from './editor-page';
+import { centreMap, dropFiles, exportedDocument } from './editor-page';
 
+// The editor's points-of-interest layer, chosen in the layer control, over the fixture server's Overpass
+// answers for central Barcelona.
 vi.setConfig({ testTimeout: 150_000 });
 const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-let services: Services;
+const bed = {} as { browser: Browser; services: Services };
 
 beforeAll(async () => {
-    [browser, services] = await Promise.all([launchBrowser(), startServices()]);
     mkdirSync(screenshots, { recursive: true });
+    bed.services = await startServices();
+    bed.browser = await launchBrowser();
 });
-afterAll(async () => {
-    await browser?.close();
-    await services?.close();
-});
+afterAll(() => Promise.all([bed.browser?.close(), bed.services?.close()]));
 
 // A walk around the points of interest of the fixture server (central Barcelona), clear of the fountain.
 const walk = `<?xml version="1.0"?>
@@ -35,7 +34,7 @@ async function answerOutsideServices(page: Page): Promise<void> {
         async (route: Route) => {
             const url = new URL(route.request().url());
             if (url.pathname.endsWith('/api/interpreter')) {
-                const response = await route.fetch({ url: `${services.origin}/overpass/api/interpreter${url.search}` });
+                const response = await route.fetch({ url: `${bed.services.origin}/overpass/api/interpreter${url.search}` });
                 return route.fulfill({ response });
             }
             if (url.pathname.startsWith('/styles/')) {
@@ -47,29 +46,18 @@ async function answerOutsideServices(page: Page): Promise<void> {
     );
 }
 
-/** Where a place is drawn on the page, from the camera the map writes into the address. */
-async function pagePoint(page: Page, lon: number, lat: number): Promise<{ x: number; y: number }> {
-    const [zoom, centreLat, centreLon] = (await page.evaluate(() => location.hash.slice(1))).split('/').map(Number);
-    const world = 512 * 2 ** zoom;
-    const project = (x: number, y: number) => [
-        ((x + 180) / 360) * world,
-        ((1 - Math.log(Math.tan(Math.PI / 4 + (y * Math.PI) / 360)) / Math.PI) / 2) * world,
-    ];
-    const [px, py] = project(lon, lat);
-    const [cx, cy] = project(centreLon, centreLat);
-    const box = (await page.locator('#map').boundingBox())!;
-    return { x: box.x + box.width / 2 + px - cx, y: box.y + box.height / 2 + py - cy };
-}
-
 describe('points of interest on the editor page', () => {
     it('shows the water points chosen in the layer control and adds one to the open file as a waypoint', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: inject('siteUrl'), viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+        const { services } = bed;
+        const { page, errors } = await openPage(bed.browser, { baseURL: inject('siteUrl'), viewport: { width: 1280, height: 800 }, acceptDownloads: true });
         await answerOutsideServices(page);
         await page.goto('/app');
         await page.locator('[data-page="editor"] header').waitFor();
         await dropFiles(page, [{ name: 'walk.gpx', text: walk }]);
         await page.locator('[data-layer-control]').waitFor();
-        await expect.poll(() => page.evaluate(() => location.hash)).toMatch(/^#1[4-6]\./);
+        // Once the map has gone to the walk, the nameless fountain in the middle of it.
+        await expect.poll(() => page.evaluate(() => location.hash)).toMatch(/^#1[3-6]\./);
+        const fountain = await centreMap(page, 15, 41.3978, 2.1655);
 
         services.reset();
         await page.locator('[data-layer-control]').hover();
@@ -85,12 +73,11 @@ describe('points of interest on the editor page', () => {
         const asked = new URL(services.requests.find((r) => r.url.startsWith('/overpass'))!.url, services.origin).searchParams.get('data');
         expect(asked).toContain('nwr["amenity"="drinking_water"];');
 
-        // The nameless fountain: hovering it shows its card once its icon is drawn.
+        // Hovering the fountain shows its card once its icon is drawn.
         const card = page.locator('[data-poi-card]');
         await expect
             .poll(
                 async () => {
-                    const fountain = await pagePoint(page, 2.1655, 41.3978);
                     await page.mouse.move(fountain.x - 80, fountain.y - 80);
                     await page.mouse.move(fountain.x, fountain.y, { steps: 4 });
                     return card.count();
