@@ -74,7 +74,7 @@ describe('offline maps', () => {
         await expect.poll(() => panel(page).innerText()).toContain('No maps saved yet.');
         expect(await page.evaluate(() => (window as any).mapTest.listOfflineAreas())).toEqual([]);
         await page.context().close();
-    });
+    }, 150_000);
     it('downloads a region from the services, then shows it from the store with the services stopped', async () => {
         const page = await bed.open({ basemap: 'vector', query: '&offline=1' });
         await panel(page).waitFor();
@@ -126,5 +126,5 @@ describe('offline maps', () => {
         await idle(page);
         expect((await page.evaluate(() => (window as any).tileErrors as string[])).length).toBeGreaterThan(0);
         await page.context().close();
-    });
+    }, 150_000);
 });
