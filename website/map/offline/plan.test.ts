@@ -70,9 +70,13 @@ describe('terrain', () => {
     const osm = { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png'] };
     const dem = { type: 'raster-dem', tiles: ['https://dem.example/{z}/{x}/{y}.png'] };
 
-    it('plans no terrain when the option is off', () => {
-        const result = plan({ sources: { osm, dem, t: { type: 'raster-dem', tiles: [TERRAIN] } } }, { terrain: false });
+    it('plans no terrain when the option is off, nor its tile description', () => {
+        const described = { type: 'raster-dem', url: 'https://terrain.example/tilejson.json' };
+        const result = plan({ sources: { osm, dem, t: { type: 'raster-dem', tiles: [TERRAIN] }, described } }, { terrain: false }, 6, 8, {
+            described: { ...described, tiles: [TERRAIN] },
+        });
         expect(result.layers).toEqual(['osm']);
+        expect(result.resources).toEqual([]);
     });
 
     it('adds the terrain tiles from zoom 10 to at most 15 when no source uses them', () => {

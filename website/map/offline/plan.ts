@@ -123,10 +123,10 @@ export function planOfflineArea(
         if (!PLANNED_TYPES.has(type)) continue;
         const templates = downloadableTemplates(source.tiles ?? declared.tiles);
         if (templates.length === 0 || isStreetLevelCoverage(id, templates)) continue;
-        if (typeof declared.url === 'string') resources.push(declared.url);
         const template = templates[0];
         const isTerrain = template === terrainTemplate || type === 'raster-dem';
         if (isTerrain && !options.terrain) continue;
+        if (typeof declared.url === 'string') resources.push(declared.url);
         terrainTemplateUsed ||= template === terrainTemplate;
         const from = Math.max(minZoom, source.minzoom ?? 0);
         const to = Math.min(maxZoom, isTerrain ? TERRAIN_MAX_ZOOM : Infinity, source.maxzoom ?? 22);
