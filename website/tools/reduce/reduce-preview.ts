@@ -1,14 +1,22 @@
 import type { Feature, FeatureCollection, LineString } from 'geojson';
 import type { TrackPoint } from 'gpx';
-import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
+import type { LineLayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
 import { get, writable, type Readable, type Unsubscriber, type Writable } from 'svelte/store';
 import { fileActions, GPXFileStateCollectionObserver, selection } from '../../store';
+import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
 import { map as mapStore } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
 import { SimplificationCache, survives, type SimplificationEntry } from './simplification';
 import { tolerance } from './tolerance';
 
 export const PREVIEW_ID = 'simplified';
+
+const previewLayer: LineLayerSpecification = {
+    id: PREVIEW_ID,
+    type: 'line',
+    source: PREVIEW_ID,
+    paint: { 'line-color': 'white', 'line-width': 3 },
+};
 
 type Line = FeatureCollection<LineString>;
 
@@ -126,13 +134,7 @@ export class ReducePreview {
         const m = this._map;
         m?.off('style.load', this._redraw);
         this._map = undefined;
-        if (!m) return;
-        try {
-            if (m.getLayer(PREVIEW_ID)) m.removeLayer(PREVIEW_ID);
-            if (m.getSource(PREVIEW_ID)) m.removeSource(PREVIEW_ID);
-        } catch {
-            // A map between styles has nothing left to remove.
-        }
+        if (m) removeGeoJSONLayer(m, PREVIEW_ID);
     }
 
     /** Entries of one file change arrive segment by segment; they are counted and drawn once. */
@@ -149,20 +151,7 @@ export class ReducePreview {
         const m = this._map;
         if (!m || this._destroyed) return;
         try {
-            const source = m.getSource(PREVIEW_ID) as GeoJSONSource | undefined;
-            if (source) source.setData(this.lines);
-            else m.addSource(PREVIEW_ID, { type: 'geojson', data: this.lines });
-            if (!m.getLayer(PREVIEW_ID)) {
-                m.addLayer(
-                    {
-                        id: PREVIEW_ID,
-                        type: 'line',
-                        source: PREVIEW_ID,
-                        paint: { 'line-color': 'white', 'line-width': 3 },
-                    },
-                    anchorLayers.interactions,
-                );
-            }
+            setGeoJSONLayer(m, previewLayer, this.lines, anchorLayers.interactions);
         } catch {
             // The style may still be loading; its "style.load" draws the preview.
         }

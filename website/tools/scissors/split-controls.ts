@@ -1,9 +1,10 @@
 import type { Feature, FeatureCollection, Point } from 'geojson';
 import { ListTrackSegmentItem, loadSVGIcon, type GPXFile } from 'gpx';
-import type { FilterSpecification, GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
+import type { Map as MapLibreMap, SymbolLayerSpecification } from 'maplibre-gl';
 import { get, type Unsubscriber } from 'svelte/store';
 import { Tool, currentTool } from '../../editor/tool';
 import { MapCursorState } from '../../map/cursor';
+import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
 import type { LayerEventManager, LayerListener, LayerMouseEvent } from '../../map/layer-events';
 import { mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
@@ -29,8 +30,14 @@ export const splitControlSvg =
     '<circle cx="6" cy="6" r="3"/><path d="M8.12 8.12 12 12"/><path d="M20 4 8.12 15.88"/>' +
     '<circle cx="6" cy="18" r="3"/><path d="M14.8 14.8 20 20"/></g></svg>';
 
-/** A marker shows from its anchor's zoom on. */
-const visibleFromMinZoom: FilterSpecification = ['<=', ['get', 'minZoom'], ['zoom']];
+/** The markers, each shown from its anchor's zoom on. */
+const markerLayer: SymbolLayerSpecification = {
+    id: SPLIT_CONTROLS_ID,
+    type: 'symbol',
+    source: SPLIT_CONTROLS_ID,
+    layout: { 'icon-image': SPLIT_CONTROL_IMAGE, 'icon-size': 0.25, 'icon-padding': 0 },
+    filter: ['<=', ['get', 'minZoom'], ['zoom']],
+};
 
 /**
  * A marker on every inner anchor point of the selected segments, files in the selection's order (the
@@ -107,21 +114,7 @@ export class SplitControls {
                 // Markers laid out before their image arrived are laid out again once it is there.
                 void loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded, () => {});
             }
-            const source = m.getSource(SPLIT_CONTROLS_ID) as GeoJSONSource | undefined;
-            if (source) source.setData(data);
-            else m.addSource(SPLIT_CONTROLS_ID, { type: 'geojson', data });
-            if (!m.getLayer(SPLIT_CONTROLS_ID)) {
-                m.addLayer(
-                    {
-                        id: SPLIT_CONTROLS_ID,
-                        type: 'symbol',
-                        source: SPLIT_CONTROLS_ID,
-                        layout: { 'icon-image': SPLIT_CONTROL_IMAGE, 'icon-size': 0.25, 'icon-padding': 0 },
-                        filter: visibleFromMinZoom,
-                    },
-                    anchorLayers.interactions,
-                );
-            }
+            setGeoJSONLayer(m, markerLayer, data, anchorLayers.interactions);
             if (!this._listening) {
                 for (const [event, handler] of this._handlers) this._events.on(event, SPLIT_CONTROLS_ID, handler);
                 this._listening = true;
@@ -137,12 +130,7 @@ export class SplitControls {
             this._listening = false;
             mapCursor.notify(MapCursorState.SPLIT_CONTROL, false);
         }
-        try {
-            if (this._map.getLayer(SPLIT_CONTROLS_ID)) this._map.removeLayer(SPLIT_CONTROLS_ID);
-            if (this._map.getSource(SPLIT_CONTROLS_ID)) this._map.removeSource(SPLIT_CONTROLS_ID);
-        } catch {
-            // A map between styles has nothing left to remove.
-        }
+        removeGeoJSONLayer(this._map, SPLIT_CONTROLS_ID);
     }
 
     destroy(): void {

@@ -1,0 +1,24 @@
+// A tool's own GeoJSON source with one layer of the same id, drawn below an anchor layer.
+import type { GeoJSON } from 'geojson';
+import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
+
+/**
+ * Sets the data of the source `layer.id` (adding it when missing) and adds the layer below `before` when it is
+ * missing. Throws while the style is still loading; its "style.load" is the time to try again.
+ */
+export function setGeoJSONLayer(map: MapLibreMap, layer: LayerSpecification & { source: string }, data: GeoJSON, before: string): void {
+    const source = map.getSource(layer.source) as GeoJSONSource | undefined;
+    if (source) source.setData(data);
+    else map.addSource(layer.source, { type: 'geojson', data });
+    if (!map.getLayer(layer.id)) map.addLayer(layer, before);
+}
+
+/** Removes the layer and the source of one id; a map between styles has nothing left to remove. */
+export function removeGeoJSONLayer(map: MapLibreMap, id: string): void {
+    try {
+        if (map.getLayer(id)) map.removeLayer(id);
+        if (map.getSource(id)) map.removeSource(id);
+    } catch {
+        // Nothing left to remove.
+    }
+}
