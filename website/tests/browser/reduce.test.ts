@@ -1,5 +1,6 @@
 import { mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
+import { decode } from 'fast-png';
 import { parseGPX, ramerDouglasPeucker } from 'gpx';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -32,6 +33,18 @@ const panel = '[data-reduce-panel]';
 const counts = (page: Page) => page.locator(`${panel} [data-point-counts]`).innerText();
 const toleranceText = (page: Page) => page.locator(panel).locator('div', { hasText: 'Tolerance' }).last().innerText();
 
+/** Pixels of the map right of the panel as white as the preview line (the empty map is a warmer white). */
+async function previewPixels(page: Page): Promise<number> {
+    const box = (await page.locator('#map canvas').boundingBox())!;
+    const left = 400;
+    const image = decode(await page.screenshot({ clip: { x: left, y: box.y, width: box.x + box.width - left, height: box.height } }));
+    let count = 0;
+    for (let i = 0; i < image.data.length; i += image.channels) {
+        if (image.data[i] >= 253 && image.data[i + 1] >= 253 && image.data[i + 2] >= 253) count++;
+    }
+    return count;
+}
+
 /** Moves the slider to a position with the keyboard, as a user can: from the nearer end, step by step. */
 async function slideTo(page: Page, value: number): Promise<void> {
     const thumb = page.locator(`${panel} [role=slider]`);
@@ -53,7 +66,7 @@ async function openWithTrack(): Promise<{ page: Page; errors: string[] }> {
 
 // End-to-end flows on a busy machine take longer than the tier's default allowance.
 describe('reduce tool', () => {
-    it('counts the kept points for a table of tolerances', { timeout: 120_000 }, async () => {
+    it('counts and previews the kept points for a table of tolerances', { timeout: 120_000 }, async () => {
         const { page, errors } = await openWithTrack();
 
         // The slider opens at 50: about 31.6 m.
@@ -66,14 +79,22 @@ describe('reduce tool', () => {
             [60, '0.1000 km'],
             [100, '10.0000 km'],
         ];
+        const drawn = new Map<number, number>();
         for (const [value, shown] of table) {
             await slideTo(page, value);
             await expect.poll(() => counts(page)).toBe(`${keptAt(value)}/184`);
             expect(await toleranceText(page)).toContain(shown);
+            if (value === 0) await expect.poll(() => previewPixels(page)).toBeGreaterThan(1500);
+            if (value === 100) await expect.poll(() => previewPixels(page)).toBeLessThan(drawn.get(0)! / 2);
+            drawn.set(value, await previewPixels(page));
         }
-        // At 10 km only the ends stay; at 0.1 m nearly every recorded point.
+        // At 10 km only the ends stay; at 0.1 m nearly every recorded point, drawn white over the track.
         expect(await counts(page)).toBe('2/184');
         expect(keptAt(0)).toBeGreaterThan(170);
+        // Closing the panel takes the preview off the map (the selected track keeps its own white edge).
+        await page.keyboard.press('Escape');
+        await expect.poll(() => page.locator(panel).count()).toBe(0);
+        await expect.poll(() => previewPixels(page)).toBeLessThan(drawn.get(0)! - 1500);
         expect(errors).toEqual([]);
         await page.context().close();
     });
