@@ -65,15 +65,20 @@ async function openTree(): Promise<Page> {
 }
 
 /** Drags one row onto another (upper or lower half), as a user does with the mouse. */
-async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower' = 'upper'): Promise<void> {
+async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower' = 'upper', follow = false): Promise<void> {
     const source = (await page.locator(`[data-item="${from}"]`).boundingBox())!;
-    const target = (await page.locator(`[data-item="${to}"]`).boundingBox())!;
+    const target = async () => {
+        const box = (await page.locator(`[data-item="${to}"]`).boundingBox())!;
+        return { x: box.x + box.width / 2, y: box.y + (half === 'upper' ? box.height * 0.25 : box.height * 0.75) };
+    };
+    const start = await target();
     await page.mouse.move(source.x + source.width / 2, source.y + source.height / 2);
     await page.mouse.down();
     await page.mouse.move(source.x + source.width / 2, source.y + source.height / 2 + 6, { steps: 3 });
-    const y = target.y + (half === 'upper' ? target.height * 0.25 : target.height * 0.75);
-    await page.mouse.move(target.x + target.width / 2, y, { steps: 12 });
-    await page.mouse.move(target.x + target.width / 2, y + 1, { steps: 2 });
+    await page.mouse.move(start.x, start.y, { steps: 12 });
+    // Into another list, rows below the dragged one move up as its placeholder leaves: follow the target.
+    const end = follow ? await target() : start;
+    await page.mouse.move(end.x, end.y + 1, { steps: 2 });
     await page.mouse.up();
 }
 
@@ -100,10 +105,11 @@ describe('drag and drop in the file tree', () => {
         {
             name: 'a track into the files list, where it becomes a file',
             from: 'gpx-0-track-1',
-            to: 'gpx-1',
+            // A row above the dragged one: rows below it move up as its placeholder leaves.
+            to: 'gpx-0',
             expect: (s: Shape) => {
                 expect(s.files.Alpha.tracks).toEqual(['A0:2']);
-                expect(s.order).toHaveLength(3);
+                expect(s.order, JSON.stringify(s)).toHaveLength(3);
                 expect(Object.values(s.files).flatMap((file) => file.tracks).sort()).toEqual(['A0:2', 'A1:1', 'B0:1']);
             },
         },
@@ -120,6 +126,7 @@ describe('drag and drop in the file tree', () => {
             name: 'a segment onto another track',
             from: 'gpx-0-track-0--1',
             to: 'gpx-1-track-0--0',
+            follow: true,
             expect: (s: Shape) => {
                 expect(s.files.Alpha.tracks).toEqual(['A0:1', 'A1:1']);
                 expect(s.files.Beta.tracks).toEqual(['B0:2']);
@@ -129,7 +136,7 @@ describe('drag and drop in the file tree', () => {
         const page = await openTree();
         const before = await shape(page);
         const index = await patchIndex(page);
-        await drag(page, drop.from, drop.to);
+        await drag(page, drop.from, drop.to, 'upper', 'follow' in drop && drop.follow);
         await page.waitForFunction((index) => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1, index);
         await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
         // Each file's state follows the database on its own, so the two ends of a move may arrive apart.
