@@ -97,6 +97,8 @@ describe('waypoint tool', () => {
         const popupTitle = page.locator('.maplibregl-popup').getByText('Spring');
         await expect
             .poll(async () => {
+                // Enter the pin afresh each round: a pointer resting on it sends no new events.
+                await page.mouse.move(spot.x + 40, spot.y + 40);
                 await page.mouse.move(spot.x, spot.y - 12);
                 return popupTitle.count();
             })
