@@ -97,16 +97,22 @@ describe('anchors', () => {
 describe('serialised changes', () => {
     it('runs changes of one file one after the other, other files alongside, past failures', async () => {
         const log: string[] = [];
-        const step = (name: string, ms: number, fail = false) => async () => {
+        // The first change of gpx-1 ends only once the change of gpx-2 has ended: were gpx-2 queued behind
+        // it, neither would ever end.
+        let otherEnded: () => void = () => {};
+        const gate = new Promise<void>((resolve) => (otherEnded = resolve));
+        const step = (name: string, wait: () => Promise<unknown>, fail = false) => async () => {
             log.push(`${name} start`);
-            await new Promise((r) => setTimeout(r, ms));
+            await wait();
             log.push(`${name} end`);
+            if (name === 'c') otherEnded();
             if (fail) throw new Error(name);
             return name;
         };
-        const first = serialised('gpx-1', step('a', 30, true));
-        const second = serialised('gpx-1', step('b', 1));
-        const other = serialised('gpx-2', step('c', 1));
+        const tick = () => new Promise((r) => setTimeout(r, 1));
+        const first = serialised('gpx-1', step('a', () => gate, true));
+        const second = serialised('gpx-1', step('b', tick));
+        const other = serialised('gpx-2', step('c', tick));
         await expect(first).rejects.toThrow('a');
         expect(await second).toBe('b');
         expect(await other).toBe('c');

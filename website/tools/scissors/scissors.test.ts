@@ -79,13 +79,15 @@ describe('crop range', () => {
         await untilPoints(10);
         cropRange = new CropRange();
         cropRange.range.set([2, 5]);
-        const position = get(fileActionManager.patchIndex);
         const [start, end] = get(cropRange.range);
         await fileActions.cropSelection(start, end);
         await settled();
         await untilPoints(4);
-        expect(get(fileActionManager.patchIndex)).toBe(position + 1);
         expect(state()).toEqual({ valid: true, maxIndex: 3, range: [0, 3], cropped: false, sliced: undefined });
+        // One undo brings the whole file back (the undo position itself follows the database late).
+        await fileActionManager.undo();
+        await settled();
+        await untilPoints(10);
     });
 
     it('is disabled with only waypoints selected', async () => {
