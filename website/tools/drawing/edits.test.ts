@@ -220,6 +220,17 @@ describe('reshaping', () => {
         expect(points()).toHaveLength(before.length);
     });
 
+    it('an anchor inserted where the line has no elevations gets none, not 0 m', async () => {
+        engine('noele');
+        await drawThree();
+        const before = points();
+        expect(before[1].ele).toBeUndefined();
+        const between = { lat: (before[1].getLatitude() + before[2].getLatitude()) / 2, lon: 5.7 + 1e-7 };
+        expect(await insertAnchor(ID, 0, 0, between)).toBe(true);
+        expect(points()[2]._data.anchor).toBe(true);
+        expect(points()[2].ele).toBeUndefined();
+    });
+
     it('dragging a temporary anchor moves the nearest line point', async () => {
         await drawThree();
         const anchor = permanentAnchorAt(document(), 0, 0, points()[3].getCoordinates())!;

@@ -195,6 +195,20 @@ export function appendAnchor(fileId: string, place: Coordinates): Promise<boolea
     });
 }
 
+/** The anchor's current index, its segment's points and its neighbours' indices; undefined when one is gone. */
+function locateWithNeighbours(
+    document: GPXFile,
+    anchor: AnchorRef,
+    neighbours: { previous?: AnchorRef; next?: AnchorRef },
+): { index: number; points: TrackPoint[]; previous?: number; next?: number } | undefined {
+    const index = locateAnchor(document, anchor);
+    if (index === undefined) return undefined;
+    const previous = neighbours.previous && locateAnchor(document, neighbours.previous);
+    const next = neighbours.next && locateAnchor(document, neighbours.next);
+    if ((neighbours.previous && previous === undefined) || (neighbours.next && next === undefined)) return undefined;
+    return { index, points: document.trk[anchor.trackIndex].trkseg[anchor.segmentIndex].trkpt, previous, next };
+}
+
 /** Moves an anchor to the place, routing from its previous to its next visible anchor through it. */
 export function moveAnchor(
     fileId: string,
@@ -203,13 +217,10 @@ export function moveAnchor(
     place: Coordinates,
 ): Promise<boolean> {
     return editFile(fileId, async (document) => {
-        const index = locateAnchor(document, anchor);
-        if (index === undefined) return null;
+        const located = locateWithNeighbours(document, anchor, neighbours);
+        if (!located) return null;
+        const { index, points, previous, next } = located;
         const { trackIndex, segmentIndex } = anchor;
-        const points = document.trk[trackIndex].trkseg[segmentIndex].trkpt;
-        const previous = neighbours.previous && locateAnchor(document, neighbours.previous);
-        const next = neighbours.next && locateAnchor(document, neighbours.next);
-        if ((neighbours.previous && previous === undefined) || (neighbours.next && next === undefined)) return null;
         const point = newPoint(place);
         if (previous === undefined && next === undefined) {
             await fillMissingElevations([point]);
@@ -248,7 +259,8 @@ export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: n
         const f = span === 0 ? 0 : haversineDistance(a, projected) / span;
         const point = new TrackPoint(a.toTrackPointType());
         point.setCoordinates(projected);
-        point.ele = (1 - f) * (a.ele ?? 0) + f * (b.ele ?? 0);
+        // An unknown elevation at either end stays unknown, so the terrain fill can complete it later.
+        point.ele = a.ele === undefined || b.ele === undefined ? undefined : (1 - f) * a.ele + f * b.ele;
         point.time =
             a.time && b.time ? new Date(Math.trunc(a.time.getTime() + f * (b.time.getTime() - a.time.getTime()))) : undefined;
         point._data = { anchor: true, zoom: 0 };
@@ -259,13 +271,10 @@ export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: n
 /** Deletes an anchor: the points beyond it at a segment end, else the stretch rerouted between its neighbours. */
 export function deleteAnchor(fileId: string, anchor: AnchorRef, neighbours: { previous?: AnchorRef; next?: AnchorRef }): Promise<boolean> {
     return editFile(fileId, (document) => {
-        const index = locateAnchor(document, anchor);
-        if (index === undefined) return null;
+        const located = locateWithNeighbours(document, anchor, neighbours);
+        if (!located) return null;
+        const { points, previous, next } = located;
         const { trackIndex, segmentIndex } = anchor;
-        const points = document.trk[trackIndex].trkseg[segmentIndex].trkpt;
-        const previous = neighbours.previous && locateAnchor(document, neighbours.previous);
-        const next = neighbours.next && locateAnchor(document, neighbours.next);
-        if ((neighbours.previous && previous === undefined) || (neighbours.next && next === undefined)) return null;
         const at = (pointIndex: number) => ({ ...anchor, pointIndex });
         const deletion = anchorDeletion(
             { previous: previous === undefined ? undefined : at(previous), next: next === undefined ? undefined : at(next) },
