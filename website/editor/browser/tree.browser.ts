@@ -117,6 +117,7 @@ describe('drag and drop in the file tree', () => {
             name: "a track onto another file's tracks",
             from: 'gpx-0-track-1',
             to: 'gpx-1-track-0',
+            follow: true,
             expect: (s: Shape) => {
                 expect(s.files.Alpha.tracks).toEqual(['A0:2']);
                 expect([...s.files.Beta.tracks].sort()).toEqual(['A1:1', 'B0:1']);
