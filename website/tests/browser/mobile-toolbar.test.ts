@@ -24,9 +24,9 @@ describe('the tool bar of narrow screens', () => {
         expect(await page.locator('[data-tool-rail]').isVisible()).toBe(false);
         const panel = page.locator('[data-tool-panel]');
 
-        await bar.locator(`[data-tool-button="${ROUTING}"]`).click();
+        await bar.locator(`[data-mobile-tool="${ROUTING}"]`).click();
         await expect.poll(() => panel.getAttribute('data-tool-panel')).toBe(String(ROUTING));
-        await bar.locator(`[data-tool-button="${ROUTING}"]`).click();
+        await bar.locator(`[data-mobile-tool="${ROUTING}"]`).click();
         await expect.poll(() => panel.count()).toBe(0);
 
         const more = bar.locator('[data-more-tools]');
@@ -36,7 +36,7 @@ describe('the tool bar of narrow screens', () => {
         await sheet.waitFor();
         expect(await sheet.locator('h3').allInnerTexts()).toEqual(['EDIT', 'PLAN']);
         await page.screenshot({ path: fileURLToPath(new URL('../../test-results/browser/mobile-tools-sheet.png', import.meta.url)) });
-        await sheet.locator(`[data-tool-button="${SCISSORS}"]`).click();
+        await sheet.locator(`[data-mobile-tool="${SCISSORS}"]`).click();
         await expect.poll(() => sheet.count()).toBe(0);
         await expect.poll(() => panel.getAttribute('data-tool-panel')).toBe(String(SCISSORS));
         // A tool that is not primary shows on the "More" button while it is open.
@@ -45,7 +45,7 @@ describe('the tool bar of narrow screens', () => {
 
         // Choosing the open tool from the sheet closes it; the backdrop closes the sheet alone.
         await more.click();
-        await sheet.locator(`[data-tool-button="${SCISSORS}"]`).click();
+        await sheet.locator(`[data-mobile-tool="${SCISSORS}"]`).click();
         await expect.poll(() => panel.count()).toBe(0);
         await more.click();
         await sheet.waitFor();
