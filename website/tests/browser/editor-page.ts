@@ -25,6 +25,13 @@ export async function dropFiles(page: Page, files: GPXText[]): Promise<void> {
     }, files);
 }
 
+/** Drops files and waits until the map has gone to them: a map click before then lands elsewhere once it moves. */
+export async function dropFilesAndWaitForFit(page: Page, files: GPXText[]): Promise<void> {
+    const before = await page.evaluate(() => location.hash);
+    await dropFiles(page, files);
+    await expect.poll(() => page.evaluate(() => location.hash)).not.toBe(before);
+}
+
 /** The editor page of the site, in a fresh profile, with the files dropped on it. */
 export async function openEditorWith(browser: Browser, files: GPXText[], options: BrowserContextOptions = {}): Promise<Page> {
     const { page } = await openPage(browser, {

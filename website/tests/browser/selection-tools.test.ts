@@ -3,7 +3,7 @@ import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './browser';
-import { exportedDocuments, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
+import { dropFilesAndWaitForFit, exportedDocuments, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
 
 // The generated landscape the loopback server's terrain tiles are drawn from (plain JavaScript, loaded
 // at run time so the type check of the site leaves it alone).
@@ -27,7 +27,8 @@ const Tools = { MERGE: 4, EXTRACT: 5, ELEVATION: 6, CLEAN: 8 } as const;
 /** The editor with the files dropped on it, the first one selected, and the file tree at the side where
  *  the tool panel does not cover it. */
 async function openEditor(files: GPXText[]): Promise<Page> {
-    const page = await openEditorWith(browser, files);
+    const page = await openEditorWith(browser, []);
+    await dropFilesAndWaitForFit(page, files);
     await page.locator(`[data-item="gpx-${files.length - 1}"]`).waitFor();
     await expect.poll(() => page.locator('[data-item="gpx-0"]').getAttribute('data-selected')).toBe('true');
     await page.keyboard.press('Control+l');
@@ -63,16 +64,7 @@ describe('clean tool', () => {
 
     /** Shows the line at a known place: its middle point at the map's centre, at zoom 14. */
     async function showLine(page: Page): Promise<{ x: number; y: number }> {
-        // The map first fits itself to the dropped file; the address then moves it where the test wants it.
-        let previous = '';
-        await expect
-            .poll(async () => {
-                const hash = await page.evaluate(() => location.hash);
-                const settled = hash !== '' && hash === previous;
-                previous = hash;
-                return settled;
-            })
-            .toBe(true);
+        // The map has fitted itself to the dropped file; the address now moves it where the test wants it.
         await page.evaluate((hash) => (location.hash = hash), view);
         await expect.poll(() => page.evaluate(() => location.hash)).toBe(view);
         const box = (await page.locator('#map canvas').boundingBox())!;

@@ -4,7 +4,7 @@ import type { GPXFile } from 'gpx';
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { launchBrowser } from './browser';
-import { dropFiles, exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
+import { dropFilesAndWaitForFit, exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
 
 const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 let browser: Browser;
@@ -28,7 +28,7 @@ async function editorWithTrack(): Promise<Page> {
     expect(await page.locator('[data-waypoint-panel] [data-help-note]').innerText()).toContain(
         'Select a file to create or edit points of interest.',
     );
-    await dropFiles(page, [realFile('around-visnjan-with-car.gpx')]);
+    await dropFilesAndWaitForFit(page, [realFile('around-visnjan-with-car.gpx')]);
     // The loaded file is selected, which enables the form.
     await expect.poll(() => page.locator('#name').isEnabled()).toBe(true);
     return page;
