@@ -109,10 +109,13 @@ describe('site frame', () => {
 });
 
 describe('install prompt', () => {
-    it('shows the button once the browser offers its prompt, and hides it after the answer', async () => {
+    it.each([
+        ['the site navigation', '/', 'footer select'],
+        ['the editor menu bar', '/app', '[data-page="editor"] header'],
+    ])('in %s, shows the button once the browser offers its prompt, and hides it after the answer', async (_, path, shown) => {
         const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'en' });
-        await page.goto('/');
-        await ready(page);
+        await page.goto(path);
+        await page.locator(shown).waitFor();
         const button = page.getByRole('button', { name: text('en', 'install_long') });
         expect(await button.count()).toBe(0);
         const prevented = await page.evaluate(() => {
