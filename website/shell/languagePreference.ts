@@ -1,4 +1,5 @@
 import { isLanguage, type LanguageCode } from './languages';
+import { localStore, type LocalStore } from './localStore';
 import { updateAccountLanguage, type LanguageSession } from './ports/session';
 
 /** Local storage key of the user's language choice. */
@@ -10,18 +11,9 @@ export interface LanguagePreference {
     at: number;
 }
 
-type Storage = Pick<globalThis.Storage, 'getItem' | 'setItem'>;
-
-function localStore(): Storage | undefined {
-    try {
-        return globalThis.localStorage ?? undefined;
-    } catch {
-        return undefined;
-    }
-}
 
 /** The stored choice, or none when nothing readable is stored. */
-export function readLanguagePreference(storage: Storage | undefined = localStore()): LanguagePreference | undefined {
+export function readLanguagePreference(storage: LocalStore | undefined = localStore()): LanguagePreference | undefined {
     try {
         const raw = storage?.getItem(languagePreferenceKey);
         if (!raw) return undefined;
@@ -34,7 +26,7 @@ export function readLanguagePreference(storage: Storage | undefined = localStore
     }
 }
 
-function writeLanguagePreference(preference: LanguagePreference, storage: Storage | undefined): void {
+function writeLanguagePreference(preference: LanguagePreference, storage: LocalStore | undefined): void {
     try {
         storage?.setItem(languagePreferenceKey, JSON.stringify(preference));
     } catch {
@@ -42,7 +34,7 @@ function writeLanguagePreference(preference: LanguagePreference, storage: Storag
     }
 }
 
-export function getStoredLanguage(storage: Storage | undefined = localStore()): string | undefined {
+export function getStoredLanguage(storage: LocalStore | undefined = localStore()): string | undefined {
     return readLanguagePreference(storage)?.lang;
 }
 
@@ -60,7 +52,7 @@ function pushToAccount(preference: LanguagePreference): void {
 export function storeLanguagePreference(
     lang: string,
     session: LanguageSession | null | undefined,
-    storage: Storage | undefined = localStore(),
+    storage: LocalStore | undefined = localStore(),
     now: number = Date.now(),
 ): void {
     const preference = { lang, at: now };
@@ -71,7 +63,7 @@ export function storeLanguagePreference(
 /** Reconciles the local and the account choice; the newer one wins. */
 export function getSessionLanguage(
     session: LanguageSession,
-    storage: Storage | undefined = localStore(),
+    storage: LocalStore | undefined = localStore(),
     now: number = Date.now(),
 ): LanguageCode | undefined {
     const data = session.user.user_metadata ?? {};
