@@ -2,11 +2,12 @@
 // which does not pan while the tool is open.
 import type { Bounds, Coordinates } from 'gpx';
 import type { Feature, Polygon } from 'geojson';
-import type { GeoJSONSource, MapMouseEvent, MapTouchEvent, Map as MapLibreMap } from 'maplibre-gl';
+import type { FillLayerSpecification, MapMouseEvent, MapTouchEvent, Map as MapLibreMap } from 'maplibre-gl';
 import { get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import { MapCursorState } from '../../map/cursor';
 import { map, mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
+import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
 
 export enum CleanType {
     INSIDE = 'inside',
@@ -44,6 +45,13 @@ export function rectanglePolygon([c0, c1]: [Coordinates, Coordinates]): Feature<
         },
     };
 }
+
+const rectangleLayer: FillLayerSpecification = {
+    id: RECTANGLE_ID,
+    type: 'fill',
+    source: RECTANGLE_ID,
+    paint: { 'fill-color': 'SteelBlue', 'fill-opacity': 0.5 },
+};
 
 type PointerEvent = MapMouseEvent | MapTouchEvent;
 
@@ -97,12 +105,7 @@ export class CleanRectangle {
             previous.off('touchend', this._release);
             previous.off('style.load', this._redraw);
             previous.dragPan.enable();
-            try {
-                if (previous.getLayer(RECTANGLE_ID)) previous.removeLayer(RECTANGLE_ID);
-                if (previous.getSource(RECTANGLE_ID)) previous.removeSource(RECTANGLE_ID);
-            } catch {
-                // The map is being taken down; nothing is left to remove.
-            }
+            removeGeoJSONLayer(previous, RECTANGLE_ID);
         }
         this._map = m;
         if (!m) return;
@@ -123,25 +126,8 @@ export class CleanRectangle {
         if (!m) return;
         const corners = get(this._corners);
         try {
-            if (corners.length === 0) {
-                if (m.getLayer(RECTANGLE_ID)) m.removeLayer(RECTANGLE_ID);
-                return;
-            }
-            const data = rectanglePolygon(corners);
-            const source = m.getSource(RECTANGLE_ID) as GeoJSONSource | undefined;
-            if (source) source.setData(data);
-            else m.addSource(RECTANGLE_ID, { type: 'geojson', data });
-            if (!m.getLayer(RECTANGLE_ID)) {
-                m.addLayer(
-                    {
-                        id: RECTANGLE_ID,
-                        type: 'fill',
-                        source: RECTANGLE_ID,
-                        paint: { 'fill-color': 'SteelBlue', 'fill-opacity': 0.5 },
-                    },
-                    anchorLayers.interactions,
-                );
-            }
+            if (corners.length === 0) removeGeoJSONLayer(m, RECTANGLE_ID);
+            else setGeoJSONLayer(m, rectangleLayer, rectanglePolygon(corners), anchorLayers.interactions);
         } catch {
             // The style may still be loading; its "style.load" draws the rectangle again.
         }
