@@ -1,29 +1,20 @@
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { parseGPX } from 'gpx';
 import JSZip from 'jszip';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { launchBrowser, openPage } from './browser';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 import { dropFiles } from './editor-page';
 
 const siteUrl = inject('siteUrl');
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 const fixture = (name: string) => readFileSync(join(realGPXDir, name), 'utf8');
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[] }> {
-    const opened = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    const opened = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
     await opened.page.goto(path);
     await opened.page.locator('[data-page="editor"] header').waitFor();
     return opened;
@@ -167,7 +158,7 @@ describe('editor page', () => {
     it('opens a file named in the address', async () => {
         const { page: first } = await openEditor();
         await first.context().close();
-        const context = await browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const context = await bed.browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         const page = await context.newPage();
         await page.route('**/files/route.gpx?token=1', (route) =>
             route.fulfill({ status: 200, contentType: 'application/gpx+xml', body: fixture('around-visnjan-with-car.gpx') }),

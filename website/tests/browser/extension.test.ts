@@ -1,18 +1,12 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
+import { useBrowser } from './bed';
+import { openPage } from './browser';
 
 // What a browser extension finds on the editor page: `window.tramvale`, and what its calls leave in the
 // catalogue and in the stored overlay settings.
 const siteUrl = inject('siteUrl');
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 type LayerTree = { [key: string]: boolean | LayerTree };
 const OVERLAY_SETTINGS = ['currentOverlays', 'previousOverlays', 'selectedOverlayTree'];
@@ -81,7 +75,7 @@ const overlay = (id: string, extra: Record<string, unknown> = {}) => ({
 
 describe('browser-extension interface', () => {
     it('adds, orders and removes overlays; refuses hostile records; leaves nothing in the settings after a reload', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         await openReadyEditor(page);
 
         const property = await page.evaluate(() => {

@@ -1,8 +1,8 @@
 import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, expect, inject, it } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import { expect, inject, it } from 'vitest';
+import { useBrowser } from './bed';
+import { openPage } from './browser';
 
 // A text missing from a catalogue shows its dotted key; no language may show one on the editor page.
 
@@ -19,17 +19,10 @@ function keys(catalogue: Catalogue, prefix = ''): string[] {
 const dottedKeys = keys(read('en')).filter((key) => key.includes('.'));
 const codes = ['ca', 'cs', 'de', 'en', 'es', 'eu', 'fr', 'it', 'nl', 'pt-BR', 'tr', 'uk', 'zh'];
 const siteUrl = inject('siteUrl');
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 it.each(codes)('the editor page in %s shows no raw message key', async (code) => {
-    const { page, errors } = await openPage(browser, {
+    const { page, errors } = await openPage(bed.browser, {
         baseURL: siteUrl,
         locale: code,
         storage: { 'tramvale-language': code },

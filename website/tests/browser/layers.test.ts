@@ -1,23 +1,13 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { decode, encode } from 'fast-png';
-import type { Browser, Page, Route } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { Page, Route } from 'playwright-core';
+import { describe, expect, inject, it, vi } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 
 const siteUrl = inject('siteUrl');
 // Each test walks several map reloads on a busy machine.
 vi.setConfig({ testTimeout: 150_000 });
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 type Rgb = [number, number, number];
 const BASEMAP_BLUE: Rgb = [0, 0, 255];
@@ -63,7 +53,7 @@ async function answerMapServices(page: Page): Promise<string[]> {
 }
 
 async function openEditor(): Promise<{ page: Page; errors: string[]; requested: string[] }> {
-    const opened = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+    const opened = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
     const requested = await answerMapServices(opened.page);
     await opened.page.goto('/app');
     await opened.page.locator('[data-page="editor"] header').waitFor();
@@ -160,7 +150,7 @@ describe('layer control', () => {
     });
 
     it('ignores the tap that opens it on a touch screen', async () => {
-        const context = await browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 }, hasTouch: true });
+        const context = await bed.browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 }, hasTouch: true });
         const page = await context.newPage();
         await answerMapServices(page);
         await page.goto('/app');

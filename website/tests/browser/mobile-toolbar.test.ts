@@ -1,24 +1,16 @@
-import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import { describe, expect, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
 import { openEditorWith } from './editor-page';
 
 // Tool numbers as the editor's tool enumeration gives them.
 const ROUTING = 0;
 const SCISSORS = 2;
 
-let browser: Browser;
-beforeAll(async () => {
-    browser = await launchBrowser();
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 describe('the tool bar of narrow screens', () => {
     it('toggles primary tools, and offers every tool in the "More" sheet', async () => {
-        const page = await openEditorWith(browser, [], { viewport: { width: 400, height: 800 } });
+        const page = await openEditorWith(bed.browser, [], { viewport: { width: 400, height: 800 } });
         const bar = page.locator('[data-mobile-toolbar]');
         await bar.waitFor();
         expect(await page.locator('[data-tool-rail]').isVisible()).toBe(false);
@@ -35,7 +27,7 @@ describe('the tool bar of narrow screens', () => {
         const sheet = page.locator('[data-tools-sheet]');
         await sheet.waitFor();
         expect(await sheet.locator('h3').allInnerTexts()).toEqual(['EDIT', 'PLAN']);
-        await page.screenshot({ path: fileURLToPath(new URL('../../test-results/browser/mobile-tools-sheet.png', import.meta.url)) });
+        await page.screenshot({ path: screenshots + 'mobile-tools-sheet.png' });
         await sheet.locator(`[data-mobile-tool="${SCISSORS}"]`).click();
         await expect.poll(() => sheet.count()).toBe(0);
         await expect.poll(() => panel.getAttribute('data-tool-panel')).toBe(String(SCISSORS));
@@ -55,7 +47,7 @@ describe('the tool bar of narrow screens', () => {
     });
 
     it('is absent on wide screens, where the rail holds the tools', async () => {
-        const page = await openEditorWith(browser, []);
+        const page = await openEditorWith(bed.browser, []);
         await page.locator('[data-tool-rail]').waitFor();
         expect(await page.locator('[data-mobile-toolbar]').isVisible()).toBe(false);
         await page.context().close();

@@ -1,8 +1,9 @@
-import { mkdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 
 type Catalogue = { metadata: Record<string, string>; page_not_found: string; menu: Record<string, string> };
@@ -13,16 +14,7 @@ const titleOf = (code: string, section: string) => `${capitalised(catalogue(code
 
 const siteUrl = inject('siteUrl');
 const desktopUrl = inject('desktopUrl');
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 const path = (page: Page) => new URL(page.url()).pathname;
 const heading = (page: Page) => page.locator('main h1').first().textContent();
@@ -32,7 +24,7 @@ describe.each([
     ['es', '/es'],
 ])('pages in %s', (code, prefix) => {
     it('the editor shows its title and no site chrome', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, locale: code });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(`${prefix}/app`);
         await expect.poll(() => page.title()).toBe(titleOf(code, 'app'));
         expect(await heading(page)).toBe(catalogue(code).metadata.app_title);
@@ -44,7 +36,7 @@ describe.each([
     });
 
     it('the home page shows its title inside the site chrome', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, locale: code });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
         expect(await heading(page)).toBe(catalogue(code).metadata.home_title);
@@ -56,7 +48,7 @@ describe.each([
     });
 
     it('moving to the help index inside the document reads its page data', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: code });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
         const data = page.waitForResponse((response) => new URL(response.url()).pathname === `${prefix}/help/__data.json`);
@@ -70,7 +62,7 @@ describe.each([
 
 describe('first visit', () => {
     it('redirects the editor to the browser language when no choice is stored', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'ca-ES' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'ca-ES' });
         await page.goto('/app?file=a.gpx');
         await expect.poll(() => path(page)).toBe('/ca/app');
         expect(new URL(page.url()).search).toBe('?file=a.gpx');
@@ -80,7 +72,7 @@ describe('first visit', () => {
 
     it('goes to the language the user chose before, whatever the browser language', async () => {
         const storage = { 'tramvale-language': '{"lang":"ca","at":1700000000000}' };
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'es-ES', storage });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'es-ES', storage });
         await page.goto('/app');
         await expect.poll(() => path(page)).toBe('/ca/app');
         await expect.poll(() => page.title()).toBe(titleOf('ca', 'app'));
@@ -92,7 +84,7 @@ describe('first visit', () => {
         ['a stored choice in the older form', 'es', { 'tramvale-language': 'en' }],
         ['a browser language that is not selectable', 'ja', undefined],
     ])('stays where it is with %s', async (_case, locale, storage) => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale, storage });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale, storage });
         await page.goto('/app');
         await expect.poll(() => page.title()).toBe(titleOf('en', 'app'));
         expect(path(page)).toBe('/app');
@@ -100,7 +92,7 @@ describe('first visit', () => {
     });
 
     it('keeps a language the user chose over the browser language, also after a reload', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'es-ES' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'es-ES' });
         await page.goto('/');
         await expect.poll(() => path(page)).toBe('/es');
         await expect.poll(() => page.title()).toBe(titleOf('es', 'home'));
@@ -119,7 +111,7 @@ describe('addresses', () => {
     it('an unknown language ends on the not-found page, opened directly or inside the document', async () => {
         const notFound = catalogue('en').page_not_found.toLowerCase();
         const mainText = async (page: Page) => ((await page.locator('main').textContent()) ?? '').toLowerCase();
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'en' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
         const response = await page.goto('/xx/help');
         expect(response?.status()).toBe(404);
         await expect.poll(() => mainText(page)).toContain(notFound);
@@ -140,7 +132,7 @@ describe('addresses', () => {
     });
 
     it('the desktop copy answers a missing route with its fallback page and the error page', async () => {
-        const { page } = await openPage(browser, { baseURL: desktopUrl, locale: 'en' });
+        const { page } = await openPage(bed.browser, { baseURL: desktopUrl, locale: 'en' });
         const response = await page.goto('/no/such/page');
         expect(response?.status()).toBe(404);
         await expect.poll(() => page.locator('main').textContent()).toContain(catalogue('en').page_not_found);
@@ -156,17 +148,17 @@ describe('colour modes', () => {
     const isDark = (page: Page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 
     it('follows the system and a stored choice, and the dark set of colours applies', async () => {
-        const light = await openPage(browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'light' });
+        const light = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'light' });
         await light.page.goto('/');
         await expect.poll(() => light.page.title()).toBe(titleOf('en', 'home'));
         expect(await isDark(light.page)).toBe(false);
 
-        const dark = await openPage(browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'dark' });
+        const dark = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'dark' });
         await dark.page.goto('/');
         await expect.poll(() => isDark(dark.page)).toBe(true);
         expect(await background(dark.page)).not.toBe(await background(light.page));
 
-        const chosen = await openPage(browser, {
+        const chosen = await openPage(bed.browser, {
             baseURL: siteUrl,
             locale: 'es',
             colorScheme: 'light',

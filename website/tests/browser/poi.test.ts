@@ -1,23 +1,13 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page, Route } from 'playwright-core';
-import { startServices, type Services } from 'services';
-import { afterAll, beforeAll, describe, expect, inject, it, vi } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { Page, Route } from 'playwright-core';
+import { describe, expect, inject, it, vi } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 import { centreMap, dropFiles, exportedDocument } from './editor-page';
 
 // The editor's points-of-interest layer, chosen in the layer control, over the fixture server's Overpass
 // answers for central Barcelona.
 vi.setConfig({ testTimeout: 150_000 });
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-const bed = {} as { browser: Browser; services: Services };
-
-beforeAll(async () => {
-    mkdirSync(screenshots, { recursive: true });
-    bed.services = await startServices();
-    bed.browser = await launchBrowser();
-});
-afterAll(() => Promise.all([bed.browser?.close(), bed.services?.close()]));
+const bed = useBrowser({ services: true });
 
 // A walk around the points of interest of the fixture server (central Barcelona), clear of the fountain.
 const walk = `<?xml version="1.0"?>

@@ -1,23 +1,12 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { decode } from 'fast-png';
 import { parseGPX, ramerDouglasPeucker } from 'gpx';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
 import { exportedPointCounts, openEditorWith, openTool, realFile } from './editor-page';
 
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 const { text } = realFile('Mojstrovka.gpx');
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 /** The tolerance of a slider position: 0.1 m × 10^(v / 20). */
 const metresAt = (value: number) => 0.1 * 10 ** (value / 20);
@@ -57,7 +46,7 @@ async function slideTo(page: Page, value: number): Promise<void> {
 
 /** The editor with the track open and selected, and the panel open over it. */
 async function openWithTrack(): Promise<{ page: Page; errors: string[] }> {
-    const page = await openEditorWith(browser, [realFile('Mojstrovka.gpx')]);
+    const page = await openEditorWith(bed.browser, [realFile('Mojstrovka.gpx')]);
     const errors: string[] = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await openTool(page, 7, panel);

@@ -1,33 +1,19 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { startServices, type Services } from 'services';
-import { launchBrowser, openPage } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 
 const siteUrl = inject('siteUrl');
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-let services: Services;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    services = await startServices();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-    await services?.close();
-});
+const bed = useBrowser({ services: true });
 
 type Line = [number, number][];
 
 /** The editor at zoom 14, its routing requests answered by the loopback engine. */
 async function openEditor(): Promise<{ page: Page; errors: string[] }> {
-    const opened = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+    const opened = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
     await opened.page.route(/\/brouter\?/, async (route) => {
         const query = new URL(route.request().url()).search;
-        const reply = await fetch(`${services.origin}/routing/brouter${query}`);
+        const reply = await fetch(`${bed.services.origin}/routing/brouter${query}`);
         await route.fulfill({ status: reply.status, contentType: 'application/json', body: await reply.text() });
     });
     await opened.page.goto('/app#14/41.39/2.17');

@@ -1,23 +1,12 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { parseGPX } from 'gpx';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
 import { updateAnchorPoints } from '../../store/files/anchors';
-import { launchBrowser } from './browser';
+import { screenshots, useBrowser } from './bed';
 import { centreMap, exportedPointCounts, openEditorWith, openTool, realFile } from './editor-page';
 
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
 const { text } = realFile('Mojstrovka.gpx');
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 const thumbs = (page: Page) => page.locator('[data-scissors-panel] [role=slider]');
 const thumbValues = (page: Page) => thumbs(page).evaluateAll((all) => all.map((thumb) => Number(thumb.getAttribute('aria-valuenow'))));
@@ -34,7 +23,7 @@ async function cursorAt(page: Page, at: { x: number; y: number }): Promise<strin
 
 /** The editor with the track open and selected, and the panel open over it. */
 async function openWithTrack(): Promise<{ page: Page; errors: string[] }> {
-    const page = await openEditorWith(browser, [realFile('Mojstrovka.gpx')]);
+    const page = await openEditorWith(bed.browser, [realFile('Mojstrovka.gpx')]);
     const errors: string[] = [];
     page.on('pageerror', (error) => errors.push(error.message));
     await openTool(page, 2, '[data-scissors-panel]');

@@ -1,25 +1,17 @@
 import { parseGPX, type GPXFile } from 'gpx';
-import type { Browser, Page } from 'playwright-core';
-import { startServices, type Services } from 'services';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import type { Page } from 'playwright-core';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { useBrowser } from './bed';
 import { dropFilesAndWaitForFit, exportedDocuments, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
 
 // The generated landscape the loopback server's terrain tiles are drawn from (plain JavaScript, loaded
 // at run time so the type check of the site leaves it alone).
 const terrainGenerator = new URL('../../../tests/services/generators/terrain.js', import.meta.url).href;
 let height: (lon: number, lat: number) => number;
-let browser: Browser;
-let services: Services;
+const bed = useBrowser({ services: true });
 
 beforeAll(async () => {
-    browser = await launchBrowser();
-    services = await startServices();
     ({ height } = await import(terrainGenerator));
-});
-afterAll(async () => {
-    await browser?.close();
-    await services?.close();
 });
 
 const Tools = { MERGE: 4, EXTRACT: 5, ELEVATION: 6, CLEAN: 8 } as const;
@@ -27,7 +19,7 @@ const Tools = { MERGE: 4, EXTRACT: 5, ELEVATION: 6, CLEAN: 8 } as const;
 /** The editor with the files dropped on it, the first one selected, and the file tree at the side where
  *  the tool panel does not cover it. */
 async function openEditor(files: GPXText[]): Promise<Page> {
-    const page = await openEditorWith(browser, []);
+    const page = await openEditorWith(bed.browser, []);
     await dropFilesAndWaitForFit(page, files);
     await page.locator(`[data-item="gpx-${files.length - 1}"]`).waitFor();
     await expect.poll(() => page.locator('[data-item="gpx-0"]').getAttribute('data-selected')).toBe('true');
@@ -225,7 +217,7 @@ describe('elevation tool', () => {
             const path = new URL(route.request().url()).pathname;
             const tile = /^\/12\/(\d+)\/\d+\.webp$/.exec(path);
             if (tile && Number(tile[1]) < 2048) return route.fulfill({ status: 404, body: 'no tile' });
-            const reply = await fetch(`${services.origin}/terrain${path}`);
+            const reply = await fetch(`${bed.services.origin}/terrain${path}`);
             await route.fulfill({
                 status: reply.status,
                 contentType: reply.headers.get('content-type') ?? undefined,

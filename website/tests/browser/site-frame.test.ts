@@ -1,22 +1,12 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 import { languages } from '../../shell/languages';
 
 const siteUrl = inject('siteUrl');
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 const text = (lang: 'en' | 'ca' | 'es', key: string) => siteMessages[lang]![key]!;
 const isDark = (page: Page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
@@ -26,7 +16,7 @@ const toggleIcon = (page: Page) => page.locator('nav [data-mode-toggle] svg').ge
 
 describe('site frame', () => {
     it('in English and light mode: navigation, footer and a colour-mode switch', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'light' });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en', colorScheme: 'light' });
         await page.goto('/');
         await ready(page);
         const nav = page.locator('nav');
@@ -61,7 +51,7 @@ describe('site frame', () => {
     });
 
     it('in Catalan and dark mode: the windows link is active and every link stays in Catalan', async () => {
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, locale: 'ca', colorScheme: 'dark' });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'ca', colorScheme: 'dark' });
         await page.goto('/ca/windows');
         await ready(page);
         expect(await isDark(page)).toBe(true);
@@ -86,7 +76,7 @@ describe('site frame', () => {
     });
 
     it('marks the help link active on the help index', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'en' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
         await page.goto('/help');
         await ready(page);
         expect(await page.locator('nav [aria-current="page"]').textContent()).toContain(text('en', 'help'));
@@ -94,7 +84,7 @@ describe('site frame', () => {
     });
 
     it('a language chosen on the not-found page opens that language home page and is stored', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'en' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
         await page.goto('/404');
         await ready(page);
         const before = Date.now();
@@ -113,7 +103,7 @@ describe('install prompt', () => {
         ['the site navigation', '/', 'footer select'],
         ['the editor menu bar', '/app', '[data-page="editor"] header'],
     ])('in %s, shows the button once the browser offers its prompt, and hides it after the answer', async (_, path, shown) => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, locale: 'en' });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
         await page.goto(path);
         await page.locator(shown).waitFor();
         const button = page.getByRole('button', { name: text('en', 'install_long') });
@@ -136,7 +126,7 @@ describe('install prompt', () => {
     });
 
     it('on iOS explains how to add the app to the home screen', async () => {
-        const { page } = await openPage(browser, {
+        const { page } = await openPage(bed.browser, {
             baseURL: siteUrl,
             locale: 'es',
             userAgent:

@@ -1,27 +1,14 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import { decode } from 'fast-png';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { startServices, type Services } from 'services';
-import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
-import { launchBrowser, openPage } from './browser';
+import type { BrowserContext, Page } from 'playwright-core';
+import { describe, expect, inject, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
+import { openPage } from './browser';
 
 // The editor's street-level imagery over coverage tiles of the loopback fixture server. The site is built
 // with an access token (the tier script gives a placeholder one); the imagery service's tile host is
 // answered by the fixture server.
 const siteUrl = inject('siteUrl');
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-let services: Services;
-
-beforeAll(async () => {
-    [browser, services] = await Promise.all([launchBrowser(), startServices()]);
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-    await services?.close();
-});
+const bed = useBrowser({ services: true });
 
 /** Id the fixture server gives the image `index` (0-4, west to east) of a zoom-14 coverage tile. */
 const imageId = (x: number, y: number, index: number) => (x * 16384 + y) * 8 + index + 1;
@@ -40,7 +27,7 @@ async function serveFromFixtures(context: BrowserContext, host: string, below = 
     await context.route(`https://${host}/**`, async (route) => {
         const url = new URL(route.request().url());
         asked.push(url);
-        const reply = await fetch(services.origin + below + url.pathname + url.search, { headers: await route.request().allHeaders() });
+        const reply = await fetch(bed.services.origin + below + url.pathname + url.search, { headers: await route.request().allHeaders() });
         await route.fulfill({
             status: reply.status,
             headers: { 'content-type': reply.headers.get('content-type') ?? 'application/octet-stream', 'access-control-allow-origin': '*' },
@@ -66,7 +53,7 @@ async function pixel(page: Page, x: number, y: number): Promise<number[]> {
 describe('street-level imagery', () => {
     it('shows the coverage of a fixture tile, asks with the token, and hovering an image points at it', async () => {
         const centre = tileCentre(14, 8456, 5828);
-        const { page, errors } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         const asked = await serveFromFixtures(page.context(), 'tiles.mapillary.com');
         await page.goto(`/app#16/${centre.lat}/${centre.lng}`);
         await page.locator('#map canvas').waitFor();
@@ -133,7 +120,7 @@ describe('street-level imagery', () => {
     });
 
     it('with the other source, a click opens the panorama of the clicked place; crosshair only while on', async () => {
-        const { page } = await openPage(browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         await page.context().route('https://www.google.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>pano</title>' }));
         await page.goto('/app#12/46.5/7.9');
         await page.locator('#map canvas').waitFor();

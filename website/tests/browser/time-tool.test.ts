@@ -1,20 +1,13 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useBrowser } from './bed';
 import { openEditorWith, exportedDocument, openTool, realFile, type GPXText } from './editor-page';
 
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 /** The editor (in UTC) with the files open, the first selected, and the time tool open. */
 async function editorWith(...files: GPXText[]): Promise<Page> {
-    const page = await openEditorWith(browser, files, { timezoneId: 'UTC', locale: 'en-US' });
+    const page = await openEditorWith(bed.browser, files, { timezoneId: 'UTC', locale: 'en-US' });
     await openTool(page, 3, '[data-time-panel]');
     // Once the first file is open and selected, the form is enabled.
     await expect.poll(() => page.locator('[data-time-update]').isEnabled()).toBe(true);

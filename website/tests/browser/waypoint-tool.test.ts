@@ -1,25 +1,14 @@
-import { mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { GPXFile } from 'gpx';
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { screenshots, useBrowser } from './bed';
 import { dropFilesAndWaitForFit, exportedDocument, openEditorWith, openTool, realFile } from './editor-page';
 
-const screenshots = fileURLToPath(new URL('../../test-results/browser/', import.meta.url));
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-    mkdirSync(screenshots, { recursive: true });
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 /** The editor with one real track open (and selected), the waypoint tool open. */
 async function editorWithTrack(): Promise<Page> {
-    const page = await openEditorWith(browser, []);
+    const page = await openEditorWith(bed.browser, []);
     await page.locator('#map canvas').waitFor();
     await openTool(page, 1, '[data-waypoint-panel]');
     // Nothing selected, no point chosen: the form is disabled and asks for a file.
