@@ -80,12 +80,11 @@ export async function downloadZip(fileIds: readonly string[], exclude: readonly 
     return archive ? saveAs(archive, ZIP_NAME) : false;
 }
 
-/** An export is counted once it was written, never for a cancelled or failed save. */
+/** Counts the export as asked (what the save dialog then does is the user's), then writes it. */
 export async function exportFiles(fileIds: readonly string[], exclude: readonly ExcludeKey[]): Promise<void> {
-    let written = false;
-    if (fileIds.length > 1) written = await downloadZip(fileIds, exclude);
-    else if (fileIds.length === 1) written = await downloadGPXFile(fileIds[0], exclude);
-    if (written) track('file.export', { format: fileIds.length > 1 ? 'zip' : 'gpx', count: fileIds.length });
+    track('file.export', { format: fileIds.length > 1 ? 'zip' : 'gpx', count: fileIds.length });
+    if (fileIds.length > 1) await downloadZip(fileIds, exclude);
+    else if (fileIds.length === 1) await downloadGPXFile(fileIds[0], exclude);
 }
 
 /** Files holding selected items, each once, in the user's file order. */

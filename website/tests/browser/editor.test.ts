@@ -62,11 +62,21 @@ describe('editor page', () => {
 
         // The profile's resizer: dragging up enlarges the bottom panel and stops at 300 px.
         const row = page.locator('[data-resizer="row"]');
-        const box = (await row.boundingBox())!;
-        await page.mouse.move(box.x + 50, box.y + 1);
-        await page.mouse.down();
-        await page.mouse.move(box.x + 50, box.y - 59);
-        expect(await page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(230);
+        const bottomHeight = () => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight);
+        let box = (await row.boundingBox())!;
+        // Dragged again when the stored sizes arrive during the first drag and replace its size.
+        await expect
+            .poll(async () => {
+                box = (await row.boundingBox())!;
+                const before = await bottomHeight();
+                await page.mouse.move(box.x + 50, box.y + 1);
+                await page.mouse.down();
+                await page.mouse.move(box.x + 50, box.y - 59);
+                const grown = (await bottomHeight()) - before;
+                if (grown !== 60) await page.mouse.up();
+                return grown;
+            })
+            .toBe(60);
         await page.mouse.move(box.x + 50, box.y - 600);
         await page.mouse.up();
         await expect.poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(300);
@@ -151,6 +161,27 @@ describe('editor page', () => {
         }
         expect(new Set(names.map((name) => name.toLowerCase())).size).toBe(names.length);
         for (const name of names) expect(pointsOf(await zip.file(name)!.async('string'))).toEqual(pointsOf(source));
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('offers the card of a new point where the bare map is right-clicked', async () => {
+        const { page, errors } = await openEditor('/app#14/41.39/2.17');
+        const box = (await page.locator('#map canvas').boundingBox())!;
+        const card = page.locator('.maplibregl-popup [data-map-popup]');
+        // The map answers once it has loaded.
+        await expect
+            .poll(async () => {
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+                return card.count();
+            })
+            .toBe(1);
+        const link = card.getByRole('link', { name: 'Edit in OpenStreetMap' });
+        const [, zoom, lat, lon] = (await link.getAttribute('href'))!.match(/#map=(\d+)\/([-\d.]+)\/([-\d.]+)$/)!;
+        expect(Number(zoom)).toBe(15);
+        expect(Math.abs(Number(lat) - 41.39)).toBeLessThan(0.001);
+        expect(Math.abs(Number(lon) - 2.17)).toBeLessThan(0.001);
+        expect(await link.getAttribute('target')).toBe('_blank');
         expect(errors).toEqual([]);
         await page.context().close();
     });
