@@ -102,6 +102,23 @@ describe('editor page', () => {
         await page.context().close();
     });
 
+    it('heads the bar with the logo link, and writes shortcut hints and the full-screen state in the menus', async () => {
+        const { page, errors } = await openEditor();
+        const logo = page.locator('header.menu-bar > a[target="_blank"]').first();
+        expect(await logo.getByRole('img', { name: 'Tramvale' }).count()).toBeGreaterThan(0);
+        await openMenu(page, 'File');
+        expect(await menuEntry(page, 'Export all...').locator('kbd').innerText()).toBe('⇧ Ctrl S');
+        await openMenu(page, 'View');
+        const fullscreen = page.getByRole('menuitemcheckbox', { name: /^Full screen/ });
+        expect(await fullscreen.getAttribute('aria-checked')).toBe('false');
+        await fullscreen.click();
+        await expect.poll(() => page.evaluate(() => document.fullscreenElement !== null)).toBe(true);
+        await openMenu(page, 'View');
+        expect(await fullscreen.getAttribute('aria-checked')).toBe('true');
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
     it('shows at most three notifications at once', async () => {
         const { page } = await openEditor();
         await dropFiles(
