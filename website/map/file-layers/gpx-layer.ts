@@ -53,6 +53,11 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
     paint: { 'text-color': 'white', 'text-halo-width': 0.2, 'text-halo-color': 'white' },
 });
 
+interface SegmentIndex {
+    trackIndex: number;
+    segmentIndex: number;
+}
+
 const treeView = (): boolean => get(appSettings.treeFileView) === true;
 const tool = (): number | null => get(currentTool());
 
@@ -84,6 +89,8 @@ export class GPXLayer {
     ];
     private listenedMap: MapLibreMap | undefined;
     private registered = { line: false, waypoints: false };
+    /** The line under the pointer (and its segment when known): its cursor follows the tool and the selection while it rests there. */
+    private lineHover: { segment: SegmentIndex | undefined } | undefined;
     private dragCount = 0;
 
     constructor(fileId: string, file: Readable<FileStateValue | undefined>) {
@@ -107,7 +114,9 @@ export class GPXLayer {
                     this.update();
                 }
                 if (selected) this.moveToFront();
+                this.showLineCursor();
             }),
+            currentTool().subscribe(() => this.showLineCursor()),
             appSettings.directionMarkers.subscribe(() => this.update()),
         );
     }
@@ -207,6 +216,7 @@ export class GPXLayer {
                 // A map between styles has nothing left to remove.
             }
         }
+        if (this.lineHover) this.onLineLeave();
         for (const release of this.unsubscribe.splice(0)) release();
         colorPalette.release(this.fileId, this.layerColor);
     }
@@ -255,7 +265,7 @@ export class GPXLayer {
 
     // Lines
 
-    private segmentOf(event: LayerMouseEvent) {
+    private segmentOf(event: LayerMouseEvent): SegmentIndex | undefined {
         const properties = event.features?.find((f) => f.layer.id === this.fileId)?.properties;
         if (!properties) return undefined;
         return { trackIndex: Number(properties.trackIndex), segmentIndex: Number(properties.segmentIndex) };
@@ -266,17 +276,23 @@ export class GPXLayer {
     }
 
     private onLineEnter(event: LayerMouseEvent): void {
-        const hit = this.segmentOf(event);
-        if (tool() === Tools.SCISSORS && hit && this.segmentSelected(hit.trackIndex, hit.segmentIndex)) {
-            mapCursor.notify(MapCursorState.SCISSORS, true);
-        } else {
-            mapCursor.notify(MapCursorState.LAYER_HOVER, true);
-        }
+        this.lineHover = { segment: this.segmentOf(event) };
+        this.showLineCursor();
     }
 
     private onLineLeave(): void {
+        this.lineHover = undefined;
         mapCursor.notify(MapCursorState.SCISSORS, false);
         mapCursor.notify(MapCursorState.LAYER_HOVER, false);
+    }
+
+    /** The scissors over a selected segment while that tool is open, the pointer over any other line. */
+    private showLineCursor(): void {
+        if (!this.lineHover) return;
+        const hit = this.lineHover.segment;
+        const scissors = tool() === Tools.SCISSORS && hit !== undefined && this.segmentSelected(hit.trackIndex, hit.segmentIndex);
+        mapCursor.notify(MapCursorState.SCISSORS, scissors);
+        mapCursor.notify(MapCursorState.LAYER_HOVER, !scissors);
     }
 
     private onLineMove(event: LayerMouseEvent): void {

@@ -111,4 +111,23 @@ describe('scissors tool', () => {
         expect(errors).toEqual([]);
         await page.context().close();
     });
+
+    const closings: [string, (page: Page) => Promise<void>][] = [
+        ['Escape', (page) => page.keyboard.press('Escape')],
+        // Pressed from the keyboard, so the pointer stays where it is.
+        ['the close button', (page) => page.locator('[data-tool-panel] header button[aria-label="Close"]').press('Enter')],
+    ];
+    it.each(closings)('gives back the line pointer once closed with %s while the pointer rests on the track', { timeout: 120_000 }, async (_, close) => {
+        const { page, errors } = await openWithTrack();
+        // Below every marker's zoom, over the selected line: the scissors.
+        const point = parseGPX(text).trk[0].trkseg[0].trkpt[90];
+        const centre = await centreMap(page, 11, point.getLatitude(), point.getLongitude());
+        await expect.poll(() => cursorAt(page, centre)).toContain('url(');
+
+        await close(page);
+        await expect.poll(() => page.locator('[data-scissors-panel]').count()).toBe(0);
+        await expect.poll(() => page.locator('#map canvas').evaluate((canvas) => (canvas as HTMLCanvasElement).style.cursor)).toBe('pointer');
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 });
