@@ -1,13 +1,13 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { loadTexts, shots, startTestBed, type TreeTestBed } from './bed';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { useBed } from '../../tests/browser/bed';
+import { loadTexts, shots, startTestBed } from './bed';
 import { everySensorRide } from './sensors';
 
-let bed: TreeTestBed;
+const bed = useBed(startTestBed);
 let page: Page;
 
 beforeAll(async () => {
-    bed = await startTestBed();
     page = await bed.open();
     await loadTexts(page, [{ name: 'ride.gpx', text: everySensorRide() }]);
     await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
@@ -15,8 +15,6 @@ beforeAll(async () => {
         () => (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)?.profileChart?._chart?.data.datasets[0]?.data.length > 0,
     );
 });
-afterAll(() => bed?.close());
-
 
 /** Runs in the page: the chart of the profile. */
 async function chartState<T>(read: string): Promise<T> {

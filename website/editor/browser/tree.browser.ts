@@ -1,12 +1,9 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
-import { loadTexts, shots, startTestBed, type TreeTestBed } from './bed';
+import { describe, expect, it, vi } from 'vitest';
+import { useBed } from '../../tests/browser/bed';
+import { loadTexts, shots, startTestBed } from './bed';
 
-let bed: TreeTestBed;
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(() => bed?.close());
+const bed = useBed(startTestBed);
 
 const point = (lat: number, lon: number) => `<trkpt lat="${lat}" lon="${lon}"><ele>100</ele></trkpt>`;
 const segment = (lat: number) => `<trkseg>${point(lat, 14)}${point(lat + 0.001, 14)}</trkseg>`;

@@ -9,6 +9,8 @@ import { startServices, type Services } from 'services';
 import { launchBrowser } from '../../tests/browser/browser';
 
 const root = fileURLToPath(new URL('../../build-map-tests/', import.meta.url));
+/** Where the map's browser tests leave their screenshots. */
+export const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
 const SERVICES_HOST = 'services.test';
 
 const TYPES: Record<string, string> = {

@@ -1,18 +1,14 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { idle, startTestBed, type MapTestBed } from './browser';
+import { useBed } from '../../tests/browser/bed';
+import { idle, shots, startTestBed } from './browser';
 
-let bed: MapTestBed;
-const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
+const bed = useBed(startTestBed);
 const fixture = (name: string) => readFileSync(resolve(realGPXDir, name), 'utf8');
 
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(() => bed?.close());
 beforeEach(() => bed.services.reset());
 
 // Two tracks of two segments near Ljubljana, and three waypoints; the second waypoint has a hostile description.

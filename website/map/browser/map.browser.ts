@@ -1,17 +1,13 @@
 import { decode, encode } from 'fast-png';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { bandAt, tileLat, tileLon } from '../../../tests/services/generators/terrain.js';
 import { slopeClassOf } from '../terrain/terrarium';
-import { idle, startTestBed, type MapTestBed } from './browser';
+import { useBed } from '../../tests/browser/bed';
+import { idle, shots, startTestBed } from './browser';
 
-let bed: MapTestBed;
-const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
+const bed = useBed(startTestBed);
 
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(() => bed?.close());
 beforeEach(() => bed.services.reset());
 
 const layerIds = (page: Page) => page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id) as string[]);
@@ -254,11 +250,7 @@ describe('the map', () => {
 });
 
 describe('without a connection', () => {
-    let offline: MapTestBed;
-    beforeAll(async () => {
-        offline = await startTestBed();
-    });
-    afterAll(() => offline?.close());
+    const offline = useBed(startTestBed);
 
     it('shows a tile kept in the offline store, with the style kept from before, after the services have stopped', async () => {
         const page = await offline.open({ basemap: 'raster' });

@@ -1,18 +1,15 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { idle, startTestBed, type MapTestBed } from './browser';
+import { afterAll, describe, expect, it } from 'vitest';
+import { useBed } from '../../tests/browser/bed';
+import { idle, shots, startTestBed } from './browser';
 
-let bed: MapTestBed;
+const bed = useBed(startTestBed);
 let servicesClosed = false;
-const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
 
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(async () => {
-    // The test stops the fixture server itself; the rest of the bed still goes.
+// The test stops the fixture server itself; the rest of the bed still goes. After-hooks run last registered
+// first, so this one comes before the bed's close.
+afterAll(() => {
     if (servicesClosed) bed.services.close = async () => {};
-    await bed?.close();
 });
 
 const panel = (page: Page) => page.locator('[data-offline-panel]');

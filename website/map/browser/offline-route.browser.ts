@@ -1,13 +1,9 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startTestBed, type MapTestBed } from './browser';
+import { describe, expect, it } from 'vitest';
+import { useBed } from '../../tests/browser/bed';
+import { startTestBed } from './browser';
 
-let bed: MapTestBed;
-
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(() => bed?.close());
+const bed = useBed(startTestBed);
 
 const panel = (page: Page) => page.locator('[data-offline-panel]');
 // Generous waits: the map page and the fixture server share the machine with other work.

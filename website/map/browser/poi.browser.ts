@@ -1,14 +1,9 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { idle, startTestBed, type MapTestBed } from './browser';
+import { describe, expect, it } from 'vitest';
+import { useBed } from '../../tests/browser/bed';
+import { idle, shots, startTestBed } from './browser';
 
-let bed: MapTestBed;
-const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
-
-beforeAll(async () => {
-    bed = await startTestBed();
-});
-afterAll(() => bed?.close());
+const bed = useBed(startTestBed);
 
 // A file to add points to, away from the points of interest of the fixture (central Barcelona).
 const file = `<?xml version="1.0"?>
