@@ -119,6 +119,43 @@ describe('editor page', () => {
         await page.context().close();
     });
 
+    it('deletes the whole file from the File menu, and only the selected track from the Edit menu and the keyboard', async () => {
+        const { page, errors } = await openEditor();
+        await dropFiles(page, [{ name: 'cerknica.gpx', text: fixture('cerknicko-jezero.gpx') }]);
+        await page.keyboard.press('Control+l');
+        const tree = page.locator('[data-file-tree]');
+        const tracks = () =>
+            tree.evaluate((element) => [...element.querySelectorAll('[data-item]')].filter((item) => /^gpx-0-track-\d+$/.test(item.getAttribute('data-item')!)).length);
+        // The file's node opens on its tracks.
+        await tree.locator('[data-chevron]').first().click();
+        await expect.poll(tracks).toBe(8);
+        const deleteEntry = () => page.getByRole('menuitem', { name: /^Delete(?! all)/ });
+        const selectSecondTrack = async () => {
+            await tree.locator('[data-item="gpx-0-track-1"]').click();
+            await expect.poll(() => tree.locator('[data-item="gpx-0-track-1"]').getAttribute('data-selected')).toBe('true');
+        };
+
+        await selectSecondTrack();
+        await openMenu(page, 'Edit');
+        await deleteEntry().click();
+        await expect.poll(tracks).toBe(7);
+        await page.keyboard.press('Control+z');
+        await expect.poll(tracks).toBe(8);
+
+        await selectSecondTrack();
+        await page.keyboard.press('Control+Backspace');
+        await expect.poll(tracks).toBe(7);
+        await page.keyboard.press('Control+z');
+        await expect.poll(tracks).toBe(8);
+
+        await selectSecondTrack();
+        await openMenu(page, 'File');
+        await deleteEntry().click();
+        await expect.poll(() => filesOpen(page)).toBe(false);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
     it('shows at most three notifications at once', async () => {
         const { page } = await openEditor();
         await dropFiles(
