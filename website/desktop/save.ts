@@ -16,8 +16,8 @@ const browserSave: SaveAs = async (data, name) => {
 let implementation: SaveAs = browserSave;
 
 /**
- * Every export and download of the document goes through here. Callers that count or report a save do
- * so after the promise says it was written.
+ * Every export and download of the document goes through here; the promise says whether it was written
+ * (a save dialog may be cancelled).
  */
 export const saveAs: SaveAs = (data, name) => implementation(data, name);
 

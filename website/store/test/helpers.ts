@@ -10,10 +10,12 @@ export function freshDatabase(): Database {
     return new Database(`test-${process.pid}-${counter}`);
 }
 
-/** Waits (without a time limit of its own) until the condition holds; live queries answer asynchronously. */
+/** Waits until the condition holds; live queries answer asynchronously. The limit only stops a hang, well
+ *  inside the test's own, since a busy machine stretches every round. */
 export async function until(condition: () => boolean, what = 'condition'): Promise<void> {
-    for (let round = 0; !condition(); round++) {
-        if (round > 5000) throw new Error(`never reached: ${what}`);
+    const giveUp = Date.now() + 20_000;
+    while (!condition()) {
+        if (Date.now() > giveUp) throw new Error(`never reached: ${what}`);
         await new Promise((resolve) => setTimeout(resolve, 1));
     }
 }
