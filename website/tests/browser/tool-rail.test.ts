@@ -1,16 +1,9 @@
-import type { Browser, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser } from './browser';
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { useBrowser } from './bed';
 import { openEditorWith, openTool, realFile } from './editor-page';
 
-let browser: Browser;
-
-beforeAll(async () => {
-    browser = await launchBrowser();
-});
-afterAll(async () => {
-    await browser?.close();
-});
+const bed = useBrowser();
 
 const openTooltips = (page: Page) => page.locator('[data-slot=tooltip-content]').allInnerTexts();
 const railButton = (page: Page, tool: number) => page.locator(`[data-tool-button="${tool}"]`);
@@ -24,7 +17,7 @@ const settle = (page: Page) => page.evaluate(() => new Promise((done) => request
 
 /** The editor with a track, the scissors opened from the rail (its button keeps the focus) and the pointer on the map. */
 async function withToolOpen(): Promise<Page> {
-    const page = await openEditorWith(browser, [realFile('Mojstrovka.gpx')]);
+    const page = await openEditorWith(bed.browser, [realFile('Mojstrovka.gpx')]);
     await openTool(page, 2, '[data-scissors-panel]');
     expect(await focusedTool(page)).toBe('2');
     return page;
