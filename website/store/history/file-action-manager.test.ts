@@ -47,6 +47,19 @@ describe('the undo history', () => {
         expect(await s.manager.undo()).toBe(false);
     });
 
+    it('has undo and redo current as soon as a step, an undo or a redo has ended', async () => {
+        const s = await opened();
+        await s.manager.applyGlobal((draft) => {
+            draft.set('gpx-0', sampleFile('gpx-0', 'Morning ride'));
+        });
+        await rename(s, 'gpx-0', 'Evening ride');
+        expect([get(s.manager.patchIndex), get(s.manager.canUndo), get(s.manager.canRedo)]).toEqual([1, true, false]);
+        await s.manager.undo();
+        expect([get(s.manager.patchIndex), get(s.manager.canUndo), get(s.manager.canRedo)]).toEqual([0, true, true]);
+        await s.manager.redo();
+        expect([get(s.manager.patchIndex), get(s.manager.canRedo)]).toEqual([1, false]);
+    });
+
     it('records adding a file as an add at its id, and undoing it closes the file', async () => {
         const s = await opened();
         await s.manager.applyGlobal((draft) => {

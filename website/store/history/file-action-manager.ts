@@ -276,6 +276,9 @@ export class FileActionManager {
         try {
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
+            // The live queries follow later; undo and redo must be current once the step has ended.
+            this._patchIndex.set(await readPosition(db));
+            this._range.set(await readRange(db));
             return true;
         } catch (error) {
             this._awaited.clear();
