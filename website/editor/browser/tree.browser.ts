@@ -76,7 +76,26 @@ async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower
     // Into another list, rows below the dragged one move up as its placeholder leaves: follow the target.
     const end = follow ? await target() : start;
     await page.mouse.move(end.x, end.y + 1, { steps: 2 });
+    // The list ignores the pointer for a moment after each move of the placeholder, so a quick drag can end
+    // before it reached the target's list: rest there as a user does until it has (a refused drop never does).
+    for (let rest = 0; rest < 20 && !(await placeholderBeside(page, to)); rest++) {
+        await page.waitForTimeout(50);
+        const at = follow ? await target() : end;
+        await page.mouse.move(at.x, at.y + 1 + (rest % 2));
+    }
     await page.mouse.up();
+}
+
+/** Whether the dragged row's placeholder stands in the list that holds the target row itself. */
+function placeholderBeside(page: Page, to: string): Promise<boolean> {
+    return page.evaluate((to) => {
+        const ghost = document.querySelector('.sortable-ghost');
+        const row = document.querySelector(`[data-item="${to}"]`);
+        if (!ghost?.parentElement || !row) return false;
+        // The row must be the sibling's own row, not one in a list nested within it.
+        const ownRow = (item: Element) => (item.matches('[data-item]') ? item : item.querySelector('[data-item]'));
+        return [...ghost.parentElement.children].some((child) => child !== ghost && ownRow(child) === row);
+    }, to);
 }
 
 describe('drag and drop in the file tree', () => {
