@@ -18,6 +18,8 @@ const settle = (page: Page) => page.evaluate(() => new Promise((done) => request
 /** The editor with a track, the scissors opened from the rail (its button keeps the focus) and the pointer on the map. */
 async function withToolOpen(): Promise<Page> {
     const page = await openEditorWith(bed.browser, [realFile('Mojstrovka.gpx')]);
+    // The export shortcut does nothing until the file is open.
+    await page.locator('[data-item="gpx-0"]').waitFor();
     await openTool(page, 2, '[data-scissors-panel]');
     expect(await focusedTool(page)).toBe('2');
     return page;
