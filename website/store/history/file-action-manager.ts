@@ -206,7 +206,10 @@ export class FileActionManager {
                 await this._storePatches(db, patches, inversePatches);
                 await this._commitFileStateChange(db, documents, kept, deleted);
             });
-            if (saved) this._publish(documents, kept, deleted, previous);
+            if (saved) {
+                this._publish(documents, kept, deleted, previous);
+                await this._showHistory(db);
+            }
             return saved;
         });
     }
@@ -227,7 +230,10 @@ export class FileActionManager {
                 await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
                 await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
             });
-            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous, true);
+            if (saved && step) {
+                this._publish(step.documents, step.kept, step.deleted, step.previous, true);
+                await this._showHistory(db);
+            }
             return saved && step !== undefined;
         });
     }
@@ -268,6 +274,12 @@ export class FileActionManager {
         return get(this._collection.database);
     }
 
+    /** The live queries follow later; undo and redo must be current once a step has ended. */
+    private async _showHistory(db: Database): Promise<void> {
+        this._patchIndex.set(await readPosition(db));
+        this._range.set(await readRange(db));
+    }
+
     /**
      * One transaction over the history and the files. On failure nothing of it stays in the database,
      * the documents and the selection stay as they were, and the user is told.
@@ -276,9 +288,6 @@ export class FileActionManager {
         try {
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
-            // The live queries follow later; undo and redo must be current once the step has ended.
-            this._patchIndex.set(await readPosition(db));
-            this._range.set(await readRange(db));
             return true;
         } catch (error) {
             this._awaited.clear();
