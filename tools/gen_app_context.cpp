@@ -44,12 +44,14 @@ struct Resolution {
       const json& permission = ext["permissions"][name];
       const std::set<std::string> known = ext["commands"].get<std::set<std::string>>();
       for (const auto& command : permission.value("commands", json::array())) {
-        if (!known.count(command.get<std::string>())) throw std::runtime_error(identifier + " names an unknown command");
+        if (!known.count(command.get<std::string>()))
+          throw std::runtime_error(identifier + " names an unknown command");
         commands.insert("plugin:" + extension + "|" + command.get<std::string>());
       }
       if (permission.contains("scope")) {
         for (const char* kind : {"allow", "deny"}) {
-          for (const auto& entry : permission["scope"].value(kind, json::array())) scopes[extension][kind].push_back(entry);
+          for (const auto& entry : permission["scope"].value(kind, json::array()))
+            scopes[extension][kind].push_back(entry);
         }
       }
       for (const auto& member : permission.value("permissions", json::array())) {

@@ -35,7 +35,8 @@ std::string compress(const std::string& data) {
   if (size == 0) size = data.size() + 1024;
   std::string out(size, '\0');
   if (!BrotliEncoderCompress(kBrotliQuality, kBrotliWindowBits, BROTLI_MODE_GENERIC, data.size(),
-                             reinterpret_cast<const uint8_t*>(data.data()), &size, reinterpret_cast<uint8_t*>(out.data()))) {
+                             reinterpret_cast<const uint8_t*>(data.data()), &size,
+                             reinterpret_cast<uint8_t*>(out.data()))) {
     throw std::runtime_error("brotli failed");
   }
   out.resize(size);
@@ -133,12 +134,14 @@ int main(int argc, char** argv) {
     cpp << "// Generated from " << folder.generic_string() << "; do not edit.\n"
         << "#include \"asset_table.h\"\n\n"
         << "extern \"C\" const unsigned char " << blob << "[];\n"
-        << "__asm__(\".section .rodata\\n\"\n        \".balign 16\\n\"\n        \".globl " << blob << "\\n\"\n        \""
-        << blob << ":\\n\"\n        \".incbin \\\"" << escaped_path << "\\\"\\n\"\n        \".byte 0\\n\"\n        \".previous\\n\");\n\n"
+        << "__asm__(\".section .rodata\\n\"\n        \".balign 16\\n\"\n        \".globl " << blob
+        << "\\n\"\n        \"" << blob << ":\\n\"\n        \".incbin \\\"" << escaped_path
+        << "\\\"\\n\"\n        \".byte 0\\n\"\n        \".previous\\n\");\n\n"
         << "namespace {\n\n";
     cpp << "constexpr tramvale::Displacement kDisplacements[] = {";
     for (size_t i = 0; i < hash.displacements.size(); ++i) {
-      cpp << (i % 8 == 0 ? "\n    " : " ") << "{" << hash.displacements[i].d1 << "u, " << hash.displacements[i].d2 << "u},";
+      cpp << (i % 8 == 0 ? "\n    " : " ") << "{" << hash.displacements[i].d1 << "u, " << hash.displacements[i].d2
+          << "u},";
     }
     if (hash.displacements.empty()) cpp << "{0u, 0u}";
     cpp << "\n};\n\nconst tramvale::AssetEntry kEntries[] = {\n";

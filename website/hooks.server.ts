@@ -5,5 +5,7 @@ import { isLanguage } from './shell/languages';
 export const handle: Handle = ({ event, resolve }) => {
     const param = (event.params as { language?: string }).language;
     const lang = param && isLanguage(param) ? param : 'en';
-    return resolve(event, { transformPageChunk: ({ html }) => html.replace('<html lang="en">', `<html lang="${lang}">`) });
+    return resolve(event, {
+        transformPageChunk: ({ html }) => html.replace('<html lang="en">', `<html lang="${lang}">`),
+    });
 };

@@ -15,9 +15,15 @@ function publicEnvModule(env: Record<string, string | undefined>): Plugin {
         generateBundle(options) {
             if (this.environment?.config.build.ssr || options.dir?.includes('/server')) return;
             const { values } = readBuildSettings(env);
-            this.emitFile({ type: 'asset', fileName: '_app/env.js', source: `export const env = ${JSON.stringify(values)};\n` });
+            this.emitFile({
+                type: 'asset',
+                fileName: '_app/env.js',
+                source: `export const env = ${JSON.stringify(values)};\n`,
+            });
             const siteUrl = values.PUBLIC_SITE_URL.replace(/\/+$/, '');
-            for (const [fileName, source] of Object.entries(manifestFiles(siteUrl, new URL('./locales/', import.meta.url)))) {
+            for (const [fileName, source] of Object.entries(
+                manifestFiles(siteUrl, new URL('./locales/', import.meta.url)),
+            )) {
                 this.emitFile({ type: 'asset', fileName, source });
             }
         },

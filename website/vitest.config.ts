@@ -14,6 +14,13 @@ export default defineConfig({
         testTimeout: 30_000,
         hookTimeout: 30_000,
         include: ['**/*.test.ts'],
-        exclude: ['node_modules/**', 'build/**', 'build-desktop/**', '.svelte-kit/**', '.svelte-kit-desktop/**', 'tests/browser/**'],
+        exclude: [
+            'node_modules/**',
+            'build/**',
+            'build-desktop/**',
+            '.svelte-kit/**',
+            '.svelte-kit-desktop/**',
+            'tests/browser/**',
+        ],
     },
 });

@@ -31,7 +31,9 @@ describe('buildGPX rules', () => {
     });
 
     it('names a single unnamed track after the metadata', () => {
-        const file = parseGPX('<gpx><metadata><name>Morning ride</name></metadata><trk><name></name><trkseg/></trk></gpx>');
+        const file = parseGPX(
+            '<gpx><metadata><name>Morning ride</name></metadata><trk><name></name><trkseg/></trk></gpx>',
+        );
         expect(buildGPX(file)).toContain('<trk>\n    <name>Morning ride</name>\n  </trk>');
     });
 

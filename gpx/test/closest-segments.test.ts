@@ -40,7 +40,22 @@ function statisticsOf(f: GPXFile): StatisticsSource & { asked: string[] } {
 
 describe('getClosestTrackSegments', () => {
     it('two segments crossing at the location are both returned', () => {
-        const f = file([[[-0.01, 0], [0, 0], [0.01, 0]]], [[[0, -0.01], [0, 0], [0, 0.01]]]);
+        const f = file(
+            [
+                [
+                    [-0.01, 0],
+                    [0, 0],
+                    [0.01, 0],
+                ],
+            ],
+            [
+                [
+                    [0, -0.01],
+                    [0, 0],
+                    [0, 0.01],
+                ],
+            ],
+        );
         expect(getClosestTrackSegments(f, statisticsOf(f), { lat: 0, lon: 0 })).toEqual([
             [0, 0],
             [1, 0],
@@ -48,19 +63,50 @@ describe('getClosestTrackSegments', () => {
     });
 
     it('returns the segment of the nearest point', () => {
-        const f = file([[[0, 0], [0, 0.01]], [[0.02, 0], [0.02, 0.01]]], [[[0.05, 0.05]]]);
+        const f = file(
+            [
+                [
+                    [0, 0],
+                    [0, 0.01],
+                ],
+                [
+                    [0.02, 0],
+                    [0.02, 0.01],
+                ],
+            ],
+            [[[0.05, 0.05]]],
+        );
         expect(getClosestTrackSegments(f, statisticsOf(f), { lat: 0.019, lon: 0.004 })).toEqual([[0, 1]]);
     });
 
     it('does not look into segments whose box is farther than the best point', () => {
-        const f = file([[[0, 0], [0, 0.01]]], [[[1, 1], [1.01, 1.01]]], [[]]);
+        const f = file(
+            [
+                [
+                    [0, 0],
+                    [0, 0.01],
+                ],
+            ],
+            [
+                [
+                    [1, 1],
+                    [1.01, 1.01],
+                ],
+            ],
+            [[]],
+        );
         const statistics = statisticsOf(f);
         expect(getClosestTrackSegments(f, statistics, { lat: 0, lon: 0.001 })).toEqual([[0, 0]]);
         expect(statistics.asked).toEqual(['gpx-1-track-0--0', 'gpx-1-track-1--0']);
     });
 
     it('lists a segment once per equally near point', () => {
-        const f = file([[[0, -0.001], [0, 0.001]]]);
+        const f = file([
+            [
+                [0, -0.001],
+                [0, 0.001],
+            ],
+        ]);
         expect(getClosestTrackSegments(f, statisticsOf(f), { lat: 0, lon: 0 })).toEqual([
             [0, 0],
             [0, 0],

@@ -31,7 +31,12 @@ function terrariumTile(size = SIZE): Buffer {
 const decodePNG = async (data: Buffer): Promise<TileImage> => PNG.sync.read(data);
 
 /** Serves one tile at (x, y); every other address fails like a network without the tile. */
-function source(x: number, y: number, tile: Buffer = terrariumTile(), requested: string[] = []): TerrainTileSource<Buffer> {
+function source(
+    x: number,
+    y: number,
+    tile: Buffer = terrariumTile(),
+    requested: string[] = [],
+): TerrainTileSource<Buffer> {
     return {
         url: 'http://127.0.0.1/terrain/{z}/{x}/{y}.png',
         fetchTile: async (url) => {
@@ -117,7 +122,18 @@ describe('getElevation', () => {
 describe('elevations given to a document', () => {
     it('an unknown elevation keeps the point’s own, a known one replaces it', () => {
         const file = new GPXFile({
-            trk: [{ trkseg: [{ trkpt: [{ attributes: { lat: 0, lon: 0 }, ele: 1500 }, { attributes: { lat: 0, lon: 0.001 }, ele: 1510 }] }] }],
+            trk: [
+                {
+                    trkseg: [
+                        {
+                            trkpt: [
+                                { attributes: { lat: 0, lon: 0 }, ele: 1500 },
+                                { attributes: { lat: 0, lon: 0.001 }, ele: 1510 },
+                            ],
+                        },
+                    ],
+                },
+            ],
             wpt: [{ attributes: { lat: 0, lon: 0 } }],
         });
         const elevations = [undefined, 1512, undefined, 7];

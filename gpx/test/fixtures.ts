@@ -8,7 +8,9 @@ function findFixtures(): string {
     const checkout = fileURLToPath(new URL('../..', import.meta.url));
     const roots = [checkout];
     try {
-        const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], { cwd: checkout });
+        const common = execFileSync('git', ['rev-parse', '--path-format=absolute', '--git-common-dir'], {
+            cwd: checkout,
+        });
         roots.push(dirname(common.toString().trim()));
     } catch {
         // Not a git checkout: only the checkout itself.

@@ -81,7 +81,10 @@ describe('getClosestLinePoint', () => {
         expect(getClosestLinePoint(line, location, out)).toBe(line[point]);
         expect(out.before).toBe(before);
         expect(out.index).toBe(index);
-        expect(out.distance).toBeCloseTo(pointToSegmentDistance(line[index - (before ? 0 : 1)], line[index + (before ? 1 : 0)], location), 9);
+        expect(out.distance).toBeCloseTo(
+            pointToSegmentDistance(line[index - (before ? 0 : 1)], line[index + (before ? 1 : 0)], location),
+            9,
+        );
     });
 
     it('a tie between pieces keeps the earlier one', () => {

@@ -10,7 +10,9 @@ import { realGPXDir } from './fixtures';
 const PYTHON = '/usr/bin/python3';
 const script = fileURLToPath(new URL('./gpxpy-lengths.py', import.meta.url));
 
-const names = readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx')).sort();
+const names = readdirSync(realGPXDir)
+    .filter((name) => name.endsWith('.gpx'))
+    .sort();
 const reference: Record<string, { tracks?: number[]; error?: string }> = JSON.parse(
     execFileSync(PYTHON, [script, ...names.map((name) => resolve(realGPXDir, name))], { encoding: 'utf-8' }),
 );

@@ -17,12 +17,54 @@ const levels = [ROOT, FILE, TRACK, SEGMENT, WAYPOINTS, WAYPOINT];
 describe('item ids', () => {
     it.each<[ListItem, string | number, string, (string | number | undefined)[], string, string]>([
         // item, getId, getFullId, getIdAtLevel for ROOT..WAYPOINT, getFileId, parent's full id
-        [new ListRootItem(), 'root', 'root', [undefined, undefined, undefined, undefined, undefined, undefined], '', 'root'],
-        [new ListFileItem('gpx-3'), 'gpx-3', 'gpx-3', ['gpx-3', undefined, undefined, undefined, undefined, undefined], 'gpx-3', 'root'],
-        [new ListTrackItem('gpx-0', 1), 1, 'gpx-0-track-1', ['gpx-0', 1, undefined, undefined, undefined, undefined], 'gpx-0', 'gpx-0'],
-        [new ListTrackSegmentItem('gpx-0', 1, 0), 0, 'gpx-0-track-1--0', ['gpx-0', 1, 0, undefined, undefined, undefined], 'gpx-0', 'gpx-0-track-1'],
-        [new ListWaypointsItem('gpx-3'), 'waypoints', 'gpx-3-waypoints', ['gpx-3', 'waypoints', undefined, undefined, undefined, undefined], 'gpx-3', 'gpx-3'],
-        [new ListWaypointItem('gpx-3', 12), 12, 'gpx-3-waypoint-12', ['gpx-3', 'waypoints', undefined, undefined, 12, undefined], 'gpx-3', 'gpx-3-waypoints'],
+        [
+            new ListRootItem(),
+            'root',
+            'root',
+            [undefined, undefined, undefined, undefined, undefined, undefined],
+            '',
+            'root',
+        ],
+        [
+            new ListFileItem('gpx-3'),
+            'gpx-3',
+            'gpx-3',
+            ['gpx-3', undefined, undefined, undefined, undefined, undefined],
+            'gpx-3',
+            'root',
+        ],
+        [
+            new ListTrackItem('gpx-0', 1),
+            1,
+            'gpx-0-track-1',
+            ['gpx-0', 1, undefined, undefined, undefined, undefined],
+            'gpx-0',
+            'gpx-0',
+        ],
+        [
+            new ListTrackSegmentItem('gpx-0', 1, 0),
+            0,
+            'gpx-0-track-1--0',
+            ['gpx-0', 1, 0, undefined, undefined, undefined],
+            'gpx-0',
+            'gpx-0-track-1',
+        ],
+        [
+            new ListWaypointsItem('gpx-3'),
+            'waypoints',
+            'gpx-3-waypoints',
+            ['gpx-3', 'waypoints', undefined, undefined, undefined, undefined],
+            'gpx-3',
+            'gpx-3',
+        ],
+        [
+            new ListWaypointItem('gpx-3', 12),
+            12,
+            'gpx-3-waypoint-12',
+            ['gpx-3', 'waypoints', undefined, undefined, 12, undefined],
+            'gpx-3',
+            'gpx-3-waypoints',
+        ],
     ])('%o', (item, id, fullId, atLevels, fileId, parentId) => {
         expect(item.getId()).toBe(id);
         expect(item.getFullId()).toBe(fullId);
@@ -66,7 +108,12 @@ describe('sortItems', () => {
             true,
             ['f-track-0--2', 'f-track-1--0'],
         ],
-        ['tracks before the waypoint group', [new ListWaypointsItem('f'), new ListTrackItem('f', 4)], false, ['f-track-4', 'f-waypoints']],
+        [
+            'tracks before the waypoint group',
+            [new ListWaypointsItem('f'), new ListTrackItem('f', 4)],
+            false,
+            ['f-track-4', 'f-waypoints'],
+        ],
         [
             'tracks and waypoints by index, files keeping their order',
             [

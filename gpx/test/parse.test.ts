@@ -41,7 +41,9 @@ describe('lenientNumber', () => {
 describe('parseGPX values', () => {
     it('reads lenient coordinates and skips points without finite ones', () => {
         const file = parseGPX(
-            track('<trkpt lat=" 45.5 " lon="6.1abc"/><trkpt lat="1"/><trkpt lat="Infinity" lon="2"/><trkpt lat="N45" lon="north"/>'),
+            track(
+                '<trkpt lat=" 45.5 " lon="6.1abc"/><trkpt lat="1"/><trkpt lat="Infinity" lon="2"/><trkpt lat="N45" lon="north"/>',
+            ),
         );
         expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes)).toEqual([
             { lat: 45.5, lon: 6.1 },
@@ -65,7 +67,7 @@ describe('parseGPX values', () => {
 
     it('keeps the first of a repeated single-valued element', () => {
         const file = parseGPX(
-            gpx('<wpt lat="1" lon="2"><name>first</name><name>second</name><ele>1</ele><ele>2</ele></wpt>') ,
+            gpx('<wpt lat="1" lon="2"><name>first</name><name>second</name><ele>1</ele><ele>2</ele></wpt>'),
         );
         expect([file.wpt[0].name, file.wpt[0].ele]).toEqual(['first', 1]);
         expect(firstPoint(track('<trkpt lat="1" lon="2"><ele>7</ele><ele>8</ele></trkpt>')).ele).toBe(7);

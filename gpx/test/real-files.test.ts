@@ -5,7 +5,9 @@ import { afterAll, describe, expect, it } from 'vitest';
 import { buildGPX, parseGPX } from '../src';
 import { realGPXDir, validateWithSchema } from './fixtures';
 
-const names = readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx')).sort();
+const names = readdirSync(realGPXDir)
+    .filter((name) => name.endsWith('.gpx'))
+    .sort();
 const written = new Map<string, string>();
 const outDir = mkdtempSync(join(tmpdir(), 'gpx-written-'));
 afterAll(() => rmSync(outDir, { recursive: true, force: true }));

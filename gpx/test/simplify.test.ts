@@ -9,15 +9,29 @@ describe('ramerDouglasPeucker', () => {
     it.each([
         ['no points', [], []],
         ['one point', [{ lat: 0, lon: 0 }], [undefined]],
-        ['three collinear points', [{ lat: 0, lon: 0 }, { lat: 0, lon: 0.01 }, { lat: 0, lon: 0.02 }], [undefined, undefined]],
+        [
+            'three collinear points',
+            [
+                { lat: 0, lon: 0 },
+                { lat: 0, lon: 0.01 },
+                { lat: 0, lon: 0.02 },
+            ],
+            [undefined, undefined],
+        ],
         [
             'a middle point 60 m off the line',
-            [{ lat: 0, lon: 0 }, { lat: SIXTY_METRES, lon: 0.01 }, { lat: 0, lon: 0.02 }],
+            [
+                { lat: 0, lon: 0 },
+                { lat: SIXTY_METRES, lon: 0.01 },
+                { lat: 0, lon: 0.02 },
+            ],
             [undefined, 60, undefined],
         ],
     ])('%s', (_name, points, distances) => {
         const result = ramerDouglasPeucker(points, 50);
-        expect(result.map((r) => r.distance).map((d) => (d === undefined ? d : Math.round(d * 1e6) / 1e6))).toEqual(distances);
+        expect(result.map((r) => r.distance).map((d) => (d === undefined ? d : Math.round(d * 1e6) / 1e6))).toEqual(
+            distances,
+        );
         if (points.length > 0) {
             expect(result[0].point).toBe(points[0]);
             expect(result.at(-1)!.point).toBe(points.at(-1));

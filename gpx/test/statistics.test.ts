@@ -69,7 +69,12 @@ describe('segment statistics', () => {
     });
 
     it('a step’s distance belongs to the way tags of the point where it starts', () => {
-        const tags: Record<string, string>[] = [{ surface: 'asphalt' }, { surface: 'gravel', highway: 'track' }, { surface: 'asphalt' }, {}];
+        const tags: Record<string, string>[] = [
+            { surface: 'asphalt' },
+            { surface: 'gravel', highway: 'track' },
+            { surface: 'asphalt' },
+            {},
+        ];
         const { global } = statisticsOf(line([0, 1, 3, 6], (k) => ({ tags: tags[k] })));
         expect(Object.keys(global.extensions).sort()).toEqual(['highway', 'surface']);
         expect(global.extensions.surface.asphalt).toBeCloseTo(4, 6);
@@ -102,7 +107,12 @@ describe('elevation gain, loss and slopes', () => {
 
     it.each([
         ['a peak 30 m above the line is a key point', 130, { gain: 30, loss: 30 }, [30, 30]],
-        ['15 m is below the tolerance: one stretch smoothed by the 0.1 km window (mean 105 m)', 115, { gain: 5, loss: 5 }, [5, 5]],
+        [
+            '15 m is below the tolerance: one stretch smoothed by the 0.1 km window (mean 105 m)',
+            115,
+            { gain: 5, loss: 5 },
+            [5, 5],
+        ],
     ])('%s', (_name, middle, totals, gainAtMiddleAndEnd) => {
         const { global, local } = statisticsOf(line([0, 1, 2], (k) => ({ ele: [100, middle, 100][k] })));
         expect(global.elevation.gain).toBeCloseTo(totals.gain, 9);
@@ -198,9 +208,10 @@ describe('slices', () => {
 describe('merging', () => {
     it('sums totals, spans times, recomputes speeds and weighs averages', () => {
         const a = statisticsOf(line([0, 1], (k) => ({ t: k * 60, hr: 100, tags: { surface: 'asphalt' } }))).global;
-        const b = statisticsOf(
-            [point(1, 1, { t: 600, hr: 160, atemp: 0, tags: { surface: 'asphalt' } }), point(1, 1 + 2 / 111.19508, { t: 720, hr: 160, atemp: 0 })],
-        ).global;
+        const b = statisticsOf([
+            point(1, 1, { t: 600, hr: 160, atemp: 0, tags: { surface: 'asphalt' } }),
+            point(1, 1 + 2 / 111.19508, { t: 720, hr: 160, atemp: 0 }),
+        ]).global;
         const merged = new GPXGlobalStatistics().mergeWith(a).mergeWith(b);
         expect(merged.length).toBe(4);
         expect(merged.distance.total).toBeCloseTo(3, 3);

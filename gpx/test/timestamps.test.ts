@@ -97,25 +97,58 @@ describe('replaceTrackPoints', () => {
 
     it('shifts timed new points that start before the previous point', () => {
         const s = timed([0, 1], [0, 3600]);
-        s.replaceTrackPoints(2, 1, line([2, 3], (k) => ({ t: 10 + 60 * k })), undefined);
+        s.replaceTrackPoints(
+            2,
+            1,
+            line([2, 3], (k) => ({ t: 10 + 60 * k })),
+            undefined,
+        );
         expect(seconds(s.trkpt)).toEqual([0, 3600, 3601, 3661]);
     });
 
     it.each([
         ['a gap after the previous point closes to 1 s', [3, 4], [3720, 3780], undefined, true, [0, 60, 120, 121, 181]],
         ['a gap closes to 1 s with a speed as well', [3, 4], [3720, 3780], 10, true, [0, 60, 120, 121, 181]],
-        ['the same place as the previous point: the duplicate is dropped', [2, 3, 4], [3720, 3780, 3840], undefined, true, [0, 60, 120, 181, 241]],
-        ['the same place with a speed: the rest follow on at once', [2, 3, 4], [3720, 3780, 3840], 10, true, [0, 60, 120, 180, 240]],
+        [
+            'the same place as the previous point: the duplicate is dropped',
+            [2, 3, 4],
+            [3720, 3780, 3840],
+            undefined,
+            true,
+            [0, 60, 120, 181, 241],
+        ],
+        [
+            'the same place with a speed: the rest follow on at once',
+            [2, 3, 4],
+            [3720, 3780, 3840],
+            10,
+            true,
+            [0, 60, 120, 180, 240],
+        ],
         ['without removeGaps the gap stays', [3, 4], [3720, 3780], undefined, false, [0, 60, 120, 3720, 3780]],
     ])('removeGaps: %s', (_name, positions, times, speed, removeGaps, expected) => {
         const s = timed([0, 1, 2], [0, 60, 120]);
-        s.replaceTrackPoints(3, 2, line(positions, (k) => ({ t: times[k] })), speed, undefined, removeGaps);
+        s.replaceTrackPoints(
+            3,
+            2,
+            line(positions, (k) => ({ t: times[k] })),
+            speed,
+            undefined,
+            removeGaps,
+        );
         expect(seconds(s.trkpt)).toEqual(expected);
     });
 
     it('same place and the same time changes nothing', () => {
         const s = timed([0, 1, 2], [0, 60, 120]);
-        s.replaceTrackPoints(3, 2, line([2, 3], (k) => ({ t: [120, 180][k] })), undefined, undefined, true);
+        s.replaceTrackPoints(
+            3,
+            2,
+            line([2, 3], (k) => ({ t: [120, 180][k] })),
+            undefined,
+            undefined,
+            true,
+        );
         expect(seconds(s.trkpt)).toEqual([0, 60, 120, 120, 180]);
     });
 
@@ -153,10 +186,22 @@ describe('reversal', () => {
     });
 
     it.each([
-        ['a track of two segments keeps the gap between them', () => file(track(timed([0, 1], [0, 600]), timed([2, 3], [1200, 1800])))],
-        ['a track with an empty segment between', () => file(track(timed([0, 1], [0, 600]), segment([]), timed([2, 3], [1200, 1800])))],
-        ['a file whose first track has only an empty segment', () => file(track(segment([])), track(timed([0, 1], [0, 600])), track(timed([2, 3], [1200, 1800])))],
-        ['a file ending in an untimed segment', () => file(track(timed([0, 1], [0, 600])), track(timed([2, 3], [1200, 1800]), timed([4], [undefined])))],
+        [
+            'a track of two segments keeps the gap between them',
+            () => file(track(timed([0, 1], [0, 600]), timed([2, 3], [1200, 1800]))),
+        ],
+        [
+            'a track with an empty segment between',
+            () => file(track(timed([0, 1], [0, 600]), segment([]), timed([2, 3], [1200, 1800]))),
+        ],
+        [
+            'a file whose first track has only an empty segment',
+            () => file(track(segment([])), track(timed([0, 1], [0, 600])), track(timed([2, 3], [1200, 1800]))),
+        ],
+        [
+            'a file ending in an untimed segment',
+            () => file(track(timed([0, 1], [0, 600])), track(timed([2, 3], [1200, 1800]), timed([4], [undefined]))),
+        ],
     ])('mirrors every time: %s', (_name, make) => {
         const f = make();
         f.reverse();
@@ -188,10 +233,17 @@ describe('round trips', () => {
     });
 
     it.each([
-        ['an untimed segment gets the way back without times', [undefined, undefined], [undefined, undefined, undefined, undefined]],
+        [
+            'an untimed segment gets the way back without times',
+            [undefined, undefined],
+            [undefined, undefined, undefined, undefined],
+        ],
         ['a single timed point is repeated', [0], [0, 0]],
     ])('%s', (_name, times, expected) => {
-        const s = timed(times.map((_, k) => k), times);
+        const s = timed(
+            times.map((_, k) => k),
+            times,
+        );
         s.roundTrip();
         expect(seconds(s.trkpt)).toEqual(expected);
     });
@@ -223,7 +275,10 @@ describe('changeTimestamps', () => {
     });
 
     it('the second track of a file follows the first track’s last point', () => {
-        const f = file(track(timed([0, 1], [ten, ten + 300])), track(segment([]), timed([2, 3], [ten + 7200, ten + 7500])));
+        const f = file(
+            track(timed([0, 1], [ten, ten + 300])),
+            track(segment([]), timed([2, 3], [ten + 7200, ten + 7500])),
+        );
         f.changeTimestamps(at(0), 12, 1);
         expect(seconds(f.getTrackPoints())).toEqual([0, 300, 600, 900]);
     });

@@ -64,7 +64,10 @@ describe('construction', () => {
         file.trk[0].setStyle({ 'gpx_style:color': '00ff00' });
         const stored = structuredClone(file);
         const rebuilt = new GPXFile(stored);
-        expect(rebuilt.trk.map((t) => t.extensions?.['gpx_style:line']?.['gpx_style:color'])).toEqual(['00ff00', undefined]);
+        expect(rebuilt.trk.map((t) => t.extensions?.['gpx_style:line']?.['gpx_style:color'])).toEqual([
+            '00ff00',
+            undefined,
+        ]);
         expect(rebuilt._data.style).toBeUndefined();
     });
 
@@ -102,7 +105,11 @@ describe('construction', () => {
     it('builds from frozen stored records', () => {
         const record: GPXFileType = Object.freeze({
             metadata: Object.freeze({}),
-            trk: [Object.freeze({ extensions: Object.freeze({ 'gpx_style:line': Object.freeze({ 'gpx_style:color': 'abcdef' }) }) })],
+            trk: [
+                Object.freeze({
+                    extensions: Object.freeze({ 'gpx_style:line': Object.freeze({ 'gpx_style:color': 'abcdef' }) }),
+                }),
+            ],
             _data: Object.freeze({ id: 'gpx-1' }),
         });
         const file = new GPXFile(record);
@@ -112,7 +119,12 @@ describe('construction', () => {
 });
 
 describe('waypoint equality', () => {
-    const base = { attributes: { lat: 1, lon: 2 }, name: 'a', time: new Date(1000), link: { attributes: { href: 'h' }, text: 't' } };
+    const base = {
+        attributes: { lat: 1, lon: 2 },
+        name: 'a',
+        time: new Date(1000),
+        link: { attributes: { href: 'h' }, text: 't' },
+    };
     it.each([
         ['the same content', {}, true],
         ['another link text', { link: { attributes: { href: 'h' }, text: 'u' } }, false],
@@ -137,10 +149,15 @@ describe('edits', () => {
     });
 
     it('gives inserted tracks the file style without overwriting their own', () => {
-        const file = new GPXFile({ trk: [{ extensions: { 'gpx_style:line': { 'gpx_style:color': 'ff0000', 'gpx_style:width': 4 } } }] });
+        const file = new GPXFile({
+            trk: [{ extensions: { 'gpx_style:line': { 'gpx_style:color': 'ff0000', 'gpx_style:width': 4 } } }],
+        });
         const track = new Track({ extensions: { 'gpx_style:line': { 'gpx_style:width': 2 } } });
         file.replaceTracks(1, 0, [track]);
-        expect(file.trk[1].extensions?.['gpx_style:line']).toEqual({ 'gpx_style:color': 'ff0000', 'gpx_style:width': 2 });
+        expect(file.trk[1].extensions?.['gpx_style:line']).toEqual({
+            'gpx_style:color': 'ff0000',
+            'gpx_style:width': 2,
+        });
     });
 
     it('crops by the position over the listed tracks', () => {
@@ -263,7 +280,12 @@ describe('copies and output forms', () => {
 
     it('gives GeoJSON lines with the track style', () => {
         const file = new GPXFile({
-            trk: [{ extensions: { 'gpx_style:line': { 'gpx_style:color': 'ff0000', 'gpx_style:width': 3 } }, trkseg: [{ trkpt: [at(1, 2)] }] }],
+            trk: [
+                {
+                    extensions: { 'gpx_style:line': { 'gpx_style:color': 'ff0000', 'gpx_style:width': 3 } },
+                    trkseg: [{ trkpt: [at(1, 2)] }],
+                },
+            ],
         });
         expect(file.toGeoJSON()).toEqual({
             type: 'FeatureCollection',
@@ -303,24 +325,45 @@ describe('range rules of the edit operations', () => {
     const operations: Record<string, RangeOperation> = {
         replaceTracks: {
             file: () => new GPXFile({ trk: ['0', '1', '2', '3'].map((name) => ({ name })) }),
-            apply: (file, start, end, count) => file.replaceTracks(start, end, xs(count, () => new Track({ name: 'x' }))),
+            apply: (file, start, end, count) =>
+                file.replaceTracks(
+                    start,
+                    end,
+                    xs(count, () => new Track({ name: 'x' })),
+                ),
             labels: (file) => file.trk.map((track) => track.name ?? ''),
         },
         replaceTrackSegments: {
             file: () => new GPXFile({ trk: [{ trkseg: [0, 1, 2, 3].map((lon) => ({ trkpt: [at(0, lon)] })) }] }),
             apply: (file, start, end, count) =>
-                file.replaceTrackSegments(0, start, end, xs(count, () => new TrackSegment({ trkpt: [at(0, X)] }))),
+                file.replaceTrackSegments(
+                    0,
+                    start,
+                    end,
+                    xs(count, () => new TrackSegment({ trkpt: [at(0, X)] })),
+                ),
             labels: (file) => file.trk[0].trkseg.map((segment) => label(segment.trkpt[0].attributes.lon)),
         },
         replaceTrackPoints: {
             file: () => new GPXFile({ trk: [{ trkseg: [{ trkpt: [0, 1, 2, 3].map((lon) => at(0, lon)) }] }] }),
             apply: (file, start, end, count) =>
-                file.replaceTrackPoints(0, 0, start, end, xs(count, () => new TrackPoint(at(0, X)))),
+                file.replaceTrackPoints(
+                    0,
+                    0,
+                    start,
+                    end,
+                    xs(count, () => new TrackPoint(at(0, X))),
+                ),
             labels: (file) => file.getTrackPoints().map((point) => label(point.attributes.lon)),
         },
         replaceWaypoints: {
             file: () => new GPXFile({ wpt: [0, 1, 2, 3].map((lon) => at(0, lon)) }),
-            apply: (file, start, end, count) => file.replaceWaypoints(start, end, xs(count, () => new Waypoint(at(0, X)))),
+            apply: (file, start, end, count) =>
+                file.replaceWaypoints(
+                    start,
+                    end,
+                    xs(count, () => new Waypoint(at(0, X))),
+                ),
             labels: (file) => file.wpt.map((waypoint) => label(waypoint.attributes.lon)),
         },
     };

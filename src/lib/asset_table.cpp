@@ -52,7 +52,8 @@ std::string_view media_type_for(std::string_view key) {
   }};
   const size_t slash = key.rfind('/');
   const size_t dot = key.rfind('.');
-  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return "application/octet-stream";
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
+    return "application/octet-stream";
   const std::string_view extension = key.substr(dot);
   for (const auto& [suffix, type] : kTypes) {
     if (extension.size() != suffix.size()) continue;

@@ -72,8 +72,8 @@ void on_second_instance(App& app, std::vector<std::string> arguments, std::strin
     auto files = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
     if (!files.empty()) {
       // With no page listening (first load, reload), the records wait for the next `startup_files` call.
-      const bool delivered = app.has_listeners(kOpenFilesEvent) &&
-                             app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
+      const bool delivered =
+          app.has_listeners(kOpenFilesEvent) && app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
       if (!delivered) app.startup_files().keep(std::move(files));
     }
   }

@@ -44,7 +44,8 @@ bool try_build(const std::vector<std::string>& keys, uint64_t key, PerfectHash& 
   for (uint32_t i = 0; i < n; ++i) buckets[hashes[i].g % bucket_count].push_back(i);
   std::vector<size_t> order(bucket_count);
   for (size_t b = 0; b < bucket_count; ++b) order[b] = b;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return buckets[a].size() > buckets[b].size(); });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return buckets[a].size() > buckets[b].size(); });
 
   std::vector<Displacement> displacements(bucket_count, Displacement{0, 0});
   std::vector<uint32_t> slots(n);

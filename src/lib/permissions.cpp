@@ -42,10 +42,12 @@ bool path_matches(std::string_view entry, const std::map<std::string, std::strin
 
 }  // namespace
 
-std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window, std::string_view command) {
+std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window,
+                                           std::string_view command) {
   constexpr std::string_view kPrefix = "plugin:";
   const size_t bar = command.find('|');
-  if (!command.starts_with(kPrefix) || bar == std::string_view::npos) return "Command " + std::string(command) + " not found";
+  if (!command.starts_with(kPrefix) || bar == std::string_view::npos)
+    return "Command " + std::string(command) + " not found";
   const std::string_view extension = command.substr(kPrefix.size(), bar - kPrefix.size());
   const std::string_view name = command.substr(bar + 1);
   const auto ext = permissions.extension_commands.find(extension);

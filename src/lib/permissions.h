@@ -18,12 +18,13 @@ struct Scope {
 struct Permissions {
   std::map<std::string, std::set<std::string>, std::less<>> extension_commands;  // installed extension -> commands
   std::map<std::string, std::set<std::string>, std::less<>> allowed;  // window label -> "plugin:<ext>|<command>"
-  std::map<std::string, Scope, std::less<>> scopes;                     // extension -> global scope
+  std::map<std::string, Scope, std::less<>> scopes;                   // extension -> global scope
 };
 
 // The refusal text for a call of `command` ("plugin:" + extension + "|" + name) from `window`, or nothing when
 // the call may run.
-std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window, std::string_view command);
+std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window,
+                                           std::string_view command);
 
 // A path scope entry is a path, or a folder followed by "/**" for everything below it; "$NAME" at the start is
 // replaced from `variables`. Deny entries win; `granted` holds single files added at run time.

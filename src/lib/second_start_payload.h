@@ -19,8 +19,8 @@ inline constexpr int kSecondStartTimeoutMs = 10'000;
 inline constexpr size_t kMaxSecondStartPayload = 1024 * 1024;
 
 struct SecondStart {
-  std::string working_directory;        // empty when the sender could not read it
-  std::vector<std::string> arguments;   // the sender's command line, program path first
+  std::string working_directory;       // empty when the sender could not read it
+  std::vector<std::string> arguments;  // the sender's command line, program path first
 
   bool operator==(const SecondStart&) const = default;
 };

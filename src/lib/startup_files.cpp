@@ -33,13 +33,27 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
   for (const char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char escaped[7];
@@ -113,7 +127,8 @@ std::optional<StartupFile> read_startup_file(const std::string& argument, const 
   return StartupFile{to_utf8_lossy(name), std::move(*content)};
 }
 
-std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules) {
+std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments,
+                                               const StartupFileRules& rules) {
   std::vector<StartupFile> files;
   for (const std::string& argument : arguments) {
     if (auto file = read_startup_file(argument, rules)) files.push_back(std::move(*file));

@@ -36,7 +36,8 @@ std::optional<std::string> resolve_startup_path(const std::string& argument, con
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules);
 
 // `arguments` is the command line without the program path; records keep argument order, duplicates included.
-std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules);
+std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments,
+                                               const StartupFileRules& rules);
 
 // Compact JSON: [{"name":"…","content":"…"},…] with no whitespace.
 std::string write_startup_files_json(const std::vector<StartupFile>& files);

@@ -26,8 +26,13 @@ std::string resolve_existing_prefix(const std::string& path) {
 }  // namespace
 
 std::map<std::string, std::string> AppFolders::scope_variables() const {
-  return {{"APPCONFIG", config}, {"APPDATA", data},        {"APPLOCALDATA", local_data}, {"APPCACHE", cache},
-          {"APPLOG", log},       {"WEBVIEWDATA", webview_data}, {"WEBVIEWCACHE", webview_cache}};
+  return {{"APPCONFIG", config},
+          {"APPDATA", data},
+          {"APPLOCALDATA", local_data},
+          {"APPCACHE", cache},
+          {"APPLOG", log},
+          {"WEBVIEWDATA", webview_data},
+          {"WEBVIEWCACHE", webview_cache}};
 }
 
 AppFolders app_folders(const std::string& identifier) {

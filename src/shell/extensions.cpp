@@ -16,7 +16,8 @@ namespace {
 using nlohmann::json;
 
 // Runs `work` on a worker thread and `done` with its result back on the main thread.
-void run_on_worker(std::function<std::optional<std::string>()> work, std::function<void(std::optional<std::string>)> done) {
+void run_on_worker(std::function<std::optional<std::string>()> work,
+                   std::function<void(std::optional<std::string>)> done) {
   struct Job {
     std::function<std::optional<std::string>()> work;
     std::function<void(std::optional<std::string>)> done;
@@ -140,7 +141,8 @@ class DialogExtension final : public Extension {
  private:
   static void save(GtkApp& app, const json& options, const Reply& reply) {
     SaveRequest request;
-    if (options.contains("defaultPath") && options["defaultPath"].is_string()) request.default_path = options["defaultPath"];
+    if (options.contains("defaultPath") && options["defaultPath"].is_string())
+      request.default_path = options["defaultPath"];
     if (options.contains("title") && options["title"].is_string()) request.title = options["title"];
     for (const auto& filter : options.value("filters", json::array())) {
       FileFilter f;

@@ -35,7 +35,8 @@ std::string scheme_of(std::string_view uri) {
 
 void finish_with_status(WebKitURISchemeRequest* request, int status, const char* reason) {
   const std::string body = std::to_string(status) + " " + reason + "\n";
-  GInputStream* stream = g_memory_input_stream_new_from_data(g_strdup(body.c_str()), static_cast<gssize>(body.size()), g_free);
+  GInputStream* stream =
+      g_memory_input_stream_new_from_data(g_strdup(body.c_str()), static_cast<gssize>(body.size()), g_free);
   WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
   webkit_uri_scheme_response_set_status(response, status, reason);
   webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
@@ -100,9 +101,9 @@ void GtkApp::on_ready() {
 
 void GtkApp::create_web_context() {
   // The web view's storage (IndexedDB, local storage, Cache Storage) lives under the user's data folder.
-  WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", folders_.webview_data.c_str(),
-                                                                   "base-cache-directory", folders_.webview_cache.c_str(),
-                                                                   nullptr);
+  WebKitWebsiteDataManager* data =
+      webkit_website_data_manager_new("base-data-directory", folders_.webview_data.c_str(), "base-cache-directory",
+                                      folders_.webview_cache.c_str(), nullptr);
   web_context_ = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -204,7 +205,8 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", media_type.c_str());
   if (self->context_.config.content_security_policy) {
-    soup_message_headers_append(headers, "Content-Security-Policy", self->context_.config.content_security_policy->c_str());
+    soup_message_headers_append(headers, "Content-Security-Policy",
+                                self->context_.config.content_security_policy->c_str());
   }
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
@@ -407,8 +409,8 @@ void GtkApp::run_core_command(const std::string& extension, const std::string& n
     if (name == "identifier") return reply.ok(context_.config.identifier);
     if (name == "supports_multiple_windows") return reply.ok(false);
     if (name == "shell_version") {
-      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) + "." +
-                      std::to_string(webkit_get_micro_version()));
+      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
+                      "." + std::to_string(webkit_get_micro_version()));
     }
   } else if (extension == "window" && window) {
     if (name == "is_maximized") return reply.ok(static_cast<bool>(gtk_window_is_maximized(window)));

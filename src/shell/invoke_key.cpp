@@ -12,7 +12,8 @@ std::string z85_encode(const uint8_t* bytes, size_t length) {
       "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
   std::string out;
   for (size_t i = 0; i + 4 <= length; i += 4) {
-    uint32_t value = (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) | bytes[i + 3];
+    uint32_t value =
+        (uint32_t(bytes[i]) << 24) | (uint32_t(bytes[i + 1]) << 16) | (uint32_t(bytes[i + 2]) << 8) | bytes[i + 3];
     char chunk[5];
     for (int k = 4; k >= 0; --k) {
       chunk[k] = kAlphabet[value % 85];

@@ -20,8 +20,7 @@ struct Reply::State {
   }
 };
 
-Reply::Reply(WebKitScriptMessageReply* reply, JSCContext* context)
-    : state_(std::make_shared<State>(reply, context)) {}
+Reply::Reply(WebKitScriptMessageReply* reply, JSCContext* context) : state_(std::make_shared<State>(reply, context)) {}
 
 void Reply::ok(const nlohmann::json& value) const { ok_json_text(value.dump()); }
 

@@ -16,7 +16,8 @@ class SystemServices final : public ShellServices {
     gtk_file_chooser_set_do_overwrite_confirmation(files, TRUE);
     const std::string& path = request.default_path;
     const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && slash > 0) gtk_file_chooser_set_current_folder(files, path.substr(0, slash).c_str());
+    if (slash != std::string::npos && slash > 0)
+      gtk_file_chooser_set_current_folder(files, path.substr(0, slash).c_str());
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     if (!name.empty()) gtk_file_chooser_set_current_name(files, name.c_str());
     for (const FileFilter& f : request.filters) {
@@ -50,7 +51,8 @@ class SystemServices final : public ShellServices {
                                                             : GTK_MESSAGE_INFO;
     GtkWidget* dialog = gtk_message_dialog_new(
         parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
-        request.buttons == MessageButtons::ok_cancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s", request.message.c_str());
+        request.buttons == MessageButtons::ok_cancel ? GTK_BUTTONS_OK_CANCEL : GTK_BUTTONS_OK, "%s",
+        request.message.c_str());
     gtk_window_set_title(GTK_WINDOW(dialog), request.title.c_str());
     auto* callback = new std::function<void(bool)>(std::move(done));
     g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* box, gint response, gpointer data) {

@@ -1,11 +1,11 @@
 #pragma once
 // A temporary folder for one test, removed with everything in it.
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include <stdlib.h>
 
 namespace tramvale {
 

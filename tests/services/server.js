@@ -78,12 +78,24 @@ export async function startServices(options = {}) {
         const handler = handlers.find((h) => url.pathname === h.prefix || url.pathname.startsWith(h.prefix + '/'));
         try {
             const body = req.method === 'GET' || req.method === 'HEAD' ? '' : await readBody(req);
-            const reply = handler && (await handler.handle({ method: req.method ?? 'GET', url, path: url.pathname.slice(handler.prefix.length), body, origin, headers: req.headers }));
+            const reply =
+                handler &&
+                (await handler.handle({
+                    method: req.method ?? 'GET',
+                    url,
+                    path: url.pathname.slice(handler.prefix.length),
+                    body,
+                    origin,
+                    headers: req.headers,
+                }));
             if (!reply) {
                 res.writeHead(404, { 'content-type': 'text/plain' }).end('not found');
                 return;
             }
-            res.writeHead(reply.status ?? 200, { 'content-type': reply.type ?? 'application/octet-stream', ...reply.headers });
+            res.writeHead(reply.status ?? 200, {
+                'content-type': reply.type ?? 'application/octet-stream',
+                ...reply.headers,
+            });
             res.end(typeof reply.body === 'string' ? reply.body : Buffer.from(reply.body ?? ''));
         } catch (error) {
             res.writeHead(500, { 'content-type': 'text/plain' }).end(String(error));
@@ -94,7 +106,11 @@ export async function startServices(options = {}) {
     function control(url, res) {
         const action = url.pathname.slice('/__control/'.length);
         if (action === 'fail') {
-            api.fail(url.searchParams.get('path') ?? '/', /** @type {FailureMode} */ (url.searchParams.get('mode')), Number(url.searchParams.get('times') ?? 0));
+            api.fail(
+                url.searchParams.get('path') ?? '/',
+                /** @type {FailureMode} */ (url.searchParams.get('mode')),
+                Number(url.searchParams.get('times') ?? 0),
+            );
         } else if (action === 'reset') {
             api.reset();
         } else if (action === 'requests') {

@@ -66,27 +66,46 @@ test('terrain tiles carry the generated heights exactly, in WebP as in PNG', asy
 test('keeps the rows inserted into the backend table and refuses unknown columns and tables', async () => {
     const table = services.origin + '/rest/v1/analytics_events';
     const post = (body, headers = { apikey: 'publishable' }) =>
-        fetch(table, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body: JSON.stringify(body) });
+        fetch(table, {
+            method: 'POST',
+            headers: { 'content-type': 'application/json', ...headers },
+            body: JSON.stringify(body),
+        });
     assert.equal((await post([{ name: 'page_view', props: {} }])).status, 201);
-    assert.equal((await post({ name: 'file.load', props: { count: 2 } }, { apikey: 'publishable', prefer: 'return=representation' })).status, 201);
+    assert.equal(
+        (
+            await post(
+                { name: 'file.load', props: { count: 2 } },
+                { apikey: 'publishable', prefer: 'return=representation' },
+            )
+        ).status,
+        201,
+    );
     assert.equal((await post([{ name: 'x', secret: 1 }])).status, 400);
     assert.equal((await post([{ name: 'x' }], {})).status, 401);
     assert.equal((await fetch(services.origin + '/rest/v1/other', { headers: { apikey: 'k' } })).status, 404);
     const rows = await (await fetch(table, { headers: { apikey: 'publishable' } })).json();
-    assert.deepEqual(rows.map((r) => r.name), ['page_view', 'file.load']);
+    assert.deepEqual(
+        rows.map((r) => r.name),
+        ['page_view', 'file.load'],
+    );
     await fetch(table, { method: 'DELETE', headers: { apikey: 'publishable' } });
     assert.deepEqual(await (await fetch(table, { headers: { apikey: 'publishable' } })).json(), []);
 });
 
 test('answers Overpass queries in its JSON format: elements of the filters in the box, ways at their centre', async () => {
     const ask = (path, ql) => fetch(`${services.origin}/overpass${path}?data=${encodeURIComponent(ql)}`);
-    const water = '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="water_point"];nwr[natural=spring][drinking_water=yes];);out center;';
+    const water =
+        '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="water_point"];nwr[natural=spring][drinking_water=yes];);out center;';
     const reply = await (await ask('/api/interpreter', water)).json();
     assert.equal(reply.version, 0.6);
     assert.match(reply.osm3s.copyright, /openstreetmap\.org/);
     assert.deepEqual(
         reply.elements.map((e) => [e.type, e.id]),
-        [['node', 2400003], ['way', 2400005]],
+        [
+            ['node', 2400003],
+            ['way', 2400005],
+        ],
     );
     assert.deepEqual(reply.elements[1].center, { lat: 41.401, lon: 2.172 });
     const fountains = '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="drinking_water"];);out center;';

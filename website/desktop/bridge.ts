@@ -24,7 +24,9 @@ export function startupFileHandler(loadFiles: LoadFiles): (records: unknown) => 
     return async (records) => {
         const files = Array.isArray(records) ? records.filter(isStartupFile) : [];
         if (files.length === 0) return;
-        await loadFiles(files.map((record) => new File([record.content], record.name, { type: 'application/gpx+xml' })));
+        await loadFiles(
+            files.map((record) => new File([record.content], record.name, { type: 'application/gpx+xml' })),
+        );
     };
 }
 

@@ -55,10 +55,15 @@ describe('save filters', () => {
 describe('saving through the host', () => {
     it('writes exactly the data to the chosen path, and says so only once written', async () => {
         const errors = toasts();
-        const { host, calls } = fakeHost({ 'plugin:dialog|save': () => '/home/u/Tracks/ruta é.gpx', 'plugin:fs|write_file': () => null });
+        const { host, calls } = fakeHost({
+            'plugin:dialog|save': () => '/home/u/Tracks/ruta é.gpx',
+            'plugin:fs|write_file': () => null,
+        });
         expect(await hostSave(host)('<gpx>é</gpx>', 'ruta.gpx')).toBe(true);
         expect(calls.map((c) => c.command)).toEqual(['plugin:dialog|save', 'plugin:fs|write_file']);
-        expect(calls[0]!.args).toEqual({ options: { defaultPath: 'ruta.gpx', filters: [{ name: 'GPX', extensions: ['gpx'] }] } });
+        expect(calls[0]!.args).toEqual({
+            options: { defaultPath: 'ruta.gpx', filters: [{ name: 'GPX', extensions: ['gpx'] }] },
+        });
         expect(new TextDecoder().decode(calls[1]!.args as Uint8Array)).toBe('<gpx>é</gpx>');
         expect(decodeURIComponent(calls[1]!.options!.headers!.path!)).toBe('/home/u/Tracks/ruta é.gpx');
         expect(errors).toEqual([]);
@@ -75,8 +80,23 @@ describe('saving through the host', () => {
     });
 
     it.each([
-        ['the write', { 'plugin:dialog|save': () => '/ro/a.gpx', 'plugin:fs|write_file': () => { throw new Error('Permission denied'); } }],
-        ['the dialog', { 'plugin:dialog|save': () => { throw new Error('no display'); } }],
+        [
+            'the write',
+            {
+                'plugin:dialog|save': () => '/ro/a.gpx',
+                'plugin:fs|write_file': () => {
+                    throw new Error('Permission denied');
+                },
+            },
+        ],
+        [
+            'the dialog',
+            {
+                'plugin:dialog|save': () => {
+                    throw new Error('no display');
+                },
+            },
+        ],
     ])('a failure of %s tells the user and reports nothing saved', async (_case, answers) => {
         const errors = toasts();
         vi.spyOn(console, 'error').mockImplementation(() => {});

@@ -6,7 +6,10 @@ const request = (query: Record<string, string>) => pageFileRequest(new URLSearch
 
 describe('files named in the address', () => {
     it('takes addresses, then one download per drive id', () => {
-        const { urls, refused } = request({ files: JSON.stringify(['https://a.test/x/route.gpx?v=1']), ids: JSON.stringify(['abc-DEF_123']) });
+        const { urls, refused } = request({
+            files: JSON.stringify(['https://a.test/x/route.gpx?v=1']),
+            ids: JSON.stringify(['abc-DEF_123']),
+        });
         expect(urls).toEqual(['https://a.test/x/route.gpx?v=1', getGoogleDriveFileURL('abc-DEF_123')]);
         expect(refused).toEqual([]);
         expect(new URL(urls[1]).pathname).toBe('/drive/v3/files/abc-DEF_123');
@@ -39,8 +42,15 @@ describe('files named in the address', () => {
 
     it('reports the downloads that failed', async () => {
         const fetcher = (async (url: string) =>
-            url.endsWith('ok.gpx') ? new Response('<gpx/>') : url.endsWith('missing.gpx') ? new Response('', { status: 404 }) : Promise.reject(new Error('offline'))) as typeof fetch;
-        const result = await downloadPageFiles(['https://a.test/ok.gpx', 'https://a.test/missing.gpx', 'https://a.test/down.gpx'], fetcher);
+            url.endsWith('ok.gpx')
+                ? new Response('<gpx/>')
+                : url.endsWith('missing.gpx')
+                  ? new Response('', { status: 404 })
+                  : Promise.reject(new Error('offline'))) as typeof fetch;
+        const result = await downloadPageFiles(
+            ['https://a.test/ok.gpx', 'https://a.test/missing.gpx', 'https://a.test/down.gpx'],
+            fetcher,
+        );
         expect(result.files.map((file) => file.name)).toEqual(['ok.gpx']);
         expect(result.failed).toEqual(['https://a.test/missing.gpx', 'https://a.test/down.gpx']);
     });

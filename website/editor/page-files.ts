@@ -75,7 +75,10 @@ export interface DownloadResult {
 }
 
 /** Starts every download at once; each body becomes a file named after its address. */
-export async function downloadPageFiles(urls: readonly string[], fetcher: typeof fetch = fetch): Promise<DownloadResult> {
+export async function downloadPageFiles(
+    urls: readonly string[],
+    fetcher: typeof fetch = fetch,
+): Promise<DownloadResult> {
     const results = await Promise.all(
         urls.map(async (url) => {
             try {

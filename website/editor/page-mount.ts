@@ -16,7 +16,11 @@ export function disconnectEditorData(): void {
 
 function reportUnavailable(entries: string[]): void {
     if (entries.length === 0) return;
-    toast.error(i18n._('editor.download_failed', 'These files could not be opened: {files}').replace('{files}', entries.join(', ')));
+    toast.error(
+        i18n
+            ._('editor.download_failed', 'These files could not be opened: {files}')
+            .replace('{files}', entries.join(', ')),
+    );
 }
 
 /**

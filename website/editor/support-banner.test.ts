@@ -7,7 +7,10 @@ const { snoozeSupportBanner, snoozedUntil, supportBannerKey } = await import('./
 
 function memoryStorage(initial?: string) {
     const items = new Map<string, string>(initial === undefined ? [] : [[supportBannerKey, initial]]);
-    return { getItem: (key: string) => items.get(key) ?? null, setItem: (key: string, value: string) => void items.set(key, value) };
+    return {
+        getItem: (key: string) => items.get(key) ?? null,
+        setItem: (key: string, value: string) => void items.set(key, value),
+    };
 }
 
 describe('support banner snooze', () => {

@@ -8,7 +8,6 @@ const DAY_MS = 86_400_000;
 /** Days the banner stays away after its link was followed, and after it was closed. */
 export const SNOOZE_DAYS = { followed: 180, closed: 30 } as const;
 
-
 /** The time until which the banner is snoozed; missing or unreadable counts as 0. */
 export function snoozedUntil(storage: LocalStore | undefined = localStore()): number {
     try {
@@ -20,7 +19,11 @@ export function snoozedUntil(storage: LocalStore | undefined = localStore()): nu
 }
 
 /** Keeps the banner away for a while: after its link was followed, or after it was closed (which is counted). */
-export function snoozeSupportBanner(reason: keyof typeof SNOOZE_DAYS, now = Date.now(), storage: LocalStore | undefined = localStore()): void {
+export function snoozeSupportBanner(
+    reason: keyof typeof SNOOZE_DAYS,
+    now = Date.now(),
+    storage: LocalStore | undefined = localStore(),
+): void {
     if (reason === 'closed') track('support.banner_close');
     try {
         storage?.setItem(supportBannerKey, String(now + SNOOZE_DAYS[reason] * DAY_MS));

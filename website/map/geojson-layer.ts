@@ -6,7 +6,12 @@ import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap } from 'mapl
  * Sets the data of the source `layer.id` (adding it when missing) and adds the layer below `before` when it is
  * missing. Throws while the style is still loading; its "style.load" is the time to try again.
  */
-export function setGeoJSONLayer(map: MapLibreMap, layer: LayerSpecification & { source: string }, data: GeoJSON, before: string): void {
+export function setGeoJSONLayer(
+    map: MapLibreMap,
+    layer: LayerSpecification & { source: string },
+    data: GeoJSON,
+    before: string,
+): void {
     const source = map.getSource(layer.source) as GeoJSONSource | undefined;
     if (source) source.setData(data);
     else map.addSource(layer.source, { type: 'geojson', data });

@@ -9,7 +9,8 @@ import {
 } from 'maplibre-gl';
 import { fileStateCollection } from '../store/files/collection';
 
-export type LayerEventName = 'mousemove' | 'mouseenter' | 'mouseleave' | 'mousedown' | 'click' | 'contextmenu' | 'touchstart';
+export type LayerEventName =
+    'mousemove' | 'mouseenter' | 'mouseleave' | 'mousedown' | 'click' | 'contextmenu' | 'touchstart';
 
 export type LayerMouseEvent = MapMouseEvent & { features?: MapGeoJSONFeature[] };
 export type LayerTouchEvent = MapTouchEvent & { features?: MapGeoJSONFeature[] };
@@ -43,7 +44,9 @@ const WAYPOINTS = '-waypoints';
 
 /** Statistics of open files by id (the open-file collection). */
 export interface FileBoundsLookup {
-    getStatistics(id: string): { intersectsBBox(box: LngLatBounds): boolean; intersectsWaypointBBox(box: LngLatBounds): boolean } | undefined;
+    getStatistics(
+        id: string,
+    ): { intersectsBBox(box: LngLatBounds): boolean; intersectsWaypointBBox(box: LngLatBounds): boolean } | undefined;
 }
 
 export class LayerEventManager {
@@ -131,7 +134,8 @@ export class LayerEventManager {
         for (const [layerId, record] of this._listeners) {
             const features = hits.get(layerId) ?? [];
             if ((features.length === 0) !== (record.features.length === 0)) {
-                if (features.length > 0) for (const l of record.mouseenters) l(this._mouseEvent('mouseenter', e, features));
+                if (features.length > 0)
+                    for (const l of record.mouseenters) l(this._mouseEvent('mouseenter', e, features));
                 else for (const l of record.mouseleaves) l(this._mouseEvent('mouseleave', e));
             }
             if (features.length > 0) for (const l of record.mousemoves) l(this._mouseEvent('mousemove', e, features));

@@ -41,7 +41,10 @@ describe('3-D toggle', () => {
     ])('from pitch %s eases to %s', (pitch, target) => {
         const store = new MapStore();
         const eased: unknown[] = [];
-        store._map = { getPitch: () => pitch, easeTo: (options: unknown) => eased.push(options) } as unknown as MapLibreMap;
+        store._map = {
+            getPitch: () => pitch,
+            easeTo: (options: unknown) => eased.push(options),
+        } as unknown as MapLibreMap;
         store.toggle3D();
         expect(eased).toEqual([{ pitch: target }]);
     });

@@ -82,7 +82,9 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
 
         map.on('load', () => {
             if (map.getContainer().offsetWidth < COMPACT_WIDTH) {
-                map.getContainer().querySelector('.maplibregl-ctrl-attrib')?.classList.remove('maplibregl-compact-show');
+                map.getContainer()
+                    .querySelector('.maplibregl-ctrl-attrib')
+                    ?.classList.remove('maplibregl-compact-show');
             }
             this._map = map;
             this._mapStore.set(map);

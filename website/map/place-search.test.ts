@@ -22,7 +22,9 @@ describe('place search', () => {
 
     it('asks the search path with the typed text, five results and the language, and gives point features', async () => {
         const { features } = await searchPlaces('Barcelona & co', 'pt', endpoint());
-        expect(services.requests.at(-1)?.url).toBe('/nominatim/search?format=json&q=Barcelona%20%26%20co&limit=5&accept-language=pt');
+        expect(services.requests.at(-1)?.url).toBe(
+            '/nominatim/search?format=json&q=Barcelona%20%26%20co&limit=5&accept-language=pt',
+        );
         const found = await searchPlaces('zermatt', 'de', endpoint());
         expect(found.features).toHaveLength(1);
         expect(found.features[0].geometry).toEqual({ type: 'Point', coordinates: [7.7491, 46.0207] });

@@ -1,5 +1,9 @@
 // Forward search of the map's place-search box over a Nominatim server.
-import type { MaplibreGeocoderApi, MaplibreGeocoderApiConfig, MaplibreGeocoderFeatureResults } from '@maplibre/maplibre-gl-geocoder';
+import type {
+    MaplibreGeocoderApi,
+    MaplibreGeocoderApiConfig,
+    MaplibreGeocoderFeatureResults,
+} from '@maplibre/maplibre-gl-geocoder';
 import { nominatimUrl } from '../settings/build';
 
 interface NominatimPlace {
@@ -13,7 +17,11 @@ export function placeSearchAddress(query: string, language: string, endpoint = n
 }
 
 /** Any failure (network, a reply that is not JSON) gives no results and no message. */
-export async function searchPlaces(query: string, language: string, endpoint = nominatimUrl): Promise<MaplibreGeocoderFeatureResults> {
+export async function searchPlaces(
+    query: string,
+    language: string,
+    endpoint = nominatimUrl,
+): Promise<MaplibreGeocoderFeatureResults> {
     const features: MaplibreGeocoderFeatureResults['features'] = [];
     try {
         const reply = await fetch(placeSearchAddress(query, language, endpoint));
@@ -39,7 +47,9 @@ export async function searchPlaces(query: string, language: string, endpoint = n
 }
 
 export function placeSearchApi(language: string): MaplibreGeocoderApi {
-    return { forwardGeocode: (config: MaplibreGeocoderApiConfig) => searchPlaces(String(config.query ?? ''), language) };
+    return {
+        forwardGeocode: (config: MaplibreGeocoderApiConfig) => searchPlaces(String(config.query ?? ''), language),
+    };
 }
 
 /** The map's language from the page's language parameter: "zh" → "zh-Hans", "pt-BR" → "pt", none → "en". */

@@ -81,7 +81,8 @@ export async function startStaticServer({ root, port = 0 }) {
             response.writeHead(candidates ? 404 : 400, { 'content-type': 'text/plain' }).end('not found');
             return;
         }
-        const type = contentTypes[/** @type {keyof typeof contentTypes} */ (extname(served))] ?? 'application/octet-stream';
+        const type =
+            contentTypes[/** @type {keyof typeof contentTypes} */ (extname(served))] ?? 'application/octet-stream';
         response.writeHead(file ? 200 : 404, { 'content-type': type, 'cache-control': 'no-store' });
         if (request.method === 'HEAD') response.end();
         else createReadStream(served).pipe(response);

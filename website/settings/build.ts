@@ -36,13 +36,16 @@ export const mapillaryAccessToken = value('PUBLIC_MAPILLARY_TOKEN');
 export const graphhopperUrl = value('PUBLIC_GRAPHHOPPER_URL');
 export const brouterUrl = orDefault('PUBLIC_BROUTER_URL', 'https://brouter.de/brouter');
 export const overpassUrl = orDefault('PUBLIC_OVERPASS_URL', 'https://overpass-api.de/api/interpreter');
-export const terrainTilesUrl = orDefault(
-    'PUBLIC_TERRAIN_TILES_URL',
-    'https://tiles.mapterhorn.com/{z}/{x}/{y}.webp',
+export const terrainTilesUrl = orDefault('PUBLIC_TERRAIN_TILES_URL', 'https://tiles.mapterhorn.com/{z}/{x}/{y}.webp');
+export const terrainTileJsonUrl = orDefault(
+    'PUBLIC_TERRAIN_TILEJSON_URL',
+    'https://tiles.mapterhorn.com/tilejson.json',
 );
-export const terrainTileJsonUrl = orDefault('PUBLIC_TERRAIN_TILEJSON_URL', 'https://tiles.mapterhorn.com/tilejson.json');
 /** Nominatim server of the map's place search (its "search" path is asked). */
-export const nominatimUrl = orDefault('PUBLIC_NOMINATIM_URL', 'https://nominatim.openstreetmap.org').replace(/\/+$/, '');
+export const nominatimUrl = orDefault('PUBLIC_NOMINATIM_URL', 'https://nominatim.openstreetmap.org').replace(
+    /\/+$/,
+    '',
+);
 /** Public page telling how to enable WebGL 2, linked when the map cannot run. */
 export const webgl2HelpUrl = orDefault('PUBLIC_WEBGL2_HELP_URL', 'https://get.webgl.org/webgl2/');
 

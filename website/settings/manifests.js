@@ -48,7 +48,8 @@ export function manifestFiles(siteUrl, localesFolder) {
     const files = {};
     for (const code of languageCodes) {
         const catalogue = JSON.parse(readFileSync(new URL(`${code}.json`, localesFolder), 'utf8'));
-        const description = code === 'en' ? englishDescription : (catalogue.metadata?.description ?? englishDescription);
+        const description =
+            code === 'en' ? englishDescription : (catalogue.metadata?.description ?? englishDescription);
         files[`${code}.manifest.webmanifest`] = JSON.stringify(manifestFor(code, description, siteUrl), null, 2) + '\n';
     }
     return files;

@@ -5,7 +5,13 @@ import { appSettings } from '../store/settings/app-settings';
 import { i18n } from './i18n';
 import UnitValue from './UnitValue.svelte';
 
-type Props = { type: 'distance' | 'elevation' | 'speed' | 'time'; value: number; showUnits?: boolean; decimals?: number; class?: string };
+type Props = {
+    type: 'distance' | 'elevation' | 'speed' | 'time';
+    value: number;
+    showUnits?: boolean;
+    decimals?: number;
+    class?: string;
+};
 const shown = (props: Props) => render(UnitValue, { props }).body.replace(/<!--.*?-->/g, '');
 
 beforeAll(() => i18n.init('en', en));
@@ -37,6 +43,8 @@ describe('UnitValue', () => {
     );
 
     it('carries the given class', () => {
-        expect(shown({ type: 'time', value: 5, class: 'tabular-nums' })).toBe('<span class="tabular-nums">00:05</span>');
+        expect(shown({ type: 'time', value: 5, class: 'tabular-nums' })).toBe(
+            '<span class="tabular-nums">00:05</span>',
+        );
     });
 });

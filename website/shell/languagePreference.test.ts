@@ -3,8 +3,13 @@ import { beforeEach, describe, expect, it, vi } from 'vitest';
 const updateAccountLanguage = vi.fn(async (_language: string, _at: number) => {});
 vi.mock('./ports/session', () => ({ updateAccountLanguage }));
 
-const { getSessionLanguage, getStoredLanguage, languagePreferenceKey, readLanguagePreference, storeLanguagePreference } =
-    await import('./languagePreference');
+const {
+    getSessionLanguage,
+    getStoredLanguage,
+    languagePreferenceKey,
+    readLanguagePreference,
+    storeLanguagePreference,
+} = await import('./languagePreference');
 
 function memoryStorage(initial?: string) {
     const values = new Map<string, string>(initial === undefined ? [] : [[languagePreferenceKey, initial]]);

@@ -11,7 +11,6 @@ export interface LanguagePreference {
     at: number;
 }
 
-
 /** The stored choice, or none when nothing readable is stored. */
 export function readLanguagePreference(storage: LocalStore | undefined = localStore()): LanguagePreference | undefined {
     try {
@@ -82,4 +81,3 @@ export function getSessionLanguage(
     }
     return undefined;
 }
-

@@ -24,7 +24,11 @@ export function hasLanguageParam(routeId: string | null): boolean {
 export type LanguageAction = { set: string } | { notFound: string } | undefined;
 
 /** What the address asks of the interface language. */
-export function languageAction(routeId: string | null, languageParam: string | undefined, current: string): LanguageAction {
+export function languageAction(
+    routeId: string | null,
+    languageParam: string | undefined,
+    current: string,
+): LanguageAction {
     if (hasLanguageParam(routeId) && languageParam) {
         const code = languageParam.replace(/^\//, '');
         if (code === current) return undefined;

@@ -57,9 +57,12 @@ describe('conversions', () => {
         [12, 'pace', 'metric', 300],
         [12, 'pace', 'imperial', 3600 / (12 * 0.621371)],
         [0, 'pace', 'metric', 0],
-    ] as [number, 'speed' | 'pace', Distance, number][])('velocity %d km/h as %s in %s', (kmh, velocity, distance, expected) => {
-        expect(toUserVelocity(kmh, velocity, distance)).toBeCloseTo(expected, 9);
-    });
+    ] as [number, 'speed' | 'pace', Distance, number][])(
+        'velocity %d km/h as %s in %s',
+        (kmh, velocity, distance, expected) => {
+            expect(toUserVelocity(kmh, velocity, distance)).toBeCloseTo(expected, 9);
+        },
+    );
 
     it('converts temperatures and paces', () => {
         expect(toUserTemperature(20, 'fahrenheit')).toBeCloseTo(68, 9);

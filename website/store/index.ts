@@ -1,7 +1,14 @@
 export { db, Database, DATABASE_NAME, type StepRecord, type StoredFile } from './db';
 export { appSettings, type AppSettings } from './settings/app-settings';
 export { Setting, SettingInitOnFirstLoad } from './settings/setting';
-export { oneOf, subsetOf, basemapIdOr, layerTreeValidator, mergeLayerTree, type Validator } from './settings/validators';
+export {
+    oneOf,
+    subsetOf,
+    basemapIdOr,
+    layerTreeValidator,
+    mergeLayerTree,
+    type Validator,
+} from './settings/validators';
 export {
     fileStateCollection,
     GPXFileStateCollection,
@@ -10,7 +17,13 @@ export {
 } from './files/collection';
 export { GPXFileState, type FileStateValue } from './files/file-state';
 export { GPXStatisticsTree, type LngLatBox } from './files/statistics-tree';
-export { computeAnchorPoints, computeAnchorZoom, updateAnchorPoints, MIN_ANCHOR_ZOOM, MAX_ANCHOR_ZOOM } from './files/anchors';
+export {
+    computeAnchorPoints,
+    computeAnchorZoom,
+    updateAnchorPoints,
+    MIN_ANCHOR_ZOOM,
+    MAX_ANCHOR_ZOOM,
+} from './files/anchors';
 export { selection, SelectionStore, copied, cut } from './selection/selection';
 export { SelectionTree } from './selection/selection-tree';
 export { applyToOrderedItemsFromFile } from './selection/ordered-items';

@@ -58,7 +58,8 @@ sockaddr_un socket_address(const std::string& path, bool& fits) {
 // Waits for `events` on fd until `deadline`; false on time-out.
 bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{fd, events, 0};
     const int n = ::poll(&p, 1, static_cast<int>(left.count()));
@@ -144,7 +145,8 @@ class PosixSingleInstance final : public SingleInstance {
     listen_fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     bool fits;
     const sockaddr_un address = socket_address(socket_path_, fits);
-    if (listen_fd_ < 0 || !fits || ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+    if (listen_fd_ < 0 || !fits ||
+        ::bind(listen_fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::chmod(socket_path_.c_str(), 0600) != 0 || ::listen(listen_fd_, 16) != 0) {
       const std::string error = errno_text("cannot listen on " + socket_path_);
       release();

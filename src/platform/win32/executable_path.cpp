@@ -20,15 +20,13 @@ bool is_device_name(std::wstring_view component) {
   std::wstring stem(component.substr(0, component.find_first_of(L". ")));
   for (auto& c : stem) c = static_cast<wchar_t>(std::towupper(c));
   const std::wstring_view name = stem;
-  static constexpr std::array<std::wstring_view, 6> plain = {L"CON",    L"PRN",    L"AUX",
-                                                             L"NUL",    L"CONIN$", L"CONOUT$"};
+  static constexpr std::array<std::wstring_view, 6> plain = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
   for (auto reserved : plain)
     if (name == reserved) return true;
   if (name.size() == 4 && (name.starts_with(L"COM") || name.starts_with(L"LPT"))) {
     // COM0 and LPT0 are reserved too; so are the superscript digits.
     const wchar_t digit = name[3];
-    return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' ||
-           digit == L'\u00B3';
+    return (digit >= L'0' && digit <= L'9') || digit == L'\u00B9' || digit == L'\u00B2' || digit == L'\u00B3';
   }
   return false;
 }
@@ -43,9 +41,7 @@ bool is_valid_component(std::wstring_view component) {
 // "X:\" followed by components that mean the same without the verbatim prefix.
 bool is_plain_drive_path(std::wstring_view path) {
   if (path.size() >= max_ordinary_length) return false;
-  if (path.size() < 3 || !std::iswalpha(path[0]) || path[0] > 0x7F || path[1] != L':' ||
-      path[2] != L'\\')
-    return false;
+  if (path.size() < 3 || !std::iswalpha(path[0]) || path[0] > 0x7F || path[1] != L':' || path[2] != L'\\') return false;
   std::wstring_view rest = path.substr(3);
   if (rest.empty()) return true;
   while (true) {
@@ -69,8 +65,7 @@ std::wstring ordinary_path_form(std::wstring_view path) {
 std::optional<std::wstring> executable_path() {
   std::wstring buffer(MAX_PATH, L'\0');
   while (true) {
-    const DWORD length =
-        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return std::nullopt;
     if (length < buffer.size()) {
       buffer.resize(length);

@@ -69,9 +69,9 @@ std::optional<std::string> current_executable_path() {
 }
 
 std::optional<std::string> register_url_scheme(const std::string& scheme, const SchemeOwner& owner) {
-  const LSTATUS status = win32::write_url_protocol(HKEY_CURRENT_USER, win32::to_wide(scheme),
-                                                   win32::to_wide(owner.identifier),
-                                                   win32::to_wide(owner.executable_path));
+  const LSTATUS status =
+      win32::write_url_protocol(HKEY_CURRENT_USER, win32::to_wide(scheme), win32::to_wide(owner.identifier),
+                                win32::to_wide(owner.executable_path));
   if (status == ERROR_SUCCESS) return std::nullopt;
   return "cannot register the scheme " + scheme + ": " + win32::system_error_text(static_cast<DWORD>(status));
 }

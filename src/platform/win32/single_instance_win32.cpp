@@ -30,8 +30,8 @@ HandOff send_second_start(HWND window, std::string_view payload, UINT timeout_ms
   message.cbData = static_cast<DWORD>(payload.size());
   message.lpData = const_cast<char*>(payload.data());
   DWORD_PTR answer = refused;
-  if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message), SMTO_NORMAL,
-                           timeout_ms, &answer))
+  if (!SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message), SMTO_NORMAL, timeout_ms,
+                           &answer))
     return HandOff::timed_out;
   return answer == taken ? HandOff::delivered : HandOff::refused;
 }
@@ -91,9 +91,9 @@ platform::StartOutcome Win32SingleInstance::become_first(HANDLE mutex) {
   window_class.hInstance = module;
   window_class.lpszClassName = window_class_.c_str();
   class_registered_ = RegisterClassExW(&window_class) != 0;
-  window_ = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT,
-                            window_class_.c_str(), window_title_.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr,
-                            module, this);
+  window_ =
+      CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, window_class_.c_str(),
+                      window_title_.c_str(), 0, 0, 0, 0, 0, nullptr, nullptr, module, this);
   if (!window_) {
     const std::string error = "cannot create the single-instance message window: " + system_error_text(GetLastError());
     release();
@@ -148,8 +148,9 @@ LRESULT Win32SingleInstance::receive(const COPYDATASTRUCT* message) {
   if (!message) return refused;
   if (message->dwData != kSecondStartCode && message->dwData != kSecondStartPipeCode) return taken;
   if (message->cbData > kMaxSecondStartPayload || !handler_) return refused;
-  const std::string_view bytes =
-      message->lpData ? std::string_view(static_cast<const char*>(message->lpData), message->cbData) : std::string_view();
+  const std::string_view bytes = message->lpData
+                                     ? std::string_view(static_cast<const char*>(message->lpData), message->cbData)
+                                     : std::string_view();
   std::optional<SecondStart> start = decode_second_start(static_cast<uint32_t>(message->dwData), bytes);
   if (!start) return refused;
   // The handler's failures are the host's convenience steps; none may unwind through the system's

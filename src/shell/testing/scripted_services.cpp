@@ -26,7 +26,8 @@ void report(const json& line) {
 
 class ScriptedServices final : public ShellServices {
  public:
-  void save_dialog(GtkWindow*, const SaveRequest& request, std::function<void(std::optional<std::string>)> done) override {
+  void save_dialog(GtkWindow*, const SaveRequest& request,
+                   std::function<void(std::optional<std::string>)> done) override {
     json filters = json::array();
     for (const auto& f : request.filters) filters.push_back({{"name", f.name}, {"extensions", f.extensions}});
     report({{"dialog", "save"}, {"defaultPath", request.default_path}, {"filters", filters}});
@@ -35,7 +36,9 @@ class ScriptedServices final : public ShellServices {
   }
 
   void message_dialog(GtkWindow*, const MessageRequest& request, std::function<void(bool)> done) override {
-    report({{"dialog", "message"}, {"message", request.message}, {"kind", request.kind},
+    report({{"dialog", "message"},
+            {"message", request.message},
+            {"kind", request.kind},
             {"buttons", request.buttons == MessageButtons::ok_cancel ? "OkCancel" : "Ok"}});
     done(env("TRAMVALE_TEST_CONFIRM") == "ok");
   }

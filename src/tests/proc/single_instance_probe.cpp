@@ -5,7 +5,6 @@
 // Exits 3 when the mechanism is unavailable.
 #include <glib-unix.h>
 #include <glib.h>
-
 #include <unistd.h>
 
 #include <fstream>
@@ -42,7 +41,13 @@ int main(int argc, char** argv) {
     for (const auto& argument : start.arguments) line += "|" + argument;
     append(line);
   });
-  g_unix_signal_add(SIGTERM, [](gpointer l) -> gboolean { g_main_loop_quit(static_cast<GMainLoop*>(l)); return G_SOURCE_REMOVE; }, loop);
+  g_unix_signal_add(
+      SIGTERM,
+      [](gpointer l) -> gboolean {
+        g_main_loop_quit(static_cast<GMainLoop*>(l));
+        return G_SOURCE_REMOVE;
+      },
+      loop);
   append("first " + std::to_string(::getpid()));
   g_main_loop_run(loop);
   instance->release();

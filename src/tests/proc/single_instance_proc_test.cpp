@@ -100,7 +100,8 @@ TEST_F(SingleInstanceProc, ASecondStartDeliversItsFolderAndArgumentsAndExitsZero
                      "|rel.gpx|Ünïcödé trail.gpx||app.tramvale://auth?code=x\n"),
             std::string::npos)
       << log;
-  struct stat folder {}, socket {};
+  struct stat folder {
+  }, socket{};
   ASSERT_EQ(::stat((runtime_.path() + "/app.tramvale.desktop").c_str(), &folder), 0);
   ASSERT_EQ(::stat((runtime_.path() + "/app.tramvale.desktop/instance.sock").c_str(), &socket), 0);
   EXPECT_EQ(folder.st_mode & 0777, 0700u);

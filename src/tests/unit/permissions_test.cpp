@@ -19,9 +19,9 @@ TEST(Permissions, TheWindowMayCallExactlyTheResolvedCommands) {
   EXPECT_EQ(allowed.size(), 112u);
   std::map<std::string, int> per_extension;
   for (const auto& command : allowed) per_extension[command.substr(7, command.find('|') - 7)]++;
-  const std::map<std::string, int> expected{{"app", 8},  {"deep-link", 1}, {"dialog", 3},  {"event", 4},     {"fs", 10},
-                                            {"image", 5}, {"menu", 22},    {"opener", 2},  {"path", 8},      {"resources", 1},
-                                            {"tray", 12}, {"webview", 4},  {"window", 32}};
+  const std::map<std::string, int> expected{
+      {"app", 8},    {"deep-link", 1}, {"dialog", 3},    {"event", 4}, {"fs", 10},     {"image", 5},  {"menu", 22},
+      {"opener", 2}, {"path", 8},      {"resources", 1}, {"tray", 12}, {"webview", 4}, {"window", 32}};
   EXPECT_EQ(per_extension, expected);
 }
 
@@ -37,8 +37,10 @@ TEST(Permissions, RefusalsCarryTheExactTexts) {
       {"plugin:shell|execute", "plugin shell not found"},
       {"plugin:fs|format_disk", "Command format_disk not found"},
   };
-  for (const auto& [command, refusal] : cases) EXPECT_EQ(command_refusal(context().permissions, "main", command), refusal) << command;
-  EXPECT_EQ(command_refusal(context().permissions, "other", "plugin:window|minimize"), "Command minimize not allowed by ACL");
+  for (const auto& [command, refusal] : cases)
+    EXPECT_EQ(command_refusal(context().permissions, "main", command), refusal) << command;
+  EXPECT_EQ(command_refusal(context().permissions, "other", "plugin:window|minimize"),
+            "Command minimize not allowed by ACL");
 }
 
 TEST(Permissions, FileScopeAllowsTheAppFoldersAndGrantedFilesButNeverTheWebViewData) {

@@ -27,8 +27,8 @@ TEST_F(SchemeRegistration, WritesADesktopEntryAndMakesItTheSchemesDefaultHandler
   ASSERT_EQ(platform::register_url_scheme("app.tramvale", owner), std::nullopt);
 
   GKeyFile* entry = g_key_file_new();
-  ASSERT_TRUE(g_key_file_load_from_file(entry, (home_.path() + "/data/applications/app.tramvale.desktop.desktop").c_str(),
-                                        G_KEY_FILE_NONE, nullptr));
+  ASSERT_TRUE(g_key_file_load_from_file(
+      entry, (home_.path() + "/data/applications/app.tramvale.desktop.desktop").c_str(), G_KEY_FILE_NONE, nullptr));
   gchar* exec = g_key_file_get_string(entry, "Desktop Entry", "Exec", nullptr);
   // After the string-value unescaping, the Exec line quotes the path with ", `, $ and \ escaped and % doubled.
   EXPECT_STREQ(exec, R"("/opt/My Apps/\$HOME/100%%/a\"b\\c\`d/tramvale" %u)");

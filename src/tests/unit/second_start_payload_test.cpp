@@ -16,8 +16,10 @@ TEST(SecondStartPayload, EncodesDirectoryThenEachArgumentAfterAZeroByte) {
 }
 
 TEST(SecondStartPayload, RoundTripsNonAsciiArgumentsAndEmptyOnes) {
-  const SecondStart start{"/home/\xC3\xA9l\xC3\xA8ve", {"/usr/bin/tramvale", "", "Rando \xE2\x9B\xB0.gpx", "app.tramvale://auth?code=x"}};
-  const auto decoded = decode_second_start(kSecondStartCode, encode_second_start(start.working_directory, start.arguments));
+  const SecondStart start{"/home/\xC3\xA9l\xC3\xA8ve",
+                          {"/usr/bin/tramvale", "", "Rando \xE2\x9B\xB0.gpx", "app.tramvale://auth?code=x"}};
+  const auto decoded =
+      decode_second_start(kSecondStartCode, encode_second_start(start.working_directory, start.arguments));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(*decoded, start);
 }

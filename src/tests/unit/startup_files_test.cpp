@@ -31,8 +31,8 @@ TEST_F(StartupFilesTest, KeepsOnlyArgumentsEndingInGpxWhateverTheCase) {
     bool accepted;
   };
   const Case cases[] = {
-      {"a.gpx", true}, {"b.GPX", true}, {"c.Gpx", true},   {"d.gpx.bak", false},
-      {"e.gpx ", false}, {"f.kml", false}, {"gpx", false}, {"\xC3\xA9t\xC3\xA9.gpx", true},
+      {"a.gpx", true},   {"b.GPX", true},  {"c.Gpx", true}, {"d.gpx.bak", false},
+      {"e.gpx ", false}, {"f.kml", false}, {"gpx", false},  {"\xC3\xA9t\xC3\xA9.gpx", true},
   };
   for (const auto& c : cases) {
     const std::string path = write(c.name, gpx);
@@ -99,7 +99,8 @@ TEST(StartupFilesJson, WritesCompactJsonThatParsesBackUnchanged) {
   EXPECT_EQ(write_startup_files_json({{"q\"b\\.gpx", "\b\t\n\f\r\x01\x1f/\xC3\xA9"}, {"b", ""}}),
             "[{\"name\":\"q\\\"b\\\\.gpx\",\"content\":\"\\b\\t\\n\\f\\r\\u0001\\u001f/\xC3\xA9\"},"
             "{\"name\":\"b\",\"content\":\"\"}]");
-  const std::vector<StartupFile> tricky{{"\"quoted\" \\ name.gpx", std::string("line\r\nnul\0end\x7f \xF0\x9F\x98\x80", 23)}};
+  const std::vector<StartupFile> tricky{
+      {"\"quoted\" \\ name.gpx", std::string("line\r\nnul\0end\x7f \xF0\x9F\x98\x80", 23)}};
   const auto parsed = nlohmann::json::parse(write_startup_files_json(tricky));
   EXPECT_EQ(parsed[0]["name"], tricky[0].name);
   EXPECT_EQ(parsed[0]["content"], tricky[0].content);

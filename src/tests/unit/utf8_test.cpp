@@ -16,10 +16,10 @@ TEST(Utf8, RepairsIllFormedSequencesWithReplacementCharacter) {
       {"plain", "plain"},
       {"caf\xC3\xA9", "caf\xC3\xA9"},
       {"Latin-1 caf\xE9", "Latin-1 caf" + fffd},
-      {"\xC0\xAF", fffd + fffd},                      // overlong form
-      {"\xED\xA0\x80", fffd + fffd + fffd},           // encoded surrogate
-      {"\xE2\x82", fffd},                             // truncated sequence is one maximal subpart
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},       // emoji stays
+      {"\xC0\xAF", fffd + fffd},                        // overlong form
+      {"\xED\xA0\x80", fffd + fffd + fffd},             // encoded surrogate
+      {"\xE2\x82", fffd},                               // truncated sequence is one maximal subpart
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // emoji stays
       {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
   };
   for (const auto& c : cases) {
@@ -32,7 +32,9 @@ TEST(Utf8, ConvertsUtf16AndReplacesUnpairedSurrogates) {
   EXPECT_EQ(utf16_to_utf8_lossy(u"D:\\Tracks\\\u00e9t\u00e9.gpx"), "D:\\Tracks\\\xC3\xA9t\xC3\xA9.gpx");
   EXPECT_EQ(utf16_to_utf8_lossy(u"\U0001F600"), "\xF0\x9F\x98\x80");
   const char16_t unpaired[] = {u'a', 0xD800, u'b', 0};
-  EXPECT_EQ(utf16_to_utf8_lossy(unpaired), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(utf16_to_utf8_lossy(unpaired),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(utf8_to_utf16("\xF0\x9F\x98\x80 app.tramvale.desktop-sim"), u"\U0001F600 app.tramvale.desktop-sim");
 }
 

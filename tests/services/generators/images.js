@@ -28,5 +28,7 @@ async function webpEncoder() {
 export async function encodeWebp(rgba, width, height) {
     const encode = await webpEncoder();
     const data = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.byteLength);
-    return new Uint8Array(await encode({ data, width, height, colorSpace: 'srgb' }, { lossless: 1, exact: 1, quality: 0, method: 0 }));
+    return new Uint8Array(
+        await encode({ data, width, height, colorSpace: 'srgb' }, { lossless: 1, exact: 1, quality: 0, method: 0 }),
+    );
 }

@@ -19,7 +19,11 @@ function eastMetres(lon, lat) {
 export function bandAt(lon, lat) {
     const u = eastMetres(lon, lat);
     const band = Math.floor(u / BAND_WIDTH_M);
-    return { band, slope: BAND_SLOPES[((band % BAND_SLOPES.length) + BAND_SLOPES.length) % BAND_SLOPES.length], offset: u - band * BAND_WIDTH_M };
+    return {
+        band,
+        slope: BAND_SLOPES[((band % BAND_SLOPES.length) + BAND_SLOPES.length) % BAND_SLOPES.length],
+        offset: u - band * BAND_WIDTH_M,
+    };
 }
 
 /** Height in metres: each band rises from its west edge to its middle and falls to its east edge. */
@@ -63,7 +67,12 @@ export function terrainTile(z, x, y, format) {
     const key = `${format}/${z}/${x}/${y}`;
     if (!cache.has(key)) {
         const rgba = terrariumPixels(z, x, y);
-        cache.set(key, Promise.resolve(format === 'png' ? encodePng(rgba, TILE_SIZE, TILE_SIZE) : encodeWebp(rgba, TILE_SIZE, TILE_SIZE)));
+        cache.set(
+            key,
+            Promise.resolve(
+                format === 'png' ? encodePng(rgba, TILE_SIZE, TILE_SIZE) : encodeWebp(rgba, TILE_SIZE, TILE_SIZE),
+            ),
+        );
     }
     return cache.get(key);
 }

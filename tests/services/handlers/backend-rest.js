@@ -38,7 +38,11 @@ export default {
         if (!Object.hasOwn(TABLES, table)) {
             return problem(404, 'PGRST205', `Could not find the table 'public.${table}' in the schema cache`);
         }
-        if (!headers.apikey) return json(401, { message: 'No API key found in request', hint: 'No `apikey` request header or url param was found.' });
+        if (!headers.apikey)
+            return json(401, {
+                message: 'No API key found in request',
+                hint: 'No `apikey` request header or url param was found.',
+            });
         const rows = rowsOf(origin, table);
         if (method === 'GET') return json(200, rows);
         if (method === 'DELETE') {
@@ -55,7 +59,12 @@ export default {
         const inserted = Array.isArray(payload) ? payload : [payload];
         for (const row of inserted) {
             const unknown = Object.keys(row).find((column) => !TABLES[table].includes(column));
-            if (unknown) return problem(400, 'PGRST204', `Could not find the '${unknown}' column of '${table}' in the schema cache`);
+            if (unknown)
+                return problem(
+                    400,
+                    'PGRST204',
+                    `Could not find the '${unknown}' column of '${table}' in the schema cache`,
+                );
         }
         const at = new Date().toISOString();
         const added = inserted.map((row) => ({ id: rows.length + 1, created_at: at, ...row }));

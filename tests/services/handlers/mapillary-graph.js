@@ -13,7 +13,8 @@ function thumbnail() {
     if (!picture) {
         const rgba = new Uint8Array(WIDTH * HEIGHT * 4);
         for (let y = 0; y < HEIGHT; y++) {
-            for (let x = 0; x < WIDTH; x++) rgba.set(y < HEIGHT / 2 ? [135, 190, 235, 255] : [90, 140, 70, 255], (y * WIDTH + x) * 4);
+            for (let x = 0; x < WIDTH; x++)
+                rgba.set(y < HEIGHT / 2 ? [135, 190, 235, 255] : [90, 140, 70, 255], (y * WIDTH + x) * 4);
         }
         picture = encodePng(rgba, WIDTH, HEIGHT);
     }
@@ -65,7 +66,9 @@ export default {
             const match = /^fixture-14-(\d+)-(\d+)$/.exec(url.searchParams.get('sequence_id') ?? '');
             if (!match) return json({ data: [] });
             const [x, y] = match.slice(1).map(Number);
-            return json({ data: Array.from({ length: IMAGES_PER_TILE }, (_, index) => ({ id: String(imageId(x, y, index)) })) });
+            return json({
+                data: Array.from({ length: IMAGES_PER_TILE }, (_, index) => ({ id: String(imageId(x, y, index)) })),
+            });
         }
         if (/^\/\d+\/tiles$/.test(path)) return json({ data: [] });
         return undefined;

@@ -38,8 +38,19 @@ export function coverageTile(z, x, y) {
             features: [
                 {
                     type: 'LineString',
-                    parts: [[[0, middle], [EXTENT, middle]]],
-                    properties: { id: sequenceId, image_id: imageId(x, y, 0), captured_at: CAPTURED_AT, creator_id: 1, is_pano: false },
+                    parts: [
+                        [
+                            [0, middle],
+                            [EXTENT, middle],
+                        ],
+                    ],
+                    properties: {
+                        id: sequenceId,
+                        image_id: imageId(x, y, 0),
+                        captured_at: CAPTURED_AT,
+                        creator_id: 1,
+                        is_pano: false,
+                    },
                 },
             ],
         },
@@ -71,7 +82,11 @@ export default {
         const tile = TILE.exec(path);
         if (!tile) return undefined;
         if (!url.searchParams.get('access_token')) {
-            return { status: 401, type: 'application/json', body: JSON.stringify({ error: { message: 'Invalid OAuth access token', code: 190 } }) };
+            return {
+                status: 401,
+                type: 'application/json',
+                body: JSON.stringify({ error: { message: 'Invalid OAuth access token', code: 190 } }),
+            };
         }
         const [z, x, y] = tile.slice(1).map(Number);
         if (z < 6 || z > 14) return { status: 204 };

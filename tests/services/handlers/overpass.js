@@ -12,7 +12,8 @@ const editions = {
     '/updated/api/interpreter': 'barcelona-updated.json',
 };
 
-const readEdition = (file) => JSON.parse(readFileSync(fileURLToPath(new URL(`../fixtures/overpass/${file}`, import.meta.url)), 'utf8'));
+const readEdition = (file) =>
+    JSON.parse(readFileSync(fileURLToPath(new URL(`../fixtures/overpass/${file}`, import.meta.url)), 'utf8'));
 
 const STRING = String.raw`"((?:[^"\\]|\\.)*)"`;
 const BARE = String.raw`([^\]"=]+)`;
@@ -51,7 +52,9 @@ function selects(element, { bbox: [south, west, north, east], statements }) {
     const { lat, lon } = positionOf(element);
     if (!(lat >= south && lat <= north && lon >= west && lon <= east)) return false;
     const tags = element.tags ?? {};
-    return statements.some((filters) => filters.every(([key, value]) => Object.hasOwn(tags, key) && tags[key] === value));
+    return statements.some((filters) =>
+        filters.every(([key, value]) => Object.hasOwn(tags, key) && tags[key] === value),
+    );
 }
 
 const badRequest = (message) => ({
@@ -73,7 +76,11 @@ export default {
         const edition = readEdition(file);
         return {
             type: 'application/json',
-            body: JSON.stringify({ ...edition, elements: edition.elements.filter((element) => selects(element, query)) }, null, 1),
+            body: JSON.stringify(
+                { ...edition, elements: edition.elements.filter((element) => selects(element, query)) },
+                null,
+                1,
+            ),
         };
     },
 };

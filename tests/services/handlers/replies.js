@@ -16,7 +16,12 @@ export default {
         seen.set(key, count);
         if (count <= Number(m[1])) {
             const retryAfter = url.searchParams.get('retry-after');
-            return { status: Number(m[2]), type: 'text/plain', headers: retryAfter ? { 'retry-after': retryAfter } : {}, body: 'refused' };
+            return {
+                status: Number(m[2]),
+                type: 'text/plain',
+                headers: retryAfter ? { 'retry-after': retryAfter } : {},
+                body: 'refused',
+            };
         }
         return { type: 'application/octet-stream', body: new TextEncoder().encode('tile ' + path) };
     },

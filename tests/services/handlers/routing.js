@@ -15,11 +15,26 @@ const BROUTER_ERRORS = {
 };
 
 const GRAPHHOPPER_ERRORS = {
-    from: { message: 'Cannot find point 0: 45.0,5.0', hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }] },
-    via: { message: 'Cannot find point 1: 45.0,5.0', hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }] },
-    to: { message: 'Cannot find point 1: 45.0,5.0', hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }] },
-    distance: { message: 'Point 1 is too far from point 0', hints: [{ details: 'com.graphhopper.util.exceptions.PointDistanceExceededException' }] },
-    connection: { message: 'Connection between locations not found', hints: [{ details: 'com.graphhopper.util.exceptions.ConnectionNotFoundException' }] },
+    from: {
+        message: 'Cannot find point 0: 45.0,5.0',
+        hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }],
+    },
+    via: {
+        message: 'Cannot find point 1: 45.0,5.0',
+        hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }],
+    },
+    to: {
+        message: 'Cannot find point 1: 45.0,5.0',
+        hints: [{ details: 'com.graphhopper.util.exceptions.PointNotFoundException' }],
+    },
+    distance: {
+        message: 'Point 1 is too far from point 0',
+        hints: [{ details: 'com.graphhopper.util.exceptions.PointDistanceExceededException' }],
+    },
+    connection: {
+        message: 'Connection between locations not found',
+        hints: [{ details: 'com.graphhopper.util.exceptions.ConnectionNotFoundException' }],
+    },
     text: { message: 'Internal <b>server</b> error' },
     nomessage: {},
 };
@@ -50,7 +65,13 @@ function brouterReply(points, kind) {
     const positions = routePositions(points);
     const middle = Math.floor((positions.length - 1) / 2);
     const header = ['Longitude', 'Latitude', 'Elevation', 'Distance', 'WayTags'];
-    const row = ([lon, lat], tags) => [String(Math.round(lon * 1e6)), String(Math.round(lat * 1e6)), '1000', '100', tags];
+    const row = ([lon, lat], tags) => [
+        String(Math.round(lon * 1e6)),
+        String(Math.round(lat * 1e6)),
+        '1000',
+        '100',
+        tags,
+    ];
     const messages =
         kind === 'untagged'
             ? [header]
@@ -79,13 +100,31 @@ function graphhopperReply(points, kind) {
         kind === 'untagged'
             ? {}
             : {
-                  road_class: [[0, middle, 'track'], [middle, n - 1, 'path']],
-                  surface: [[0, middle, 'gravel'], [middle, n - 1, 'other']],
-                  hike_rating: [[0, middle, 1], [middle, n - 1, 3]],
-                  mtb_rating: [[0, middle, 'missing'], [middle, n - 1, 3]],
+                  road_class: [
+                      [0, middle, 'track'],
+                      [middle, n - 1, 'path'],
+                  ],
+                  surface: [
+                      [0, middle, 'gravel'],
+                      [middle, n - 1, 'other'],
+                  ],
+                  hike_rating: [
+                      [0, middle, 1],
+                      [middle, n - 1, 3],
+                  ],
+                  mtb_rating: [
+                      [0, middle, 'missing'],
+                      [middle, n - 1, 3],
+                  ],
               };
     return {
-        paths: [{ distance: n * 100, points: { type: 'LineString', coordinates: withElevations(positions, kind) }, details }],
+        paths: [
+            {
+                distance: n * 100,
+                points: { type: 'LineString', coordinates: withElevations(positions, kind) },
+                details,
+            },
+        ],
     };
 }
 
@@ -117,7 +156,8 @@ export default {
         } catch {
             return json({ message: 'Unsupported request body' }, 400);
         }
-        if (!Array.isArray(request.points) || request.points.length < 2) return json({ message: 'At least 2 points have to be specified' }, 400);
+        if (!Array.isArray(request.points) || request.points.length < 2)
+            return json({ message: 'At least 2 points have to be specified' }, 400);
         return json(graphhopperReply(request.points, kind));
     },
 };

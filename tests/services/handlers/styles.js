@@ -7,7 +7,15 @@ function styles(origin) {
     const raster = (name, tiles) => ({
         version: 8,
         name,
-        sources: { [name]: { type: 'raster', tiles: [`${origin}/tiles/${tiles}`], tileSize: 256, maxzoom: 19, attribution: '© fixture tiles' } },
+        sources: {
+            [name]: {
+                type: 'raster',
+                tiles: [`${origin}/tiles/${tiles}`],
+                tileSize: 256,
+                maxzoom: 19,
+                attribution: '© fixture tiles',
+            },
+        },
         layers: [{ id: name, type: 'raster', source: name }],
     });
     return {
@@ -23,16 +31,43 @@ function styles(origin) {
             },
             layers: [
                 { id: 'background', type: 'background', paint: { 'background-color': '#f2efe9' } },
-                { id: 'land', type: 'fill', source: 'fixture', 'source-layer': 'land', paint: { 'fill-color': '#d8e8c8' } },
-                { id: 'roads', type: 'line', source: 'fixture', 'source-layer': 'roads', paint: { 'line-color': '#c0392b', 'line-width': 4 } },
-                { id: 'contours-metres', type: 'line', source: 'contours_m', 'source-layer': 'roads', paint: { 'line-color': '#8d6e63' } },
-                { id: 'contours-feet', type: 'line', source: 'contours_ft', 'source-layer': 'roads', paint: { 'line-color': '#8d6e63' } },
+                {
+                    id: 'land',
+                    type: 'fill',
+                    source: 'fixture',
+                    'source-layer': 'land',
+                    paint: { 'fill-color': '#d8e8c8' },
+                },
+                {
+                    id: 'roads',
+                    type: 'line',
+                    source: 'fixture',
+                    'source-layer': 'roads',
+                    paint: { 'line-color': '#c0392b', 'line-width': 4 },
+                },
+                {
+                    id: 'contours-metres',
+                    type: 'line',
+                    source: 'contours_m',
+                    'source-layer': 'roads',
+                    paint: { 'line-color': '#8d6e63' },
+                },
+                {
+                    id: 'contours-feet',
+                    type: 'line',
+                    source: 'contours_ft',
+                    'source-layer': 'roads',
+                    paint: { 'line-color': '#8d6e63' },
+                },
                 {
                     id: 'places',
                     type: 'symbol',
                     source: 'fixture',
                     'source-layer': 'places',
-                    layout: { 'text-field': ['coalesce', ['get', 'name:en'], ['get', 'name']], 'text-font': ['Noto Sans Regular'] },
+                    layout: {
+                        'text-field': ['coalesce', ['get', 'name:en'], ['get', 'name']],
+                        'text-font': ['Noto Sans Regular'],
+                    },
                 },
             ],
         },
@@ -42,7 +77,12 @@ function styles(origin) {
         credits: {
             version: 8,
             sources: {
-                'credits-inline': { type: 'raster', tiles: [`${origin}/tiles/raster/{z}/{x}/{y}.png`], tileSize: 256, attribution: HOSTILE_CREDIT },
+                'credits-inline': {
+                    type: 'raster',
+                    tiles: [`${origin}/tiles/raster/{z}/{x}/{y}.png`],
+                    tileSize: 256,
+                    attribution: HOSTILE_CREDIT,
+                },
                 'credits-tilejson': { type: 'raster', url: `${origin}/tiles/credits.json`, tileSize: 256 },
             },
             layers: [

@@ -43,19 +43,63 @@ function png(kind, z) {
 function vectorTile() {
     const E = 4096;
     return encodeVectorTile([
-        { name: 'land', features: [{ type: 'Polygon', parts: [[[-64, -64], [E + 64, -64], [E + 64, E + 64], [-64, E + 64], [-64, -64]]], properties: { class: 'grass' } }] },
-        { name: 'roads', features: [{ type: 'LineString', parts: [[[0, E / 2], [E, E / 2]]], properties: { class: 'primary' } }] },
-        { name: 'places', features: [{ type: 'Point', parts: [[[E / 2, E / 2]]], properties: { name: 'Centre', 'name:en': 'Centre' } }] },
+        {
+            name: 'land',
+            features: [
+                {
+                    type: 'Polygon',
+                    parts: [
+                        [
+                            [-64, -64],
+                            [E + 64, -64],
+                            [E + 64, E + 64],
+                            [-64, E + 64],
+                            [-64, -64],
+                        ],
+                    ],
+                    properties: { class: 'grass' },
+                },
+            ],
+        },
+        {
+            name: 'roads',
+            features: [
+                {
+                    type: 'LineString',
+                    parts: [
+                        [
+                            [0, E / 2],
+                            [E, E / 2],
+                        ],
+                    ],
+                    properties: { class: 'primary' },
+                },
+            ],
+        },
+        {
+            name: 'places',
+            features: [
+                { type: 'Point', parts: [[[E / 2, E / 2]]], properties: { name: 'Centre', 'name:en': 'Centre' } },
+            ],
+        },
     ]);
 }
 
 /** A credit line with markup that must never run in the page, for the "credits" source document. */
-export const HOSTILE_CREDIT = '<a href="https://credits.example/" onclick="window.creditRan=1">© credits</a><img src=x onerror="window.creditRan=1">';
+export const HOSTILE_CREDIT =
+    '<a href="https://credits.example/" onclick="window.creditRan=1">© credits</a><img src=x onerror="window.creditRan=1">';
 
 function tileJson(origin, kind, tile, attribution = '© fixture tiles') {
     return {
         type: 'application/json',
-        body: JSON.stringify({ tilejson: '2.2.0', name: `fixture ${kind}`, tiles: [`${origin}/tiles/${tile}`], minzoom: 0, maxzoom: 14, attribution }),
+        body: JSON.stringify({
+            tilejson: '2.2.0',
+            name: `fixture ${kind}`,
+            tiles: [`${origin}/tiles/${tile}`],
+            minzoom: 0,
+            maxzoom: 14,
+            attribution,
+        }),
     };
 }
 

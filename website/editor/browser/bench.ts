@@ -18,7 +18,9 @@ try {
         return performance.now() - start;
     });
     const drawn = await page.evaluate(
-        () => (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any).profileChart._chart.data.datasets[0].data.length,
+        () =>
+            (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any).profileChart._chart
+                .data.datasets[0].data.length,
     );
     const canvas = (await page.locator('[data-testid=elevation-profile] canvas').last().boundingBox())!;
     const hovers: number[] = [];
@@ -32,7 +34,10 @@ try {
                         const before = t.get(t.hoveredPoint);
                         const start = performance.now();
                         canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: x, clientY: y, bubbles: true }));
-                        const check = () => (t.get(t.hoveredPoint) !== before ? resolve(performance.now() - start) : requestAnimationFrame(check));
+                        const check = () =>
+                            t.get(t.hoveredPoint) !== before
+                                ? resolve(performance.now() - start)
+                                : requestAnimationFrame(check);
                         check();
                     }),
                 { x: canvas.x + canvas.width * (0.2 + k * 0.06), y: canvas.y + canvas.height / 2 },

@@ -12,27 +12,29 @@ beforeAll(async () => {
     await loadTexts(page, [{ name: 'ride.gpx', text: everySensorRide() }]);
     await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
     await page.waitForFunction(
-        () => (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)?.profileChart?._chart?.data.datasets[0]?.data.length > 0,
+        () =>
+            (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)?.profileChart?._chart
+                ?.data.datasets[0]?.data.length > 0,
     );
 });
 
 /** Runs in the page: the chart of the profile. */
 async function chartState<T>(read: string): Promise<T> {
-    return page.evaluate(`(() => { const chart = document.querySelector('[data-testid=elevation-profile] canvas:last-of-type').profileChart._chart; return (${read}); })()`) as Promise<T>;
+    return page.evaluate(
+        `(() => { const chart = document.querySelector('[data-testid=elevation-profile] canvas:last-of-type').profileChart._chart; return (${read}); })()`,
+    ) as Promise<T>;
 }
 
 /** Settings are written to the database and come back from it; the chart follows them then. */
 async function setFill(fill: string): Promise<void> {
     await page.evaluate((fill) => (window as any).treeTest.appSettings.elevationFill.set(fill), fill);
-    await page.waitForFunction(
-        (fill) => {
-            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any).profileChart._chart;
-            const segment = chart.data.datasets[0].segment;
-            const t = (window as any).treeTest;
-            return t.get(t.appSettings.elevationFill) === fill && segment !== undefined && chart.isDatasetVisible(2);
-        },
-        fill,
-    );
+    await page.waitForFunction((fill) => {
+        const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+            .profileChart._chart;
+        const segment = chart.data.datasets[0].segment;
+        const t = (window as any).treeTest;
+        return t.get(t.appSettings.elevationFill) === fill && segment !== undefined && chart.isDatasetVisible(2);
+    }, fill);
 }
 
 async function plotArea() {
@@ -43,7 +45,12 @@ async function plotArea() {
 
 describe('elevation profile', () => {
     it('builds six series; elevation has a gap where unknown and strictly increasing x', async () => {
-        const series = await chartState<{ lengths: number[]; gap: number | null; sorted: boolean; hidden: boolean[] }>(`({
+        const series = await chartState<{
+            lengths: number[];
+            gap: number | null;
+            sorted: boolean;
+            hidden: boolean[];
+        }>(`({
             lengths: chart.data.datasets.map((d) => d.data.length),
             gap: chart.data.datasets[0].data[20].y,
             sorted: chart.data.datasets[0].data.every((p, i, all) => i === 0 || p.x > all[i - 1].x),
@@ -71,7 +78,9 @@ describe('elevation profile', () => {
         );
         expect(highway).toEqual(['pattern', '#73b2ff']);
         await setFill('slope');
-        const slope = await chartState<string[]>(`[5, 45].map((i) => chart.data.datasets[0].segment.backgroundColor({ p0DataIndex: i }))`);
+        const slope = await chartState<string[]>(
+            `[5, 45].map((i) => chart.data.datasets[0].segment.backgroundColor({ p0DataIndex: i }))`,
+        );
         expect(slope[0]).not.toBe(slope[1]);
         await page.waitForTimeout(100);
         await page.screenshot({ path: `${shots}profile-slope.png` });
@@ -99,7 +108,9 @@ describe('elevation profile', () => {
         expect(chip).toContain(sliced.distance.toFixed(2));
         await page.screenshot({ path: `${shots}profile-sliced.png` });
         await page.mouse.click(at(0.5), y);
-        expect(await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics))).toBeUndefined();
+        expect(
+            await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics)),
+        ).toBeUndefined();
     });
 
     it('publishes the hovered point and clears it when the pointer leaves', async () => {
@@ -116,7 +127,9 @@ describe('elevation profile', () => {
         const full = await chartState<number>('chart.scales.x.max - chart.scales.x.min');
         await page.mouse.move(middle.x, middle.y);
         for (let i = 0; i < 30; i++) await page.mouse.wheel(0, -300);
-        const zoomed = await chartState<{ min: number; max: number }>('({ min: chart.scales.x.min, max: chart.scales.x.max })');
+        const zoomed = await chartState<{ min: number; max: number }>(
+            '({ min: chart.scales.x.min, max: chart.scales.x.max })',
+        );
         expect(zoomed.max - zoomed.min).toBeLessThan(full);
         expect(zoomed.max - zoomed.min).toBeGreaterThanOrEqual(0.999);
         await page.keyboard.down('Shift');
@@ -127,6 +140,8 @@ describe('elevation profile', () => {
         await page.keyboard.up('Shift');
         const panned = await chartState<{ min: number }>('({ min: chart.scales.x.min })');
         expect(panned.min).toBeLessThan(zoomed.min);
-        expect(await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics))).toBeUndefined();
+        expect(
+            await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics)),
+        ).toBeUndefined();
     });
 });

@@ -12,7 +12,10 @@ const gpx = (name: string, body: string) =>
 const wpt = (name: string) => `<wpt lat="46" lon="14"><name>${name}</name></wpt>`;
 
 /** Alpha: tracks A0 (two segments) and A1, waypoints a0 and a1. Beta: track B0, waypoint b0. */
-const ALPHA = gpx('Alpha', `${wpt('a0')}${wpt('a1')}<trk><name>A0</name>${segment(46)}${segment(46.1)}</trk><trk><name>A1</name>${segment(46.2)}</trk>`);
+const ALPHA = gpx(
+    'Alpha',
+    `${wpt('a0')}${wpt('a1')}<trk><name>A0</name>${segment(46)}${segment(46.1)}</trk><trk><name>A1</name>${segment(46.2)}</trk>`,
+);
 const BETA = gpx('Beta', `${wpt('b0')}<trk><name>B0</name>${segment(47)}</trk>`);
 
 interface Shape {
@@ -36,7 +39,8 @@ function shape(page: Page): Promise<Shape> {
     });
 }
 
-const patchIndex = (page: Page) => page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex));
+const patchIndex = (page: Page) =>
+    page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex));
 
 async function openTree(): Promise<Page> {
     const page = await bed.open();
@@ -62,7 +66,13 @@ async function openTree(): Promise<Page> {
 }
 
 /** Drags one row onto another (upper or lower half), as a user does with the mouse. */
-async function drag(page: Page, from: string, to: string, half: 'upper' | 'lower' = 'upper', follow = false): Promise<void> {
+async function drag(
+    page: Page,
+    from: string,
+    to: string,
+    half: 'upper' | 'lower' = 'upper',
+    follow = false,
+): Promise<void> {
     const source = (await page.locator(`[data-item="${from}"]`).boundingBox())!;
     const target = async () => {
         const box = (await page.locator(`[data-item="${to}"]`).boundingBox())!;
@@ -126,7 +136,11 @@ describe('drag and drop in the file tree', () => {
             expect: (s: Shape) => {
                 expect(s.files.Alpha.tracks).toEqual(['A0:2']);
                 expect(s.order, JSON.stringify(s)).toHaveLength(3);
-                expect(Object.values(s.files).flatMap((file) => file.tracks).sort()).toEqual(['A0:2', 'A1:1', 'B0:1']);
+                expect(
+                    Object.values(s.files)
+                        .flatMap((file) => file.tracks)
+                        .sort(),
+                ).toEqual(['A0:2', 'A1:1', 'B0:1']);
             },
         },
         {
@@ -154,20 +168,37 @@ describe('drag and drop in the file tree', () => {
         const before = await shape(page);
         const index = await patchIndex(page);
         await drag(page, drop.from, drop.to, 'upper', 'follow' in drop && drop.follow);
-        await page.waitForFunction((index) => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1, index);
+        await page.waitForFunction(
+            (index) =>
+                (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1,
+            index,
+        );
         await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
         // Each file's state follows the database on its own, so the two ends of a move may arrive apart.
         await vi.waitFor(async () => drop.expect(await shape(page)), { timeout: 10_000, interval: 100 });
         await page.evaluate(() => (window as any).treeTest.fileActionManager.undo());
         await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
-        await vi.waitFor(async () => expect((await shape(page)).files).toEqual(before.files), { timeout: 10_000, interval: 100 });
+        await vi.waitFor(async () => expect((await shape(page)).files).toEqual(before.files), {
+            timeout: 10_000,
+            interval: 100,
+        });
         await page.context().close();
     });
 
     it.each([
         { name: 'a file into a tracks list', from: 'gpx-0', to: 'gpx-1-track-0', list: 'tracks' as const },
-        { name: 'a segment into the waypoints', from: 'gpx-0-track-0--1', to: 'gpx-1-waypoint-0', list: 'waypoints' as const },
-        { name: 'a waypoint into a tracks list', from: 'gpx-0-waypoint-0', to: 'gpx-1-track-0', list: 'tracks' as const },
+        {
+            name: 'a segment into the waypoints',
+            from: 'gpx-0-track-0--1',
+            to: 'gpx-1-waypoint-0',
+            list: 'waypoints' as const,
+        },
+        {
+            name: 'a waypoint into a tracks list',
+            from: 'gpx-0-waypoint-0',
+            to: 'gpx-1-track-0',
+            list: 'tracks' as const,
+        },
     ])('refused: $name leaves that list as it was', async (drop) => {
         const page = await openTree();
         const before = await shape(page);
@@ -198,14 +229,20 @@ describe('metadata and style popovers', () => {
         const page = await bed.open();
         await loadTexts(page, [{ name: 'beta.gpx', text: BETA }]);
         await page.locator('[data-item="gpx-0"]').click();
-        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.selection).has(new (window as any).treeTest.items.ListFileItem('gpx-0')));
+        await page.waitForFunction(() =>
+            (window as any).treeTest
+                .get((window as any).treeTest.selection)
+                .has(new (window as any).treeTest.items.ListFileItem('gpx-0')),
+        );
         await page.locator('[data-item="gpx-0"]').click({ button: 'right' });
         await page.getByRole('menuitem', { name: 'Info...' }).click();
         await page.locator('[data-field=name]').fill('Renamed');
         await page.locator('[data-field=description]').fill('A description');
         const index = await patchIndex(page);
         await page.getByRole('button', { name: 'Save' }).click();
-        await page.waitForFunction(() => (window as any).treeTest.fileStateCollection.getFile('gpx-0').metadata.name === 'Renamed');
+        await page.waitForFunction(
+            () => (window as any).treeTest.fileStateCollection.getFile('gpx-0').metadata.name === 'Renamed',
+        );
         const file = await page.evaluate(() => {
             const f = (window as any).treeTest.fileStateCollection.getFile('gpx-0');
             return { desc: f.metadata.desc, track: f.trk[0].name };
@@ -227,7 +264,11 @@ describe('metadata and style popovers', () => {
         await page.waitForTimeout(300);
         await page.locator('[data-field=width]').fill('8');
         await save.click();
-        await page.waitForFunction(() => (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk[0].getStyle()?.['gpx_style:width'] === 8);
+        await page.waitForFunction(
+            () =>
+                (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk[0].getStyle()?.['gpx_style:width'] ===
+                8,
+        );
         const styles = await page.evaluate(() =>
             (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk.map((t: any) => t.getStyle()),
         );

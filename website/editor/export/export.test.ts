@@ -36,9 +36,13 @@ function named(name: string): GPXFile {
 function storageMethods(bytes: Uint8Array): number[] {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     const methods: number[] = [];
-    for (let offset = 0; offset + 30 <= bytes.length && view.getUint32(offset, true) === 0x04034b50; ) {
+    for (let offset = 0; offset + 30 <= bytes.length && view.getUint32(offset, true) === 0x04034b50;) {
         methods.push(view.getUint16(offset + 8, true));
-        offset += 30 + view.getUint32(offset + 18, true) + view.getUint16(offset + 26, true) + view.getUint16(offset + 28, true);
+        offset +=
+            30 +
+            view.getUint32(offset + 18, true) +
+            view.getUint16(offset + 26, true) +
+            view.getUint16(offset + 28, true);
     }
     return methods;
 }

@@ -49,9 +49,8 @@ describe('drops between lists', () => {
     });
 
     it('makes a track dropped into the files list a new file at the drop position', () => {
-        const plan = planMove(
-            { source: tracksOf('gpx-0'), target: root, oldIndices: [1], newIndices: [0] },
-            (count) => ['gpx-7'].slice(0, count),
+        const plan = planMove({ source: tracksOf('gpx-0'), target: root, oldIndices: [1], newIndices: [0] }, (count) =>
+            ['gpx-7'].slice(0, count),
         )!;
         expect(ids(plan.fromItems)).toEqual(['gpx-0-track-1']);
         expect(ids(plan.toItems)).toEqual(['gpx-7']);
@@ -59,17 +58,28 @@ describe('drops between lists', () => {
     });
 
     it('moves a whole waypoint group onto another group, and a single point into a group list', () => {
-        const group = planMove({ source: groupOf('gpx-0'), target: groupOf('gpx-1'), oldIndices: [0], newIndices: [0] }, () => [])!;
+        const group = planMove(
+            { source: groupOf('gpx-0'), target: groupOf('gpx-1'), oldIndices: [0], newIndices: [0] },
+            () => [],
+        )!;
         expect(ids(group.fromItems)).toEqual(['gpx-0-waypoints']);
         expect(ids(group.toItems)).toEqual(['gpx-1-waypoints']);
-        const point = planMove({ source: pointsOf('gpx-0'), target: groupOf('gpx-1'), oldIndices: [3], newIndices: [0] }, () => [])!;
+        const point = planMove(
+            { source: pointsOf('gpx-0'), target: groupOf('gpx-1'), oldIndices: [3], newIndices: [0] },
+            () => [],
+        )!;
         expect(ids(point.fromItems)).toEqual(['gpx-0-waypoint-3']);
         expect(ids(point.toItems)).toEqual(['gpx-1-waypoint-0']);
     });
 
     it('plans nothing for refused drops and for file reordering', () => {
         expect(planMove({ source: root, target: root, oldIndices: [0], newIndices: [1] }, () => [])).toBeUndefined();
-        expect(planMove({ source: pointsOf('gpx-0'), target: tracksOf('gpx-1'), oldIndices: [0], newIndices: [0] }, () => [])).toBeUndefined();
+        expect(
+            planMove(
+                { source: pointsOf('gpx-0'), target: tracksOf('gpx-1'), oldIndices: [0], newIndices: [0] },
+                () => [],
+            ),
+        ).toBeUndefined();
     });
 
     it('places new files in the file order without losing any', () => {

@@ -73,7 +73,13 @@ export function planMove(drop: Drop, freshFileIds: (count: number) => string[]):
     }
     if (listLevel(target) === ListLevel.FILE) {
         const ids = freshFileIds(newIndices.length);
-        return { from, to, fromItems, toItems: ids.map((id) => new ListFileItem(id)), newFiles: { ids, positions: newIndices } };
+        return {
+            from,
+            to,
+            fromItems,
+            toItems: ids.map((id) => new ListFileItem(id)),
+            newFiles: { ids, positions: newIndices },
+        };
     }
     return { from, to, fromItems, toItems: newIndices.map((index) => to.extend(index)) };
 }

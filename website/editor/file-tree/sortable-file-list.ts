@@ -79,9 +79,7 @@ export class SortableFileList {
             },
         } as Sortable.Options);
         this.updateElements();
-        this._unsubscribes.push(
-            selection.subscribe(() => queueMicrotask(() => this.updateFromSelection())),
-        );
+        this._unsubscribes.push(selection.subscribe(() => queueMicrotask(() => this.updateFromSelection())));
     }
 
     get side(): ListSide {
@@ -108,10 +106,9 @@ export class SortableFileList {
             return;
         }
         // A list that left the page during the drag: nothing to move.
-        if (!target || event.to === event.from && sameIndices(oldIndices, newIndices)) return;
-        const plan = planMove(
-            { source: this._side, target: target.side, oldIndices, newIndices },
-            (count) => getFileIds(count),
+        if (!target || (event.to === event.from && sameIndices(oldIndices, newIndices))) return;
+        const plan = planMove({ source: this._side, target: target.side, oldIndices, newIndices }, (count) =>
+            getFileIds(count),
         );
         if (plan) void performMove(plan);
     }

@@ -14,7 +14,13 @@ const selected = writable({ size: 0, getSelected: () => [] });
 vi.mock('../../store', () => ({
     appSettings: settings,
     fileActions: {},
-    fileStateCollection: { get size() { return openFiles; }, subscribe: writable(0).subscribe, getFile: () => undefined },
+    fileStateCollection: {
+        get size() {
+            return openFiles;
+        },
+        subscribe: writable(0).subscribe,
+        getFile: () => undefined,
+    },
     selection: selected,
 }));
 vi.mock('../file-tree/levels.svelte', () => ({ editMetadata: { current: false } }));

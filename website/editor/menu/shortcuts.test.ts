@@ -18,13 +18,18 @@ vi.mock('../../store', () => ({
     triggerFileInput: call('open'),
     pasteSelection: call('paste'),
     fileActionManager: { undo: call('undo'), redo: call('redo') },
-    fileActions: { duplicateSelection: call('duplicate'), deleteSelection: call('delete'), deleteAllFiles: call('delete all') },
+    fileActions: {
+        duplicateSelection: call('duplicate'),
+        deleteSelection: call('delete'),
+        deleteAllFiles: call('delete all'),
+    },
     selection: {
         subscribe: (run: (value: { size: number }) => void) => (run({ size: selectionSize }), () => undefined),
         copySelection: call('copy'),
         cutSelection: call('cut'),
         selectAll: call('select all'),
-        updateFromKey: (forward: boolean, extend: boolean) => calls.push(`step ${forward ? 'forward' : 'back'}${extend ? ' extend' : ''}`),
+        updateFromKey: (forward: boolean, extend: boolean) =>
+            calls.push(`step ${forward ? 'forward' : 'back'}${extend ? ' extend' : ''}`),
     },
 }));
 vi.mock('./commands', () => ({
@@ -58,7 +63,10 @@ interface Press {
     target?: FakeElement;
 }
 
-function press({ key, mod, shift = false, target = new FakeElement('DIV') }: Press): { ran: string[]; prevented: boolean } {
+function press({ key, mod, shift = false, target = new FakeElement('DIV') }: Press): {
+    ran: string[];
+    prevented: boolean;
+} {
     calls.length = 0;
     let prevented = false;
     handleShortcut({

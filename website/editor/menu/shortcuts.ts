@@ -1,6 +1,15 @@
 // The editor's keyboard shortcuts: one key-down handler tries them in order and runs the first match.
 import { get } from 'svelte/store';
-import { appSettings, boundsManager, createFile, fileActionManager, fileActions, pasteSelection, selection, triggerFileInput } from '../../store';
+import {
+    appSettings,
+    boundsManager,
+    createFile,
+    fileActionManager,
+    fileActions,
+    pasteSelection,
+    selection,
+    triggerFileInput,
+} from '../../store';
 import {
     exportAllDialog,
     exportSelectionDialog,
@@ -54,7 +63,11 @@ export const shortcuts: readonly Shortcut[] = [
     withMod(['v'], () => pasteSelection(), true),
     withMod(['s', 'S'], (event) => (event.shiftKey ? exportAllDialog() : exportSelectionDialog())),
     withMod(['z', 'Z'], (event) => (event.shiftKey ? fileActionManager.redo() : fileActionManager.undo())),
-    withMod(['Backspace', 'Delete'], (event) => (event.shiftKey ? fileActions.deleteAllFiles() : fileActions.deleteSelection()), true),
+    withMod(
+        ['Backspace', 'Delete'],
+        (event) => (event.shiftKey ? fileActions.deleteAllFiles() : fileActions.deleteSelection()),
+        true,
+    ),
     withMod(['a'], () => selection.selectAll(), true),
     withMod(['i'], () => openMetadata()),
     withMod(['p'], () => toggleSetting(appSettings.elevationProfile)),

@@ -85,7 +85,9 @@ export function highwayColor(highway: string | undefined): string {
 export type Fill = string | CanvasPattern;
 
 /** Makes the drawing surface of a pattern tile; none where the page cannot draw. */
-export type TileFactory = (size: number) => { canvas: CanvasImageSource; context: CanvasRenderingContext2D } | undefined;
+export type TileFactory = (
+    size: number,
+) => { canvas: CanvasImageSource; context: CanvasRenderingContext2D } | undefined;
 
 const browserTile: TileFactory = (size) => {
     if (typeof document === 'undefined') return undefined;

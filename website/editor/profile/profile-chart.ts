@@ -350,9 +350,12 @@ export class ElevationProfileChart {
         this._chart?.update('none');
     }
 
-    slopeFillCallback = (context: ScriptableLineSegmentContext): Fill => this._first(context, (point) => getSlopeColor(point.slope.segment));
-    surfaceFillCallback = (context: ScriptableLineSegmentContext): Fill => this._first(context, (point) => surfaceColor(point.extensions.surface));
-    highwayFillCallback = (context: ScriptableLineSegmentContext): Fill => this._first(context, (point) => highwayFill(point.extensions));
+    slopeFillCallback = (context: ScriptableLineSegmentContext): Fill =>
+        this._first(context, (point) => getSlopeColor(point.slope.segment));
+    surfaceFillCallback = (context: ScriptableLineSegmentContext): Fill =>
+        this._first(context, (point) => surfaceColor(point.extensions.surface));
+    highwayFillCallback = (context: ScriptableLineSegmentContext): Fill =>
+        this._first(context, (point) => highwayFill(point.extensions));
 
     /** The colour of a segment, from the record of its first point as drawn (decimated when decimation ran). */
     private _first(context: ScriptableLineSegmentContext, color: (point: ElevationPoint) => Fill): Fill {
@@ -402,7 +405,12 @@ export class ElevationProfileChart {
         const right = Math.min(chart.chartArea.right, toX(endKm));
         const dark = document.documentElement.classList.contains('dark');
         context.fillStyle = dark ? 'rgba(255, 255, 255, 0.2)' : 'rgba(0, 0, 0, 0.1)';
-        context.fillRect(left, chart.chartArea.top, Math.max(0, right - left), chart.chartArea.bottom - chart.chartArea.top);
+        context.fillRect(
+            left,
+            chart.chartArea.top,
+            Math.max(0, right - left),
+            chart.chartArea.bottom - chart.chartArea.top,
+        );
     }
 
     destroy(): void {

@@ -110,7 +110,10 @@ describe('profile colours', () => {
             stroke() {},
             createPattern: () => ({ pattern: true }) as unknown as CanvasPattern,
         } as unknown as CanvasRenderingContext2D;
-        const made = highwayFill({ highway: 'track', sac_scale: 'alpine_hiking' }, () => ({ canvas: {} as never, context }));
+        const made = highwayFill({ highway: 'track', sac_scale: 'alpine_hiking' }, () => ({
+            canvas: {} as never,
+            context,
+        }));
         expect(made).toEqual({ pattern: true });
         expect(fill).toBe('#a8e381');
         expect(strokes).toEqual(['#ff9233']);

@@ -1,5 +1,10 @@
 import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
-import type { AdditionalDataset, DistanceUnits, TemperatureUnits, VelocityUnits } from '../../store/settings/app-settings';
+import type {
+    AdditionalDataset,
+    DistanceUnits,
+    TemperatureUnits,
+    VelocityUnits,
+} from '../../store/settings/app-settings';
 import { toUserDistance, toUserElevation, toUserTemperature, toUserVelocity } from '../../shell/units';
 
 /** One chart point: x in the user's distance unit, y in the user's unit (null where the value is unknown). */
@@ -49,7 +54,13 @@ export interface ProfileSeries {
 export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
     const elevation: ElevationPoint[] = [];
     const values: Record<AdditionalDataset, ProfilePoint[]> = { speed: [], hr: [], cad: [], atemp: [], power: [] };
-    const seen: Record<AdditionalDataset, boolean> = { speed: false, hr: false, cad: false, atemp: false, power: false };
+    const seen: Record<AdditionalDataset, boolean> = {
+        speed: false,
+        hr: false,
+        cad: false,
+        atemp: false,
+        power: false,
+    };
     const timed = statistics.global.time.total > 0;
     let lastX = Number.NEGATIVE_INFINITY;
     const push = (key: AdditionalDataset, x: number, y: number | undefined, index: number) => {
@@ -70,12 +81,22 @@ export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: P
             point,
         });
         if (timed) {
-            push('speed', x, speed === undefined ? undefined : toUserVelocity(speed, units.velocity, units.distance), index);
+            push(
+                'speed',
+                x,
+                speed === undefined ? undefined : toUserVelocity(speed, units.velocity, units.distance),
+                index,
+            );
         }
         push('hr', x, point.getHeartRate(), index);
         push('cad', x, point.getCadence(), index);
         const temperature = point.getTemperature();
-        push('atemp', x, temperature === undefined ? undefined : toUserTemperature(temperature, units.temperature), index);
+        push(
+            'atemp',
+            x,
+            temperature === undefined ? undefined : toUserTemperature(temperature, units.temperature),
+            index,
+        );
         push('power', x, point.getPower(), index);
     });
     const extra = {} as Record<AdditionalDataset, ProfilePoint[]>;

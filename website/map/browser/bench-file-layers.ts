@@ -16,9 +16,12 @@ try {
             const { loadFiles, map } = (window as any).mapTest;
             const m = map._map;
             const start = performance.now();
-            const [id] = await loadFiles([{ name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer }]);
+            const [id] = await loadFiles([
+                { name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer },
+            ]);
             await new Promise<void>((resolve) => {
-                const check = () => (m.getLayer(id) && m.isSourceLoaded(id) && m.loaded() ? resolve() : m.once('idle', check));
+                const check = () =>
+                    m.getLayer(id) && m.isSourceLoaded(id) && m.loaded() ? resolve() : m.once('idle', check);
                 check();
             });
             return { id, ms: performance.now() - start };
@@ -31,7 +34,10 @@ try {
             const start = performance.now();
             await fileActionManager.applyToFile(id, (file: any) => file.setHidden(true, [0], [0]));
             await new Promise<void>((resolve) => {
-                const check = () => (JSON.stringify(m.getFilter(id)).includes('"0-0"') || !m.loaded() ? m.once('idle', check) : resolve());
+                const check = () =>
+                    JSON.stringify(m.getFilter(id)).includes('"0-0"') || !m.loaded()
+                        ? m.once('idle', check)
+                        : resolve();
                 check();
             });
             const drawn = performance.now() - start;

@@ -18,7 +18,10 @@ try {
         const result = await page.evaluate(
             async ({ tiles, latency, run }) => {
                 const { downloadOfflineArea } = (window as any).mapTest;
-                const urls = Array.from({ length: tiles }, (_, i) => `http://services.test/replies/0/200/bench-${run}/${i}?delay=${latency}`);
+                const urls = Array.from(
+                    { length: tiles },
+                    (_, i) => `http://services.test/replies/0/200/bench-${run}/${i}?delay=${latency}`,
+                );
                 let longest = 0;
                 let reports = 0;
                 const observer = new PerformanceObserver((list) => {
@@ -35,9 +38,25 @@ try {
                     }),
                 );
                 const fetchOnly = probe.length / ((performance.now() - probeStart) / 1000);
-                const area = { id: `bench-${run}`, name: 'bench', bounds: [0, 0, 1, 1], minZoom: 6, maxZoom: 13, layers: [], tiles: 0, bytes: 0, created: Date.now(), complete: false };
+                const area = {
+                    id: `bench-${run}`,
+                    name: 'bench',
+                    bounds: [0, 0, 1, 1],
+                    minZoom: 6,
+                    maxZoom: 13,
+                    layers: [],
+                    tiles: 0,
+                    bytes: 0,
+                    created: Date.now(),
+                    complete: false,
+                };
                 const start = performance.now();
-                const saved = await downloadOfflineArea(area, { tiles: urls, resources: [], layers: [], estimate: 0 }, () => reports++, new AbortController().signal);
+                const saved = await downloadOfflineArea(
+                    area,
+                    { tiles: urls, resources: [], layers: [], estimate: 0 },
+                    () => reports++,
+                    new AbortController().signal,
+                );
                 const ms = performance.now() - start;
                 observer.disconnect();
                 return { ms, longest, reports, complete: saved.complete, fetchOnly };

@@ -23,9 +23,13 @@ const TYPES: Record<string, string> = {
 };
 
 function servePage(): Promise<{ origin: string; close(): Promise<void> }> {
-    if (!existsSync(path.join(root, 'index.html'))) throw new Error('build the page first: vite build --config map/browser/vite.config.ts');
+    if (!existsSync(path.join(root, 'index.html')))
+        throw new Error('build the page first: vite build --config map/browser/vite.config.ts');
     const server = http.createServer((req, res) => {
-        const file = path.join(root, decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname).replace(/^\/$/, '/index.html'));
+        const file = path.join(
+            root,
+            decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname).replace(/^\/$/, '/index.html'),
+        );
         if (!file.startsWith(root) || !existsSync(file)) {
             res.writeHead(404).end();
             return;
@@ -53,7 +57,9 @@ export interface MapTestBed {
 export async function startTestBed(): Promise<MapTestBed> {
     const services = await startServices({ slowMs: 1500 });
     const page = await servePage();
-    const browser = await launchBrowser(`MAP ${SERVICES_HOST} 127.0.0.1:${services.port}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`);
+    const browser = await launchBrowser(
+        `MAP ${SERVICES_HOST} 127.0.0.1:${services.port}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`,
+    );
     return {
         services,
         browser,
@@ -63,7 +69,10 @@ export async function startTestBed(): Promise<MapTestBed> {
             const tab = await context.newPage();
             tab.on('pageerror', (error) => console.error('page error:', error.message));
             await tab.goto(`${page.origin}/?basemap=${basemap}${query}`);
-            if (waitForMap) await tab.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'), undefined, { timeout: 30_000 });
+            if (waitForMap)
+                await tab.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'), undefined, {
+                    timeout: 30_000,
+                });
             return tab;
         },
         async close() {

@@ -35,23 +35,39 @@ async function openWithFiles(basemap = 'vector'): Promise<Page> {
 async function load(page: Page, files: [string, string][]): Promise<string[]> {
     const ids: string[] = await page.evaluate(async (list) => {
         const { loadFiles } = (window as any).mapTest;
-        return loadFiles(list.map(([name, text]) => ({ name, size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer })));
+        return loadFiles(
+            list.map(([name, text]) => ({
+                name,
+                size: text.length,
+                arrayBuffer: async () => new TextEncoder().encode(text).buffer,
+            })),
+        );
     }, files);
-    await page.waitForFunction((wanted) => wanted.every((id: string) => (window as any).mapTest.map._map.getLayer(`${id}-waypoints`)), ids);
+    await page.waitForFunction(
+        (wanted) => wanted.every((id: string) => (window as any).mapTest.map._map.getLayer(`${id}-waypoints`)),
+        ids,
+    );
     await page.evaluate((id) => (window as any).mapTest.map._map.jumpTo({ center: [14.5, 46.05], zoom: 11 }), ids[0]);
     await idle(page);
     return ids;
 }
 
 const rendered = (page: Page, layer: string) =>
-    page.evaluate((l) => (window as any).mapTest.map._map.queryRenderedFeatures({ layers: [l] }).map((f: any) => f.properties), layer);
-const sourceData = (page: Page, source: string) => page.evaluate((s) => (window as any).mapTest.map._map.getSource(s)?.getData(), source);
+    page.evaluate(
+        (l) => (window as any).mapTest.map._map.queryRenderedFeatures({ layers: [l] }).map((f: any) => f.properties),
+        layer,
+    );
+const sourceData = (page: Page, source: string) =>
+    page.evaluate((s) => (window as any).mapTest.map._map.getSource(s)?.getData(), source);
 const pixelOf = (page: Page, lon: number, lat: number) =>
-    page.evaluate(([x, y]) => {
-        const p = (window as any).mapTest.map._map.project([x, y]);
-        const box = (window as any).mapTest.map._map.getCanvas().getBoundingClientRect();
-        return { x: box.left + p.x, y: box.top + p.y };
-    }, [lon, lat]);
+    page.evaluate(
+        ([x, y]) => {
+            const p = (window as any).mapTest.map._map.project([x, y]);
+            const box = (window as any).mapTest.map._map.getCanvas().getBoundingClientRect();
+            return { x: box.left + p.x, y: box.top + p.y };
+        },
+        [lon, lat],
+    );
 const settled = (page: Page) => page.evaluate(() => (window as any).mapTest.fileActionManager.whenIdle());
 
 describe('open files on the map', () => {
@@ -61,13 +77,18 @@ describe('open files on the map', () => {
             ['sample.gpx', sample],
             ['real.gpx', fixture('cerknicko-jezero.gpx')],
         ]);
-        const palette = await page.evaluate(([x, y]) => {
-            let value: Map<string, string> = new Map();
-            (window as any).mapTest.gpxColors.subscribe((v: Map<string, string>) => (value = v))();
-            return [value.get(x), value.get(y)];
-        }, [a, b]);
+        const palette = await page.evaluate(
+            ([x, y]) => {
+                let value: Map<string, string> = new Map();
+                (window as any).mapTest.gpxColors.subscribe((v: Map<string, string>) => (value = v))();
+                return [value.get(x), value.get(y)];
+            },
+            [a, b],
+        );
         expect(palette).toEqual(['#e8590c', '#0d9488']);
-        const ids = await page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id));
+        const ids = await page.evaluate(() =>
+            (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id),
+        );
         expect(ids.indexOf(a)).toBeLessThan(ids.indexOf('tracks-end'));
         expect(ids.indexOf(`${a}-waypoints`)).toBeGreaterThan(ids.indexOf('overpass-end'));
         expect(ids.indexOf(`${a}-waypoints`)).toBeLessThan(ids.indexOf('waypoints-end'));
@@ -75,7 +96,11 @@ describe('open files on the map', () => {
         expect(new Set(lines.map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-0', '0-1']));
         expect(lines[0].color).toBe('#e8590c');
         const pins = await rendered(page, `${a}-waypoints`);
-        expect(pins.map((p: any) => p.icon).sort()).toEqual(['waypoint-default-#e8590c', 'waypoint-default-#e8590c', 'waypoint-summit-#e8590c']);
+        expect(pins.map((p: any) => p.icon).sort()).toEqual([
+            'waypoint-default-#e8590c',
+            'waypoint-default-#e8590c',
+            'waypoint-summit-#e8590c',
+        ]);
         await page.screenshot({ path: `${shots}file-layers.png` });
     });
 
@@ -87,7 +112,12 @@ describe('open files on the map', () => {
             return fileActionManager.applyToFile(fileId, (file: any) => file.setHidden(true, [0], [0]));
         }, id);
         await settled(page);
-        await page.waitForFunction((fileId) => JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-1"') && !JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-0"'), id);
+        await page.waitForFunction(
+            (fileId) =>
+                JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-1"') &&
+                !JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-0"'),
+            id,
+        );
         await idle(page);
         expect(new Set((await rendered(page, id)).map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-1']));
 
@@ -113,15 +143,23 @@ describe('open files on the map', () => {
         });
         await page.waitForFunction((fileId) => {
             const m = (window as any).mapTest.map._map;
-            return m.getLayer(`${fileId}-direction`) && m.getLayer('distance-markers') && m.getLayer('start-end-markers');
+            return (
+                m.getLayer(`${fileId}-direction`) && m.getLayer('distance-markers') && m.getLayer('start-end-markers')
+            );
         }, id);
-        const ids = await page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id));
+        const ids = await page.evaluate(() =>
+            (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id),
+        );
         expect(ids.indexOf(`${id}-direction`)).toBe(ids.indexOf('direction-markers-end') - 1);
         expect(ids.indexOf('distance-markers')).toBe(ids.indexOf('distance-markers-end') - 1);
-        const labels = ((await sourceData(page, 'distance-markers')) as any).features.map((f: any) => f.properties.distance);
+        const labels = ((await sourceData(page, 'distance-markers')) as any).features.map(
+            (f: any) => f.properties.distance,
+        );
         expect(labels.length).toBeGreaterThanOrEqual(8);
         expect(labels.slice(0, 3)).toEqual(['1', '2', '3']);
-        const markers = ((await sourceData(page, 'start-end-markers')) as any).features.map((f: any) => f.properties.icon);
+        const markers = ((await sourceData(page, 'start-end-markers')) as any).features.map(
+            (f: any) => f.properties.icon,
+        );
         expect(markers).toEqual(['start-marker', 'end-marker']);
         await page.evaluate(() => (window as any).mapTest.selection.set([]));
         await page.waitForFunction(() => {
@@ -166,16 +204,20 @@ describe('open files on the map', () => {
     ])('drags a waypoint as one undoable step: %s', async (_, elevation) => {
         const page = await openWithFiles();
         const [id] = await load(page, [['sample.gpx', sample]]);
-        await page.evaluate(([fileId, ele]) => {
-            const { selection, items, tool, Tools, provideElevationLookup } = (window as any).mapTest;
-            provideElevationLookup(async (points: unknown[]) => points.map(() => ele ?? undefined));
-            tool.set(Tools.WAYPOINT);
-            selection.selectItem(new items.ListFileItem(fileId));
-        }, [id, elevation] as const);
-        const waypoint = () => page.evaluate((fileId) => {
-            const w = (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1];
-            return { lat: w.attributes.lat, lon: w.attributes.lon, ele: w.ele ?? null };
-        }, id);
+        await page.evaluate(
+            ([fileId, ele]) => {
+                const { selection, items, tool, Tools, provideElevationLookup } = (window as any).mapTest;
+                provideElevationLookup(async (points: unknown[]) => points.map(() => ele ?? undefined));
+                tool.set(Tools.WAYPOINT);
+                selection.selectItem(new items.ListFileItem(fileId));
+            },
+            [id, elevation] as const,
+        );
+        const waypoint = () =>
+            page.evaluate((fileId) => {
+                const w = (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1];
+                return { lat: w.attributes.lat, lon: w.attributes.lon, ele: w.ele ?? null };
+            }, id);
         const start = await pixelOf(page, 14.56, 46.02);
 
         // Down and up on the same point changes nothing.
@@ -190,7 +232,10 @@ describe('open files on the map', () => {
         await page.mouse.move(start.x + 40, start.y - 10, { steps: 5 });
         await page.mouse.move(start.x + 80, start.y + 30, { steps: 5 });
         await page.mouse.up();
-        await page.waitForFunction((fileId) => (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1].attributes.lon > 14.561, id);
+        await page.waitForFunction(
+            (fileId) => (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1].attributes.lon > 14.561,
+            id,
+        );
         await settled(page);
         const moved = await waypoint();
         expect(moved.lon).toBeGreaterThan(14.561);

@@ -10,7 +10,10 @@ const bed = useBed(startTestBed);
 
 beforeEach(() => bed.services.reset());
 
-const layerIds = (page: Page) => page.evaluate(() => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id) as string[]);
+const layerIds = (page: Page) =>
+    page.evaluate(
+        () => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id) as string[],
+    );
 const setSetting = (page: Page, name: string, value: unknown) =>
     page.evaluate(([n, v]) => (window as any).mapTest.appSettings[n as string].set(v), [name, value] as const);
 const until = (page: Page, check: string) => page.waitForFunction(check, undefined, { timeout: 20_000 });
@@ -33,9 +36,12 @@ describe('the map', () => {
             'routing-controls-end',
         ]);
         const controls = await page.evaluate(() =>
-            ['.maplibregl-ctrl-zoom-in', '.maplibregl-ctrl-geocoder', '.maplibregl-ctrl-geolocate', '.maplibregl-ctrl-scale'].map(
-                (selector) => document.querySelector(selector) !== null,
-            ),
+            [
+                '.maplibregl-ctrl-zoom-in',
+                '.maplibregl-ctrl-geocoder',
+                '.maplibregl-ctrl-geolocate',
+                '.maplibregl-ctrl-scale',
+            ].map((selector) => document.querySelector(selector) !== null),
         );
         expect(controls).toEqual([true, true, true, true]);
         expect(await page.evaluate(() => (window as any)._map)).toBeUndefined();
@@ -81,7 +87,10 @@ describe('the map', () => {
         await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [0.6, 42.5], zoom: 12 }));
         await page.evaluate(() => (window as any).mapTest.map.toggle3D());
         await until(page, '(window).mapTest.map._map.getPitch() === 70 && !(window).mapTest.map._map.isMoving()');
-        expect(await page.evaluate(() => (window as any).mapTest.map._map.getTerrain())).toEqual({ source: 'mapterhorn', exaggeration: 1 });
+        expect(await page.evaluate(() => (window as any).mapTest.map._map.getTerrain())).toEqual({
+            source: 'mapterhorn',
+            exaggeration: 1,
+        });
         await idle(page);
         expect(bed.services.requests.some((r) => /^\/terrain\/\d+\/\d+\/\d+\.webp$/.test(r.url))).toBe(true);
         await page.screenshot({ path: shots + 'terrain-3d.png' });
@@ -98,7 +107,12 @@ describe('the map', () => {
         const [z, x, y] = [12, 2054, 1512];
         const png = await page.evaluate(
             async ([z, x, y]) => {
-                const bytes: ArrayBuffer = await (window as any).mapTest.drawSlopeTile(z, x, y, new AbortController().signal);
+                const bytes: ArrayBuffer = await (window as any).mapTest.drawSlopeTile(
+                    z,
+                    x,
+                    y,
+                    new AbortController().signal,
+                );
                 return Array.from(new Uint8Array(bytes));
             },
             [z, x, y],
@@ -141,7 +155,11 @@ describe('the map', () => {
         await page.keyboard.press('Enter');
         await page.waitForSelector('.maplibregl-ctrl-geocoder .suggestions li', { timeout: 10_000 });
         expect(await page.textContent('.maplibregl-ctrl-geocoder .suggestions')).toContain('Valais, Schweiz');
-        expect(bed.services.requests.some((r) => r.url === '/nominatim/search?format=json&q=zermatt&limit=5&accept-language=pt')).toBe(true);
+        expect(
+            bed.services.requests.some(
+                (r) => r.url === '/nominatim/search?format=json&q=zermatt&limit=5&accept-language=pt',
+            ),
+        ).toBe(true);
         await page.click('.maplibregl-ctrl-geocoder .suggestions li a');
         await until(page, 'Math.abs((window).mapTest.map._map.getCenter().lng - 7.7491) < 0.001');
         await page.context().close();
@@ -152,9 +170,17 @@ describe('the map', () => {
         await page.evaluate(() => {
             const map = (window as any).mapTest.map._map;
             map.jumpTo({ center: [2, 42], zoom: 8 });
-            map.addSource('label', { type: 'geojson', data: { type: 'Feature', properties: {}, geometry: { type: 'Point', coordinates: [2, 42] } } });
+            map.addSource('label', {
+                type: 'geojson',
+                data: { type: 'Feature', properties: {}, geometry: { type: 'Point', coordinates: [2, 42] } },
+            });
             map.addLayer(
-                { id: 'distance-label', type: 'symbol', source: 'label', layout: { 'text-field': '12 km', 'text-size': 28, 'text-font': ['Manrope Variable'] } },
+                {
+                    id: 'distance-label',
+                    type: 'symbol',
+                    source: 'label',
+                    layout: { 'text-field': '12 km', 'text-size': 28, 'text-font': ['Manrope Variable'] },
+                },
                 'distance-markers-end',
             );
         });
@@ -175,12 +201,27 @@ describe('the map', () => {
             const { map } = (window as any).mapTest;
             const m = map._map;
             m.jumpTo({ center: [2, 42], zoom: 10 });
-            m.addSource('line', { type: 'geojson', data: { type: 'Feature', properties: {}, geometry: { type: 'LineString', coordinates: [[1.8, 42], [2.2, 42]] } } });
+            m.addSource('line', {
+                type: 'geojson',
+                data: {
+                    type: 'Feature',
+                    properties: {},
+                    geometry: {
+                        type: 'LineString',
+                        coordinates: [
+                            [1.8, 42],
+                            [2.2, 42],
+                        ],
+                    },
+                },
+            });
             m.addLayer({ id: 'test-line', type: 'line', source: 'line', paint: { 'line-width': 10 } }, 'tracks-end');
             await new Promise((r) => m.once('idle', r));
             const seen: string[] = ((window as any).seen = []);
             for (const name of ['mouseenter', 'mouseleave', 'mousemove', 'click']) {
-                map.layerEventManager.on(name, 'test-line', (e: any) => seen.push(`${e.type}:${e.features ? e.features.length : '-'}`));
+                map.layerEventManager.on(name, 'test-line', (e: any) =>
+                    seen.push(`${e.type}:${e.features ? e.features.length : '-'}`),
+                );
             }
             return m.project([2, 42]);
         });
@@ -216,7 +257,11 @@ describe('the map', () => {
         const context = await bed.browser.newContext();
         await context.addInitScript(() => {
             const original = HTMLCanvasElement.prototype.getContext;
-            HTMLCanvasElement.prototype.getContext = function (this: HTMLCanvasElement, type: string, ...rest: unknown[]) {
+            HTMLCanvasElement.prototype.getContext = function (
+                this: HTMLCanvasElement,
+                type: string,
+                ...rest: unknown[]
+            ) {
                 return type === 'webgl2' ? null : (original as any).call(this, type, ...rest);
             } as typeof original;
         });
@@ -233,14 +278,18 @@ describe('the map', () => {
     it.each([
         ['/[[language]]/app', 'frame'],
         ['/[[language]]/embed', undefined],
-    ])('inside another page\'s frame, route %s shows the problem %s', async (route, problem) => {
+    ])("inside another page's frame, route %s shows the problem %s", async (route, problem) => {
         const context = await bed.browser.newContext();
         const page = await context.newPage();
-        await page.setContent(`<iframe style="width:800px;height:600px" src="${bed.pageOrigin}/?basemap=raster&route=${encodeURIComponent(route)}"></iframe>`);
+        await page.setContent(
+            `<iframe style="width:800px;height:600px" src="${bed.pageOrigin}/?basemap=raster&route=${encodeURIComponent(route)}"></iframe>`,
+        );
         const frame = await (await page.waitForSelector('iframe')).contentFrame();
         if (problem) {
             await frame!.waitForSelector(`[data-map-problem="${problem}"]`);
-            expect(await frame!.textContent('[data-map-problem]')).toContain('The app cannot be embedded in an iframe.');
+            expect(await frame!.textContent('[data-map-problem]')).toContain(
+                'The app cannot be embedded in an iframe.',
+            );
             expect(await frame!.getAttribute('[data-map-problem] a', 'href')).toBe('http://site.test/help/integration');
         } else {
             await frame!.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'));
@@ -257,20 +306,29 @@ describe('without a connection', () => {
         await idle(page);
         // The middle of tile 10/517/382; the globe asks for tiles a zoom level or so above the map's zoom.
         const centre = [(517.5 / 1024) * 360 - 180, tileLat(382.5, 10)];
-        const tiles = [[9, 258, 191], [10, 517, 382], [11, 1035, 765]];
+        const tiles = [
+            [9, 258, 191],
+            [10, 517, 382],
+            [11, 1035, 765],
+        ];
         const magenta = new Uint8Array(256 * 256 * 4);
         for (let i = 0; i < magenta.length; i += 4) magenta.set([255, 0, 255, 255], i);
         const png = Array.from(encode({ width: 256, height: 256, data: magenta, channels: 4, depth: 8 }));
         await page.evaluate(
             async ({ urls, png }) => {
                 const data = Uint8Array.from(png).buffer;
-                await (window as any).mapTest.putAreaTiles(urls.map((url) => ({ url, data, type: 'image/png' })), 'area-1');
+                await (window as any).mapTest.putAreaTiles(
+                    urls.map((url) => ({ url, data, type: 'image/png' })),
+                    'area-1',
+                );
             },
             { urls: tiles.map(([z, x, y]) => `http://services.test/tiles/raster/${z}/${x}/${y}.png`), png },
         );
         await offline.services.close();
         await page.reload();
-        await page.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'), undefined, { timeout: 30_000 });
+        await page.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'), undefined, {
+            timeout: 30_000,
+        });
         await page.evaluate((c) => (window as any).mapTest.map._map.jumpTo({ center: c, zoom: 9.5 }), centre);
         await idle(page);
         const shot = await page.screenshot({ path: shots + 'offline-tile.png' });

@@ -25,7 +25,11 @@ async function watchTileErrors(page: Page): Promise<void> {
         w.tileErrors = [];
         w.mapTest.map._map.on('error', (e: any) => {
             const c = e.tile?.tileID?.canonical;
-            w.tileErrors.push({ source: e.sourceId, tile: c ? [c.z, c.x, c.y] : undefined, message: String(e.error?.message ?? e.error) });
+            w.tileErrors.push({
+                source: e.sourceId,
+                tile: c ? [c.z, c.x, c.y] : undefined,
+                message: String(e.error?.message ?? e.error),
+            });
         });
     });
 }
@@ -36,12 +40,18 @@ function tileErrorsInView(page: Page): Promise<string[]> {
         const w = window as any;
         const bounds = w.mapTest.map._map.getBounds();
         const lon = (x: number, z: number) => (x / 2 ** z) * 360 - 180;
-        const lat = (y: number, z: number) => (Math.atan(Math.sinh(Math.PI - (2 * Math.PI * y) / 2 ** z)) * 180) / Math.PI;
+        const lat = (y: number, z: number) =>
+            (Math.atan(Math.sinh(Math.PI - (2 * Math.PI * y) / 2 ** z)) * 180) / Math.PI;
         return (w.tileErrors as { source: string; tile?: number[]; message: string }[])
             .filter(({ tile }) => {
                 if (!tile) return true;
                 const [z, x, y] = tile;
-                return lon(x + 1, z) > bounds.getWest() && lon(x, z) < bounds.getEast() && lat(y + 1, z) < bounds.getNorth() && lat(y, z) > bounds.getSouth();
+                return (
+                    lon(x + 1, z) > bounds.getWest() &&
+                    lon(x, z) < bounds.getEast() &&
+                    lat(y + 1, z) < bounds.getNorth() &&
+                    lat(y, z) > bounds.getSouth()
+                );
             })
             .map(({ source, tile, message }) => `${source} ${tile?.join('/') ?? ''} ${message}`);
     });

@@ -17,9 +17,14 @@ describe('offline maps along a route', () => {
         await panel(page).waitFor();
         await page.waitForFunction(() => (window as any).mapTest.loadFiles !== undefined);
         await page.evaluate(async () => {
-            const points = Array.from({ length: 12 }, (_, i) => `<trkpt lat="${42.50 + i * 0.004}" lon="${1.50 + i * 0.004}"/>`).join('');
+            const points = Array.from(
+                { length: 12 },
+                (_, i) => `<trkpt lat="${42.5 + i * 0.004}" lon="${1.5 + i * 0.004}"/>`,
+            ).join('');
             const gpx = `<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>${points}</trkseg></trk></gpx>`;
-            await (window as any).mapTest.loadFiles([{ name: 'walk.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer }]);
+            await (window as any).mapTest.loadFiles([
+                { name: 'walk.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer },
+            ]);
         });
         const routeButton = panel(page).getByRole('button', { name: 'Selected route' });
         await poll(() => routeButton.isEnabled()).toBe(true);

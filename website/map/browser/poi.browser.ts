@@ -15,10 +15,14 @@ const mapOf = (page: Page) => page.evaluateHandle(() => (window as any).mapTest.
 
 async function openWithFile(): Promise<{ page: Page; fileId: string }> {
     const page = await bed.open({ query: '&files=1&poi=1' });
-    await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined && (window as any).mapTest.poiLayer !== undefined);
+    await page.waitForFunction(
+        () => (window as any).mapTest.fileActions !== undefined && (window as any).mapTest.poiLayer !== undefined,
+    );
     const [fileId] = await page.evaluate(async (text) => {
         const { loadFiles } = (window as any).mapTest;
-        return loadFiles([{ name: 'walk.gpx', size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer }]);
+        return loadFiles([
+            { name: 'walk.gpx', size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer },
+        ]);
     }, file);
     await page.waitForFunction((id) => (window as any).mapTest.map._map.getLayer(id), fileId);
     return { page, fileId };
@@ -26,17 +30,26 @@ async function openWithFile(): Promise<{ page: Page; fileId: string }> {
 
 const drawnPoints = (page: Page) =>
     page.evaluate(() =>
-        [...new Set((window as any).mapTest.map._map.queryRenderedFeatures({ layers: ['overpass'] }).map((f: any) => f.properties.id))].sort(),
+        [
+            ...new Set(
+                (window as any).mapTest.map._map
+                    .queryRenderedFeatures({ layers: ['overpass'] })
+                    .map((f: any) => f.properties.id),
+            ),
+        ].sort(),
     );
 const overpassAsked = () => bed.services.requests.filter((r) => r.url.startsWith('/overpass'));
 
 async function pixelOf(page: Page, lon: number, lat: number) {
     const map = await mapOf(page);
-    return map.evaluate((m: any, [x, y]) => {
-        const p = m.project([x, y]);
-        const box = m.getCanvas().getBoundingClientRect();
-        return { x: box.left + p.x, y: box.top + p.y };
-    }, [lon, lat]);
+    return map.evaluate(
+        (m: any, [x, y]) => {
+            const p = m.project([x, y]);
+            const box = m.getCanvas().getBoundingClientRect();
+            return { x: box.left + p.x, y: box.top + p.y };
+        },
+        [lon, lat],
+    );
 }
 
 describe('points of interest', () => {
@@ -86,7 +99,10 @@ describe('points of interest', () => {
         await page.evaluate(async () => {
             const { db, poiLayer } = (window as any).mapTest;
             const week = 168 * 3600_000;
-            await db.overpasstiles.where('query').equals('water').modify({ time: Date.now() - week - 1 });
+            await db.overpasstiles
+                .where('query')
+                .equals('water')
+                .modify({ time: Date.now() - week - 1 });
             poiLayer.overpassUrl = poiLayer.overpassUrl.replace('/api/interpreter', '/updated/api/interpreter');
         });
         await page.mouse.move(5, 5);

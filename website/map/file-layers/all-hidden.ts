@@ -3,7 +3,10 @@ import { ListLevel, type GPXFile, type ListItem } from 'gpx';
 type Indexed = ListItem & { fileId: string; trackIndex?: number; segmentIndex?: number; waypointIndex?: number };
 
 /** True when every selected item is hidden; an empty selection counts as hidden. */
-export function everySelectedHidden(selected: readonly ListItem[], fileOf: (fileId: string) => GPXFile | undefined): boolean {
+export function everySelectedHidden(
+    selected: readonly ListItem[],
+    fileOf: (fileId: string) => GPXFile | undefined,
+): boolean {
     for (const item of selected as Indexed[]) {
         const file = fileOf(item.fileId);
         if (!file) continue;

@@ -7,7 +7,10 @@ import { distanceLevel, distanceMarkerFeatures, distanceMarkerFilter } from './d
 function statisticsAlong(lengthKm: number, stepKm: number) {
     const kmPerDegree = haversineDistance({ lat: 0, lon: 0 }, { lat: 0, lon: 1 }) / 1000;
     const count = Math.round(lengthKm / stepKm);
-    const points = Array.from({ length: count + 1 }, (_, i) => new TrackPoint({ attributes: { lat: 0, lon: (i * stepKm) / kmPerDegree } }));
+    const points = Array.from(
+        { length: count + 1 },
+        (_, i) => new TrackPoint({ attributes: { lat: 0, lon: (i * stepKm) / kmPerDegree } }),
+    );
     const group = new GPXStatisticsGroup<TrackPoint>();
     group.add(new TrackSegment({ trkpt: points }).getStatistics());
     return { group, kmPerDegree };
@@ -17,7 +20,20 @@ describe('distance markers', () => {
     it('12.5 km in kilometres: labels 1 to 12, with their levels', () => {
         const { group } = statisticsAlong(12.5, 0.1);
         const features = distanceMarkerFeatures(group, 1).features;
-        expect(features.map((f) => f.properties!.distance)).toEqual(['1', '2', '3', '4', '5', '6', '7', '8', '9', '10', '11', '12']);
+        expect(features.map((f) => f.properties!.distance)).toEqual([
+            '1',
+            '2',
+            '3',
+            '4',
+            '5',
+            '6',
+            '7',
+            '8',
+            '9',
+            '10',
+            '11',
+            '12',
+        ]);
         expect(features[4].properties!.level).toBe(5);
         expect(features[9].properties!.level).toBe(10);
         expect(features[0].properties!.level).toBe(1);

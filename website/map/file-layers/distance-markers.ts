@@ -27,7 +27,10 @@ export type DistanceMarker = Feature<Point, { distance: string; level: number }>
  * A label at every whole user unit along the statistics' points. Each unit gets its label at its own place,
  * between the two points it falls between, so sparse tracks get every label, not one per point.
  */
-export function distanceMarkerFeatures(statistics: GPXStatisticsGroup<TrackPoint>, unitKm: number): FeatureCollection<Point> {
+export function distanceMarkerFeatures(
+    statistics: GPXStatisticsGroup<TrackPoint>,
+    unitKm: number,
+): FeatureCollection<Point> {
     const features: DistanceMarker[] = [];
     if (!(unitKm > 0)) return { type: 'FeatureCollection', features };
     let n = 1;
@@ -41,7 +44,10 @@ export function distanceMarkerFeatures(statistics: GPXStatisticsGroup<TrackPoint
             const t = span > 0 ? Math.min(1, Math.max(0, (target - from.km) / span)) : 1;
             features.push({
                 type: 'Feature',
-                geometry: { type: 'Point', coordinates: [from.lon + (here.lon - from.lon) * t, from.lat + (here.lat - from.lat) * t] },
+                geometry: {
+                    type: 'Point',
+                    coordinates: [from.lon + (here.lon - from.lon) * t, from.lat + (here.lat - from.lat) * t],
+                },
                 properties: { distance: String(n), level: distanceLevel(n) },
             });
             n++;

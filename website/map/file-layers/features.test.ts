@@ -1,10 +1,26 @@
 import { featureFilter } from '@maplibre/maplibre-gl-style-spec';
-import { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem, ListRootItem, TrackPoint, GPXStatisticsGroup, TrackSegment } from 'gpx';
+import {
+    ListFileItem,
+    ListTrackItem,
+    ListTrackSegmentItem,
+    ListWaypointItem,
+    ListWaypointsItem,
+    ListRootItem,
+    TrackPoint,
+    GPXStatisticsGroup,
+    TrackSegment,
+} from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { documentOf } from '../../store/actions/test/documents';
 import { SelectionTree } from '../../store/selection/selection-tree';
 import { everySelectedHidden } from './all-hidden';
-import { lineFeatures, visibleSegmentsFilter, visibleWaypointsFilter, waypointFeatures, waypointSymbolKeys } from './features';
+import {
+    lineFeatures,
+    visibleSegmentsFilter,
+    visibleWaypointsFilter,
+    waypointFeatures,
+    waypointSymbolKeys,
+} from './features';
 import { startEndFeatures } from './start-end-markers';
 
 const defaults = { color: '#e8590c', opacity: 0.7, width: 4 };
@@ -25,7 +41,14 @@ describe('line features', () => {
     it('one per segment with its indices, the file colour and the defaults where the track sets none', () => {
         const features = lineFeatures('f', sample(), defaults, selecting()).features.map((f) => f.properties);
         expect(features).toEqual([
-            expect.objectContaining({ trackSegmentId: '0-0', trackIndex: 0, segmentIndex: 0, color: '#e8590c', width: 4, opacity: 0.7 }),
+            expect.objectContaining({
+                trackSegmentId: '0-0',
+                trackIndex: 0,
+                segmentIndex: 0,
+                color: '#e8590c',
+                width: 4,
+                opacity: 0.7,
+            }),
             expect.objectContaining({ trackSegmentId: '0-1', trackIndex: 0, segmentIndex: 1 }),
             expect.objectContaining({ trackSegmentId: '1-0', color: '#00ff00', width: 7, opacity: 0.7 }),
         ]);
@@ -44,7 +67,12 @@ describe('line features', () => {
     });
 
     it('opacity raised by selection stays at most 1', () => {
-        const features = lineFeatures('f', sample(), { ...defaults, opacity: 0.95 }, selecting(new ListFileItem('f'))).features;
+        const features = lineFeatures(
+            'f',
+            sample(),
+            { ...defaults, opacity: 0.95 },
+            selecting(new ListFileItem('f')),
+        ).features;
         expect(features[0].properties.opacity).toBe(1);
     });
 
@@ -90,7 +118,11 @@ describe('every selected item hidden', () => {
         ['nothing selected', [], true],
         ['a hidden track', [new ListTrackItem('f', 1)], true],
         ['a shown track', [new ListTrackItem('f', 0)], false],
-        ['a hidden and a shown segment', [new ListTrackSegmentItem('f', 1, 0), new ListTrackSegmentItem('f', 0, 0)], false],
+        [
+            'a hidden and a shown segment',
+            [new ListTrackSegmentItem('f', 1, 0), new ListTrackSegmentItem('f', 0, 0)],
+            false,
+        ],
         ['a hidden waypoint', [new ListWaypointItem('f', 0)], true],
         ['a shown waypoint', [new ListWaypointItem('f', 1)], false],
         ['the partly shown waypoints', [new ListWaypointsItem('f')], false],
@@ -116,9 +148,17 @@ describe('start and end markers', () => {
     it.each([
         ['the whole selection', undefined, null, false, ['start-marker@0', 'end-marker@3']],
         ['a chosen range', [1, 2], null, false, ['start-marker@1', 'end-marker@2']],
-        ['while drawing a route only the hovered point', undefined, new TrackPoint({ attributes: { lat: 9, lon: 0 } }), true, ['hover-marker@9']],
+        [
+            'while drawing a route only the hovered point',
+            undefined,
+            new TrackPoint({ attributes: { lat: 9, lon: 0 } }),
+            true,
+            ['hover-marker@9'],
+        ],
     ] as const)('%s', (_, range, hovered, routing, expected) => {
-        expect(at(startEndFeatures(statistics(), range as [number, number] | undefined, hovered, routing))).toEqual(expected);
+        expect(at(startEndFeatures(statistics(), range as [number, number] | undefined, hovered, routing))).toEqual(
+            expected,
+        );
     });
 
     it('nothing selected: no markers', () => {

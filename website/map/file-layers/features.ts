@@ -67,10 +67,15 @@ export function lineFeatures(
 }
 
 /** The name of the pin image of a waypoint symbol in a colour. */
-export const waypointIconId = (symbolKey: string | undefined, color: string): string => `waypoint-${symbolKey ?? 'default'}-${color}`;
+export const waypointIconId = (symbolKey: string | undefined, color: string): string =>
+    `waypoint-${symbolKey ?? 'default'}-${color}`;
 
 /** One point per waypoint; its feature id is its index, so one of them can be moved alone. */
-export function waypointFeatures(fileId: string, file: GPXFile | undefined, color: string): FeatureCollection<Point, WaypointProperties> {
+export function waypointFeatures(
+    fileId: string,
+    file: GPXFile | undefined,
+    color: string,
+): FeatureCollection<Point, WaypointProperties> {
     return {
         type: 'FeatureCollection',
         features: (file?.wpt ?? []).map((waypoint, waypointIndex) => ({

@@ -10,7 +10,14 @@ import {
     type ListItem,
 } from 'gpx';
 import type { FeatureCollection, Point } from 'geojson';
-import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap, MapMouseEvent, MapTouchEvent, PointLike } from 'maplibre-gl';
+import type {
+    GeoJSONSource,
+    LayerSpecification,
+    Map as MapLibreMap,
+    MapMouseEvent,
+    MapTouchEvent,
+    PointLike,
+} from 'maplibre-gl';
 import { get, type Readable } from 'svelte/store';
 import { fileActions, splitAs } from '../../store/actions';
 import type { FileStateValue } from '../../store/files/file-state';
@@ -146,7 +153,11 @@ export class GPXLayer {
                         type: 'line',
                         source: this.fileId,
                         layout: { 'line-join': 'round', 'line-cap': 'round' },
-                        paint: { 'line-color': ['get', 'color'], 'line-width': ['get', 'width'], 'line-opacity': ['get', 'opacity'] },
+                        paint: {
+                            'line-color': ['get', 'color'],
+                            'line-width': ['get', 'width'],
+                            'line-opacity': ['get', 'opacity'],
+                        },
                     },
                     anchorLayers.tracks,
                 );
@@ -160,7 +171,8 @@ export class GPXLayer {
 
             const direction = `${this.fileId}-direction`;
             if (get(appSettings.directionMarkers)) {
-                if (!m.getLayer(direction)) m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
+                if (!m.getLayer(direction))
+                    m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
                 m.setFilter(direction, segments, { validate: false });
             } else if (m.getLayer(direction)) {
                 m.removeLayer(direction);
@@ -170,7 +182,12 @@ export class GPXLayer {
             this.currentWaypointData = this.getWaypointsGeoJSON();
             const waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
             if (waypoints) waypoints.setData(this.currentWaypointData);
-            else m.addSource(waypointsId, { type: 'geojson', data: this.currentWaypointData, promoteId: 'waypointIndex' });
+            else
+                m.addSource(waypointsId, {
+                    type: 'geojson',
+                    data: this.currentWaypointData,
+                    promoteId: 'waypointIndex',
+                });
             if (!m.getLayer(waypointsId)) {
                 m.addLayer(
                     {
@@ -210,7 +227,8 @@ export class GPXLayer {
         }
         if (m) {
             try {
-                for (const layer of [`${this.fileId}-direction`, this.fileId, waypointsId]) if (m.getLayer(layer)) m.removeLayer(layer);
+                for (const layer of [`${this.fileId}-direction`, this.fileId, waypointsId])
+                    if (m.getLayer(layer)) m.removeLayer(layer);
                 for (const source of [this.fileId, waypointsId]) if (m.getSource(source)) m.removeSource(source);
             } catch {
                 // A map between styles has nothing left to remove.
@@ -252,15 +270,20 @@ export class GPXLayer {
     async loadIcons(): Promise<void> {
         const m = get(map);
         if (!m) return;
-        const missing = waypointSymbolKeys(this.document).filter((key) => !m.hasImage(waypointIconId(key, this.layerColor)));
+        const missing = waypointSymbolKeys(this.document).filter(
+            (key) => !m.hasImage(waypointIconId(key, this.layerColor)),
+        );
         if (missing.length === 0) return;
         await Promise.all(
             missing.map((key) =>
-                loadSVGIcon(m, waypointIconId(key, this.layerColor), waypointMarkerSvg(key, this.layerColor)).catch(() => {}),
+                loadSVGIcon(m, waypointIconId(key, this.layerColor), waypointMarkerSvg(key, this.layerColor)).catch(
+                    () => {},
+                ),
             ),
         );
         // Pins laid out before their image arrived are drawn again.
-        if (this.currentWaypointData) (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.setData(this.currentWaypointData);
+        if (this.currentWaypointData)
+            (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.setData(this.currentWaypointData);
     }
 
     // Lines
@@ -290,7 +313,8 @@ export class GPXLayer {
     private showLineCursor(): void {
         if (!this.lineHover) return;
         const hit = this.lineHover.segment;
-        const scissors = tool() === Tools.SCISSORS && hit !== undefined && this.segmentSelected(hit.trackIndex, hit.segmentIndex);
+        const scissors =
+            tool() === Tools.SCISSORS && hit !== undefined && this.segmentSelected(hit.trackIndex, hit.segmentIndex);
         mapCursor.notify(MapCursorState.SCISSORS, scissors);
         mapCursor.notify(MapCursorState.LAYER_HOVER, !scissors);
     }
@@ -389,7 +413,8 @@ export class GPXLayer {
 
     private onWaypointDown(event: MapMouseEvent | MapTouchEvent): void {
         if (tool() !== Tools.WAYPOINT || !this.selected) return;
-        const touches = (event as MapTouchEvent).originalEvent instanceof TouchEvent ? (event as MapTouchEvent).points.length : 1;
+        const touches =
+            (event as MapTouchEvent).originalEvent instanceof TouchEvent ? (event as MapTouchEvent).points.length : 1;
         if (touches !== 1) return;
         const index = this.waypointIndexOf(event as LayerMouseEvent);
         const m = get(map);
@@ -407,12 +432,18 @@ export class GPXLayer {
             m.off(isTouch ? 'touchmove' : 'mousemove', move);
             mapCursor.notify(MapCursorState.WAYPOINT_DRAGGING, false);
             m.dragPan.enable();
-            const moved = e.point.x !== this.draggingStartingPosition.x || e.point.y !== this.draggingStartingPosition.y;
+            const moved =
+                e.point.x !== this.draggingStartingPosition.x || e.point.y !== this.draggingStartingPosition.y;
             if (!moved) {
                 this.draggedWaypointIndex = null;
                 return;
             }
-            void dropWaypoint(this.fileId, index, { lat: e.lngLat.lat, lon: e.lngLat.lng }, () => drag === this.dragCount).finally(() => {
+            void dropWaypoint(
+                this.fileId,
+                index,
+                { lat: e.lngLat.lat, lon: e.lngLat.lng },
+                () => drag === this.dragCount,
+            ).finally(() => {
                 if (drag === this.dragCount) this.draggedWaypointIndex = null;
             });
         });
@@ -422,12 +453,14 @@ export class GPXLayer {
         const index = this.draggedWaypointIndex;
         const m = get(map);
         if (index === null || !m || !this.currentWaypointData) return;
-        if (event.point.x === this.draggingStartingPosition.x && event.point.y === this.draggingStartingPosition.y) return;
+        if (event.point.x === this.draggingStartingPosition.x && event.point.y === this.draggingStartingPosition.y)
+            return;
         mapCursor.notify(MapCursorState.WAYPOINT_DRAGGING, true);
         const feature = this.currentWaypointData.features[index];
         if (!feature) return;
         feature.geometry.coordinates = [event.lngLat.lng, event.lngLat.lat];
-        (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({ update: [{ id: index, newGeometry: feature.geometry }] });
+        (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({
+            update: [{ id: index, newGeometry: feature.geometry }],
+        });
     }
 }
-

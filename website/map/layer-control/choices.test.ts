@@ -2,7 +2,14 @@ import type { Map as MapLibreMap } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemapTree, defaultOverlayTree, defaultOverpassTree, flattenLayerTree, isLayerSelected, withEveryLeaf } from '../layers';
+import {
+    defaultBasemapTree,
+    defaultOverlayTree,
+    defaultOverpassTree,
+    flattenLayerTree,
+    isLayerSelected,
+    withEveryLeaf,
+} from '../layers';
 import { chooseBasemap, keepChoicesOffered, opacityChoices, overlayOpacity, setOverlayOpacity } from './choices';
 import type { CustomLayer } from './custom-layers';
 import { layerLabel } from './labels';
@@ -15,7 +22,9 @@ beforeEach(() => {
     s.selectedBasemapTree.set(structuredClone(defaultBasemapTree));
     s.selectedOverlayTree.set(structuredClone(defaultOverlayTree));
     s.selectedOverpassTree.set(structuredClone(defaultOverpassTree));
-    s.currentOverlays.set({ overlays: { world: { waymarked_trails: { waymarkedTrailsHiking: true }, slopeAngle: true } } });
+    s.currentOverlays.set({
+        overlays: { world: { waymarked_trails: { waymarkedTrailsHiking: true }, slopeAngle: true } },
+    });
     s.currentOverpassQueries.set({ points_of_interest: { food: { bakery: true } } });
     s.opacities.set({});
 });
@@ -46,7 +55,9 @@ describe('layer choices', () => {
     });
 
     it('switches off overlays and queries that are no longer offered and leaves the others', () => {
-        s.selectedOverlayTree.set({ overlays: { world: { waymarked_trails: { waymarkedTrailsHiking: false }, slopeAngle: true } } });
+        s.selectedOverlayTree.set({
+            overlays: { world: { waymarked_trails: { waymarkedTrailsHiking: false }, slopeAngle: true } },
+        });
         s.selectedOverpassTree.set({ points_of_interest: { food: { bakery: false } } });
         keepChoicesOffered();
         expect(flattenLayerTree(get(s.currentOverlays)!)).toEqual({ waymarkedTrailsHiking: false, slopeAngle: true });
@@ -74,7 +85,9 @@ describe('layer choices', () => {
             getLayerName: () => 'From extension',
             translate: (key: string) => key,
         };
-        const offered = { overlays: { world: { slopeAngle: true, openRailwayMap: false }, ext: { 'extension-a': true } } };
+        const offered = {
+            overlays: { world: { slopeAngle: true, openRailwayMap: false }, ext: { 'extension-a': true } },
+        };
         expect(opacityChoices(offered, custom, (id) => layerLabel(id, labelSources))).toEqual([
             { id: 'slopeAngle', label: 'layers.label.slopeAngle' },
             { id: 'extension-a', label: 'From extension' },

@@ -36,7 +36,8 @@ function onlyOffered(choices: LayerTree, offered: LayerTree): LayerTree {
 /** A copy of the tree with every leaf of that id switched on. */
 function withLeafOn(tree: LayerTree, id: string): LayerTree {
     const copy: LayerTree = {};
-    for (const [key, value] of Object.entries(tree)) copy[key] = typeof value === 'object' ? withLeafOn(value, id) : key === id || value;
+    for (const [key, value] of Object.entries(tree))
+        copy[key] = typeof value === 'object' ? withLeafOn(value, id) : key === id || value;
     return copy;
 }
 
@@ -45,7 +46,8 @@ export function keepChoicesOffered(): void {
     const settings = appSettings;
     const basemaps = settings.selectedBasemapTree.latest;
     if (!isLayerSelected(basemaps, settings.currentBasemap.latest)) {
-        if (!isLayerSelected(basemaps, defaultBasemap)) settings.selectedBasemapTree.set(withLeafOn(basemaps, defaultBasemap));
+        if (!isLayerSelected(basemaps, defaultBasemap))
+            settings.selectedBasemapTree.set(withLeafOn(basemaps, defaultBasemap));
         settings.currentBasemap.set(defaultBasemap);
     }
     for (const [current, offered] of [

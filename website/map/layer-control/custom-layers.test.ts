@@ -22,7 +22,8 @@ const form = (overrides: Partial<CustomLayerForm> = {}): CustomLayerForm => ({
     layerType: 'basemap',
     ...overrides,
 });
-const customGroup = (tree: unknown, top: string) => ((tree as Record<string, Record<string, unknown>>)[top].custom ?? {}) as Record<string, boolean>;
+const customGroup = (tree: unknown, top: string) =>
+    ((tree as Record<string, Record<string, unknown>>)[top].custom ?? {}) as Record<string, boolean>;
 
 beforeEach(() => {
     s.currentBasemap.set('libertyTopo');
@@ -60,7 +61,10 @@ describe('building a custom layer', () => {
     });
 
     it('trims and decodes addresses', () => {
-        const layer = buildCustomLayer('custom-0', form({ tileUrls: ['  https://t.example.org/%7Bz%7D/%7Bx%7D/%7By%7D.png '] }));
+        const layer = buildCustomLayer(
+            'custom-0',
+            form({ tileUrls: ['  https://t.example.org/%7Bz%7D/%7Bx%7D/%7By%7D.png '] }),
+        );
         expect(layer).toMatchObject({ tileUrls: ['https://t.example.org/{z}/{x}/{y}.png'] });
     });
 
@@ -79,9 +83,12 @@ describe('building a custom layer', () => {
         expect(buildCustomLayer('custom-0', form({ tileUrls }))).toEqual({ problem: 'url' });
     });
 
-    it.each([[''], ['abc'], ['-1'], ['23'], [Number.NaN], ['1e400'], [null]])('refuses the maximum zoom %j of a raster layer', (maxZoom) => {
-        expect(buildCustomLayer('custom-0', form({ maxZoom }))).toEqual({ problem: 'max_zoom' });
-    });
+    it.each([[''], ['abc'], ['-1'], ['23'], [Number.NaN], ['1e400'], [null]])(
+        'refuses the maximum zoom %j of a raster layer',
+        (maxZoom) => {
+            expect(buildCustomLayer('custom-0', form({ maxZoom }))).toEqual({ problem: 'max_zoom' });
+        },
+    );
 
     it.each([
         ['0', 0],
@@ -125,10 +132,20 @@ describe('saving and deleting custom layers', () => {
 
     it('changes nothing when the form cannot be saved, even while changing the kind', () => {
         saveCustomLayer(form());
-        const before = { layers: get(s.customLayers), tree: get(s.selectedBasemapTree), current: get(s.currentBasemap) };
-        expect(saveCustomLayer(form({ tileUrls: ['https://t.example.org/%'], layerType: 'overlay' }), 'custom-0')).toBe('url');
+        const before = {
+            layers: get(s.customLayers),
+            tree: get(s.selectedBasemapTree),
+            current: get(s.currentBasemap),
+        };
+        expect(saveCustomLayer(form({ tileUrls: ['https://t.example.org/%'], layerType: 'overlay' }), 'custom-0')).toBe(
+            'url',
+        );
         expect(saveCustomLayer(form({ maxZoom: '99' }), 'custom-0')).toBe('max_zoom');
-        expect({ layers: get(s.customLayers), tree: get(s.selectedBasemapTree), current: get(s.currentBasemap) }).toEqual(before);
+        expect({
+            layers: get(s.customLayers),
+            tree: get(s.selectedBasemapTree),
+            current: get(s.currentBasemap),
+        }).toEqual(before);
     });
 
     it('replaces a deleted basemap that was current or previous by the default one', () => {

@@ -188,7 +188,11 @@ const orderSetting = (kind: CustomLayerType) =>
     kind === 'basemap' ? appSettings.customBasemapOrder : appSettings.customOverlayOrder;
 
 /** The ids of one kind in display order: the stored order first, then any layer it does not list yet. */
-export function customLayerIds(kind: CustomLayerType, layers: Record<string, CustomLayer>, order: readonly string[]): string[] {
+export function customLayerIds(
+    kind: CustomLayerType,
+    layers: Record<string, CustomLayer>,
+    order: readonly string[],
+): string[] {
     const ofKind = Object.keys(layers).filter((id) => layers[id].layerType === kind);
     return [...order.filter((id) => ofKind.includes(id)), ...ofKind.filter((id) => !order.includes(id))];
 }

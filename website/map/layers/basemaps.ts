@@ -1,4 +1,9 @@
-import { PUBLIC_FINLAND_KEY, PUBLIC_IGN_FR_KEY, PUBLIC_LINZ_KEY, PUBLIC_ORDNANCE_SURVEY_KEY } from '../../settings/build';
+import {
+    PUBLIC_FINLAND_KEY,
+    PUBLIC_IGN_FR_KEY,
+    PUBLIC_LINZ_KEY,
+    PUBLIC_ORDNANCE_SURVEY_KEY,
+} from '../../settings/build';
 import { credit, mirrors, osmCredit, query, rasterStyle, type LayerDefinition } from './definitions';
 import { ignFrPlan, ignFrSatellite, ignFrTopo } from './embedded/ign';
 import { ignFrCredit, swisstopoCredit } from './credits';
@@ -71,7 +76,9 @@ export const basemapStyles: Record<string, LayerDefinition> = {
     swisstopoSatellite: 'https://vectortiles.geo.admin.ch/styles/ch.swisstopo.imagerybasemap.vt/style.json',
     linz: `https://basemaps.linz.govt.nz/v1/styles/topographic-v2.json?${query({ api: PUBLIC_LINZ_KEY })}`,
     linzTopo: rasterStyle('linzTopo', {
-        tiles: [`https://basemaps.linz.govt.nz/v1/tiles/topo-raster/WebMercatorQuad/{z}/{x}/{y}.webp?${query({ api: PUBLIC_LINZ_KEY })}`],
+        tiles: [
+            `https://basemaps.linz.govt.nz/v1/tiles/topo-raster/WebMercatorQuad/{z}/{x}/{y}.webp?${query({ api: PUBLIC_LINZ_KEY })}`,
+        ],
         maxzoom: 16,
         attribution: `${credit('&copy; LINZ CC BY 4.0', 'https://www.linz.govt.nz/')} &copy; Imagery Basemap contributors`,
     }),
@@ -158,7 +165,9 @@ export const basemapStyles: Record<string, LayerDefinition> = {
         ].join(', '),
     }),
     usgs: rasterStyle('usgs', {
-        tiles: ['https://basemap.nationalmap.gov/arcgis/rest/services/USGSTopo/MapServer/tile/{z}/{y}/{x}?blankTile=false'],
+        tiles: [
+            'https://basemap.nationalmap.gov/arcgis/rest/services/USGSTopo/MapServer/tile/{z}/{y}/{x}?blankTile=false',
+        ],
         maxzoom: 16,
         attribution: credit('&copy; USGS', 'https://www.usgs.gov/'),
     }),

@@ -24,7 +24,9 @@ const english = JSON.parse(readFileSync(resolve(__dirname, '../../locales/en.jso
 const labelOf = (id: string): unknown => english.layers.label[id];
 
 function groupKeys(tree: LayerTree): string[] {
-    return Object.entries(tree).flatMap(([key, value]) => (typeof value === 'object' ? [key, ...groupKeys(value)] : []));
+    return Object.entries(tree).flatMap(([key, value]) =>
+        typeof value === 'object' ? [key, ...groupKeys(value)] : [],
+    );
 }
 
 const inlineEntries = (table: Record<string, unknown>) =>
@@ -60,7 +62,9 @@ describe('layer catalogue', () => {
     });
 
     it('style addresses are https addresses', () => {
-        const addresses = [...Object.values(basemapStyles), ...Object.values(overlayStyles)].filter((d) => typeof d === 'string');
+        const addresses = [...Object.values(basemapStyles), ...Object.values(overlayStyles)].filter(
+            (d) => typeof d === 'string',
+        );
         expect(addresses.length).toBe(9);
         for (const address of addresses) expect(new URL(address as string).protocol).toBe('https:');
     });
@@ -95,11 +99,16 @@ describe('layer catalogue', () => {
             [table.linz, table.linzTopo, table.ordnanceSurvey, table.finlandTopo, table.ignFrScan25].map((d) =>
                 typeof d === 'string' ? d : (Object.values(d.sources)[0] as { tiles: string[] }).tiles[0],
             );
-        expect(keyed(basemapStyles).map((address) => address.match(/[?&](api|key|api-key|apikey)=([^&]*)/)?.[2])).toEqual(['', '', '', '', '']);
+        expect(
+            keyed(basemapStyles).map((address) => address.match(/[?&](api|key|api-key|apikey)=([^&]*)/)?.[2]),
+        ).toEqual(['', '', '', '', '']);
         expect(JSON.stringify([basemapStyles, overlayStyles])).not.toContain('MAPTILER_KEY');
 
         vi.resetModules();
-        vi.stubGlobal('__BUILD_SETTINGS__', readBuildSettings({ PUBLIC_LINZ_KEY: 'abc123', PUBLIC_IGN_FR_KEY: 'a&b', PUBLIC_FINLAND_KEY: 'f' }));
+        vi.stubGlobal(
+            '__BUILD_SETTINGS__',
+            readBuildSettings({ PUBLIC_LINZ_KEY: 'abc123', PUBLIC_IGN_FR_KEY: 'a&b', PUBLIC_FINLAND_KEY: 'f' }),
+        );
         try {
             const built = (await import('./basemaps')).basemapStyles;
             const [linz, linzTopo, os, finland, scan25] = keyed(built);

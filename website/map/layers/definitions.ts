@@ -12,7 +12,10 @@ export interface RasterOptions {
 }
 
 /** A one-source, one-layer raster style; the source and the layer both carry the entry's id. */
-export function rasterStyle(id: string, { tiles, tileSize = 256, minzoom, maxzoom, attribution }: RasterOptions): StyleSpecification {
+export function rasterStyle(
+    id: string,
+    { tiles, tileSize = 256, minzoom, maxzoom, attribution }: RasterOptions,
+): StyleSpecification {
     return {
         version: 8,
         sources: {
@@ -30,7 +33,8 @@ export function rasterStyle(id: string, { tiles, tileSize = 256, minzoom, maxzoo
 }
 
 /** A credit line part linking to the provider's own page. */
-export const credit = (text: string, href: string): string => `<a href="${href}" target="_blank" rel="noopener noreferrer">${text}</a>`;
+export const credit = (text: string, href: string): string =>
+    `<a href="${href}" target="_blank" rel="noopener noreferrer">${text}</a>`;
 
 export const osmCredit = credit('&copy; OpenStreetMap', 'https://www.openstreetmap.org/copyright');
 

@@ -64,7 +64,8 @@ export function withEveryLeaf(tree: LayerTree, on: boolean): LayerTree {
 /** A copy of the tree whose leaves are on only for the given ids. */
 export function withLeavesOn(tree: LayerTree, ids: readonly string[]): LayerTree {
     const copy: LayerTree = {};
-    for (const [key, value] of Object.entries(tree)) copy[key] = isGroup(value) ? withLeavesOn(value, ids) : ids.includes(key);
+    for (const [key, value] of Object.entries(tree))
+        copy[key] = isGroup(value) ? withLeavesOn(value, ids) : ids.includes(key);
     return copy;
 }
 

@@ -61,7 +61,10 @@ export const defaultTerrainSource = 'mapterhorn';
 /** Every overlay the program offers, by id. */
 export const overlayStyles: Record<string, LayerDefinition> = {
     cyclOSMlite: rasterStyle('cyclOSMlite', {
-        tiles: mirrors(['a', 'b', 'c'], (h) => `https://${h}.tile-cyclosm.openstreetmap.fr/cyclosm-lite/{z}/{x}/{y}.png`),
+        tiles: mirrors(
+            ['a', 'b', 'c'],
+            (h) => `https://${h}.tile-cyclosm.openstreetmap.fr/cyclosm-lite/{z}/{x}/{y}.png`,
+        ),
         maxzoom: 17,
         attribution: `${credit('&copy; CyclOSM', 'https://www.cyclosm.org')} ${osmCredit}`,
     }),
@@ -88,9 +91,15 @@ export const overlayStyles: Record<string, LayerDefinition> = {
     }),
     swisstopoSlope: swisstopo('swisstopoSlope', swisstopoWmts('ch.swisstopo.hangneigung-ueber_30'), 17),
     swisstopoHiking: swisstopo('swisstopoHiking', swisstopoWmts('ch.swisstopo.swisstlm3d-wanderwege'), 18),
-    swisstopoHikingClosures: swisstopo('swisstopoHikingClosures', swisstopoWms('ch.astra.wanderland-sperrungen_umleitungen')),
+    swisstopoHikingClosures: swisstopo(
+        'swisstopoHikingClosures',
+        swisstopoWms('ch.astra.wanderland-sperrungen_umleitungen'),
+    ),
     swisstopoCycling: swisstopo('swisstopoCycling', swisstopoWmts('ch.astra.veloland'), 18),
-    swisstopoCyclingClosures: swisstopo('swisstopoCyclingClosures', swisstopoWms('ch.astra.veloland-sperrungen_umleitungen')),
+    swisstopoCyclingClosures: swisstopo(
+        'swisstopoCyclingClosures',
+        swisstopoWms('ch.astra.veloland-sperrungen_umleitungen'),
+    ),
     swisstopoMountainBike: swisstopo('swisstopoMountainBike', swisstopoWmts('ch.astra.mountainbikeland'), 18),
     swisstopoMountainBikeClosures: swisstopo(
         'swisstopoMountainBikeClosures',

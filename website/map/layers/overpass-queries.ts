@@ -60,8 +60,18 @@ const storeSvg = iconSvg(Store);
 /** Every point-of-interest query, by id. */
 export const overpassQueries: Record<string, OverpassQuery> = {
     bakery: query(iconSvg(Croissant), 'Coral', { shop: 'bakery' }, 'Convenience Store'),
-    'food-store': query(iconSvg(ShoppingBasket), 'Coral', { shop: ['supermarket', 'convenience'] }, 'Convenience Store'),
-    'eat-and-drink': query(utensilsSvg, 'Coral', { amenity: ['restaurant', 'fast_food', 'cafe', 'pub', 'bar'] }, 'Restaurant'),
+    'food-store': query(
+        iconSvg(ShoppingBasket),
+        'Coral',
+        { shop: ['supermarket', 'convenience'] },
+        'Convenience Store',
+    ),
+    'eat-and-drink': query(
+        utensilsSvg,
+        'Coral',
+        { amenity: ['restaurant', 'fast_food', 'cafe', 'pub', 'bar'] },
+        'Restaurant',
+    ),
     toilets: query(iconSvg(Toilet), 'DeepSkyBlue', { amenity: 'toilets' }, 'Restroom'),
     water: query(
         iconSvg(Droplet),
@@ -108,7 +118,12 @@ export const overpassQueries: Record<string, OverpassQuery> = {
     'bicycle-parking': query(parkingSvg, 'HotPink', { amenity: 'bicycle_parking' }, 'Parking Area'),
     'bicycle-rental': query(storeSvg, 'HotPink', { amenity: 'bicycle_rental' }),
     'bicycle-shop': query(storeSvg, 'HotPink', { shop: 'bicycle' }),
-    'railway-station': query(iconSvg(TrainFront), 'DarkBlue', { railway: ['station', 'halt'] }, 'Ground Transportation'),
+    'railway-station': query(
+        iconSvg(TrainFront),
+        'DarkBlue',
+        { railway: ['station', 'halt'] },
+        'Ground Transportation',
+    ),
     'tram-stop': query(iconSvg(TramFront), 'DarkBlue', { railway: 'tram_stop' }, 'Ground Transportation'),
     'bus-stop': query(
         iconSvg(Bus),

@@ -27,7 +27,9 @@ describe('with Cache Storage', () => {
     });
 
     it('fails with the error of the load when nothing was kept', async () => {
-        await expect(fetchWithFallback('routes:p2', () => Promise.reject(new Error('offline')))).rejects.toThrow('offline');
+        await expect(fetchWithFallback('routes:p2', () => Promise.reject(new Error('offline')))).rejects.toThrow(
+            'offline',
+        );
     });
 });
 

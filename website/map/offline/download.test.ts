@@ -1,6 +1,12 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshOfflineStore, startServices, type Services } from '../test/support';
-import { defaultDownloadTuning, downloadOfflineArea, retryAfterMs, StorageFullError, type DownloadProgress } from './download';
+import {
+    defaultDownloadTuning,
+    downloadOfflineArea,
+    retryAfterMs,
+    StorageFullError,
+    type DownloadProgress,
+} from './download';
 import type { OfflineAreaPlan } from './plan';
 import * as store from './store';
 
@@ -28,15 +34,41 @@ let run = 0;
 /** Tile addresses unique to one test, so the server's reply counters start afresh. */
 const tiles = (count: number, failures = 0, status = 200, query = '') => {
     run++;
-    return Array.from({ length: count }, (_, i) => `${services.origin}/replies/${failures}/${status}/${run}/${i}${query}`);
+    return Array.from(
+        { length: count },
+        (_, i) => `${services.origin}/replies/${failures}/${status}/${run}/${i}${query}`,
+    );
 };
 const area = (id = 'area-1'): store.OfflineArea => ({
-    id, name: id, bounds: [1, 42, 2, 43], minZoom: 6, maxZoom: 13, layers: ['osm'], tiles: 0, bytes: 0, created: 1, complete: false,
+    id,
+    name: id,
+    bounds: [1, 42, 2, 43],
+    minZoom: 6,
+    maxZoom: 13,
+    layers: ['osm'],
+    tiles: 0,
+    bytes: 0,
+    created: 1,
+    complete: false,
 });
-const planOf = (tileUrls: string[], resources: string[] = []): OfflineAreaPlan => ({ tiles: tileUrls, resources, layers: ['osm'], estimate: 0 });
-const tileBytes = (url: string) => new TextEncoder().encode('tile ' + new URL(url).pathname.slice('/replies'.length)).byteLength;
+const planOf = (tileUrls: string[], resources: string[] = []): OfflineAreaPlan => ({
+    tiles: tileUrls,
+    resources,
+    layers: ['osm'],
+    estimate: 0,
+});
+const tileBytes = (url: string) =>
+    new TextEncoder().encode('tile ' + new URL(url).pathname.slice('/replies'.length)).byteLength;
 
-async function download(plan: OfflineAreaPlan, options: { signal?: AbortSignal; onProgress?: (p: DownloadProgress) => void; tuning?: typeof quick; id?: string } = {}) {
+async function download(
+    plan: OfflineAreaPlan,
+    options: {
+        signal?: AbortSignal;
+        onProgress?: (p: DownloadProgress) => void;
+        tuning?: typeof quick;
+        id?: string;
+    } = {},
+) {
     const reports: DownloadProgress[] = [];
     const result = await downloadOfflineArea(
         area(options.id),
@@ -75,7 +107,9 @@ describe('a download', () => {
         expect(last.failed).toBe(failed);
         expect(Boolean(await store.getStoredTile(url))).toBe(stored);
         expect(result.complete).toBe(failed === 0);
-        expect(services.requests.filter((r) => url.endsWith(r.url))).toHaveLength(Math.min(3, status >= 500 ? refused + 1 : 1));
+        expect(services.requests.filter((r) => url.endsWith(r.url))).toHaveLength(
+            Math.min(3, status >= 500 ? refused + 1 : 1),
+        );
     });
 
     it('counts a tile whose connection drops three times as failed, and a resource that cannot be fetched', async () => {
@@ -104,7 +138,10 @@ describe('a download', () => {
 
     it('reports progress at most every 400 ms while the tiles come in', async () => {
         const stamps: number[] = [];
-        const { last } = await download(planOf(tiles(120, 0, 200, '?delay=30')), { tuning: defaultDownloadTuning, onProgress: () => stamps.push(Date.now()) });
+        const { last } = await download(planOf(tiles(120, 0, 200, '?delay=30')), {
+            tuning: defaultDownloadTuning,
+            onProgress: () => stamps.push(Date.now()),
+        });
         const between = stamps.slice(1, -1);
         for (let i = 1; i < between.length; i++) expect(between[i] - between[i - 1]).toBeGreaterThan(400);
         expect(last.done).toBe(120);
@@ -113,7 +150,9 @@ describe('a download', () => {
 
 describe('failed writes', () => {
     it('counts every tile of a batch whose write fails as failed and never records the area complete', async () => {
-        putAreaTiles.mockImplementationOnce(realPut).mockImplementationOnce(() => Promise.reject(new Error('write failed')));
+        putAreaTiles
+            .mockImplementationOnce(realPut)
+            .mockImplementationOnce(() => Promise.reject(new Error('write failed')));
         const urls = tiles(100);
         const { result, last } = await download(planOf(urls));
         expect(last).toMatchObject({ done: 100, failed: 40 });
@@ -154,7 +193,10 @@ describe('cancel and update', () => {
         const stored = (await Promise.all(urls.map((u) => store.getStoredTile(u)))).filter(Boolean);
         expect(stored.length).toBeGreaterThanOrEqual(20);
         expect(stored.length).toBeLessThan(200);
-        expect(result).toMatchObject({ complete: false, bytes: stored.reduce((sum, t) => sum + t!.data.byteLength, 0) });
+        expect(result).toMatchObject({
+            complete: false,
+            bytes: stored.reduce((sum, t) => sum + t!.data.byteLength, 0),
+        });
         expect((await store.listOfflineAreas())[0]).toMatchObject({ complete: false, bytes: result.bytes });
     });
 

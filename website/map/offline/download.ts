@@ -2,7 +2,15 @@
 // that share one queue, writing the store in batches and reporting progress at a calm pace.
 import { fetchResourceNetworkFirst } from './fetch';
 import type { OfflineAreaPlan } from './plan';
-import { isTileStored, linkTileToArea, putAreaTiles, requestPersistentStorage, saveOfflineArea, type OfflineArea, type TileInput } from './store';
+import {
+    isTileStored,
+    linkTileToArea,
+    putAreaTiles,
+    requestPersistentStorage,
+    saveOfflineArea,
+    type OfflineArea,
+    type TileInput,
+} from './store';
 
 export interface DownloadProgress {
     done: number;
@@ -76,7 +84,12 @@ export async function downloadOfflineArea(
     tuning: DownloadTuning = defaultDownloadTuning,
 ): Promise<OfflineArea> {
     await requestPersistentStorage();
-    const progress: DownloadProgress = { done: 0, total: plan.tiles.length + plan.resources.length, bytes: 0, failed: 0 };
+    const progress: DownloadProgress = {
+        done: 0,
+        total: plan.tiles.length + plan.resources.length,
+        bytes: 0,
+        failed: 0,
+    };
     const report = () => onProgress({ ...progress });
     const saveArea = async (record: OfflineArea) => {
         try {
@@ -136,8 +149,12 @@ export async function downloadOfflineArea(
             try {
                 const response = await fetch(url, { signal: stop.signal });
                 if (response.status === 204 || response.status === 404) return 'absent';
-                if (response.ok) return { data: await response.arrayBuffer(), type: response.headers.get('content-type') ?? '' };
-                const asked = response.status === 429 || response.status === 503 ? retryAfterMs(response.headers.get('retry-after')) : undefined;
+                if (response.ok)
+                    return { data: await response.arrayBuffer(), type: response.headers.get('content-type') ?? '' };
+                const asked =
+                    response.status === 429 || response.status === 503
+                        ? retryAfterMs(response.headers.get('retry-after'))
+                        : undefined;
                 if (asked !== undefined) {
                     // The server asked every worker to wait, not only this one.
                     pause = Math.min(asked, tuning.maxRetryAfterMs);

@@ -74,7 +74,10 @@ export async function fetchResourceCacheFirst(url: string, signal?: AbortSignal)
     return fetched ?? storedTile(url);
 }
 
-export async function fetchResourceNetworkFirst(url: string, signal?: AbortSignal): Promise<FetchedResource | undefined> {
+export async function fetchResourceNetworkFirst(
+    url: string,
+    signal?: AbortSignal,
+): Promise<FetchedResource | undefined> {
     const fetched = await networkStep(url, signal);
     if (fetched === NOT_FOUND) return undefined;
     if (fetched) return fetched;

@@ -31,7 +31,8 @@ const offlineMessages: FeatureMessages = {
         storage: 'Storage used: {used} of {quota}',
         offline: 'No connection: showing the maps saved on the device.',
         default_name: 'Area {date}',
-        routing_offline: 'No connection: the route is drawn in straight lines between the points (elevations from the saved terrain).',
+        routing_offline:
+            'No connection: the route is drawn in straight lines between the points (elevations from the saved terrain).',
         layer_terrain: 'Terrain (3D and elevation)',
         layer_basemap: 'Base map',
         layer_hillshade: 'Hillshade',
@@ -87,7 +88,8 @@ const offlineMessages: FeatureMessages = {
         storage: 'Emmagatzematge utilitzat: {used} de {quota}',
         offline: 'Sense connexió: es mostren els mapes desats al dispositiu.',
         default_name: 'Zona {date}',
-        routing_offline: 'Sense connexió: la ruta es dibuixa en línia recta entre els punts (altituds del terreny desat).',
+        routing_offline:
+            'Sense connexió: la ruta es dibuixa en línia recta entre els punts (altituds del terreny desat).',
         layer_terrain: 'Terreny (3D i altitud)',
         layer_basemap: 'Mapa base',
         layer_hillshade: 'Ombrejat',
@@ -96,7 +98,8 @@ const offlineMessages: FeatureMessages = {
         group_communities: 'Comunitats autònomes',
         group_countries: 'Països',
         choose_region: 'Tria una regió per veure’n la mida.',
-        regions_error: 'No s’ha pogut carregar la llista de regions. Comprova la connexió i torna a obrir aquesta pantalla.',
+        regions_error:
+            'No s’ha pogut carregar la llista de regions. Comprova la connexió i torna a obrir aquesta pantalla.',
         planning: 'Calculant la mida…',
         map_type: 'Tipus de mapa',
         map_layers: 'Capes del mapa',
@@ -143,7 +146,8 @@ const offlineMessages: FeatureMessages = {
         storage: 'Almacenamiento usado: {used} de {quota}',
         offline: 'Sin conexión: se muestran los mapas guardados en el dispositivo.',
         default_name: 'Zona {date}',
-        routing_offline: 'Sin conexión: la ruta se dibuja en línea recta entre los puntos (altitudes del terreno guardado).',
+        routing_offline:
+            'Sin conexión: la ruta se dibuja en línea recta entre los puntos (altitudes del terreno guardado).',
         layer_terrain: 'Terreno (3D y altitud)',
         layer_basemap: 'Mapa base',
         layer_hillshade: 'Sombreado',
@@ -152,7 +156,8 @@ const offlineMessages: FeatureMessages = {
         group_communities: 'Comunidades autónomas',
         group_countries: 'Países',
         choose_region: 'Elige una región para ver su tamaño.',
-        regions_error: 'No se ha podido cargar la lista de regiones. Comprueba la conexión y vuelve a abrir esta pantalla.',
+        regions_error:
+            'No se ha podido cargar la lista de regiones. Comprueba la conexión y vuelve a abrir esta pantalla.',
         planning: 'Calculando el tamaño…',
         map_type: 'Tipo de mapa',
         map_layers: 'Capas del mapa',

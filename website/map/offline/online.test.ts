@@ -21,7 +21,11 @@ describe('saved sign-in', () => {
     });
 
     it('is false when local storage cannot be read', () => {
-        vi.stubGlobal('localStorage', { get length(): number { throw new Error('denied'); } });
+        vi.stubGlobal('localStorage', {
+            get length(): number {
+                throw new Error('denied');
+            },
+        });
         expect(hasStoredSession()).toBe(false);
     });
 

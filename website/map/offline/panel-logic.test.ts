@@ -4,7 +4,10 @@ import { corridorShape, layerBadgeKey, newOfflineArea, todayAndTomorrow } from '
 describe('offline panel decisions', () => {
     it('follows every fifth sample of a route and its last', () => {
         const samples = Array.from({ length: 12 }, (_, i) => ({ lat: i, lon: -i, km: i }));
-        expect(corridorShape(samples, 2)).toEqual({ points: [0, 5, 10, 11].map((i) => ({ lat: i, lon: -i })), bufferKm: 2 });
+        expect(corridorShape(samples, 2)).toEqual({
+            points: [0, 5, 10, 11].map((i) => ({ lat: i, lon: -i })),
+            bufferKm: 2,
+        });
     });
 
     it.each([
@@ -24,7 +27,10 @@ describe('offline panel decisions', () => {
     });
 
     it('starts a new area incomplete and empty, with a region only when there is one', () => {
-        const area = newOfflineArea({ name: 'A', bounds: [0, 0, 1, 1], maxZoom: 13, layers: ['osm'], region: undefined }, 6);
+        const area = newOfflineArea(
+            { name: 'A', bounds: [0, 0, 1, 1], maxZoom: 13, layers: ['osm'], region: undefined },
+            6,
+        );
         expect(area).toMatchObject({ name: 'A', minZoom: 6, maxZoom: 13, tiles: 0, bytes: 0, complete: false });
         expect('region' in area).toBe(false);
         expect(area.id).toMatch(/^[0-9a-f-]{36}$/);

@@ -9,7 +9,9 @@ export const PLAN_DELAY_MS = 30;
 
 /** The corridor follows every fifth sample of the route and its last one. */
 export function corridorShape(samples: { lat: number; lon: number }[], bufferKm: number): OfflineAreaShape {
-    const points = samples.filter((_, i) => i % 5 === 0 || i === samples.length - 1).map(({ lat, lon }) => ({ lat, lon }));
+    const points = samples
+        .filter((_, i) => i % 5 === 0 || i === samples.length - 1)
+        .map(({ lat, lon }) => ({ lat, lon }));
     return { points, bufferKm };
 }
 
@@ -32,8 +34,19 @@ export function todayAndTomorrow(now = new Date()): string[] {
 }
 
 /** The area record a new download starts from. */
-export function newOfflineArea(fields: Pick<OfflineArea, 'name' | 'bounds' | 'maxZoom' | 'layers' | 'region'>, minZoom: number): OfflineArea {
-    const area: OfflineArea = { id: crypto.randomUUID(), minZoom, tiles: 0, bytes: 0, created: Date.now(), complete: false, ...fields };
+export function newOfflineArea(
+    fields: Pick<OfflineArea, 'name' | 'bounds' | 'maxZoom' | 'layers' | 'region'>,
+    minZoom: number,
+): OfflineArea {
+    const area: OfflineArea = {
+        id: crypto.randomUUID(),
+        minZoom,
+        tiles: 0,
+        bytes: 0,
+        created: Date.now(),
+        complete: false,
+        ...fields,
+    };
     if (area.region === undefined) delete area.region;
     return area;
 }

@@ -12,7 +12,11 @@ function fakeMap(style: object, live: Record<string, object> = {}): PlanningMap 
 // A box inside one tile from zoom 6 to 8 (Andorra la Vella).
 const small: OfflineAreaShape = { bounds: [1.5, 42.5, 1.51, 42.51] };
 const plan = (style: object, options: { terrain?: boolean; language?: string } = {}, min = 6, max = 8, live = {}) =>
-    planOfflineArea(fakeMap(style, live), small, min, max, { terrain: options.terrain ?? false, language: options.language, terrainTemplate: TERRAIN });
+    planOfflineArea(fakeMap(style, live), small, min, max, {
+        terrain: options.terrain ?? false,
+        language: options.language,
+        terrainTemplate: TERRAIN,
+    });
 const zoomsOf = (urls: string[]) => urls.map((u) => Number(new URL(u).pathname.split('/')[1]));
 
 describe('planning the tiles', () => {
@@ -33,7 +37,10 @@ describe('planning the tiles', () => {
         ['WMS boxes', { type: 'raster', tiles: ['https://w.example/wms?bbox={bbox-epsg-3857}'] }],
         ['quadkey addresses', { type: 'raster', tiles: ['https://q.example/{quadkey}.jpeg'] }],
         ['GeoJSON data', { type: 'geojson', data: { type: 'FeatureCollection', features: [] } }],
-        ['street-level coverage', { type: 'vector', tiles: ['https://tiles.mapillary.com/maps/vtp/mly1_computed_public/2/{z}/{x}/{y}'] }],
+        [
+            'street-level coverage',
+            { type: 'vector', tiles: ['https://tiles.mapillary.com/maps/vtp/mly1_computed_public/2/{z}/{x}/{y}'] },
+        ],
     ])('leaves out %s', (_name, source) => {
         const result = plan({ sources: { other: source } });
         expect(result.tiles).toEqual([]);
@@ -41,11 +48,18 @@ describe('planning the tiles', () => {
     });
 
     it('leaves out the street-level source by its id whatever its address', () => {
-        expect(plan({ sources: { mapillary: { type: 'vector', tiles: ['http://127.0.0.1:9/mly/{z}/{x}/{y}'] } } }).tiles).toEqual([]);
+        expect(
+            plan({ sources: { mapillary: { type: 'vector', tiles: ['http://127.0.0.1:9/mly/{z}/{x}/{y}'] } } }).tiles,
+        ).toEqual([]);
     });
 
     it('asks a tms source for the rows the renderer asks', () => {
-        const result = plan({ sources: { t: { type: 'raster', scheme: 'tms', tiles: ['https://t.example/{z}/{x}/{y}.png'] } } }, {}, 6, 6);
+        const result = plan(
+            { sources: { t: { type: 'raster', scheme: 'tms', tiles: ['https://t.example/{z}/{x}/{y}.png'] } } },
+            {},
+            6,
+            6,
+        );
         expect(result.tiles).toEqual([`https://t.example/6/32/${2 ** 6 - 1 - 23}.png`]);
     });
 
@@ -59,10 +73,20 @@ describe('planning the tiles', () => {
 
     it('counts the area’s size against the cap', () => {
         const shape: OfflineAreaShape = { bounds: [-10, 35, 5, 44] };
-        const big = planOfflineArea(fakeMap({ sources: { osm: { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png'] } } }), shape, 6, 13, { terrain: false });
+        const big = planOfflineArea(
+            fakeMap({ sources: { osm: { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png'] } } }),
+            shape,
+            6,
+            13,
+            { terrain: false },
+        );
         expect(big.tiles.length).toBeGreaterThan(MAX_AREA_TILES);
         expect(isPlanTooLarge(big)).toBe(true);
-        expect(isPlanTooLarge(plan({ sources: { osm: { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png'] } } }))).toBe(false);
+        expect(
+            isPlanTooLarge(
+                plan({ sources: { osm: { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png'] } } }),
+            ),
+        ).toBe(false);
     });
 });
 
@@ -72,9 +96,15 @@ describe('terrain', () => {
 
     it('plans no terrain when the option is off, nor its tile description', () => {
         const described = { type: 'raster-dem', url: 'https://terrain.example/tilejson.json' };
-        const result = plan({ sources: { osm, dem, t: { type: 'raster-dem', tiles: [TERRAIN] }, described } }, { terrain: false }, 6, 8, {
-            described: { ...described, tiles: [TERRAIN] },
-        });
+        const result = plan(
+            { sources: { osm, dem, t: { type: 'raster-dem', tiles: [TERRAIN] }, described } },
+            { terrain: false },
+            6,
+            8,
+            {
+                described: { ...described, tiles: [TERRAIN] },
+            },
+        );
         expect(result.layers).toEqual(['osm']);
         expect(result.resources).toEqual([]);
     });
@@ -87,7 +117,12 @@ describe('terrain', () => {
     });
 
     it('adds no separate terrain tiles when the style’s terrain source uses the terrain template', () => {
-        const result = plan({ sources: { mapterhorn: { type: 'raster-dem', tiles: [TERRAIN] } } }, { terrain: true }, 6, 16);
+        const result = plan(
+            { sources: { mapterhorn: { type: 'raster-dem', tiles: [TERRAIN] } } },
+            { terrain: true },
+            6,
+            16,
+        );
         expect(result.layers).toEqual(['mapterhorn']);
         expect([...new Set(zoomsOf(result.tiles))]).toEqual([6, 7, 8, 9, 10, 11, 12, 13, 14, 15]);
     });
@@ -126,7 +161,15 @@ describe('glyphs and sprites', () => {
     });
 
     it('takes every sprite of a sprite list', () => {
-        const result = plan(style([], [{ id: 'a', url: 'https://s.example/a' }, { id: 'b', url: 'https://s.example/b' }]));
+        const result = plan(
+            style(
+                [],
+                [
+                    { id: 'a', url: 'https://s.example/a' },
+                    { id: 'b', url: 'https://s.example/b' },
+                ],
+            ),
+        );
         expect(result.resources).toHaveLength(8);
     });
 

@@ -53,7 +53,8 @@ const OTHER_TILE_BYTES = 30_000;
 const PLANNED_TYPES = new Set(['raster', 'vector', 'raster-dem']);
 const SPRITE_SUFFIXES = ['.json', '.png', '@2x.json', '@2x.png'];
 
-const range = (first: number, last: number) => Array.from({ length: last - first + 1 }, (_, i) => `${256 * (first + i)}-${256 * (first + i) + 255}`);
+const range = (first: number, last: number) =>
+    Array.from({ length: last - first + 1 }, (_, i) => `${256 * (first + i)}-${256 * (first + i) + 255}`);
 const LATIN_GLYPH_RANGES = ['0-255', '256-511', '512-767', '768-1023', '8192-8447', '8448-8703'];
 // Label scripts beyond Latin, by language: Cyrillic; CJK punctuation, the unified ideographs and full-width forms.
 const SCRIPT_GLYPH_RANGES: Record<string, string[]> = {
@@ -74,7 +75,8 @@ function isStreetLevelCoverage(id: string, templates: string[]): boolean {
 function downloadableTemplates(tiles: unknown): string[] {
     if (!Array.isArray(tiles)) return [];
     return tiles.filter(
-        (t): t is string => typeof t === 'string' && /^https?:\/\//i.test(t) && !t.includes('{bbox') && !t.includes('{quadkey}'),
+        (t): t is string =>
+            typeof t === 'string' && /^https?:\/\//i.test(t) && !t.includes('{bbox') && !t.includes('{quadkey}'),
     );
 }
 
@@ -82,14 +84,18 @@ function fontStacks(style: PlannedStyle): string[] {
     const stacks = new Set<string>();
     for (const layer of style.layers ?? []) {
         const font = layer.layout?.['text-font'];
-        if (Array.isArray(font) && font.length > 0 && font.every((f) => typeof f === 'string')) stacks.add(font.join(','));
+        if (Array.isArray(font) && font.length > 0 && font.every((f) => typeof f === 'string'))
+            stacks.add(font.join(','));
     }
     return [...stacks];
 }
 
 function spriteUrls(sprite: unknown): string[] {
     if (typeof sprite === 'string') return [sprite];
-    if (Array.isArray(sprite)) return sprite.map((entry) => (entry as { url?: unknown })?.url).filter((u): u is string => typeof u === 'string');
+    if (Array.isArray(sprite))
+        return sprite
+            .map((entry) => (entry as { url?: unknown })?.url)
+            .filter((u): u is string => typeof u === 'string');
     return [];
 }
 
@@ -148,7 +154,8 @@ export function planOfflineArea(
             }
         }
     }
-    for (const sprite of spriteUrls(style.sprite)) for (const suffix of SPRITE_SUFFIXES) resources.push(sprite + suffix);
+    for (const sprite of spriteUrls(style.sprite))
+        for (const suffix of SPRITE_SUFFIXES) resources.push(sprite + suffix);
 
     return { tiles: [...new Set(tiles)], resources: [...new Set(resources)], layers, estimate };
 }

@@ -8,13 +8,17 @@ function fakeMap(sources: Record<string, object>): TileSourceMap {
 
 describe('collectTileUrls', () => {
     const map = fakeMap({
-        raster: { type: 'raster', tiles: ['https://r.example/{z}/{x}/{y}.png', 'https://r2.example/{z}/{x}/{y}.png'], maxzoom: 9 },
+        raster: {
+            type: 'raster',
+            tiles: ['https://r.example/{z}/{x}/{y}.png', 'https://r2.example/{z}/{x}/{y}.png'],
+            maxzoom: 9,
+        },
         vector: { type: 'vector', tiles: ['https://v.example/{z}/{x}/{-y}.pbf'], minzoom: 9 },
         described: { type: 'vector', url: 'https://v.example/tiles.json' },
         geojson: { type: 'geojson', data: {} },
     });
     // A small box around Andorra la Vella: one tile at zoom 8 and 9.
-    const box: [number, number, number, number] = [1.50, 42.49, 1.53, 42.52];
+    const box: [number, number, number, number] = [1.5, 42.49, 1.53, 42.52];
 
     it('gives addresses of every tiled source within its own zoom range', () => {
         const { urls, total } = collectTileUrls(map, box, 8, 9);
@@ -46,11 +50,19 @@ describe('prefetchUrls', () => {
     afterAll(() => services.close());
 
     it('requests every address once, ignores failures and reports the running count', async () => {
-        const urls = Array.from({ length: 15 }, (_, i) => `${services.origin}/tiles/raster/3/${i % 8}/${Math.floor(i / 8)}.png`);
+        const urls = Array.from(
+            { length: 15 },
+            (_, i) => `${services.origin}/tiles/raster/3/${i % 8}/${Math.floor(i / 8)}.png`,
+        );
         urls.push(services.origin + '/tiles/missing', 'http://127.0.0.1:1/unreachable');
         const counts: number[] = [];
         await prefetchUrls(urls, (n) => counts.push(n));
         expect(counts).toEqual(Array.from({ length: urls.length }, (_, i) => i + 1));
-        expect(services.requests.map((r) => r.url).sort()).toEqual(urls.slice(0, 16).map((u) => u.slice(services.origin.length)).sort());
+        expect(services.requests.map((r) => r.url).sort()).toEqual(
+            urls
+                .slice(0, 16)
+                .map((u) => u.slice(services.origin.length))
+                .sort(),
+        );
     });
 });

@@ -14,7 +14,10 @@ beforeEach(() => {
 });
 
 const request = (url: string, type?: 'json' | 'string' | 'arrayBuffer') =>
-    offlineProtocolHandler({ url: offlineTransformRequest(url, url.includes('/tiles/') ? 'Tile' : 'Style')!.url, type }, new AbortController());
+    offlineProtocolHandler(
+        { url: offlineTransformRequest(url, url.includes('/tiles/') ? 'Tile' : 'Style')!.url, type },
+        new AbortController(),
+    );
 
 describe('request rewriting', () => {
     it.each([
@@ -50,7 +53,10 @@ describe('the offline protocol', () => {
 
     it('strips markup other than links from the credit line of a source document', async () => {
         const url = services.origin + '/tiles/credits.json';
-        const { data } = await offlineProtocolHandler({ url: offlineTransformRequest(url, 'Source')!.url, type: 'json' }, new AbortController());
+        const { data } = await offlineProtocolHandler(
+            { url: offlineTransformRequest(url, 'Source')!.url, type: 'json' },
+            new AbortController(),
+        );
         expect((data as { attribution: string }).attribution).toBe(
             '<a href="https://credits.example/" target="_blank" rel="noopener noreferrer">© credits</a>',
         );

@@ -16,7 +16,9 @@ export function offlineTransformRequest(url: string, resourceType?: ResourceType
 export function parseOfflineUrl(url: string): { resourceType: string; address: string } {
     const rest = url.startsWith(PREFIX) ? url.slice(PREFIX.length) : url;
     const slash = rest.indexOf('/');
-    return slash < 0 ? { resourceType: rest, address: '' } : { resourceType: rest.slice(0, slash), address: rest.slice(slash + 1) };
+    return slash < 0
+        ? { resourceType: rest, address: '' }
+        : { resourceType: rest.slice(0, slash), address: rest.slice(slash + 1) };
 }
 
 export async function offlineProtocolHandler(

@@ -15,12 +15,38 @@ describe('the regions file', () => {
     it('holds the 26 regions in their groups and order, each with three names and a usable outline', () => {
         expect(file.source).toBe('OpenStreetMap contributors (ODbL), simplified');
         expect(file.regions.map((r) => r.id)).toEqual([
-            'pirineu-oriental', 'pirineu-central', 'pirineu-occidental', 'pirineus', 'picos-europa', 'sierra-nevada',
-            'gredos-guadarrama', 'montseny-montserrat', 'catalunya', 'aragon', 'navarra', 'pais-vasco', 'la-rioja',
-            'cantabria', 'asturias', 'galicia', 'castilla-y-leon', 'madrid', 'castilla-la-mancha', 'extremadura',
-            'valencia', 'murcia', 'andalucia', 'illes-balears', 'canarias', 'andorra',
+            'pirineu-oriental',
+            'pirineu-central',
+            'pirineu-occidental',
+            'pirineus',
+            'picos-europa',
+            'sierra-nevada',
+            'gredos-guadarrama',
+            'montseny-montserrat',
+            'catalunya',
+            'aragon',
+            'navarra',
+            'pais-vasco',
+            'la-rioja',
+            'cantabria',
+            'asturias',
+            'galicia',
+            'castilla-y-leon',
+            'madrid',
+            'castilla-la-mancha',
+            'extremadura',
+            'valencia',
+            'murcia',
+            'andalucia',
+            'illes-balears',
+            'canarias',
+            'andorra',
         ]);
-        expect(file.regions.map((r) => r.group)).toEqual([...Array(8).fill('mountains'), ...Array(17).fill('communities'), 'countries']);
+        expect(file.regions.map((r) => r.group)).toEqual([
+            ...Array(8).fill('mountains'),
+            ...Array(17).fill('communities'),
+            'countries',
+        ]);
         for (const region of file.regions) {
             expect(Object.keys(region.name).sort()).toEqual(['ca', 'en', 'es']);
             expect(region.polygons.length).toBeLessThanOrEqual(8);
@@ -40,11 +66,31 @@ describe('region helpers', () => {
         ['pt-BR', 'Castile and León'],
         ['fr', 'Castile and León'],
     ])('names in %s', (language, name) => {
-        expect(regionName(file.regions.find((r) => r.id === 'castilla-y-leon')!, language)).toBe(name);
+        expect(
+            regionName(
+                file.regions.find((r) => r.id === 'castilla-y-leon')!,
+                language,
+            ),
+        ).toBe(name);
     });
 
     it('fits the outline into its box, centred', () => {
-        const square: OfflineRegion = { id: 'sq', group: 'countries', name: { ca: '', es: '', en: '' }, polygons: [[[[0, 0], [1, 0], [1, 1], [0, 1], [0, 0]]]] };
+        const square: OfflineRegion = {
+            id: 'sq',
+            group: 'countries',
+            name: { ca: '', es: '', en: '' },
+            polygons: [
+                [
+                    [
+                        [0, 0],
+                        [1, 0],
+                        [1, 1],
+                        [0, 1],
+                        [0, 0],
+                    ],
+                ],
+            ],
+        };
         // At the equator a 1° square fills the 52-unit inner box.
         expect(regionOutlinePath(square)).toBe('M6.0,58.0L58.0,58.0L58.0,6.0L6.0,6.0L6.0,58.0Z');
         expect(regionOutlinePath(andorra).startsWith('M')).toBe(true);

@@ -31,16 +31,23 @@ export function loadOfflineRegions(): Promise<OfflineRegion[]> {
 
 export function regionName(region: OfflineRegion, language: string): string {
     const base = language.split('-')[0];
-    return (Object.hasOwn(region.name, base) ? region.name[base as keyof OfflineRegion['name']] : undefined) ?? region.name.en;
+    return (
+        (Object.hasOwn(region.name, base) ? region.name[base as keyof OfflineRegion['name']] : undefined) ??
+        region.name.en
+    );
 }
 
-const outerRings = (region: OfflineRegion) => region.polygons.map((polygon) => polygon[0]).filter((ring) => ring?.length > 0);
+const outerRings = (region: OfflineRegion) =>
+    region.polygons.map((polygon) => polygon[0]).filter((ring) => ring?.length > 0);
 
 export function regionShape(region: OfflineRegion): { polygons: number[][][][]; bounds: Bounds } {
     const points = outerRings(region).flat();
     const lons = points.map((p) => p[0]);
     const lats = points.map((p) => p[1]);
-    return { polygons: region.polygons, bounds: [Math.min(...lons), Math.min(...lats), Math.max(...lons), Math.max(...lats)] };
+    return {
+        polygons: region.polygons,
+        bounds: [Math.min(...lons), Math.min(...lats), Math.max(...lons), Math.max(...lats)],
+    };
 }
 
 /** SVG path of the region's outline fitted into a size × size box, east-west distances shrunk by latitude. */
@@ -51,6 +58,13 @@ export function regionOutlinePath(region: OfflineRegion, size = 64, margin = 6):
     const gx = (size - (e - w) * k * h) / 2;
     const gy = (size - (n - s) * h) / 2;
     return outerRings(region)
-        .map((ring) => 'M' + ring.map(([lon, lat]) => `${(gx + (lon - w) * k * h).toFixed(1)},${(gy + (n - lat) * h).toFixed(1)}`).join('L') + 'Z')
+        .map(
+            (ring) =>
+                'M' +
+                ring
+                    .map(([lon, lat]) => `${(gx + (lon - w) * k * h).toFixed(1)},${(gy + (n - lat) * h).toFixed(1)}`)
+                    .join('L') +
+                'Z',
+        )
         .join('');
 }

@@ -14,7 +14,18 @@ import {
 const bytes = (...values: number[]) => Uint8Array.from(values).buffer;
 
 function area(id: string, created: number): OfflineArea {
-    return { id, name: id, bounds: [1, 42, 2, 43], minZoom: 8, maxZoom: 12, layers: ['osm'], tiles: 1, bytes: 1, created, complete: true };
+    return {
+        id,
+        name: id,
+        bounds: [1, 42, 2, 43],
+        minZoom: 8,
+        maxZoom: 12,
+        layers: ['osm'],
+        tiles: 1,
+        bytes: 1,
+        created,
+        complete: true,
+    };
 }
 
 beforeEach(freshOfflineStore);
@@ -55,7 +66,13 @@ describe('areas and their tiles', () => {
         const own = 'https://tiles.example.org/8/2/2.png';
         await saveOfflineArea(area('a', 1));
         await saveOfflineArea(area('b', 2));
-        await putAreaTiles([{ url, data: bytes(1), type: 'image/png' }, { url: own, data: bytes(2), type: 'image/png' }], 'a');
+        await putAreaTiles(
+            [
+                { url, data: bytes(1), type: 'image/png' },
+                { url: own, data: bytes(2), type: 'image/png' },
+            ],
+            'a',
+        );
         await putAreaTiles([{ url, data: bytes(1), type: 'image/png' }], 'b');
 
         await deleteOfflineArea('a');

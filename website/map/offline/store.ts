@@ -120,7 +120,12 @@ export function getStoredResponse(url: string): Promise<OfflineResponse | undefi
     return getRecord<OfflineResponse>('responses', normalizeUrl(url));
 }
 
-export async function putStoredResponse(url: string, data: ArrayBuffer, type: string, time = Date.now()): Promise<void> {
+export async function putStoredResponse(
+    url: string,
+    data: ArrayBuffer,
+    type: string,
+    time = Date.now(),
+): Promise<void> {
     const db = await openDatabase();
     const tx = db.transaction('responses', 'readwrite');
     tx.objectStore('responses').put({ url: normalizeUrl(url), data, type, time } satisfies OfflineResponse);
@@ -142,7 +147,12 @@ export async function putAreaTiles(tiles: TileInput[], areaId: string): Promise<
         const read = store.get(url);
         read.onsuccess = () => {
             const stored = read.result as OfflineTile | undefined;
-            store.put({ url, data: tile.data, type: tile.type, areas: withArea(stored?.areas, areaId) } satisfies OfflineTile);
+            store.put({
+                url,
+                data: tile.data,
+                type: tile.type,
+                areas: withArea(stored?.areas, areaId),
+            } satisfies OfflineTile);
         };
     }
     await done;

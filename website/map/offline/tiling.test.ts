@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { boxColumns, boxTiles, fillTemplate, latToTileY, lonToTileX, shapeBounds, shapeTiles, tileTopLat } from './tiling';
+import {
+    boxColumns,
+    boxTiles,
+    fillTemplate,
+    latToTileY,
+    lonToTileX,
+    shapeBounds,
+    shapeTiles,
+    tileTopLat,
+} from './tiling';
 
 const sorted = (tiles: [number, number][]) => tiles.map(([x, y]) => `${x}/${y}`).sort();
 
@@ -39,7 +48,9 @@ describe('addresses', () => {
         ['{-y} counts from the south', 'https://t/{z}/{x}/{-y}.png', 'xyz', 'https://t/3/2/6.png'],
         // The renderer asks a "tms" source for the row counted from the south; so must the download.
         ['tms rows as the renderer asks them', 'https://t/{z}/{x}/{y}.png', 'tms', 'https://t/3/2/6.png'],
-    ] as const)('%s', (_name, template, scheme, expected) => expect(fillTemplate(template, 3, 2, 1, scheme)).toBe(expected));
+    ] as const)('%s', (_name, template, scheme, expected) =>
+        expect(fillTemplate(template, 3, 2, 1, scheme)).toBe(expected),
+    );
 });
 
 describe('shape tiles', () => {
@@ -58,16 +69,50 @@ describe('shape tiles', () => {
     });
 
     it('wraps a corridor that runs across ±180°', () => {
-        const tiles = shapeTiles({ points: [{ lat: 10, lon: 179.99 }, { lat: 10, lon: 180 }], bufferKm: 1 }, 4);
+        const tiles = shapeTiles(
+            {
+                points: [
+                    { lat: 10, lon: 179.99 },
+                    { lat: 10, lon: 180 },
+                ],
+                bufferKm: 1,
+            },
+            4,
+        );
         expect(tiles.every(([x]) => x >= 0 && x < 16)).toBe(true);
         expect(tiles.map(([x]) => x)).toContain(0);
     });
 
     it('plans a square region as its box, and leaves out the far corner of a triangle', () => {
         const bounds: [number, number, number, number] = [0, 40, 4, 44];
-        const square = { polygons: [[[[0, 40], [4, 40], [4, 44], [0, 44], [0, 40]]]], bounds };
+        const square = {
+            polygons: [
+                [
+                    [
+                        [0, 40],
+                        [4, 40],
+                        [4, 44],
+                        [0, 44],
+                        [0, 40],
+                    ],
+                ],
+            ],
+            bounds,
+        };
         expect(sorted(shapeTiles(square, 8))).toEqual(sorted(boxTiles(bounds, 8)));
-        const triangle = { polygons: [[[[0, 40], [4, 40], [0, 44], [0, 40]]]], bounds };
+        const triangle = {
+            polygons: [
+                [
+                    [
+                        [0, 40],
+                        [4, 40],
+                        [0, 44],
+                        [0, 40],
+                    ],
+                ],
+            ],
+            bounds,
+        };
         const tiles = sorted(shapeTiles(triangle, 8));
         expect(tiles).not.toContain(`${lonToTileX(3.9, 8)}/${latToTileY(43.9, 8)}`);
         expect(tiles).toContain(`${lonToTileX(0.1, 8)}/${latToTileY(43.9, 8)}`);
@@ -75,7 +120,13 @@ describe('shape tiles', () => {
     });
 
     it('widens a corridor by its buffer', () => {
-        const [w, s, e, n] = shapeBounds({ points: [{ lat: 0, lon: 0 }, { lat: 1, lon: 1 }], bufferKm: 11.1 });
+        const [w, s, e, n] = shapeBounds({
+            points: [
+                { lat: 0, lon: 0 },
+                { lat: 1, lon: 1 },
+            ],
+            bufferKm: 11.1,
+        });
         expect([w, s, e, n].map((v) => Math.round(v * 1000) / 1000)).toEqual([-0.1, -0.1, 1.1, 1.1]);
     });
 });

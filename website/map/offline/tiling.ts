@@ -112,7 +112,9 @@ function regionTiles(polygons: number[][][][], bounds: Bounds, z: number): Tile[
     if (remembered) return remembered;
 
     const set = new TileSet(z);
-    const rings = polygons.map((polygon) => polygon[0]).filter((ring): ring is Ring => Array.isArray(ring) && ring.length > 0);
+    const rings = polygons
+        .map((polygon) => polygon[0])
+        .filter((ring): ring is Ring => Array.isArray(ring) && ring.length > 0);
     const [, south, , north] = bounds;
     for (let y = latToTileY(north, z); y <= latToTileY(south, z); y++) {
         const top = tileTopLat(y, z);

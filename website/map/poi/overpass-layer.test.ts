@@ -32,10 +32,17 @@ class PoiMap extends FakeMap {
     }
     addImage = (id: string) => void this.images.add(id);
     addSource(id: string, source: { data: unknown }) {
-        super.addSource(id, { ...source, setData: (data: unknown) => (source.data = data), get data() { return source.data; } });
+        super.addSource(id, {
+            ...source,
+            setData: (data: unknown) => (source.data = data),
+            get data() {
+                return source.data;
+            },
+        });
     }
     drawn(): number[] {
-        const source = this.getSource('overpass') as { data: { features: { properties: { id: number } }[] } } | undefined;
+        const source = this.getSource('overpass') as
+            { data: { features: { properties: { id: number } }[] } } | undefined;
         return (source?.data.features ?? []).map((f) => f.properties.id).sort();
     }
 }
@@ -86,7 +93,10 @@ describe('OverpassLayer', () => {
         expect(new Set(asked.map((ql) => ql.slice(0, ql.indexOf(']'))))).toHaveLength(2);
         for (const ql of asked) expect(ql.match(/nwr/g)).toHaveLength(3);
         expect(map.drawn()).toEqual([2400002, 2400003, 2400005, 2400007]);
-        expect(map.getLayer('overpass')).toMatchObject({ type: 'symbol', layout: { 'icon-image': ['get', 'icon'], 'icon-size': 0.25 } });
+        expect(map.getLayer('overpass')).toMatchObject({
+            type: 'symbol',
+            layout: { 'icon-image': ['get', 'icon'], 'icon-size': 0.25 },
+        });
         expect(map.layerIds()).toEqual(['overpass', 'overpass-end']);
     });
 
@@ -140,7 +150,10 @@ describe('OverpassLayer', () => {
         const [, , e, n] = tileBounds(2076, 1529);
         map.bbox = [w + 1e-6, s + 1e-6, e - 1e-6, n - 1e-6];
         const running = layer.query(map.bbox);
-        await until(() => layer.currentQueries.size === MAX_REQUESTS && overpassRequests().length === MAX_REQUESTS, 'six requests');
+        await until(
+            () => layer.currentQueries.size === MAX_REQUESTS && overpassRequests().length === MAX_REQUESTS,
+            'six requests',
+        );
         await running;
         expect(overpassRequests()).toHaveLength(MAX_REQUESTS);
         expect(layer.currentQueries.size).toBe(0);
@@ -180,7 +193,11 @@ describe('OverpassLayer', () => {
         select('bakery');
         await layer.query(tileBox(centre));
         await until(() => map.drawn().length === 1, 'bakery drawn');
-        map.setStyle({ version: 8, sources: {}, layers: [{ id: 'overpass-end', type: 'symbol', source: 'empty-source' }] });
+        map.setStyle({
+            version: 8,
+            sources: {},
+            layers: [{ id: 'overpass-end', type: 'symbol', source: 'empty-source' }],
+        });
         expect(map.drawn()).toEqual([2400001]);
         layer.remove();
         expect(map.getLayer('overpass')).toBeUndefined();

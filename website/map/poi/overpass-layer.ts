@@ -137,7 +137,12 @@ export class OverpassLayer {
         const properties = event.features?.[0]?.properties;
         if (!properties) return;
         const sym = overpassQueries[properties.query as string]?.symbol ?? '';
-        this.popup ??= new MapPopup(this.map, { closeButton: false, focusAfterOpen: false, maxWidth: 'none', offset: 15 });
+        this.popup ??= new MapPopup(this.map, {
+            closeButton: false,
+            focusAfterOpen: false,
+            maxWidth: 'none',
+            offset: 15,
+        });
         this.popup.setItem({ item: { ...properties, lat: Number(properties.lat), lon: Number(properties.lon), sym } });
     }
 

@@ -27,7 +27,9 @@ describe('buildOverpassQuery', () => {
     it('writes keys and values as string literals an Overpass server reads back unchanged', () => {
         const hostile = ['a"];out;nwr["x', 'back\\slash', 'line\nbreak\ttab', 'plain'];
         for (const text of hostile) {
-            const parsed = parseQuery(`[bbox:1,2,3,4][out:json];(nwr[${overpassString(text)}=${overpassString(text)}];);out center;`);
+            const parsed = parseQuery(
+                `[bbox:1,2,3,4][out:json];(nwr[${overpassString(text)}=${overpassString(text)}];);out center;`,
+            );
             expect(parsed?.statements).toEqual([[[text, text]]]);
         }
     });

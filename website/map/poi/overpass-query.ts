@@ -34,7 +34,9 @@ function statements(filter: TagFilter): string {
     const entries = Object.entries(filter);
     const listKey = entries.find(([, value]) => Array.isArray(value))?.[0];
     const statement = (choice?: string) =>
-        'nwr' + entries.map(([key, value]) => tagFilter(key, key === listKey ? choice! : (value as string))).join('') + ';';
+        'nwr' +
+        entries.map(([key, value]) => tagFilter(key, key === listKey ? choice! : (value as string))).join('') +
+        ';';
     if (listKey === undefined) return statement();
     return (filter[listKey] as string[]).map((value) => statement(value)).join('');
 }

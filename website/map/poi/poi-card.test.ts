@@ -13,7 +13,10 @@ beforeAll(() => i18n.init('en', en));
 afterEach(() => selection.set([]));
 
 // As the renderer hands a hovered point over: the tags object as JSON text.
-const point = (tags: Record<string, string>, extra: Partial<PointOfInterestProperties> = {}): PointOfInterestProperties => ({
+const point = (
+    tags: Record<string, string>,
+    extra: Partial<PointOfInterestProperties> = {},
+): PointOfInterestProperties => ({
     id: 2400002,
     lat: 41.3978,
     lon: 2.1655,
@@ -34,7 +37,9 @@ describe('point-of-interest card', () => {
         const html = card(point({ amenity: 'drinking_water', wikipedia: 'ca:Font de Canaletes' }));
         expect(html).toMatch(/font-semibold">Water</);
         expect(html).toContain('41.397800° 2.165500°');
-        expect(anchors(html)).toContainEqual(expect.stringContaining('href="https://en.wikipedia.org/wiki/ca%3AFont%20de%20Canaletes"'));
+        expect(anchors(html)).toContainEqual(
+            expect.stringContaining('href="https://en.wikipedia.org/wiki/ca%3AFont%20de%20Canaletes"'),
+        );
     });
 
     it('opens the web editor on the element, a node when the type is missing', () => {

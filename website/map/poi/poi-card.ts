@@ -77,7 +77,11 @@ export function osmEditAddress(type: unknown, id: unknown): string {
 }
 
 /** The waypoint a point of interest becomes: its place, title, tags as text, symbol and web site. */
-export function poiWaypoint(item: PointOfInterestProperties, tags: Record<string, string>, title: string): WaypointType {
+export function poiWaypoint(
+    item: PointOfInterestProperties,
+    tags: Record<string, string>,
+    title: string,
+): WaypointType {
     const text = Object.entries(tags)
         .map(([key, value]) => `${key}: ${value}`)
         .join('\n');

@@ -38,7 +38,14 @@ describe('storeOverpassData', () => {
         expect(await stored('bakery')).toEqual([2400001]);
         const way = (await database.overpassdata.get(['water', 2400005]))!.poi as PoiFeature;
         expect(way.geometry.coordinates).toEqual([2.172, 41.401]);
-        expect(way.properties).toMatchObject({ id: 2400005, lat: 41.401, lon: 2.172, query: 'water', icon: 'overpass-water', type: 'way' });
+        expect(way.properties).toMatchObject({
+            id: 2400005,
+            lat: 41.401,
+            lon: 2.172,
+            query: 'water',
+            icon: 'overpass-water',
+            type: 'way',
+        });
         expect(way.properties.tags.name).toBe("Punt d'aigua del Parc");
     });
 
@@ -53,7 +60,13 @@ describe('storeOverpassData', () => {
     });
 
     it('stores nothing for a reply without an element list', async () => {
-        await storeOverpassData(database, tile, ['water'], { remark: 'runtime error: Query timed out' } as OverpassReply, now);
+        await storeOverpassData(
+            database,
+            tile,
+            ['water'],
+            { remark: 'runtime error: Query timed out' } as OverpassReply,
+            now,
+        );
         expect(await database.overpasstiles.count()).toBe(0);
         expect(await database.overpassdata.count()).toBe(0);
     });
@@ -83,7 +96,9 @@ describe('poiFeatures', () => {
     it('follows the table', async () => {
         const features = createPoiFeatures(database);
         const ids: number[][] = [];
-        const unsubscribe = features.subscribe((collection) => ids.push(collection.features.map((f) => f.properties.id)));
+        const unsubscribe = features.subscribe((collection) =>
+            ids.push(collection.features.map((f) => f.properties.id)),
+        );
         await storeOverpassData(database, tile, ['bakery'], fixture('barcelona.json'), now);
         await until(() => get(features).features.length === 1, 'stored point');
         expect(get(features).features[0].properties).toMatchObject({ id: 2400001, query: 'bakery' });

@@ -35,7 +35,15 @@ export function poiFeature(element: OverpassElement, queryId: string): PoiFeatur
     return {
         type: 'Feature',
         geometry: { type: 'Point', coordinates: [lon, lat] },
-        properties: { id: element.id, lat, lon, query: queryId, icon: poiIconId(queryId), tags: element.tags ?? {}, type: element.type },
+        properties: {
+            id: element.id,
+            lat,
+            lon,
+            query: queryId,
+            icon: poiIconId(queryId),
+            tags: element.tags ?? {},
+            type: element.type,
+        },
     };
 }
 

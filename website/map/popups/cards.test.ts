@@ -17,7 +17,10 @@ afterEach(() => {
 });
 
 const waypoint = (fields: Partial<Waypoint>) =>
-    new Waypoint({ attributes: { lat: 41.3851, lon: 2.1734 }, ...fields } as ConstructorParameters<typeof Waypoint>[0], 0);
+    new Waypoint(
+        { attributes: { lat: 41.3851, lon: 2.1734 }, ...fields } as ConstructorParameters<typeof Waypoint>[0],
+        0,
+    );
 
 const card = (item: PopupItem, map?: unknown) =>
     render(MapPopupHost, { props: { item: readable(item), map: map as never } }).body.replace(/<!--.*?-->/g, '');
@@ -53,12 +56,16 @@ describe('waypoint card', () => {
             expect(links).toEqual([]);
             expect(html).toContain('Hut');
         } else {
-            expect(links).toEqual([`<a href="${expected}" target="_blank" rel="noopener noreferrer" class="inline-flex items-center gap-1 hover:underline">`]);
+            expect(links).toEqual([
+                `<a href="${expected}" target="_blank" rel="noopener noreferrer" class="inline-flex items-center gap-1 hover:underline">`,
+            ]);
         }
     });
 
     it('a web link without a name shows its address as the title', () => {
-        expect(card({ item: waypoint({ link: { attributes: { href: 'https://example.org/x' } } }) })).toMatch(/>\s*https:\/\/example.org\/x/);
+        expect(card({ item: waypoint({ link: { attributes: { href: 'https://example.org/x' } } }) })).toMatch(
+            />\s*https:\/\/example.org\/x/,
+        );
     });
 
     it('hostile descriptions stay inert', () => {
@@ -89,7 +96,11 @@ describe('waypoint card', () => {
 });
 
 describe('track-point card', () => {
-    const point = new TrackPoint({ attributes: { lat: 46.5, lon: 7.25 }, ele: 1500.4, time: new Date('2024-05-01T10:00:00Z') });
+    const point = new TrackPoint({
+        attributes: { lat: 46.5, lon: 7.25 },
+        ele: 1500.4,
+        time: new Date('2024-05-01T10:00:00Z'),
+    });
 
     it('shows coordinates, elevation and time; no map-editor link for a point of a file', () => {
         const html = card({ item: point, fileId: 'f1' });

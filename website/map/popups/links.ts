@@ -22,5 +22,6 @@ export function followOutsideLink(event: MouseEvent): void {
     if (!anchor || anchor.target !== '_blank') return;
     const href = anchor.getAttribute('href') ?? '';
     event.preventDefault();
-    if (webAddress(href) !== undefined || href.startsWith('mailto:') || href.startsWith('tel:')) void openWithSystem(href);
+    if (webAddress(href) !== undefined || href.startsWith('mailto:') || href.startsWith('tel:'))
+        void openWithSystem(href);
 }

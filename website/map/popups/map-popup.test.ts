@@ -45,7 +45,10 @@ describe('MapPopup', () => {
 
     it('setItem attaches hide, and nothing hides the card', () => {
         const { instance, popup, map } = popupOnFlatMap();
-        const item = { item: new Waypoint({ attributes: { lat: 0, lon: 0 } }) } as { item: Waypoint; hide?: () => void };
+        const item = { item: new Waypoint({ attributes: { lat: 0, lon: 0 } }) } as {
+            item: Waypoint;
+            hide?: () => void;
+        };
         instance.setItem(item);
         item.hide?.();
         expect(popup.remove).toHaveBeenCalledTimes(1);

@@ -21,7 +21,8 @@ export interface PopupItem<T = Waypoint | TrackPoint | PointOfInterestProperties
 /** Screen distance beyond which the pointer has left an open card's point. */
 export const HIDE_DISTANCE_PX = 60;
 
-const isPoint = (item: PopupItem['item']): item is Waypoint | TrackPoint => item instanceof Waypoint || item instanceof TrackPoint;
+const isPoint = (item: PopupItem['item']): item is Waypoint | TrackPoint =>
+    item instanceof Waypoint || item instanceof TrackPoint;
 
 /** A card that follows one item on the map and closes when the pointer moves away from it. */
 export class MapPopup {

@@ -24,7 +24,9 @@ const options: sanitizeHtml.IOptions = {
         a: safeLinkTag,
         img: (tagName, attribs) => ({
             tagName,
-            attribs: (/^https:\/\//i.test(attribs.src?.trim() ?? '') ? { src: attribs.src } : {}) as sanitizeHtml.Attributes,
+            attribs: (/^https:\/\//i.test(attribs.src?.trim() ?? '')
+                ? { src: attribs.src }
+                : {}) as sanitizeHtml.Attributes,
         }),
     },
     // Markup that is not text (scripts, styles) goes with its content.

@@ -30,7 +30,9 @@ describe('waypoint symbols', () => {
 
 describe('waypointMarkerSvg', () => {
     const parse = (svg: string) => ({
-        nested: [...svg.matchAll(/<svg x="([\d.]+)" y="([\d.]+)" width="(\d+)" height="(\d+)"[^>]*>/g)].map((m) => m.slice(1, 5).join(' ')),
+        nested: [...svg.matchAll(/<svg x="([\d.]+)" y="([\d.]+)" width="(\d+)" height="(\d+)"[^>]*>/g)].map((m) =>
+            m.slice(1, 5).join(' '),
+        ),
         circle: svg.match(/<circle [^>]*>/)?.[0] ?? '',
     });
 
@@ -38,7 +40,10 @@ describe('waypointMarkerSvg', () => {
         const svg = waypointMarkerSvg(undefined, undefined);
         expect(svg).toMatch(/^<svg xmlns="http:\/\/www.w3.org\/2000\/svg" width="24" height="24" viewBox="0 0 24 24">/);
         expect(svg).toContain('fill="#3fb1ce" stroke="SteelBlue" stroke-width="1"');
-        expect(parse(svg)).toEqual({ nested: [], circle: expect.stringContaining('fill="white" stroke="white" stroke-width="2"') });
+        expect(parse(svg)).toEqual({
+            nested: [],
+            circle: expect.stringContaining('fill="white" stroke="white" stroke-width="2"'),
+        });
     });
 
     it('with a colour and a glyph: the dot first, then the pin, then the glyph in white', () => {

@@ -103,7 +103,8 @@ export function getSymbolKey(sym: string | undefined): string | undefined {
 /** Inner elements of an icon's SVG text, to nest them in another drawing. */
 const innerOf = (node: IconNode): string => innerSvg(iconSvg(node));
 
-const escapeAttribute = (value: string): string => value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+const escapeAttribute = (value: string): string =>
+    value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
 
 /** A waypoint pin in a 24 × 24 box: the file's colour dot at the top right, the pin, the symbol's glyph. */
 export function waypointMarkerSvg(symbolKey?: string, color?: string): string {
@@ -117,7 +118,8 @@ export function waypointMarkerSvg(symbolKey?: string, color?: string): string {
         );
     }
     parts.push(`<path d="${outline.d}" fill="#3fb1ce" stroke="SteelBlue" stroke-width="1"/>`);
-    const circleStyle = glyph === undefined ? 'fill="white" stroke="white" stroke-width="2"' : 'fill="none" stroke="none"';
+    const circleStyle =
+        glyph === undefined ? 'fill="white" stroke="white" stroke-width="2"' : 'fill="none" stroke="none"';
     parts.push(`<circle cx="${circle.cx}" cy="${circle.cy}" r="${circle.r}" ${circleStyle}/>`);
     if (glyph !== undefined) {
         parts.push(

@@ -84,7 +84,12 @@ export class MapillaryLayer {
      */
     constructor(
         parts: StreetViewMapParts,
-        options: { accessToken: string; popupOpen: { value: boolean }; marker: HeadingMarker; loadViewer: () => Promise<ImageViewer> },
+        options: {
+            accessToken: string;
+            popupOpen: { value: boolean };
+            marker: HeadingMarker;
+            loadViewer: () => Promise<ImageViewer>;
+        },
     ) {
         this.map = parts.map;
         this.layerEventManager = parts.layerEventManager;
@@ -96,7 +101,8 @@ export class MapillaryLayer {
     }
 
     add(): void {
-        if (!this.map.getSource(MAPILLARY_SOURCE)) this.map.addSource(MAPILLARY_SOURCE, mapillarySource(this._accessToken));
+        if (!this.map.getSource(MAPILLARY_SOURCE))
+            this.map.addSource(MAPILLARY_SOURCE, mapillarySource(this._accessToken));
         for (const layer of mapillaryLayers) {
             if (!this.map.getLayer(layer.id)) this.map.addLayer(layer, anchorLayers.mapillary);
         }
@@ -115,7 +121,8 @@ export class MapillaryLayer {
         this.layerEventManager.off('mouseleave', IMAGE_LAYER, this._onMouseLeaveBinded);
         this._cursor.notify(MapCursorState.MAPILLARY_HOVER, false);
         try {
-            for (const layer of [...mapillaryLayers].reverse()) if (this.map.getLayer(layer.id)) this.map.removeLayer(layer.id);
+            for (const layer of [...mapillaryLayers].reverse())
+                if (this.map.getLayer(layer.id)) this.map.removeLayer(layer.id);
             if (this.map.getSource(MAPILLARY_SOURCE)) this.map.removeSource(MAPILLARY_SOURCE);
         } catch {
             // the map is gone with its style

@@ -37,10 +37,13 @@ class FakeLayerEvents {
         this.listeners.push({ event, layer, listener });
     }
     off(event: string, layer: string, listener: LayerListener) {
-        this.listeners = this.listeners.filter((l) => !(l.event === event && l.layer === layer && l.listener === listener));
+        this.listeners = this.listeners.filter(
+            (l) => !(l.event === event && l.layer === layer && l.listener === listener),
+        );
     }
     fire(event: string, layer: string, features?: { properties: Record<string, unknown> }[]) {
-        for (const l of this.listeners.filter((l) => l.event === event && l.layer === layer)) l.listener({ features } as unknown as LayerMouseEvent);
+        for (const l of this.listeners.filter((l) => l.event === event && l.layer === layer))
+            l.listener({ features } as unknown as LayerMouseEvent);
     }
 }
 
@@ -122,12 +125,17 @@ describe('imagery coverage and viewer', () => {
         layer.add();
         expect(map.sources.mapillary).toEqual({
             type: 'vector',
-            tiles: ['https://tiles.mapillary.com/maps/vtp/mly1_computed_public/2/{z}/{x}/{y}?access_token=MLY%7C1%7Cab'],
+            tiles: [
+                'https://tiles.mapillary.com/maps/vtp/mly1_computed_public/2/{z}/{x}/{y}?access_token=MLY%7C1%7Cab',
+            ],
             minzoom: 6,
             maxzoom: 14,
         });
         expect(map.layerIds()).toEqual(['overlays-end', SEQUENCE_LAYER, IMAGE_LAYER, 'mapillary-end', 'tracks-end']);
-        expect(events.listeners.map((l) => `${l.event} ${l.layer}`)).toEqual([`mouseenter ${IMAGE_LAYER}`, `mouseleave ${IMAGE_LAYER}`]);
+        expect(events.listeners.map((l) => `${l.event} ${l.layer}`)).toEqual([
+            `mouseenter ${IMAGE_LAYER}`,
+            `mouseleave ${IMAGE_LAYER}`,
+        ]);
         map.setStyle({ version: 8, sources: {}, layers: [{ id: 'mapillary-end', type: 'background' }] });
         expect(map.layerIds()).toEqual([SEQUENCE_LAYER, IMAGE_LAYER, 'mapillary-end']);
         layer.remove();
@@ -223,14 +231,24 @@ describe('coverage tiles of the fixture server', () => {
             const base = `${services.origin}/maps/vtp/mly1_computed_public/2`;
             expect((await fetch(`${base}/14/8456/5828`)).status).toBe(401);
             const read = async (z: number, x: number, y: number) =>
-                new VectorTile(new PbfReader(new Uint8Array(await (await fetch(`${base}/${z}/${x}/${y}?access_token=MLY|1|ab`)).arrayBuffer())));
+                new VectorTile(
+                    new PbfReader(
+                        new Uint8Array(
+                            await (await fetch(`${base}/${z}/${x}/${y}?access_token=MLY|1|ab`)).arrayBuffer(),
+                        ),
+                    ),
+                );
             const high = await read(14, 8456, 5828);
             expect(Object.keys(high.layers).sort()).toEqual(['image', 'sequence']);
             expect(high.layers.sequence.feature(0).type).toBe(2);
             const image = high.layers.image.feature(0);
             expect(image.type).toBe(1);
             expect(typeof image.properties.id).toBe('number');
-            expect(image.properties).toMatchObject({ compass_angle: 90, is_pano: false, sequence_id: 'fixture-14-8456-5828' });
+            expect(image.properties).toMatchObject({
+                compass_angle: 90,
+                is_pano: false,
+                sequence_id: 'fixture-14-8456-5828',
+            });
             expect(high.layers.image.length).toBe(5);
             const low = await read(10, 528, 364);
             expect(Object.keys(low.layers)).toEqual(['sequence']);

@@ -18,7 +18,10 @@ describe('credit lines', () => {
     });
 
     it('cleans a source in place, drops a credit that is not text, and leaves other values alone', () => {
-        expect(cleanAttribution({ type: 'raster', attribution: '<img src=x onerror=alert(1)>A' })).toEqual({ type: 'raster', attribution: 'A' });
+        expect(cleanAttribution({ type: 'raster', attribution: '<img src=x onerror=alert(1)>A' })).toEqual({
+            type: 'raster',
+            attribution: 'A',
+        });
         expect(cleanAttribution({ type: 'raster', attribution: { html: '<img>' } })).toEqual({ type: 'raster' });
         expect(cleanAttribution({ type: 'raster' })).toEqual({ type: 'raster' });
         expect(cleanAttribution(null)).toBeNull();

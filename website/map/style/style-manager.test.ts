@@ -57,9 +57,19 @@ describe('building a basemap style', () => {
     it('merges the basemap, adds the terrain source and ends with the ten anchors in order', async () => {
         const style = await manager.buildStyle('vector');
         expect(style.projection).toEqual({ type: 'globe' });
-        expect(Object.keys(style.sources)).toEqual(['empty-source', 'fixture', 'contours_m', 'contours_ft', 'mapterhorn']);
+        expect(Object.keys(style.sources)).toEqual([
+            'empty-source',
+            'fixture',
+            'contours_m',
+            'contours_ft',
+            'mapterhorn',
+        ]);
         expect(style.layers.slice(-10).map((l) => l.id)).toEqual(anchorIds);
-        expect(style.layers.slice(-10).every((l) => l.type === 'symbol' && (l as { source: string }).source === 'empty-source')).toBe(true);
+        expect(
+            style.layers
+                .slice(-10)
+                .every((l) => l.type === 'symbol' && (l as { source: string }).source === 'empty-source'),
+        ).toBe(true);
         expect(style.glyphs).toBe(`${services.origin}/fonts/{fontstack}/{range}.pbf`);
         expect(style.terrain).toBeUndefined();
     });
@@ -70,15 +80,24 @@ describe('building a basemap style', () => {
         expect((await manager.buildStyle('raster')).terrain).toEqual({ source: 'mapterhorn', exaggeration: 1 });
     });
 
-    it.each(['broken', 'missing'])('falls back to the raster OpenStreetMap style when the basemap is %s', async (id) => {
-        const style = await manager.buildStyle(id);
-        expect(style.layers.map((l) => l.id)).toEqual(['openStreetMap', ...anchorIds]);
-        expect(console.error).toHaveBeenCalled();
-    });
+    it.each(['broken', 'missing'])(
+        'falls back to the raster OpenStreetMap style when the basemap is %s',
+        async (id) => {
+            const style = await manager.buildStyle(id);
+            expect(style.layers.map((l) => l.id)).toEqual(['openStreetMap', ...anchorIds]);
+            expect(console.error).toHaveBeenCalled();
+        },
+    );
 
     it('puts the map key in place of the placeholder of a source address', async () => {
         appSettings.customLayers.set({
-            mine: { value: { version: 8, sources: { s: { type: 'vector', url: 'https://tiles.example/MAPTILER_KEY/x.json?MAPTILER_KEY' } }, layers: [] } },
+            mine: {
+                value: {
+                    version: 8,
+                    sources: { s: { type: 'vector', url: 'https://tiles.example/MAPTILER_KEY/x.json?MAPTILER_KEY' } },
+                    layers: [],
+                },
+            },
         });
         const style = await manager.buildStyle('mine');
         expect((style.sources.s as { url: string }).url).toBe('https://tiles.example/key123/x.json?MAPTILER_KEY');
@@ -126,12 +145,20 @@ describe('merging', () => {
 
     it.each([
         ['three-member coalesce reading a name', ['coalesce', ['get', 'name:en'], ['get', 'name']], true],
-        ['four members with a coalesce of a name as member 3', ['format', 'x', {}, ['coalesce', ['get', 'name_int'], 'x']], true],
+        [
+            'four members with a coalesce of a name as member 3',
+            ['format', 'x', {}, ['coalesce', ['get', 'name_int'], 'x']],
+            true,
+        ],
         ['plain text', 'Summit', false],
         ['coalesce of another property', ['coalesce', ['get', 'ref'], ['get', 'name']], false],
     ])('label language: %s', (_name, field, rewritten) => {
         const style = base();
-        manager.merge(style, { version: 8, sources: {}, layers: [{ id: 'l', type: 'symbol', source: 's', layout: { 'text-field': field as never } }] });
+        manager.merge(style, {
+            version: 8,
+            sources: {},
+            layers: [{ id: 'l', type: 'symbol', source: 's', layout: { 'text-field': field as never } }],
+        });
         const result = (style.layers[0] as { layout: { 'text-field': unknown } }).layout['text-field'];
         expect(result).toEqual(rewritten ? ['coalesce', ['get', 'name:ca'], ['get', 'name']] : field);
     });
@@ -177,7 +204,10 @@ describe('switching basemaps', () => {
         await settle();
         expect(map.setStyleCalls.length).toBe(builds);
         appSettings.currentBasemap.set('vector');
-        await until(() => map.getLayer('contours-metres') === undefined && map.getLayer('roads') !== undefined, 'the vector basemap');
+        await until(
+            () => map.getLayer('contours-metres') === undefined && map.getLayer('roads') !== undefined,
+            'the vector basemap',
+        );
         expect(map.getLayer('contours-feet')).toBeDefined();
         appSettings.distanceUnits.set('metric');
         await until(() => map.getLayer('contours-metres') !== undefined, 'metre contours');
@@ -186,7 +216,8 @@ describe('switching basemaps', () => {
 });
 
 describe('overlays', () => {
-    const overlaysOn = (on: Record<string, boolean>) => appSettings.currentOverlays.set({ overlays: { stripes: false, hillshade: false, ...on } });
+    const overlaysOn = (on: Record<string, boolean>) =>
+        appSettings.currentOverlays.set({ overlays: { stripes: false, hillshade: false, ...on } });
 
     it('inserts overlay layers below the first anchor with their opacity; removes them when switched off', async () => {
         await start();
@@ -234,7 +265,10 @@ describe('overlays', () => {
         overlaysOn({ hillshade: true });
         await until(() => map.getLayer('hillshade') !== undefined, 'the hillshade');
         appSettings.currentBasemap.set('rasterB');
-        await until(() => map.getLayer('fixture-raster-b') !== undefined && map.getLayer('hillshade') !== undefined, 'the new style');
+        await until(
+            () => map.getLayer('fixture-raster-b') !== undefined && map.getLayer('hillshade') !== undefined,
+            'the new style',
+        );
     });
 });
 

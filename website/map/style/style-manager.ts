@@ -99,7 +99,9 @@ export class StyleManager {
     private _hasContourLayers(): boolean {
         const layers = get(this._map)?.getStyle()?.layers ?? [];
         return layers.some(
-            (layer) => CONTOUR_SOURCES.includes(layer.id) || CONTOUR_SOURCES.includes((layer as { source?: string }).source ?? ''),
+            (layer) =>
+                CONTOUR_SOURCES.includes(layer.id) ||
+                CONTOUR_SOURCES.includes((layer as { source?: string }).source ?? ''),
         );
     }
 
@@ -122,7 +124,9 @@ export class StyleManager {
         const catalogue = styleCatalogue();
         const style = emptyStyle();
         const definition =
-            catalogue.basemapStyles[basemapId] ?? customDefinition(basemapId) ?? catalogue.basemapStyles[catalogue.defaultBasemap];
+            catalogue.basemapStyles[basemapId] ??
+            customDefinition(basemapId) ??
+            catalogue.basemapStyles[catalogue.defaultBasemap];
         let basemap: StyleSpecification = catalogue.fallbackBasemap;
         try {
             const fetched = structuredClone(await this.get(definition));
@@ -148,7 +152,8 @@ export class StyleManager {
 
     /** Merges another style's sources, layers, sprite and glyphs into the first. */
     merge(style: StyleSpecification, other: StyleSpecification): void {
-        for (const [id, source] of Object.entries(other.sources ?? {})) style.sources[id] = cleanAttribution(structuredClone(source));
+        for (const [id, source] of Object.entries(other.sources ?? {}))
+            style.sources[id] = cleanAttribution(structuredClone(source));
         const imperial = get(appSettings.distanceUnits) === 'imperial';
         const language = i18n.lang;
         for (const original of other.layers ?? []) {
@@ -195,7 +200,8 @@ export class StyleManager {
             // Switched off, or the map gone, while the overlay was fetched: it stays off.
             if (!this._isOverlayOn(id) || get(this._map) !== map || !map.getSource(EMPTY_SOURCE)) return;
             for (const [sourceId, source] of Object.entries(overlay.sources ?? {})) {
-                if (!map.getSource(sourceId)) map.addSource(sourceId, cleanAttribution(structuredClone(source) as SourceSpecification));
+                if (!map.getSource(sourceId))
+                    map.addSource(sourceId, cleanAttribution(structuredClone(source) as SourceSpecification));
             }
             const opacity = get(appSettings.opacities)?.[id];
             for (const original of overlay.layers ?? []) {

@@ -11,7 +11,10 @@ describe('elevations of the document from the map terrain', { timeout: 30_000 },
     beforeAll(async () => {
         services = await startServices();
         installTerrainElevations(
-            terrainTileSource(services.origin + '/terrain/{z}/{x}/{y}.png', async (bytes) => decode(new Uint8Array(bytes)).data),
+            terrainTileSource(
+                services.origin + '/terrain/{z}/{x}/{y}.png',
+                async (bytes) => decode(new Uint8Array(bytes)).data,
+            ),
         );
     });
     afterAll(() => {

@@ -42,7 +42,9 @@ describe('tile choice of load', () => {
     it('and four near a tile corner', async () => {
         const { reader, asked } = readerOf(() => undefined);
         await reader.load([pointIn(tx, ty, 0.99, 0.99)], 500);
-        expect(asked.sort()).toEqual([`${tx}/${ty}`, `${tx}/${ty + 1}`, `${tx + 1}/${ty}`, `${tx + 1}/${ty + 1}`].sort());
+        expect(asked.sort()).toEqual(
+            [`${tx}/${ty}`, `${tx}/${ty + 1}`, `${tx + 1}/${ty}`, `${tx + 1}/${ty + 1}`].sort(),
+        );
     });
 
     it('loads every tile within a radius wider than one tile, the middle ones too', async () => {

@@ -82,7 +82,14 @@ export class TerrainReader {
             return Number.isNaN(v) ? e : v;
         };
         const { slope, aspect } = hornSlopeAspect(
-            n(-1, -1), n(0, -1), n(1, -1), n(-1, 0), n(1, 0), n(-1, 1), n(0, 1), n(1, 1),
+            n(-1, -1),
+            n(0, -1),
+            n(1, -1),
+            n(-1, 0),
+            n(1, 0),
+            n(-1, 1),
+            n(0, 1),
+            n(1, 1),
             pixelGroundSize(lat, this.zoom),
         );
         return { slope, aspect, elevation: e };

@@ -14,7 +14,8 @@ function eastwardPlane(degrees: number): Float32Array {
     return grid;
 }
 
-const pixel = (pixels: Uint8ClampedArray, px: number, py: number) => Array.from(pixels.slice((py * SIZE + px) * 4, (py * SIZE + px) * 4 + 4));
+const pixel = (pixels: Uint8ClampedArray, px: number, py: number) =>
+    Array.from(pixels.slice((py * SIZE + px) * 4, (py * SIZE + px) * 4 + 4));
 
 describe('slope tile pixels', () => {
     it('flat terrain and a missing terrain tile give a fully transparent tile', () => {
@@ -31,7 +32,13 @@ describe('slope tile pixels', () => {
         [46, [0x93, 0x33, 0xea, 210]],
     ])('a %s° plane is coloured %j inside the tile', (degrees, rgba) => {
         const pixels = drawSlopePixels(eastwardPlane(degrees), z, y);
-        for (const [px, py] of [[1, 1], [256, 256], [510, 100], [40, 511]]) expect(pixel(pixels, px, py)).toEqual(rgba);
+        for (const [px, py] of [
+            [1, 1],
+            [256, 256],
+            [510, 100],
+            [40, 511],
+        ])
+            expect(pixel(pixels, px, py)).toEqual(rgba);
     });
 
     it('clamps neighbours to the tile: the west and east edge columns see half the gradient', () => {

@@ -34,9 +34,14 @@ export function drawSlopePixels(grid: ElevationGrid | undefined, z: number, y: n
     for (let py = 0; py < SIZE; py++) {
         for (let px = 0; px < SIZE; px++) {
             const { slope } = hornSlopeAspect(
-                at(px - 1, py - 1), at(px, py - 1), at(px + 1, py - 1),
-                at(px - 1, py), at(px + 1, py),
-                at(px - 1, py + 1), at(px, py + 1), at(px + 1, py + 1),
+                at(px - 1, py - 1),
+                at(px, py - 1),
+                at(px + 1, py - 1),
+                at(px - 1, py),
+                at(px + 1, py),
+                at(px - 1, py + 1),
+                at(px, py + 1),
+                at(px + 1, py + 1),
                 s,
             );
             const k = slopeClassIndex(slope);
@@ -48,7 +53,10 @@ export function drawSlopePixels(grid: ElevationGrid | undefined, z: number, y: n
 }
 
 export function parseSlopeUrl(url: string): { z: number; x: number; y: number } {
-    const [z, x, y] = url.replace(SLOPE_PROTOCOL + '://', '').split('/').map((v) => parseInt(v, 10));
+    const [z, x, y] = url
+        .replace(SLOPE_PROTOCOL + '://', '')
+        .split('/')
+        .map((v) => parseInt(v, 10));
     if (![z, x, y].every(Number.isInteger)) throw new Error('Invalid slope tile address: ' + url);
     return { z, x, y };
 }
@@ -63,7 +71,11 @@ async function encodePng(pixels: Uint8ClampedArray): Promise<ArrayBuffer> {
 
 /** The PNG bytes of the slope tile at z/x/y. */
 export async function renderSlopeTile(
-    z: number, x: number, y: number, signal?: AbortSignal, source?: TerrainSource,
+    z: number,
+    x: number,
+    y: number,
+    signal?: AbortSignal,
+    source?: TerrainSource,
 ): Promise<ArrayBuffer> {
     const grid = await decodeTerrainTile(z, x, y, signal, source);
     signal?.throwIfAborted();

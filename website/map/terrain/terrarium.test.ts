@@ -79,12 +79,15 @@ describe('terrain tiles from the service', { timeout: 30_000 }, () => {
     let source: TerrainSource;
     beforeAll(async () => {
         services = await startServices();
-        source = { template: services.origin + '/terrain/{z}/{x}/{y}.png', decode: async (bytes) => decode(new Uint8Array(bytes)).data };
+        source = {
+            template: services.origin + '/terrain/{z}/{x}/{y}.png',
+            decode: async (bytes) => decode(new Uint8Array(bytes)).data,
+        };
     });
     afterAll(() => services.close());
     beforeEach(freshOfflineStore);
 
-    it('decodes a generated tile into heights of the landscape (1000 m at the ridges\' feet and up)', async () => {
+    it("decodes a generated tile into heights of the landscape (1000 m at the ridges' feet and up)", async () => {
         const grid = await decodeTerrainTile(12, 2065, 1512, undefined, source);
         expect(grid).toHaveLength(512 * 512);
         const values = Array.from(grid!);

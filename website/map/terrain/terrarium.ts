@@ -64,17 +64,28 @@ export function tileRowMiddleLatitude(y: number, z: number): number {
  * and the ground size s of a pixel. Aspect is the compass direction the slope faces.
  */
 export function hornSlopeAspect(
-    a: number, b: number, c: number, d: number, f: number, g: number, h: number, i: number, s: number,
+    a: number,
+    b: number,
+    c: number,
+    d: number,
+    f: number,
+    g: number,
+    h: number,
+    i: number,
+    s: number,
 ): { slope: number; aspect: number } {
     const dzdx = (c + 2 * f + i - (a + 2 * d + g)) / (8 * s);
     const dzdy = (a + 2 * b + c - (g + 2 * h + i)) / (8 * s);
     const slope = (Math.atan(Math.sqrt(dzdx * dzdx + dzdy * dzdy)) * 180) / Math.PI;
-    const aspect = (((Math.atan2(-dzdx, -dzdy) * 180) / Math.PI + 360) % 360);
+    const aspect = ((Math.atan2(-dzdx, -dzdy) * 180) / Math.PI + 360) % 360;
     return { slope, aspect };
 }
 
 /** Elevations of terrarium pixels: R × 256 + G + B / 256 − 32768. */
-export function terrariumElevations(rgba: ArrayLike<number>, pixels = TERRAIN_TILE_SIZE * TERRAIN_TILE_SIZE): ElevationGrid {
+export function terrariumElevations(
+    rgba: ArrayLike<number>,
+    pixels = TERRAIN_TILE_SIZE * TERRAIN_TILE_SIZE,
+): ElevationGrid {
     const grid = new Float32Array(pixels);
     for (let p = 0, o = 0; p < pixels; p++, o += 4) {
         grid[p] = rgba[o] * 256 + rgba[o + 1] + rgba[o + 2] / 256 - 32768;
@@ -87,7 +98,10 @@ export type ImageDecoder = (bytes: ArrayBuffer) => Promise<ArrayLike<number>>;
 
 /** The platform's decoder: an image bitmap drawn on an off-screen canvas prepared for frequent reads. */
 export const decodeImagePixels: ImageDecoder = async (bytes) => {
-    const bitmap = await createImageBitmap(new Blob([bytes]), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    const bitmap = await createImageBitmap(new Blob([bytes]), {
+        premultiplyAlpha: 'none',
+        colorSpaceConversion: 'none',
+    });
     try {
         const canvas = new OffscreenCanvas(TERRAIN_TILE_SIZE, TERRAIN_TILE_SIZE);
         const context = canvas.getContext('2d', { willReadFrequently: true });
@@ -111,7 +125,11 @@ const defaultSource: TerrainSource = { template: terrainTilesUrl, decode: decode
  * A network failure (offline and not stored) or an undecodable image rejects.
  */
 export async function decodeTerrainTile(
-    z: number, x: number, y: number, signal?: AbortSignal, source: TerrainSource = defaultSource,
+    z: number,
+    x: number,
+    y: number,
+    signal?: AbortSignal,
+    source: TerrainSource = defaultSource,
 ): Promise<ElevationGrid | undefined> {
     const bytes = await fetchTileOfflineFirst(fillTemplate(source.template, z, x, y), signal);
     if (!bytes) return undefined;

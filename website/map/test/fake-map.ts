@@ -17,7 +17,10 @@ export class FakeMap {
         return this;
     }
     off(type: string, listener: Listener) {
-        this.listeners.set(type, (this.listeners.get(type) ?? []).filter((l) => l !== listener));
+        this.listeners.set(
+            type,
+            (this.listeners.get(type) ?? []).filter((l) => l !== listener),
+        );
         return this;
     }
     fire(type: string, event?: unknown) {

@@ -29,13 +29,23 @@ export function fixtureCatalogue(origin: string): StyleCatalogue {
             hillshade: raster('hillshade', '', 'hillshade'),
             slopeAngle: {
                 version: 8,
-                sources: { slopeAngle: { type: 'raster', tiles: ['gpxslope://{z}/{x}/{y}'], tileSize: 512, minzoom: 10, maxzoom: 15 } },
+                sources: {
+                    slopeAngle: {
+                        type: 'raster',
+                        tiles: ['gpxslope://{z}/{x}/{y}'],
+                        tileSize: 512,
+                        minzoom: 10,
+                        maxzoom: 15,
+                    },
+                },
                 layers: [{ id: 'slopeAngle', type: 'raster', source: 'slopeAngle' }],
             },
         },
         defaultBasemap: 'raster',
         fallbackBasemap: fallback,
-        terrainSources: { mapterhorn: { type: 'raster-dem', url: `${origin}/terrain/tilejson.json`, encoding: 'terrarium' } },
+        terrainSources: {
+            mapterhorn: { type: 'raster-dem', url: `${origin}/terrain/tilejson.json`, encoding: 'terrarium' },
+        },
         flattenLayerTree,
     };
 }

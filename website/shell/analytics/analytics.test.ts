@@ -29,7 +29,8 @@ function openPage(address: string, referrer = '') {
 
 const stored = async (): Promise<(AnalyticsRow & { id: number })[]> =>
     (await fetch(`${services.origin}/rest/v1/analytics_events`, { headers: { apikey: key } })).json();
-const posts = () => services.requests.filter((r) => r.method === 'POST' && r.url.startsWith('/rest/v1/analytics_events'));
+const posts = () =>
+    services.requests.filter((r) => r.method === 'POST' && r.url.startsWith('/rest/v1/analytics_events'));
 
 function recorder(send: BatchSender = backendSender(services.origin, key)): Recorder {
     return createRecorder({ platform: 'windows', send, signedIn: () => false });
@@ -52,7 +53,10 @@ beforeEach(async () => {
     vi.stubGlobal('WebSocket', class {});
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
     vi.setSystemTime(new Date('2026-06-01T10:00:00Z'));
-    openPage('https://tramvale.example/ca/app?files=https%3A%2F%2Fdrive.example%2Fsecret.gpx#code=abc', 'https://www.forum.example/thread/1');
+    openPage(
+        'https://tramvale.example/ca/app?files=https%3A%2F%2Fdrive.example%2Fsecret.gpx#code=abc',
+        'https://www.forum.example/thread/1',
+    );
 });
 afterEach(() => {
     vi.useRealTimers();
@@ -159,7 +163,14 @@ describe('visits', () => {
     });
 
     it('without storage every event gets fresh ids', async () => {
-        const broken = { getItem: () => { throw new Error('denied'); }, setItem: () => { throw new Error('denied'); } };
+        const broken = {
+            getItem: () => {
+                throw new Error('denied');
+            },
+            setItem: () => {
+                throw new Error('denied');
+            },
+        };
         vi.stubGlobal('localStorage', broken);
         vi.stubGlobal('sessionStorage', broken);
         const rows: AnalyticsRow[] = [];
@@ -187,7 +198,11 @@ describe('visits', () => {
 
 describe('properties', () => {
     it.each([
-        ['file.export', { fileName: 'holiday.gpx', format: 'gpx', url: 'https://x', count: 2 }, { format: 'gpx', count: 2 }],
+        [
+            'file.export',
+            { fileName: 'holiday.gpx', format: 'gpx', url: 'https://x', count: 2 },
+            { format: 'gpx', count: 2 },
+        ],
         ['weather.calculate', { warnings: 'w'.repeat(200), found: null }, { warnings: 'w'.repeat(120) }],
         ['ai.ask', { proposal: true, prompt: 'my home address' }, { proposal: true }],
         ['page_view', { path: '/secret' }, {}],
@@ -241,7 +256,10 @@ describe('watched page events', () => {
         const currentTool = writable<string | null>(null);
         let auth: AuthListener = () => {};
         watchPage(
-            { track: (name, props = {}) => void tracked.push([name, props]), flush: async (keepAlive = false) => void flushes.push(keepAlive) },
+            {
+                track: (name, props = {}) => void tracked.push([name, props]),
+                flush: async (keepAlive = false) => void flushes.push(keepAlive),
+            },
             { supportLink: '', currentTool, onAuthStateChange: (listener) => (auth = listener) },
         );
         return { tracked, flushes, currentTool, signIn: (...args: Parameters<AuthListener>) => auth(...args) };

@@ -1,7 +1,13 @@
 // The document's usage counter. It is on only when the backend is configured and the browser asks
 // neither Do Not Track nor Global Privacy Control; otherwise `track` does nothing and nothing is watched.
 import { get } from 'svelte/store';
-import { analyticsPlatform, isBrowser, PUBLIC_SUPABASE_ANON_KEY, PUBLIC_SUPABASE_URL, supportLink } from '../../settings/build';
+import {
+    analyticsPlatform,
+    isBrowser,
+    PUBLIC_SUPABASE_ANON_KEY,
+    PUBLIC_SUPABASE_URL,
+    supportLink,
+} from '../../settings/build';
 import { session } from '../ports/session';
 import { currentToolName } from '../ports/tool';
 import { onAuthStateChange } from '../ports/auth';
@@ -22,7 +28,8 @@ export function analyticsAllowed(url: string, key: string, browser: PrivacySigna
     return url !== '' && key !== '' && browser.doNotTrack !== '1' && browser.globalPrivacyControl !== true;
 }
 
-const enabled = isBrowser && analyticsAllowed(PUBLIC_SUPABASE_URL, PUBLIC_SUPABASE_ANON_KEY, navigator as PrivacySignals);
+const enabled =
+    isBrowser && analyticsAllowed(PUBLIC_SUPABASE_URL, PUBLIC_SUPABASE_ANON_KEY, navigator as PrivacySignals);
 
 const recorder = enabled
     ? createRecorder({

@@ -37,20 +37,29 @@ export function backendSender(url: string, key: string): BatchSender {
     // The client library is loaded with the first batch, not with every page.
     let client: Promise<SupabaseClient> | undefined;
     const connect = () =>
-        (client ??= import('@supabase/supabase-js').then(({ createClient }) => createClient(url, key, {
-            auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false, storageKey: 'tramvale-analytics' },
-            global: {
-                fetch: (input, init) =>
-                    fetch(input, { ...init, keepalive: init?.signal ? keepAliveSignals.has(init.signal) : false }),
-            },
-        })));
+        (client ??= import('@supabase/supabase-js').then(({ createClient }) =>
+            createClient(url, key, {
+                auth: {
+                    persistSession: false,
+                    autoRefreshToken: false,
+                    detectSessionInUrl: false,
+                    storageKey: 'tramvale-analytics',
+                },
+                global: {
+                    fetch: (input, init) =>
+                        fetch(input, { ...init, keepalive: init?.signal ? keepAliveSignals.has(init.signal) : false }),
+                },
+            }),
+        ));
     // Loaded soon after the page starts, off its critical path, so a batch sent while the page goes away
     // does not wait for it.
     setTimeout(() => void connect().catch(() => {}), 0);
     return async (rows, keepAlive) => {
         const signal = new AbortController().signal;
         if (keepAlive) keepAliveSignals.add(signal);
-        const { error } = await (await connect())
+        const { error } = await (
+            await connect()
+        )
             .from('analytics_events')
             .insert(rows)
             .setHeader('Prefer', 'return=minimal')

@@ -24,9 +24,21 @@ function host(db?: Database): ExtensionHost & { fakeMap: FakeMap; load(): void }
     const mapStore = writable<FakeMap | undefined>(undefined);
     const waiting: ((map: FakeMap) => void)[] = [];
     const settings = {
-        currentOverlays: new SettingInitOnFirstLoad<LayerTree>('currentOverlays', defaultOverlays, layerTreeValidator(defaultOverlays)),
-        previousOverlays: new Setting<LayerTree>('previousOverlays', defaultOverlays, layerTreeValidator(defaultOverlays)),
-        selectedOverlayTree: new Setting<LayerTree>('selectedOverlayTree', defaultOverlayTree, layerTreeValidator(defaultOverlayTree)),
+        currentOverlays: new SettingInitOnFirstLoad<LayerTree>(
+            'currentOverlays',
+            defaultOverlays,
+            layerTreeValidator(defaultOverlays),
+        ),
+        previousOverlays: new Setting<LayerTree>(
+            'previousOverlays',
+            defaultOverlays,
+            layerTreeValidator(defaultOverlays),
+        ),
+        selectedOverlayTree: new Setting<LayerTree>(
+            'selectedOverlayTree',
+            defaultOverlayTree,
+            layerTreeValidator(defaultOverlayTree),
+        ),
     };
     if (db) for (const setting of Object.values(settings)) setting.connectToDatabase(db);
     else settings.currentOverlays.initialize();
@@ -55,8 +67,10 @@ const overlay = (id: string, extra: Record<string, unknown> = {}) => ({
 });
 
 const leaf = (tree: LayerTree | undefined, id: string) => flattenLayerTree(tree ?? {})[id];
-const extensionLeaves = (tree: LayerTree | undefined) => Object.keys(flattenLayerTree(tree ?? {})).filter((id) => id.startsWith('extension-'));
-const group = (tree: LayerTree | undefined, name: string) => Object.keys(((tree?.overlays as LayerTree)[name] as LayerTree) ?? {});
+const extensionLeaves = (tree: LayerTree | undefined) =>
+    Object.keys(flattenLayerTree(tree ?? {})).filter((id) => id.startsWith('extension-'));
+const group = (tree: LayerTree | undefined, name: string) =>
+    Object.keys(((tree?.overlays as LayerTree)[name] as LayerTree) ?? {});
 
 describe('extension overlays', () => {
     let h: ReturnType<typeof host>;
@@ -77,7 +91,14 @@ describe('extension overlays', () => {
         expect(record.id).toBe('a');
         expect(h.overlayStyles['extension-a']).toEqual({
             version: 8,
-            sources: { 'extension-a': { type: 'raster', tiles: ['https://tiles.example.org/512/{z}/{x}/{y}.png'], tileSize: 512, maxzoom: 22 } },
+            sources: {
+                'extension-a': {
+                    type: 'raster',
+                    tiles: ['https://tiles.example.org/512/{z}/{x}/{y}.png'],
+                    tileSize: 512,
+                    maxzoom: 22,
+                },
+            },
             layers: [{ id: 'extension-a', type: 'raster', source: 'extension-a' }],
         });
         expect(group(h.overlayTree, 'Trails+')).toEqual(['extension-a']);
@@ -91,16 +112,23 @@ describe('extension overlays', () => {
 
     it('updates a shown overlay in place: it stays shown and its layer and source are rebuilt', () => {
         api.addOrUpdateOverlay(overlay('a', { maxZoom: 16 }));
-        h.currentOverlays.update((tree) => ({ ...tree!, overlays: { ...(tree!.overlays as LayerTree), 'Trails+': { 'extension-a': true } } }));
+        h.currentOverlays.update((tree) => ({
+            ...tree!,
+            overlays: { ...(tree!.overlays as LayerTree), 'Trails+': { 'extension-a': true } },
+        }));
         h.load();
         h.fakeMap.layers.add('extension-a');
         h.fakeMap.sources.add('extension-a');
-        api.addOrUpdateOverlay(overlay('a', { name: 'Renamed', tileUrls: ['http://other.example.org/{z}/{x}/{y}.png'] }));
+        api.addOrUpdateOverlay(
+            overlay('a', { name: 'Renamed', tileUrls: ['http://other.example.org/{z}/{x}/{y}.png'] }),
+        );
         expect(h.fakeMap.layers.has('extension-a')).toBe(false);
         expect(h.fakeMap.sources.has('extension-a')).toBe(false);
         expect(leaf(get(h.currentOverlays), 'extension-a')).toBe(true);
         expect(get(api.getLayerName)('extension-a')).toBe('Renamed');
-        const source = (h.overlayStyles['extension-a'] as { sources: Record<string, { tiles: string[]; maxzoom: number }> }).sources['extension-a'];
+        const source = (
+            h.overlayStyles['extension-a'] as { sources: Record<string, { tiles: string[]; maxzoom: number }> }
+        ).sources['extension-a'];
         expect(source).toMatchObject({ tiles: ['http://other.example.org/{z}/{x}/{y}.png'], maxzoom: 22 });
     });
 
@@ -117,9 +145,17 @@ describe('extension overlays', () => {
         ['the id __proto__', overlay('__proto__'), RESERVED_NAME_ERROR],
         ['a script address', overlay('a', { tileUrls: ['javascript:alert(1)//{z}'] }), TILE_URL_ERROR],
         ['a local file', overlay('a', { tileUrls: ['file:///etc/{z}/{x}/{y}.png'] }), TILE_URL_ERROR],
-        ['a data address after a good one', overlay('a', { tileUrls: ['https://x.org/{z}/{x}/{y}.png', 'data:image/png;base64,AA'] }), TILE_URL_ERROR],
+        [
+            'a data address after a good one',
+            overlay('a', { tileUrls: ['https://x.org/{z}/{x}/{y}.png', 'data:image/png;base64,AA'] }),
+            TILE_URL_ERROR,
+        ],
         ['a relative template', overlay('a', { tileUrls: ['/tiles/{z}/{x}/{y}.png'] }), TILE_URL_ERROR],
-        ['a template that is no text', overlay('a', { tileUrls: [{ toString: () => 'https://x.org/' }] }), TILE_URL_ERROR],
+        [
+            'a template that is no text',
+            overlay('a', { tileUrls: [{ toString: () => 'https://x.org/' }] }),
+            TILE_URL_ERROR,
+        ],
     ])('refuses %s and registers nothing', (_, record, error) => {
         const before = structuredClone(get(h.selectedOverlayTree));
         expect(() => api.addOrUpdateOverlay(record as never)).toThrow(error);
@@ -143,7 +179,12 @@ describe('extension overlays', () => {
         api.filterOverlays([]);
         expect(get(api._overlays).size).toBe(0);
         expect(h.overlayStyles).toEqual({});
-        for (const tree of [h.overlayTree, get(h.selectedOverlayTree), get(h.currentOverlays), get(h.previousOverlays)]) {
+        for (const tree of [
+            h.overlayTree,
+            get(h.selectedOverlayTree),
+            get(h.currentOverlays),
+            get(h.previousOverlays),
+        ]) {
             expect(extensionLeaves(tree)).toEqual([]);
         }
     });
@@ -151,9 +192,19 @@ describe('extension overlays', () => {
     it('orders the listed overlays after the group’s other entries; unknown ids are ignored', () => {
         for (const id of ['a', 'b', 'c', 'd']) api.addOrUpdateOverlay(overlay(id));
         api.updateOverlaysOrder(['c', 'unknown', 'a']);
-        expect(group(get(h.selectedOverlayTree), 'Trails+')).toEqual(['extension-b', 'extension-d', 'extension-c', 'extension-a']);
+        expect(group(get(h.selectedOverlayTree), 'Trails+')).toEqual([
+            'extension-b',
+            'extension-d',
+            'extension-c',
+            'extension-a',
+        ]);
         api.updateOverlaysOrder(['d', 'c', 'b', 'a']);
-        expect(group(get(h.selectedOverlayTree), 'Trails+')).toEqual(['extension-d', 'extension-c', 'extension-b', 'extension-a']);
+        expect(group(get(h.selectedOverlayTree), 'Trails+')).toEqual([
+            'extension-d',
+            'extension-c',
+            'extension-b',
+            'extension-a',
+        ]);
     });
 
     it('is published once on the window, read-only, and takes its overlays out of the settings on unload', () => {
@@ -169,7 +220,8 @@ describe('extension overlays', () => {
         api.addOrUpdateOverlay(overlay('a'));
         h.previousOverlays.update((tree) => ({ ...tree, 'extension-a': true }));
         target.dispatchEvent(new Event('beforeunload'));
-        for (const setting of [h.currentOverlays, h.previousOverlays, h.selectedOverlayTree]) expect(extensionLeaves(get(setting))).toEqual([]);
+        for (const setting of [h.currentOverlays, h.previousOverlays, h.selectedOverlayTree])
+            expect(extensionLeaves(get(setting))).toEqual([]);
         // The catalogue keeps them until the page is gone.
         expect(Object.keys(h.overlayStyles)).toEqual(['extension-a']);
     });
@@ -179,7 +231,10 @@ describe('settings of an earlier page', () => {
     it('drops extension ids left in the stored overlay settings once they load, and the map is then ready', async () => {
         const db = freshDatabase();
         const stale: LayerTree = { overlays: { 'Trails+': { 'extension-a': true, 'extension-b': false } } };
-        await db.settings.bulkPut([stale, stale, stale], ['currentOverlays', 'previousOverlays', 'selectedOverlayTree']);
+        await db.settings.bulkPut(
+            [stale, stale, stale],
+            ['currentOverlays', 'previousOverlays', 'selectedOverlayTree'],
+        );
         const h = host(db);
         const api = new ExtensionAPI(h);
         api.init(new EventTarget() as unknown as Window);

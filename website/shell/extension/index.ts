@@ -1,1 +1,7 @@
-export { extensionAPI, ExtensionAPI, EXTENSION_PREFIX, type ExtensionHost, type ExtensionOverlay } from './extension-api';
+export {
+    extensionAPI,
+    ExtensionAPI,
+    EXTENSION_PREFIX,
+    type ExtensionHost,
+    type ExtensionOverlay,
+} from './extension-api';

@@ -15,7 +15,8 @@ export interface ExtensionOverlay {
 }
 
 export const MISSING_FIELDS_ERROR = 'Overlay must have an extensionName, id, name, and at least one tile URL.';
-export const RESERVED_NAME_ERROR = 'Overlay extensionName and id must not be "__proto__", "constructor" or "prototype".';
+export const RESERVED_NAME_ERROR =
+    'Overlay extensionName and id must not be "__proto__", "constructor" or "prototype".';
 export const TILE_URL_ERROR = 'Overlay tile URLs must be http or https addresses.';
 
 // Names that would reach an object's prototype when used as keys of the layer trees.

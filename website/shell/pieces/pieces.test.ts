@@ -13,8 +13,10 @@ const html = (body: string) => body.replace(/<!--.*?-->/g, '');
 const words = { ctrl: 'Ctrl', click: 'Click' };
 const macChrome =
     'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36';
-const macSafari = 'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';
-const windowsChrome = 'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36';
+const macSafari =
+    'Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.0 Safari/605.1.15';
+const windowsChrome =
+    'Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/126.0 Safari/537.36';
 const label = (text: string) => createRawSnippet(() => ({ render: () => `<span>${text}</span>` }));
 
 beforeAll(() => i18n.init('en', en));
@@ -48,7 +50,9 @@ describe('mergeClassNames', () => {
 
 describe('HelpNote', () => {
     it('links to the guide in a new tab without handing over the page', () => {
-        const body = html(render(HelpNote, { props: { link: 'https://example.test/help/x', children: label('Pick a file') } }).body);
+        const body = html(
+            render(HelpNote, { props: { link: 'https://example.test/help/x', children: label('Pick a file') } }).body,
+        );
         expect(body).toContain('Pick a file');
         expect(body).toMatch(/<a [^>]*target="_blank"[^>]*rel="noopener noreferrer"[^>]*>\s*More\.\.\.\s*<\/a>/);
     });
@@ -60,7 +64,9 @@ describe('HelpNote', () => {
 
 describe('TooltipButton', () => {
     it('a disabled button stays a tooltip anchor: marked disabled, not switched off', () => {
-        const body = html(render(TooltipButton, { props: { label: 'Undo', disabled: true, children: label('U') } }).body);
+        const body = html(
+            render(TooltipButton, { props: { label: 'Undo', disabled: true, children: label('U') } }).body,
+        );
         expect(body).toContain('aria-disabled="true"');
         expect(body).not.toMatch(/\sdisabled(=|\s|>)/);
         expect(body).toContain('bg-inherit');

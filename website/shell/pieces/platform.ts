@@ -19,11 +19,7 @@ export interface Shortcut {
  * The parts of a shortcut's label, in reading order. The command key stands for Ctrl on a Mac, except in
  * Safari, whose own shortcuts keep the word.
  */
-export function shortcutParts(
-    shortcut: Shortcut,
-    userAgent: string,
-    words: { ctrl: string; click: string },
-): string[] {
+export function shortcutParts(shortcut: Shortcut, userAgent: string, words: { ctrl: string; click: string }): string[] {
     const parts: string[] = [];
     if (shortcut.shift) parts.push('⇧');
     if (shortcut.ctrl) parts.push(isMac(userAgent) && !isSafari(userAgent) ? '⌘' : words.ctrl);

@@ -57,7 +57,7 @@ export const siteMessages: FeatureMessages = {
         projects_help: 'Comptes i projectes',
         faq: 'Preguntes freqüents',
         contact: 'Contacte',
-        email: "Escriu-nos",
+        email: 'Escriu-nos',
         credits: 'Llicències de codi obert',
         map_data: "Dades del mapa © col·laboradors d'OpenStreetMap, ICGC, IGN i altres",
         support: 'Dona suport',
@@ -69,7 +69,7 @@ export const siteMessages: FeatureMessages = {
         install_long: "Instal·la l'aplicació Tramvale",
         install_ios_intro:
             "Afegeix Tramvale a la pantalla d'inici per obrir-lo com una aplicació, a pantalla completa i també sense connexió.",
-        install_ios_step1: "Toca el botó Comparteix de la barra de Safari.",
+        install_ios_step1: 'Toca el botó Comparteix de la barra de Safari.',
         install_ios_step2: 'Tria "Afegeix a la pantalla d\'inici" i confirma.',
         banner_text: "Tramvale és gratuït i sense anuncis. Si t'és útil, pots ajudar a mantenir-lo.",
         banner_cta: 'Dona suport a Ko-fi',

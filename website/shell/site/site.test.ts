@@ -42,8 +42,19 @@ describe('manifests', () => {
     it('opens the editor of its language, described in that language', () => {
         const ca = JSON.parse(files['ca.manifest.webmanifest']!);
         expect(Object.keys(ca)).toEqual([
-            'name', 'short_name', 'description', 'start_url', 'display', 'orientation', 'lang', 'scope', 'id',
-            'theme_color', 'background_color', 'categories', 'icons',
+            'name',
+            'short_name',
+            'description',
+            'start_url',
+            'display',
+            'orientation',
+            'lang',
+            'scope',
+            'id',
+            'theme_color',
+            'background_color',
+            'categories',
+            'icons',
         ]);
         expect(ca).toMatchObject({
             start_url: '/ca/app',
@@ -55,6 +66,12 @@ describe('manifests', () => {
         const en = JSON.parse(files['en.manifest.webmanifest']!);
         expect(en.start_url).toBe('/app');
         expect(en.description).toMatch(/^View, edit, and create GPX files online/);
-        expect(en.icons.map((i: { purpose: string }) => i.purpose)).toEqual(['any', 'any', 'maskable', 'maskable', 'any']);
+        expect(en.icons.map((i: { purpose: string }) => i.purpose)).toEqual([
+            'any',
+            'any',
+            'maskable',
+            'maskable',
+            'any',
+        ]);
     });
 });

@@ -29,7 +29,13 @@ afterEach(async () => {
 /** Three open files: A (three tracks, two waypoints), B (one track, one waypoint), C (one track of three segments). */
 async function openSample(): Promise<void> {
     store = await openProgramStore(freshDatabase(), [
-        documentOf('gpx-0', 'A', [{ name: 'ta', segments: [3, 3] }, { segments: [4] }, { segments: [2] }], ['a1', 'a2'], 1),
+        documentOf(
+            'gpx-0',
+            'A',
+            [{ name: 'ta', segments: [3, 3] }, { segments: [4] }, { segments: [2] }],
+            ['a1', 'a2'],
+            1,
+        ),
         documentOf('gpx-1', 'B', [{ segments: [5] }], ['b1'], 2),
         documentOf('gpx-2', 'C', [{ name: 'tc', segments: [2, 2, 2] }], [], 3),
     ]);
@@ -65,7 +71,14 @@ const rows: Row[] = [
         selected: [],
         run: () => fileActions.addMultiple([unnamed('D'), unnamed('E')]),
         after: [...BEFORE, 'D|1', 'E|1'],
-        check: () => expect([...fileActionManager.documents.keys()].sort()).toEqual(['gpx-0', 'gpx-1', 'gpx-2', 'gpx-3', 'gpx-4']),
+        check: () =>
+            expect([...fileActionManager.documents.keys()].sort()).toEqual([
+                'gpx-0',
+                'gpx-1',
+                'gpx-2',
+                'gpx-3',
+                'gpx-4',
+            ]),
     },
     {
         member: 'duplicateSelection',
@@ -73,8 +86,18 @@ const rows: Row[] = [
         run: () => fileActions.duplicateSelection(),
         after: ['A|3+3|3+3|4|2|2|w:a1,a2', 'B|5|w:b1', 'C|2+2+2', 'B|5|w:b1'],
     },
-    { member: 'addNewTrack', selected: [], run: () => fileActions.addNewTrack('gpx-2'), after: ['A|3+3|4|2|w:a1,a2', 'B|5|w:b1', 'C|2+2+2|0'] },
-    { member: 'addNewSegment', selected: [], run: () => fileActions.addNewSegment('gpx-1', 0), after: ['A|3+3|4|2|w:a1,a2', 'B|5+0|w:b1', 'C|2+2+2'] },
+    {
+        member: 'addNewTrack',
+        selected: [],
+        run: () => fileActions.addNewTrack('gpx-2'),
+        after: ['A|3+3|4|2|w:a1,a2', 'B|5|w:b1', 'C|2+2+2|0'],
+    },
+    {
+        member: 'addNewSegment',
+        selected: [],
+        run: () => fileActions.addNewSegment('gpx-1', 0),
+        after: ['A|3+3|4|2|w:a1,a2', 'B|5+0|w:b1', 'C|2+2+2'],
+    },
     {
         member: 'reverseSelection',
         selected: [new ListFileItem('gpx-0')],
@@ -154,7 +177,8 @@ const rows: Row[] = [
                 new ListWaypointItem('gpx-0', 1),
             ),
         after: ['A|3+3|4|2|w:a1,renamed', 'B|5|w:b1', 'C|2+2+2'],
-        check: () => expect(file('gpx-0').wpt[1]).toMatchObject({ attributes: { lat: 46.5, lon: 6.5 }, desc: 'd', ele: 46500 }),
+        check: () =>
+            expect(file('gpx-0').wpt[1]).toMatchObject({ attributes: { lat: 46.5, lon: 6.5 }, desc: 'd', ele: 46500 }),
     },
     {
         member: 'deleteWaypoint',
@@ -182,12 +206,21 @@ const rows: Row[] = [
         after: BEFORE,
         check: () => {
             expect(file('gpx-0').wpt.map((waypoint) => waypoint._data.hidden)).toEqual([true, true]);
-            expect(file('gpx-2').trk[0].trkseg.map((segment) => segment._data.hidden ?? false)).toEqual([false, false, true]);
+            expect(file('gpx-2').trk[0].trkseg.map((segment) => segment._data.hidden ?? false)).toEqual([
+                false,
+                false,
+                true,
+            ]);
         },
     },
     {
         member: 'deleteSelection',
-        selected: [new ListTrackItem('gpx-0', 0), new ListTrackItem('gpx-0', 2), new ListWaypointItem('gpx-1', 0), new ListFileItem('gpx-2')],
+        selected: [
+            new ListTrackItem('gpx-0', 0),
+            new ListTrackItem('gpx-0', 2),
+            new ListWaypointItem('gpx-1', 0),
+            new ListFileItem('gpx-2'),
+        ],
         run: () => fileActions.deleteSelection(),
         after: ['A|4|w:a1,a2', 'B|5'],
     },
@@ -230,8 +263,13 @@ describe('each file action is one undo step', { timeout: 30_000 }, () => {
         await settled();
         expect(summary()).toEqual(BEFORE);
         expect(file('gpx-0').toGPXFileType()).toEqual(
-            documentOf('gpx-0', 'A', [{ name: 'ta', segments: [3, 3] }, { segments: [4] }, { segments: [2] }], ['a1', 'a2'], 1).toGPXFileType(),
+            documentOf(
+                'gpx-0',
+                'A',
+                [{ name: 'ta', segments: [3, 3] }, { segments: [4] }, { segments: [2] }],
+                ['a1', 'a2'],
+                1,
+            ).toGPXFileType(),
         );
     });
 });
-

@@ -126,7 +126,11 @@ export const fileActions = {
                     }
                 } else if (level === ListLevel.WAYPOINTS) {
                     const n = file.wpt.length;
-                    file.replaceWaypoints(n, n - 1, document.wpt.map((waypoint) => waypoint.clone()));
+                    file.replaceWaypoints(
+                        n,
+                        n - 1,
+                        document.wpt.map((waypoint) => waypoint.clone()),
+                    );
                 } else if (level === ListLevel.WAYPOINT) {
                     for (const w of waypointIndices(items)) {
                         if (document.wpt[w]) file.replaceWaypoints(w + 1, w, [document.wpt[w].clone()]);
@@ -239,7 +243,14 @@ export const fileActions = {
                 else if (level === ListLevel.TRACK) {
                     file.clean(bounds, inside, deleteTrackPoints, deleteWaypoints, trackIndices(items));
                 } else if (level === ListLevel.SEGMENT) {
-                    file.clean(bounds, inside, deleteTrackPoints, deleteWaypoints, [trackOf(items)], segmentIndices(items));
+                    file.clean(
+                        bounds,
+                        inside,
+                        deleteTrackPoints,
+                        deleteWaypoints,
+                        [trackOf(items)],
+                        segmentIndices(items),
+                    );
                 } else if (level === ListLevel.WAYPOINTS) {
                     file.clean(bounds, inside, false, deleteWaypoints);
                 } else if (level === ListLevel.WAYPOINT) {

@@ -1,11 +1,4 @@
-import {
-    ListLevel,
-    TrackSegment,
-    type ListItem,
-    type ListTrackSegmentItem,
-    type Track,
-    type Waypoint,
-} from 'gpx';
+import { ListLevel, TrackSegment, type ListItem, type ListTrackSegmentItem, type Track, type Waypoint } from 'gpx';
 import { get } from 'svelte/store';
 import type { DraftMap } from '../history/file-action-manager';
 import { storeText } from '../messages';
@@ -67,9 +60,7 @@ export function mergeIntoFirst(draft: DraftMap, mergeTraces: boolean, removeGaps
     if (visits.length === 0) return;
     const levels = new Set(visits.map((visit) => visit.level));
     if (levels.size > 1) {
-        toast.error(
-            storeText('merge_mixed_levels'),
-        );
+        toast.error(storeText('merge_mixed_levels'));
         return;
     }
     const level = visits[0].level;

@@ -55,7 +55,11 @@ describe('file actions', { timeout: 30_000 }, () => {
                 documentOf('gpx-0', 'A', [{ segments: [2] }, { segments: [3] }], [], 1),
                 documentOf('gpx-1', 'B', [{ segments: [4] }, { segments: [5, 6] }], [], 2),
             );
-            selection.set([new ListTrackItem('gpx-1', 1), new ListTrackItem('gpx-0', 1), new ListTrackItem('gpx-1', 0)]);
+            selection.set([
+                new ListTrackItem('gpx-1', 1),
+                new ListTrackItem('gpx-0', 1),
+                new ListTrackItem('gpx-1', 0),
+            ]);
             await fileActions.mergeSelection(false, false);
             await settled();
             expect(summary()).toEqual(['A|2|3+4+5+6', 'B|']);
@@ -83,7 +87,10 @@ describe('file actions', { timeout: 30_000 }, () => {
         });
 
         it('refuses a selection of files and tracks together, and records nothing', async () => {
-            await open(documentOf('gpx-0', 'A', [{ segments: [2] }]), documentOf('gpx-1', 'B', [{ segments: [2] }, { segments: [2] }]));
+            await open(
+                documentOf('gpx-0', 'A', [{ segments: [2] }]),
+                documentOf('gpx-1', 'B', [{ segments: [2] }, { segments: [2] }]),
+            );
             const step = await position();
             selection.set([new ListFileItem('gpx-0'), new ListTrackItem('gpx-1', 1)]);
             await fileActions.mergeSelection(false, false);
@@ -121,7 +128,12 @@ describe('file actions', { timeout: 30_000 }, () => {
         });
 
         it('gives one file per track, each waypoint with its nearest track', async () => {
-            const source = documentOf('gpx-0', 'A', [{ name: 'north', segments: [3, 3] }, { segments: [3] }], ['near 0', 'near 1']);
+            const source = documentOf(
+                'gpx-0',
+                'A',
+                [{ name: 'north', segments: [3, 3] }, { segments: [3] }],
+                ['near 0', 'near 1'],
+            );
             source.wpt[1].attributes = { lat: 46.1, lon: 6.1 };
             await open(source);
             selection.set([new ListFileItem('gpx-0')]);
@@ -188,7 +200,10 @@ describe('file actions', { timeout: 30_000 }, () => {
             let answer: () => void = () => {};
             terrain((points) => new Promise((resolve) => (answer = () => resolve(points.map(() => 7)))));
             await open(documentOf('gpx-0', 'A', [{ segments: [2] }], ['w0', 'w1']));
-            const pending = fileActions.addOrUpdateWaypoint({ attributes: { lat: 46, lon: 6 }, name: 'edited' }, new ListWaypointItem('gpx-0', 0));
+            const pending = fileActions.addOrUpdateWaypoint(
+                { attributes: { lat: 46, lon: 6 }, name: 'edited' },
+                new ListWaypointItem('gpx-0', 0),
+            );
             await fileActions.deleteWaypoint('gpx-0', 0);
             await settled();
             answer();
@@ -211,7 +226,10 @@ describe('file actions', { timeout: 30_000 }, () => {
         it('does not apply elevations to a file whose points changed while they were read', async () => {
             let answer: (values: number[]) => void = () => {};
             terrain((points) => new Promise((resolve) => (answer = () => resolve(points.map(() => 7)))));
-            await open(documentOf('gpx-0', 'A', [{ segments: [3] }], [], 1), documentOf('gpx-1', 'B', [{ segments: [2] }], [], 2));
+            await open(
+                documentOf('gpx-0', 'A', [{ segments: [3] }], [], 1),
+                documentOf('gpx-1', 'B', [{ segments: [2] }], [], 2),
+            );
             selection.set([new ListFileItem('gpx-0'), new ListFileItem('gpx-1')]);
             const pending = fileActions.addElevationToSelection();
             await fileActions.split(SplitType.SEGMENTS, 'gpx-0', 0, 0, { lat: 0, lon: 0 }, 1);

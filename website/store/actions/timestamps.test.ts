@@ -30,7 +30,9 @@ function seconds(): (number | null)[][][] {
 }
 
 async function openUntimed(): Promise<void> {
-    store = await openProgramStore(freshDatabase(), [documentOf('gpx-0', 'A', [{ segments: [3, 3] }, { segments: [3] }], ['w'])]);
+    store = await openProgramStore(freshDatabase(), [
+        documentOf('gpx-0', 'A', [{ segments: [3, 3] }, { segments: [3] }], ['w']),
+    ]);
     await settled();
 }
 
@@ -83,7 +85,11 @@ describe('changeTimestamps', { timeout: 30_000 }, () => {
         const step = await position();
         expect(fileActions.changeTimestamps(item, change)).toBeUndefined();
         await settled();
-        expect(seconds().flat(2).every((t) => t === null)).toBe(true);
+        expect(
+            seconds()
+                .flat(2)
+                .every((t) => t === null),
+        ).toBe(true);
         expect(await position()).toBe(step);
     });
 });

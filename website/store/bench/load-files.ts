@@ -22,7 +22,9 @@ async function until(condition: () => boolean): Promise<void> {
 async function main(): Promise<void> {
     const bytes = new TextEncoder().encode(generateTrack());
     const file = { name: 'generated-ride.gpx', size: bytes.byteLength, arrayBuffer: async () => bytes.slice().buffer };
-    console.log(`loadFiles of a ${POINTS.toLocaleString('en')}-point track (${(bytes.byteLength / 1e6).toFixed(1)} MB)`);
+    console.log(
+        `loadFiles of a ${POINTS.toLocaleString('en')}-point track (${(bytes.byteLength / 1e6).toFixed(1)} MB)`,
+    );
 
     let begin = performance.now();
     const text = decodeGPXBytes(new Uint8Array(await file.arrayBuffer()));
@@ -40,7 +42,8 @@ async function main(): Promise<void> {
     const stored = performance.now();
     await until(() => get(fileStateCollection).get(id) !== undefined && fileStateCollection.getFile(id) !== undefined);
     // The map fit asks for the statistics as soon as the document is rebuilt, so they come with it.
-    const distance = fileStateCollection.getStatistics(id)!.getStatisticsFor(new ListFileItem(id)).global.distance.total;
+    const distance = fileStateCollection.getStatistics(id)!.getStatisticsFor(new ListFileItem(id)).global
+        .distance.total;
     const rebuilt = performance.now();
     await fileActionManager.whenIdle();
     console.log(`  read, parse, store   ${ms(stored - begin)}   (one undo step written)`);

@@ -21,7 +21,11 @@ afterEach(async () => {
 });
 
 /** A database holding the given files (and settings), with settings and a collection connected to it. */
-async function connect(files: GPXFile[], settings: Record<string, unknown> = {}, listed = files.map((f) => f._data.id!)) {
+async function connect(
+    files: GPXFile[],
+    settings: Record<string, unknown> = {},
+    listed = files.map((f) => f._data.id!),
+) {
     db = freshDatabase();
     for (const id of listed) await db.fileids.put(id, id);
     for (const file of files) await db.files.put(file, file._data.id);
@@ -39,7 +43,10 @@ async function storedOrder(expected: string[]): Promise<void> {
 
 describe('the open-file collection', () => {
     it('gives newly listed files the order of their numbers', async () => {
-        await connect(['gpx-10', 'gpx-2', 'gpx-9'].map((id) => sampleFile(id, id)), { fileOrder: [] });
+        await connect(
+            ['gpx-10', 'gpx-2', 'gpx-9'].map((id) => sampleFile(id, id)),
+            { fileOrder: [] },
+        );
         expect([...get(collection!).keys()]).toEqual(['gpx-2', 'gpx-9', 'gpx-10']);
         await storedOrder(['gpx-2', 'gpx-9', 'gpx-10']);
     });
@@ -58,7 +65,10 @@ describe('the open-file collection', () => {
     });
 
     it('appends open files that the stored order lacks, also when a later order leaves one out', async () => {
-        await connect(['gpx-0', 'gpx-1', 'gpx-2'].map((id) => sampleFile(id, id)), { fileOrder: ['gpx-2', 'gpx-7'] });
+        await connect(
+            ['gpx-0', 'gpx-1', 'gpx-2'].map((id) => sampleFile(id, id)),
+            { fileOrder: ['gpx-2', 'gpx-7'] },
+        );
         await storedOrder(['gpx-2', 'gpx-0', 'gpx-1']);
         appSettings.fileOrder.set(['gpx-1', 'gpx-2']);
         await storedOrder(['gpx-1', 'gpx-2', 'gpx-0']);
@@ -67,7 +77,11 @@ describe('the open-file collection', () => {
 
     it.each([
         [['a'], [], ['a']],
-        [['gpx-1', 'gpx-3'], ['gpx-3', 'gpx-1', 'gpx-3'], ['gpx-3', 'gpx-1']],
+        [
+            ['gpx-1', 'gpx-3'],
+            ['gpx-3', 'gpx-1', 'gpx-3'],
+            ['gpx-3', 'gpx-1'],
+        ],
         [['gpx-10', 'gpx-9'], ['gpx-5'], ['gpx-9', 'gpx-10']],
     ])('reconciles the order of open files %j with %j', (open, order, expected) => {
         expect(reconcileFileOrder(order, new Set(open))).toEqual(expected);
@@ -96,7 +110,11 @@ describe('the open-file collection', () => {
 
     it('takes embedded documents without a database, the first of each id only', () => {
         collection = new GPXFileStateCollection();
-        collection.setEmbeddedFiles([sampleFile('e-1', 'first'), sampleFile('e-1', 'second'), sampleFile('e-2', 'other')]);
+        collection.setEmbeddedFiles([
+            sampleFile('e-1', 'first'),
+            sampleFile('e-1', 'second'),
+            sampleFile('e-2', 'other'),
+        ]);
         expect(collection.getFile('e-1')!.metadata.name).toBe('first');
         expect(collection.size).toBe(2);
     });

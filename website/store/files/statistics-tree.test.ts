@@ -1,4 +1,12 @@
-import { GPXFile, ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem, type ListItem } from 'gpx';
+import {
+    GPXFile,
+    ListFileItem,
+    ListTrackItem,
+    ListTrackSegmentItem,
+    ListWaypointItem,
+    ListWaypointsItem,
+    type ListItem,
+} from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { boxesIntersect, GPXStatisticsTree, type LngLatBox } from './statistics-tree';
 
@@ -41,7 +49,12 @@ describe('GPXStatisticsTree', () => {
 
     it('meets boxes by its waypoints only when it has some', () => {
         expect(new GPXStatisticsTree(file()).intersectsWaypointBBox(box(-180, -90, 180, 90))).toBe(false);
-        const withWaypoints = new GPXStatisticsTree(file([[10, 10], [12, 11]]));
+        const withWaypoints = new GPXStatisticsTree(
+            file([
+                [10, 10],
+                [12, 11],
+            ]),
+        );
         expect(withWaypoints.wptBounds).toEqual({ west: 10, south: 10, east: 11, north: 12 });
         expect(withWaypoints.intersectsWaypointBBox(box(10.5, 11, 20, 20))).toBe(true);
         expect(withWaypoints.intersectsWaypointBBox(box(0, 0, 9, 9))).toBe(false);

@@ -91,7 +91,12 @@ describe('the undo history', () => {
         ['three changes, two undos, redo', ['c', 'c', 'c', 'u', 'u', 'r'], [0, 1, 2], 1],
         ['undo and redo past the ends do nothing', ['c', 'u', 'u', 'r', 'r'], [0], 0],
         ['a change that changes nothing keeps the redo branch', ['c', 'c', 'u', 'n'], [0, 1], 0],
-        [`${MAX_PATCHES + 1} changes keep the last ${MAX_PATCHES}`, Array(MAX_PATCHES + 1).fill('c'), range(1, 100), 100],
+        [
+            `${MAX_PATCHES + 1} changes keep the last ${MAX_PATCHES}`,
+            Array(MAX_PATCHES + 1).fill('c'),
+            range(1, 100),
+            100,
+        ],
         [
             '100 changes, 50 undos, a change: only the redo branch goes',
             [...Array(100).fill('c'), ...Array(50).fill('u'), 'c'],
@@ -104,25 +109,29 @@ describe('the undo history', () => {
             range(1, 100),
             100,
         ],
-    ])('%s', async (_name, actions, keys, index) => {
-        const s = await opened();
-        await s.manager.applyGlobal((draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'start')));
-        await s.manager.whenIdle();
-        await s.db.patches.clear();
-        await s.db.settings.put(-1, 'patchIndex');
-        let counter = 0;
-        for (const action of actions) {
-            if (action === 'c') await rename(s, 'gpx-0', `name ${++counter}`);
-            else if (action === 'n') await s.manager.applyToFile('gpx-0', () => {});
-            else if (action === 'u') await s.manager.undo();
-            else await s.manager.redo();
-        }
-        await s.manager.whenIdle();
-        expect(await stepKeys(s.db)).toEqual(keys);
-        expect(await position(s.db)).toBe(index);
-        await until(() => get(s.manager.patchIndex) === index);
-        expect(get(s.manager.canUndo)).toBe(true);
-    }, 30_000);
+    ])(
+        '%s',
+        async (_name, actions, keys, index) => {
+            const s = await opened();
+            await s.manager.applyGlobal((draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'start')));
+            await s.manager.whenIdle();
+            await s.db.patches.clear();
+            await s.db.settings.put(-1, 'patchIndex');
+            let counter = 0;
+            for (const action of actions) {
+                if (action === 'c') await rename(s, 'gpx-0', `name ${++counter}`);
+                else if (action === 'n') await s.manager.applyToFile('gpx-0', () => {});
+                else if (action === 'u') await s.manager.undo();
+                else await s.manager.redo();
+            }
+            await s.manager.whenIdle();
+            expect(await stepKeys(s.db)).toEqual(keys);
+            expect(await position(s.db)).toBe(index);
+            await until(() => get(s.manager.patchIndex) === index);
+            expect(get(s.manager.canUndo)).toBe(true);
+        },
+        30_000,
+    );
 
     it('writes only the files a change touched', async () => {
         const s = await opened();
@@ -145,7 +154,11 @@ describe('changes issued in quick succession', () => {
         await s.manager.applyGlobal((draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'start')));
         const issued = [];
         for (let k = 0; k < 6; k++) {
-            issued.push(s.manager.applyToFile('gpx-0', (file) => file.replaceWaypoints(file.wpt.length, file.wpt.length - 1, [waypoint(`w${k}`)])));
+            issued.push(
+                s.manager.applyToFile('gpx-0', (file) =>
+                    file.replaceWaypoints(file.wpt.length, file.wpt.length - 1, [waypoint(`w${k}`)]),
+                ),
+            );
         }
         issued.push(s.manager.undo(), s.manager.undo());
         issued.push(s.manager.applyToFile('gpx-0', (file) => file.replaceWaypoints(0, -1, [waypoint('first')])));

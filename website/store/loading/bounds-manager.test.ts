@@ -24,10 +24,7 @@ function source(name: string, body: string): GPXSource {
 }
 
 const waypointsOnly = source('stops.gpx', '<wpt lat="10" lon="10"/><wpt lat="11" lon="12"/>');
-const track = source(
-    'ride.gpx',
-    '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.5" lon="7"/></trkseg></trk>',
-);
+const track = source('ride.gpx', '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.5" lon="7"/></trkseg></trk>');
 const trackBox = { west: 6, south: 46, east: 7, north: 46.5 };
 
 function fakeMap() {

@@ -45,7 +45,10 @@ export class BoundsManager {
         this._watch((states) => {
             for (const [id, state] of states) {
                 if (!this._pending.has(id)) continue;
-                this._keep(state.subscribe((value) => this.addBoundsFromFile(id, value)), generation);
+                this._keep(
+                    state.subscribe((value) => this.addBoundsFromFile(id, value)),
+                    generation,
+                );
             }
         });
     }
@@ -53,7 +56,11 @@ export class BoundsManager {
     /** Follows files as they open; stores report at once, so a reset may already have happened meanwhile. */
     private _watch(onFilesAdded: (states: Map<string, GPXFileState>) => void): void {
         const generation = this._generation;
-        const observer = new GPXFileStateCollectionObserver(onFilesAdded, () => {}, () => {});
+        const observer = new GPXFileStateCollectionObserver(
+            onFilesAdded,
+            () => {},
+            () => {},
+        );
         if (generation === this._generation) this._observer = observer;
         else observer.destroy();
     }
@@ -128,7 +135,9 @@ export class BoundsManager {
                 north: Math.max(box.north, lat),
             };
         };
-        const waypointsSelected = get(selection).getSelected().some((item) => item.level === ListLevel.WAYPOINT);
+        const waypointsSelected = get(selection)
+            .getSelected()
+            .some((item) => item.level === ListLevel.WAYPOINT);
         if (waypointsSelected) {
             selection.applyToOrderedSelectedItemsFromFile((fileId, level, items) => {
                 if (level !== ListLevel.WAYPOINT) return;

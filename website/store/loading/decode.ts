@@ -25,8 +25,8 @@ function declaredEncoding(bytes: Uint8Array): string | undefined {
 
 /** windows-1252 at 0x80–0x9F (0 where the code page has no character: the byte stands for itself). */
 const WINDOWS_1252_HIGH = [
-    0x20ac, 0, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017d, 0,
-    0, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0, 0x017e, 0x0178,
+    0x20ac, 0, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017d, 0, 0,
+    0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014, 0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0, 0x017e, 0x0178,
 ];
 
 /** windows-1252 decoded here: not every runtime maps 0x80–0x9F (some read them as ISO-8859-1 controls). */
@@ -34,7 +34,9 @@ function decodeWindows1252(bytes: Uint8Array): string {
     let text = '';
     for (let start = 0; start < bytes.length; start += 0x8000) {
         const chunk = bytes.subarray(start, start + 0x8000);
-        const codes = Array.from(chunk, (byte) => (byte >= 0x80 && byte < 0xa0 ? WINDOWS_1252_HIGH[byte - 0x80] || byte : byte));
+        const codes = Array.from(chunk, (byte) =>
+            byte >= 0x80 && byte < 0xa0 ? WINDOWS_1252_HIGH[byte - 0x80] || byte : byte,
+        );
         text += String.fromCharCode(...codes);
     }
     return text;

@@ -27,7 +27,10 @@ function source(name: string, content: string | Uint8Array): GPXSource {
     return { name, size: bytes.byteLength, arrayBuffer: async () => bytes.slice().buffer };
 }
 
-const gpx = (name: string, body = '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.1" lon="6.1"/></trkseg></trk>') =>
+const gpx = (
+    name: string,
+    body = '<trk><trkseg><trkpt lat="46" lon="6"/><trkpt lat="46.1" lon="6.1"/></trkseg></trk>',
+) =>
     `<?xml version="1.0"?><gpx version="1.1" creator="t"><metadata>${name ? `<name>${name}</name>` : ''}</metadata>${body}</gpx>`;
 
 let store: ProgramStore | undefined;
@@ -82,7 +85,9 @@ describe('loading files', { timeout: 60_000 }, () => {
     it('names a file without a name after its file name without the last extension', async () => {
         await open();
         const names = await Promise.all(
-            ['track.gpx', 'my.route.gpx', 'route'].map(async (fileName) => (await loadFile(source(fileName, gpx(''))))?.metadata.name),
+            ['track.gpx', 'my.route.gpx', 'route'].map(
+                async (fileName) => (await loadFile(source(fileName, gpx(''))))?.metadata.name,
+            ),
         );
         expect(names).toEqual(['track', 'my.route', 'route']);
         expect((await loadFile(source('x.gpx', gpx('Own name'))))?.metadata.name).toBe('Own name');
@@ -99,7 +104,12 @@ describe('loading files', { timeout: 60_000 }, () => {
     it('loads readable files in one step, reports the others by name, selects the first and records the load', async () => {
         await open();
         const step = await position();
-        const ids = await loadFiles([source('a.gpx', gpx('A')), source('notes.txt', 'not gpx at all'), source('empty.gpx', ''), source('c.gpx', gpx('C'))]);
+        const ids = await loadFiles([
+            source('a.gpx', gpx('A')),
+            source('notes.txt', 'not gpx at all'),
+            source('empty.gpx', ''),
+            source('c.gpx', gpx('C')),
+        ]);
         await settled();
         expect(summary()).toEqual(['A|2', 'C|2']);
         expect(ids).toEqual(['gpx-0', 'gpx-1']);
@@ -129,8 +139,14 @@ describe('loading files', { timeout: 60_000 }, () => {
             .filter((name) => name.endsWith('.gpx'))
             .sort()
             .map((name) => source(name, new Uint8Array(readFileSync(resolve(realGPXDir, name)))));
-        const latin1 = source('latin1-accents.gpx', new Uint8Array(readFileSync(resolve(here, 'fixtures/latin1-accents.gpx'))));
-        const broken = source('broken.gpx', new TextDecoder().decode(readFileSync(resolve(realGPXDir, real[0].name))).slice(0, 300));
+        const latin1 = source(
+            'latin1-accents.gpx',
+            new Uint8Array(readFileSync(resolve(here, 'fixtures/latin1-accents.gpx'))),
+        );
+        const broken = source(
+            'broken.gpx',
+            new TextDecoder().decode(readFileSync(resolve(realGPXDir, real[0].name))).slice(0, 300),
+        );
         const ids = await loadFiles([...real.slice(0, 3), broken, ...real.slice(3), latin1]);
         await settled();
         expect(ids).toHaveLength(real.length + 1);
@@ -141,14 +157,18 @@ describe('loading files', { timeout: 60_000 }, () => {
         expect(accented.metadata.name).toBe('Étape à Besançon');
         expect(accented.trk[0].name).toBe('Montée de la Citadelle, côte à 12 %');
         expect(accented.wpt[0].name).toBe('Café du Pont');
-        const unicode = fileActionManager.documents.get(ids[real.findIndex((file) => file.name === 'unicode_with_bom.gpx')])!;
+        const unicode = fileActionManager.documents.get(
+            ids[real.findIndex((file) => file.name === 'unicode_with_bom.gpx')],
+        )!;
         expect(unicode.getNumberOfTrackPoints() + unicode.wpt.length).toBeGreaterThan(0);
     });
 });
 
 describe('new files', { timeout: 30_000 }, () => {
     it('numbers a new file one past the largest new-file number in use', async () => {
-        expect(newGPXFile(['New file 2', 'New file 7', 'New file', 'New file draft', 'Other 9']).metadata.name).toBe('New file 8');
+        expect(newGPXFile(['New file 2', 'New file 7', 'New file', 'New file draft', 'Other 9']).metadata.name).toBe(
+            'New file 8',
+        );
         expect(newGPXFile([]).metadata.name).toBe('New file 1');
         const file = newGPXFile([]);
         expect(file.trk).toHaveLength(1);

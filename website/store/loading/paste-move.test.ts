@@ -30,8 +30,20 @@ afterEach(async () => {
 /** A: four tracks (2, 3, 4, 5 points; track 1 named "ta1") and waypoints a0..a2; B: four tracks and b0..b2. */
 async function openSample(): Promise<void> {
     store = await openProgramStore(freshDatabase(), [
-        documentOf('gpx-0', 'A', [{ segments: [2] }, { name: 'ta1', segments: [3] }, { segments: [4] }, { segments: [5] }], ['a0', 'a1', 'a2'], 1),
-        documentOf('gpx-1', 'B', [{ segments: [6] }, { segments: [7] }, { segments: [8] }, { segments: [9] }], ['b0', 'b1', 'b2'], 2),
+        documentOf(
+            'gpx-0',
+            'A',
+            [{ segments: [2] }, { name: 'ta1', segments: [3] }, { segments: [4] }, { segments: [5] }],
+            ['a0', 'a1', 'a2'],
+            1,
+        ),
+        documentOf(
+            'gpx-1',
+            'B',
+            [{ segments: [6] }, { segments: [7] }, { segments: [8] }, { segments: [9] }],
+            ['b0', 'b1', 'b2'],
+            2,
+        ),
     ]);
     await settled();
 }
@@ -220,7 +232,12 @@ describe('moving', { timeout: 30_000 }, () => {
     it('gives up a move whose part has no place, removing nothing', async () => {
         await openSample();
         expect(
-            await moveItems(new ListFileItem(A), new ListFileItem(B), [new ListTrackItem(A, 0)], [new ListWaypointItem(B, 0)]),
+            await moveItems(
+                new ListFileItem(A),
+                new ListFileItem(B),
+                [new ListTrackItem(A, 0)],
+                [new ListWaypointItem(B, 0)],
+            ),
         ).toBe(false);
         await settled();
         expect(summary()).toEqual(BEFORE);

@@ -40,14 +40,16 @@ function pasteTargets(items: ListItem[], target: ListItem, insertion: number | u
                 return new ListTrackItem(fileId, (insertion ?? file.trk.length) + k);
             }
             if (item.level === ListLevel.WAYPOINTS) return new ListWaypointsItem(fileId);
-            if (item.level === ListLevel.WAYPOINT) return new ListWaypointItem(fileId, (insertion ?? file.wpt.length) + k);
+            if (item.level === ListLevel.WAYPOINT)
+                return new ListWaypointItem(fileId, (insertion ?? file.wpt.length) + k);
         } else if (target instanceof ListTrackItem) {
             const track = file.trk[target.trackIndex];
             if (item.level === ListLevel.SEGMENT && track) {
                 return new ListTrackSegmentItem(fileId, target.trackIndex, (insertion ?? track.trkseg.length) + k);
             }
         } else if (target instanceof ListWaypointsItem) {
-            if (item.level === ListLevel.WAYPOINT) return new ListWaypointItem(fileId, (insertion ?? file.wpt.length) + k);
+            if (item.level === ListLevel.WAYPOINT)
+                return new ListWaypointItem(fileId, (insertion ?? file.wpt.length) + k);
         }
         return undefined;
     });

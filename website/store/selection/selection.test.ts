@@ -147,7 +147,9 @@ describe('the selection follows changes', () => {
     it('keeps items of a changed track whose segments moved', async () => {
         await open(fileWith('gpx-0', 1, 3));
         selection.set([new ListTrackSegmentItem('gpx-0', 0, 2)]);
-        await fileActionManager.applyToFile('gpx-0', (file) => file.replaceTrackSegments(0, 0, -1, [new TrackSegment()]));
+        await fileActionManager.applyToFile('gpx-0', (file) =>
+            file.replaceTrackSegments(0, 0, -1, [new TrackSegment()]),
+        );
         expect(selectedIds()).toEqual(['gpx-0-track-0--3']);
     });
 
@@ -190,9 +192,17 @@ describe('selection commands', () => {
     });
 
     it.each([
-        ['a segment: all segments of its track only', new ListTrackSegmentItem('gpx-0', 1, 0), ['gpx-0-track-1--0', 'gpx-0-track-1--1']],
+        [
+            'a segment: all segments of its track only',
+            new ListTrackSegmentItem('gpx-0', 1, 0),
+            ['gpx-0-track-1--0', 'gpx-0-track-1--1'],
+        ],
         ['nothing: every open file', undefined, ['gpx-0', 'gpx-1']],
-        ['a waypoint: every waypoint of its file', new ListWaypointItem('gpx-0', 0), ['gpx-0-waypoint-0', 'gpx-0-waypoint-1']],
+        [
+            'a waypoint: every waypoint of its file',
+            new ListWaypointItem('gpx-0', 0),
+            ['gpx-0-waypoint-0', 'gpx-0-waypoint-1'],
+        ],
         ['the waypoint group: every waypoint group', new ListWaypointsItem('gpx-0'), ['gpx-0-waypoints']],
     ])('selectAll with %s', async (_name, item, expected) => {
         await open(fileWith('gpx-0', 2, 2, 2), fileWith('gpx-1', 1));

@@ -140,7 +140,9 @@ export class SelectionStore implements Readable<SelectionTree> {
             file?.trk.forEach((_, index) => items.push(new ListTrackItem(last.fileId, index)));
         } else if (last instanceof ListTrackSegmentItem) {
             const track = fileStateCollection.getFile(last.fileId)?.trk[last.trackIndex];
-            track?.trkseg.forEach((_, index) => items.push(new ListTrackSegmentItem(last.fileId, last.trackIndex, index)));
+            track?.trkseg.forEach((_, index) =>
+                items.push(new ListTrackSegmentItem(last.fileId, last.trackIndex, index)),
+            );
         } else if (last instanceof ListWaypointItem) {
             const file = fileStateCollection.getFile(last.fileId);
             file?.wpt.forEach((_, index) => items.push(new ListWaypointItem(last.fileId, index)));
@@ -215,7 +217,8 @@ export class SelectionStore implements Readable<SelectionTree> {
         } else if (first instanceof ListTrackSegmentItem && last instanceof ListTrackSegmentItem) {
             const count = fileStateCollection.getFile(first.fileId)?.trk[first.trackIndex]?.trkseg.length ?? 0;
             const index = forward ? last.segmentIndex + 1 : first.segmentIndex - 1;
-            if (index >= 0 && index < count) candidate = new ListTrackSegmentItem(first.fileId, first.trackIndex, index);
+            if (index >= 0 && index < count)
+                candidate = new ListTrackSegmentItem(first.fileId, first.trackIndex, index);
         } else if (first instanceof ListWaypointItem && last instanceof ListWaypointItem) {
             const count = fileStateCollection.getFile(first.fileId)?.wpt.length ?? 0;
             const index = forward ? last.waypointIndex + 1 : first.waypointIndex - 1;

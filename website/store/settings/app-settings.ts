@@ -9,14 +9,7 @@ export type TemperatureUnits = 'celsius' | 'fahrenheit';
 export type AdditionalDataset = 'speed' | 'hr' | 'cad' | 'atemp' | 'power';
 export type ElevationFill = 'slope' | 'surface' | 'highway' | undefined;
 export type RoutingProfile =
-    | 'bike'
-    | 'racing_bike'
-    | 'gravel_bike'
-    | 'mountain_bike'
-    | 'foot'
-    | 'motorcycle'
-    | 'water'
-    | 'railway';
+    'bike' | 'racing_bike' | 'gravel_bike' | 'mountain_bike' | 'foot' | 'motorcycle' | 'water' | 'railway';
 export type StreetViewSource = 'mapillary' | 'google';
 
 /** The width is fixed once, when the settings are created: wider lines are easier to touch on small screens. */
@@ -29,7 +22,11 @@ function basemapSetting(key: string): Setting<string> {
 }
 
 /** A layer tree that always comes back in the catalogue's shape. */
-function layerTreeSetting(key: string, defaultValue: LayerTree, reference: LayerTree = defaultValue): Setting<LayerTree> {
+function layerTreeSetting(
+    key: string,
+    defaultValue: LayerTree,
+    reference: LayerTree = defaultValue,
+): Setting<LayerTree> {
     return new Setting(key, defaultValue, layerTreeValidator(reference));
 }
 
@@ -40,7 +37,11 @@ function createAppSettings() {
             'metric',
             oneOf<DistanceUnits>(['metric', 'imperial', 'nautical'], 'metric'),
         ),
-        velocityUnits: new Setting<VelocityUnits>('velocityUnits', 'speed', oneOf<VelocityUnits>(['speed', 'pace'], 'speed')),
+        velocityUnits: new Setting<VelocityUnits>(
+            'velocityUnits',
+            'speed',
+            oneOf<VelocityUnits>(['speed', 'pace'], 'speed'),
+        ),
         temperatureUnits: new Setting<TemperatureUnits>(
             'temperatureUnits',
             'celsius',
@@ -84,7 +85,11 @@ function createAppSettings() {
             catalogue.defaultOverpassQueries,
             layerTreeValidator(catalogue.overpassTree),
         ),
-        selectedOverpassTree: layerTreeSetting('selectedOverpassTree', catalogue.defaultOverpassTree, catalogue.overpassTree),
+        selectedOverpassTree: layerTreeSetting(
+            'selectedOverpassTree',
+            catalogue.defaultOverpassTree,
+            catalogue.overpassTree,
+        ),
         opacities: new Setting<Record<string, number>>('opacities', catalogue.defaultOpacities),
         customLayers: new Setting<Record<string, unknown>>('customLayers', {}),
         customBasemapOrder: new Setting<string[]>('customBasemapOrder', []),

@@ -14,11 +14,18 @@ export function sampleFile(id: string, name: string, points = 3, waypoints = 0):
         trk: [
             {
                 trkseg: [
-                    { trkpt: Array.from({ length: points }, (_, i) => ({ attributes: { lat: 45 + i * 0.001, lon: 6 } })) },
+                    {
+                        trkpt: Array.from({ length: points }, (_, i) => ({
+                            attributes: { lat: 45 + i * 0.001, lon: 6 },
+                        })),
+                    },
                 ],
             },
         ],
-        wpt: Array.from({ length: waypoints }, (_, i) => ({ attributes: { lat: 45, lon: 6 + i * 0.001 }, name: `w${i}` })),
+        wpt: Array.from({ length: waypoints }, (_, i) => ({
+            attributes: { lat: 45, lon: 6 + i * 0.001 },
+            name: `w${i}`,
+        })),
     });
     file._data.id = id;
     return file;
@@ -62,7 +69,8 @@ export async function untilLoaded(store: OpenStore): Promise<void> {
     await until(() => {
         let all = true;
         store.collection.subscribe((files) => {
-            for (const [id, state] of files) if (!state.file || store.manager.documents.get(id) !== state.file) all = false;
+            for (const [id, state] of files)
+                if (!state.file || store.manager.documents.get(id) !== state.file) all = false;
         })();
         return all;
     }, 'documents delivered');

@@ -19,7 +19,8 @@ export const realFile = (name: string): GPXText => ({ name, text: readFileSync(j
 export async function dropFiles(page: Page, files: GPXText[]): Promise<void> {
     await page.evaluate((entries) => {
         const transfer = new DataTransfer();
-        for (const { name, text } of entries) transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        for (const { name, text } of entries)
+            transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
         window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
         document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
     }, files);
@@ -33,7 +34,11 @@ export async function dropFilesAndWaitForFit(page: Page, files: GPXText[]): Prom
 }
 
 /** The editor page of the site, in a fresh profile, with the files dropped on it. */
-export async function openEditorWith(browser: Browser, files: GPXText[], options: BrowserContextOptions = {}): Promise<Page> {
+export async function openEditorWith(
+    browser: Browser,
+    files: GPXText[],
+    options: BrowserContextOptions = {},
+): Promise<Page> {
     const { page } = await openPage(browser, {
         baseURL: inject('siteUrl'),
         viewport: { width: 1280, height: 800 },

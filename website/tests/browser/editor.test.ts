@@ -14,7 +14,11 @@ const fixture = (name: string) => readFileSync(join(realGPXDir, name), 'utf8');
 const bed = useBrowser();
 
 async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[] }> {
-    const opened = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+    const opened = await openPage(bed.browser, {
+        baseURL: siteUrl,
+        viewport: { width: 1280, height: 800 },
+        acceptDownloads: true,
+    });
     await opened.page.goto(path);
     await opened.page.locator('[data-page="editor"] header').waitFor();
     return opened;
@@ -50,12 +54,15 @@ async function readDownload(download: Awaited<ReturnType<typeof exportAllDownloa
 }
 
 const pointsOf = (text: string) =>
-    parseGPX(text).trk.flatMap((track) => track.trkseg.flatMap((segment) => segment.trkpt.map((point) => [point.getLatitude(), point.getLongitude()])));
+    parseGPX(text).trk.flatMap((track) =>
+        track.trkseg.flatMap((segment) => segment.trkpt.map((point) => [point.getLatitude(), point.getLongitude()])),
+    );
 
 describe('editor page', () => {
     it('lays out the menu bar, map, resizable panels and notifications', async () => {
         const { page, errors } = await openEditor('/app?ids=' + encodeURIComponent('["../../etc/passwd"]'));
-        for (const label of ['File', 'Edit', 'View', 'Settings']) await expect.poll(() => menu(page, label).count()).toBe(1);
+        for (const label of ['File', 'Edit', 'View', 'Settings'])
+            await expect.poll(() => menu(page, label).count()).toBe(1);
         await page.locator('#map canvas').waitFor();
         // A drive id that is no id is never fetched; the user is told.
         await expect.poll(() => page.locator('[data-sonner-toast]').innerText()).toContain('../../etc/passwd');
@@ -79,7 +86,9 @@ describe('editor page', () => {
             .toBe(60);
         await page.mouse.move(box.x + 50, box.y - 600);
         await page.mouse.up();
-        await expect.poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(300);
+        await expect
+            .poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight))
+            .toBe(300);
 
         // The file tree's resizer appears with the tree and keeps the stored width within 100..400.
         expect(await page.locator('[data-resizer="col"]').count()).toBe(0);
@@ -97,7 +106,9 @@ describe('editor page', () => {
         await page.reload();
         await page.locator('[data-file-tree]').waitFor();
         await expect.poll(() => page.locator('[data-file-tree]').evaluate((element) => element.clientWidth)).toBe(100);
-        await expect.poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight)).toBe(300);
+        await expect
+            .poll(() => page.locator('[data-bottom-panel]').evaluate((element) => element.clientHeight))
+            .toBe(300);
         expect(errors).toEqual([]);
         await page.context().close();
     });
@@ -125,14 +136,21 @@ describe('editor page', () => {
         await page.keyboard.press('Control+l');
         const tree = page.locator('[data-file-tree]');
         const tracks = () =>
-            tree.evaluate((element) => [...element.querySelectorAll('[data-item]')].filter((item) => /^gpx-0-track-\d+$/.test(item.getAttribute('data-item')!)).length);
+            tree.evaluate(
+                (element) =>
+                    [...element.querySelectorAll('[data-item]')].filter((item) =>
+                        /^gpx-0-track-\d+$/.test(item.getAttribute('data-item')!),
+                    ).length,
+            );
         // The file's node opens on its tracks.
         await tree.locator('[data-chevron]').first().click();
         await expect.poll(tracks).toBe(8);
         const deleteEntry = () => page.getByRole('menuitem', { name: /^Delete(?! all)/ });
         const selectSecondTrack = async () => {
             await tree.locator('[data-item="gpx-0-track-1"]').click();
-            await expect.poll(() => tree.locator('[data-item="gpx-0-track-1"]').getAttribute('data-selected')).toBe('true');
+            await expect
+                .poll(() => tree.locator('[data-item="gpx-0-track-1"]').getAttribute('data-selected'))
+                .toBe('true');
         };
 
         await selectSecondTrack();
@@ -198,11 +216,15 @@ describe('editor page', () => {
     it('exports every file as a zip that parses back to the same tracks, under safe names', async () => {
         const { page, errors } = await openEditor();
         const source = fixture('Mojstrovka.gpx');
-        const named = (name: string) => source.replace(/<metadata>[\s\S]*?<\/metadata>|(?=<trk>)/, `<metadata><name>${name}</name></metadata>`);
+        const named = (name: string) =>
+            source.replace(/<metadata>[\s\S]*?<\/metadata>|(?=<trk>)/, `<metadata><name>${name}</name></metadata>`);
         const hostile = ['../../etc/passwd', 'CON', 'Route', 'route', 'a\\b:c*?', '..'];
         await dropFiles(
             page,
-            hostile.map((name, index) => ({ name: `file${index}.gpx`, text: named(name.replace(/&/g, '&amp;').replace(/</g, '&lt;')) })),
+            hostile.map((name, index) => ({
+                name: `file${index}.gpx`,
+                text: named(name.replace(/&/g, '&amp;').replace(/</g, '&lt;')),
+            })),
         );
         await expect.poll(() => filesOpen(page)).toBe(true);
         const download = await exportAllDownload(page);
@@ -246,7 +268,11 @@ describe('editor page', () => {
         const context = await bed.browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         const page = await context.newPage();
         await page.route('**/files/route.gpx?token=1', (route) =>
-            route.fulfill({ status: 200, contentType: 'application/gpx+xml', body: fixture('around-visnjan-with-car.gpx') }),
+            route.fulfill({
+                status: 200,
+                contentType: 'application/gpx+xml',
+                body: fixture('around-visnjan-with-car.gpx'),
+            }),
         );
         await page.goto('/app?files=' + encodeURIComponent(JSON.stringify([siteUrl + '/files/route.gpx?token=1'])));
         await page.locator('[data-page="editor"] header').waitFor();
@@ -288,7 +314,8 @@ describe('keyboard shortcuts', () => {
             document.body.append(input);
             (window as unknown as { prevented: boolean[] }).prevented = [];
             window.addEventListener('keydown', (event) => {
-                if (!['Control', 'Meta', 'Shift'].includes(event.key)) (window as unknown as { prevented: boolean[] }).prevented.push(event.defaultPrevented);
+                if (!['Control', 'Meta', 'Shift'].includes(event.key))
+                    (window as unknown as { prevented: boolean[] }).prevented.push(event.defaultPrevented);
             });
         });
         const seen: [string, boolean, boolean][] = [];
@@ -300,7 +327,9 @@ describe('keyboard shortcuts', () => {
             await page.keyboard.press(keys);
             await page.locator('#typing').focus();
             await page.keyboard.press(keys);
-            const [outside, inField] = await page.evaluate(() => (window as unknown as { prevented: boolean[] }).prevented);
+            const [outside, inField] = await page.evaluate(
+                () => (window as unknown as { prevented: boolean[] }).prevented,
+            );
             seen.push([keys, outside, inField]);
         }
         expect(seen).toEqual(shortcutRows);

@@ -54,10 +54,15 @@ function storeSetting(page: Page, key: string, value: LayerTree): Promise<void> 
 }
 
 const extensionGroup = async (page: Page, key: string, group: string) =>
-    Object.keys(((((await storedSetting(page, key)) ?? {}).overlays as LayerTree | undefined)?.[group] as LayerTree | undefined) ?? {});
+    Object.keys(
+        ((((await storedSetting(page, key)) ?? {}).overlays as LayerTree | undefined)?.[group] as
+            LayerTree | undefined) ?? {},
+    );
 
 const extensionIds = (tree: LayerTree | undefined): string[] =>
-    Object.entries(tree ?? {}).flatMap(([key, value]) => (typeof value === 'object' ? extensionIds(value) : key.startsWith('extension-') ? [key] : []));
+    Object.entries(tree ?? {}).flatMap(([key, value]) =>
+        typeof value === 'object' ? extensionIds(value) : key.startsWith('extension-') ? [key] : [],
+    );
 
 async function openReadyEditor(page: Page): Promise<void> {
     await page.goto('/app');
@@ -75,7 +80,10 @@ const overlay = (id: string, extra: Record<string, unknown> = {}) => ({
 
 describe('browser-extension interface', () => {
     it('adds, orders and removes overlays; refuses hostile records; leaves nothing in the settings after a reload', async () => {
-        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: siteUrl,
+            viewport: { width: 1280, height: 800 },
+        });
         await openReadyEditor(page);
 
         const property = await page.evaluate(() => {
@@ -122,47 +130,74 @@ describe('browser-extension interface', () => {
         ]);
         const registeredAfterRefusals = await page.evaluate(() => {
             let isFromExtension!: (id: string) => boolean;
-            (window as any).tramvale.isLayerFromExtension.subscribe((f: typeof isFromExtension) => (isFromExtension = f))();
+            (window as any).tramvale.isLayerFromExtension.subscribe(
+                (f: typeof isFromExtension) => (isFromExtension = f),
+            )();
             return ['extension-a', 'extension-constructor', 'extension-prototype'].some((id) => isFromExtension(id));
         });
         expect(registeredAfterRefusals).toBe(false);
         expect(extensionIds(await storedSetting(page, 'selectedOverlayTree'))).toEqual([]);
 
         // Three overlays: offered under the extension's group, hidden, the caller's records untouched.
-        const registered = await page.evaluate((records) => {
-            const api = (window as any).tramvale;
-            for (const record of records) api.addOrUpdateOverlay(record);
-            let isFromExtension!: (id: string) => boolean;
-            let nameOf!: (id: string) => string;
-            api.isLayerFromExtension.subscribe((f: typeof isFromExtension) => (isFromExtension = f))();
-            api.getLayerName.subscribe((f: typeof nameOf) => (nameOf = f))();
-            return {
-                ids: records.map((record) => record.id),
-                fromExtension: ['extension-a', 'extension-b', 'extension-c', 'slopeAngle'].map((id) => isFromExtension(id)),
-                name: nameOf('extension-b'),
-                prototypeClean: Object.keys(Object.prototype).length === 0 && !('extension-a' in {}),
-            };
-        }, [overlay('a'), overlay('b'), overlay('c', { tileUrls: ['https://tiles.trail-tools.test/512/{z}/{x}/{y}.png'], maxZoom: 16 })]);
-        expect(registered).toEqual({ ids: ['a', 'b', 'c'], fromExtension: [true, true, true, false], name: 'Trail overlay b', prototypeClean: true });
-        await expect.poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools')).toEqual(['extension-a', 'extension-b', 'extension-c']);
-        await expect.poll(async () => ((await storedSetting(page, 'currentOverlays'))?.overlays as LayerTree)['Trail Tools']).toEqual({
-            'extension-a': false,
-            'extension-b': false,
-            'extension-c': false,
+        const registered = await page.evaluate(
+            (records) => {
+                const api = (window as any).tramvale;
+                for (const record of records) api.addOrUpdateOverlay(record);
+                let isFromExtension!: (id: string) => boolean;
+                let nameOf!: (id: string) => string;
+                api.isLayerFromExtension.subscribe((f: typeof isFromExtension) => (isFromExtension = f))();
+                api.getLayerName.subscribe((f: typeof nameOf) => (nameOf = f))();
+                return {
+                    ids: records.map((record) => record.id),
+                    fromExtension: ['extension-a', 'extension-b', 'extension-c', 'slopeAngle'].map((id) =>
+                        isFromExtension(id),
+                    ),
+                    name: nameOf('extension-b'),
+                    prototypeClean: Object.keys(Object.prototype).length === 0 && !('extension-a' in {}),
+                };
+            },
+            [
+                overlay('a'),
+                overlay('b'),
+                overlay('c', { tileUrls: ['https://tiles.trail-tools.test/512/{z}/{x}/{y}.png'], maxZoom: 16 }),
+            ],
+        );
+        expect(registered).toEqual({
+            ids: ['a', 'b', 'c'],
+            fromExtension: [true, true, true, false],
+            name: 'Trail overlay b',
+            prototypeClean: true,
         });
+        await expect
+            .poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools'))
+            .toEqual(['extension-a', 'extension-b', 'extension-c']);
+        await expect
+            .poll(async () => ((await storedSetting(page, 'currentOverlays'))?.overlays as LayerTree)['Trail Tools'])
+            .toEqual({
+                'extension-a': false,
+                'extension-b': false,
+                'extension-c': false,
+            });
 
         await page.evaluate(() => (window as any).tramvale.updateOverlaysOrder(['c', 'nope', 'a']));
-        await expect.poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools')).toEqual(['extension-b', 'extension-c', 'extension-a']);
+        await expect
+            .poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools'))
+            .toEqual(['extension-b', 'extension-c', 'extension-a']);
 
         await page.evaluate(() => (window as any).tramvale.filterOverlays(['a', 'c']));
-        await expect.poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools')).toEqual(['extension-c', 'extension-a']);
-        await expect.poll(() => extensionGroup(page, 'currentOverlays', 'Trail Tools')).toEqual(['extension-a', 'extension-c']);
+        await expect
+            .poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools'))
+            .toEqual(['extension-c', 'extension-a']);
+        await expect
+            .poll(() => extensionGroup(page, 'currentOverlays', 'Trail Tools'))
+            .toEqual(['extension-a', 'extension-c']);
 
         // A run that ended without unloading left an id behind; the next load drops it as well.
         await storeSetting(page, 'previousOverlays', { overlays: { 'Trail Tools': { 'extension-stale': true } } });
         await page.reload();
         await openReadyEditor(page);
-        for (const key of OVERLAY_SETTINGS) await expect.poll(async () => extensionIds(await storedSetting(page, key))).toEqual([]);
+        for (const key of OVERLAY_SETTINGS)
+            await expect.poll(async () => extensionIds(await storedSetting(page, key))).toEqual([]);
         expect(await page.evaluate(() => typeof (window as any).tramvale.addOrUpdateOverlay)).toBe('function');
         // Registering again after the reload works as on the first load.
         await page.evaluate((record) => (window as any).tramvale.addOrUpdateOverlay(record), overlay('a'));

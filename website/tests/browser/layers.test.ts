@@ -37,7 +37,14 @@ async function answerMapServices(page: Page): Promise<string[]> {
                     contentType: 'application/json',
                     body: JSON.stringify({
                         version: 8,
-                        sources: { [name]: { type: 'raster', tiles: [`https://basemap.test/${name}/{z}/{x}/{y}.png`], tileSize: 256, attribution: `${name} credit` } },
+                        sources: {
+                            [name]: {
+                                type: 'raster',
+                                tiles: [`https://basemap.test/${name}/{z}/{x}/{y}.png`],
+                                tileSize: 256,
+                                attribution: `${name} credit`,
+                            },
+                        },
                         layers: [{ id: name, type: 'raster', source: name }],
                     }),
                 });
@@ -77,7 +84,8 @@ async function expand(page: Page, scope: string, ...paths: string[]): Promise<vo
 }
 
 const overlayPath = ['overlays', 'overlays.world', 'overlays.world.waymarked_trails'];
-const requestedSince = (requested: string[], from: number, pattern: RegExp) => requested.slice(from).some((url) => pattern.test(url));
+const requestedSince = (requested: string[], from: number, pattern: RegExp) =>
+    requested.slice(from).some((url) => pattern.test(url));
 
 /** The colour of the map's middle as drawn. */
 async function mapColour(page: Page): Promise<Rgb> {
@@ -88,7 +96,8 @@ async function mapColour(page: Page): Promise<Rgb> {
     return [png.data[0], png.data[1], png.data[2]];
 }
 
-const near = (colour: Rgb, expected: Rgb, tolerance = 24) => colour.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
+const near = (colour: Rgb, expected: Rgb, tolerance = 24) =>
+    colour.every((value, i) => Math.abs(value - expected[i]) <= tolerance);
 
 async function openLayerSettings(page: Page, section: string): Promise<void> {
     await page.keyboard.press('Escape');
@@ -135,7 +144,15 @@ describe('layer control', () => {
         await page.reload();
         await page.locator('[data-layer-control]').waitFor();
         await openControl(page);
-        await expand(page, '[data-layer-control]', 'basemaps', 'basemaps.world', ...overlayPath, 'points_of_interest', 'points_of_interest.food');
+        await expand(
+            page,
+            '[data-layer-control]',
+            'basemaps',
+            'basemaps.world',
+            ...overlayPath,
+            'points_of_interest',
+            'points_of_interest.food',
+        );
         await expect.poll(() => page.getByRole('radio', { name: 'OpenTopoMap' }).isChecked()).toBe(true);
         expect(await page.getByRole('checkbox', { name: 'Hiking' }).isChecked()).toBe(true);
         expect(await page.getByRole('checkbox', { name: 'Bakery' }).isChecked()).toBe(true);
@@ -150,7 +167,11 @@ describe('layer control', () => {
     });
 
     it('ignores the tap that opens it on a touch screen', async () => {
-        const context = await bed.browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 }, hasTouch: true });
+        const context = await bed.browser.newContext({
+            baseURL: siteUrl,
+            viewport: { width: 1280, height: 800 },
+            hasTouch: true,
+        });
         const page = await context.newPage();
         await answerMapServices(page);
         await page.goto('/app');
@@ -159,12 +180,18 @@ describe('layer control', () => {
         await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
         await page.locator('[data-layer-control="open"]').waitFor();
         // The panel unfolded under the finger, but the tap did not reach the group title it now covers.
-        expect(await page.locator('[data-layer-control] [data-tree-node="root.basemaps"] [data-chevron]').getAttribute('aria-expanded')).toBe('false');
+        expect(
+            await page
+                .locator('[data-layer-control] [data-tree-node="root.basemaps"] [data-chevron]')
+                .getAttribute('aria-expanded'),
+        ).toBe('false');
         // A tap outside closes it once the opening tap is over.
-        await expect.poll(async () => {
-            await page.touchscreen.tap(400, 400);
-            return page.locator('[data-layer-control="closed"]').count();
-        }).toBe(1);
+        await expect
+            .poll(async () => {
+                await page.touchscreen.tap(400, 400);
+                return page.locator('[data-layer-control="closed"]').count();
+            })
+            .toBe(1);
         await context.close();
     });
 });

@@ -10,7 +10,8 @@ type Catalogue = { metadata: Record<string, string>; page_not_found: string; men
 const catalogue = (code: string): Catalogue =>
     JSON.parse(readFileSync(fileURLToPath(new URL(`../../locales/${code}.json`, import.meta.url)), 'utf8'));
 const capitalised = (text: string) => text.charAt(0).toUpperCase() + text.slice(1);
-const titleOf = (code: string, section: string) => `${capitalised(catalogue(code).metadata[`${section}_title`])} | Tramvale`;
+const titleOf = (code: string, section: string) =>
+    `${capitalised(catalogue(code).metadata[`${section}_title`])} | Tramvale`;
 
 const siteUrl = inject('siteUrl');
 const desktopUrl = inject('desktopUrl');
@@ -51,7 +52,9 @@ describe.each([
         const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
-        const data = page.waitForResponse((response) => new URL(response.url()).pathname === `${prefix}/help/__data.json`);
+        const data = page.waitForResponse(
+            (response) => new URL(response.url()).pathname === `${prefix}/help/__data.json`,
+        );
         await page.locator('nav a', { hasText: siteMessages[code as 'en' | 'es']!.help }).click();
         expect((await data).status()).toBe(200);
         await expect.poll(() => page.title()).toBe(titleOf(code, 'help'));

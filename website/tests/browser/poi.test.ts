@@ -24,11 +24,17 @@ async function answerOutsideServices(page: Page): Promise<void> {
         async (route: Route) => {
             const url = new URL(route.request().url());
             if (url.pathname.endsWith('/api/interpreter')) {
-                const response = await route.fetch({ url: `${bed.services.origin}/overpass/api/interpreter${url.search}` });
+                const response = await route.fetch({
+                    url: `${bed.services.origin}/overpass/api/interpreter${url.search}`,
+                });
                 return route.fulfill({ response });
             }
             if (url.pathname.startsWith('/styles/')) {
-                const style = { version: 8, sources: {}, layers: [{ id: 'land', type: 'background', paint: { 'background-color': '#e8ecd8' } }] };
+                const style = {
+                    version: 8,
+                    sources: {},
+                    layers: [{ id: 'land', type: 'background', paint: { 'background-color': '#e8ecd8' } }],
+                };
                 return route.fulfill({ contentType: 'application/json', body: JSON.stringify(style) });
             }
             return route.fulfill({ status: 404, body: '' });
@@ -39,7 +45,11 @@ async function answerOutsideServices(page: Page): Promise<void> {
 describe('points of interest on the editor page', () => {
     it('shows the water points chosen in the layer control and adds one to the open file as a waypoint', async () => {
         const { services } = bed;
-        const { page, errors } = await openPage(bed.browser, { baseURL: inject('siteUrl'), viewport: { width: 1280, height: 800 }, acceptDownloads: true });
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: inject('siteUrl'),
+            viewport: { width: 1280, height: 800 },
+            acceptDownloads: true,
+        });
         await answerOutsideServices(page);
         await page.goto('/app');
         await page.locator('[data-page="editor"] header').waitFor();
@@ -59,8 +69,13 @@ describe('points of interest on the editor page', () => {
         await page.getByRole('checkbox', { name: 'Water', exact: true }).check();
         await page.mouse.move(300, 400);
         await page.locator('[data-layer-control="closed"]').waitFor();
-        await expect.poll(() => services.requests.filter((r) => r.url.startsWith('/overpass')).length, { timeout: 30_000 }).toBeGreaterThan(0);
-        const asked = new URL(services.requests.find((r) => r.url.startsWith('/overpass'))!.url, services.origin).searchParams.get('data');
+        await expect
+            .poll(() => services.requests.filter((r) => r.url.startsWith('/overpass')).length, { timeout: 30_000 })
+            .toBeGreaterThan(0);
+        const asked = new URL(
+            services.requests.find((r) => r.url.startsWith('/overpass'))!.url,
+            services.origin,
+        ).searchParams.get('data');
         expect(asked).toContain('nwr["amenity"="drinking_water"];');
 
         // Hovering the fountain shows its card once its icon is drawn.
@@ -76,12 +91,20 @@ describe('points of interest on the editor page', () => {
             )
             .toBe(1);
         await expect.poll(() => card.locator('.font-semibold').first().innerText()).toBe('Water');
-        expect(await card.locator('a[href^="https://en.wikipedia.org/wiki/"]').innerText()).toBe('ca:Font de Canaletes');
+        expect(await card.locator('a[href^="https://en.wikipedia.org/wiki/"]').innerText()).toBe(
+            'ca:Font de Canaletes',
+        );
         await page.screenshot({ path: screenshots + 'poi-card.png' });
 
         await card.getByRole('button', { name: 'Add point of interest to file' }).click();
         await expect
-            .poll(async () => (await exportedDocument(page)).wpt.map((waypoint) => [waypoint.name, waypoint.sym, waypoint.getLatitude()]))
+            .poll(async () =>
+                (await exportedDocument(page)).wpt.map((waypoint) => [
+                    waypoint.name,
+                    waypoint.sym,
+                    waypoint.getLatitude(),
+                ]),
+            )
             .toEqual([['Water', 'Drinking Water', 41.3978]]);
         expect(errors).toEqual([]);
         await page.context().close();

@@ -15,7 +15,8 @@ const metresAt = (value: number) => 0.1 * 10 ** (value / 20);
 function keptAt(value: number): number {
     const tolerance = metresAt(value);
     const points = parseGPX(text).trk[0].trkseg[0].trkpt;
-    return ramerDouglasPeucker(points, 0.1).filter((kept) => kept.distance === undefined || kept.distance >= tolerance).length;
+    return ramerDouglasPeucker(points, 0.1).filter((kept) => kept.distance === undefined || kept.distance >= tolerance)
+        .length;
 }
 
 const panel = '[data-reduce-panel]';
@@ -26,7 +27,9 @@ const toleranceText = (page: Page) => page.locator(panel).locator('div', { hasTe
 async function previewPixels(page: Page): Promise<number> {
     const box = (await page.locator('#map canvas').boundingBox())!;
     const left = 400;
-    const image = decode(await page.screenshot({ clip: { x: left, y: box.y, width: box.x + box.width - left, height: box.height } }));
+    const image = decode(
+        await page.screenshot({ clip: { x: left, y: box.y, width: box.x + box.width - left, height: box.height } }),
+    );
     let count = 0;
     for (let i = 0; i < image.data.length; i += image.channels) {
         if (image.data[i] >= 253 && image.data[i + 1] >= 253 && image.data[i + 2] >= 253) count++;
@@ -40,7 +43,8 @@ async function slideTo(page: Page, value: number): Promise<void> {
     await thumb.focus();
     const fromStart = value <= 50;
     await page.keyboard.press(fromStart ? 'Home' : 'End');
-    for (let i = 0; i < (fromStart ? value : 100 - value); i++) await page.keyboard.press(fromStart ? 'ArrowRight' : 'ArrowLeft');
+    for (let i = 0; i < (fromStart ? value : 100 - value); i++)
+        await page.keyboard.press(fromStart ? 'ArrowRight' : 'ArrowLeft');
     await expect.poll(() => thumb.getAttribute('aria-valuenow')).toBe(String(value));
 }
 

@@ -35,11 +35,17 @@ function storedLines(page: Page): Promise<Line[][]> {
                     request.onerror = () => reject(request.error);
                     request.onsuccess = () => {
                         db.close();
-                        type Stored = { trk: { trkseg: { trkpt: { attributes: { lat: number; lon: number } }[] }[] }[] };
+                        type Stored = {
+                            trk: { trkseg: { trkpt: { attributes: { lat: number; lon: number } }[] }[] }[];
+                        };
                         resolve(
                             (request.result as Stored[]).map((file) =>
                                 file.trk.flatMap((track) =>
-                                    track.trkseg.map((segment) => segment.trkpt.map((p) => [p.attributes.lat, p.attributes.lon] as [number, number])),
+                                    track.trkseg.map((segment) =>
+                                        segment.trkpt.map(
+                                            (p) => [p.attributes.lat, p.attributes.lon] as [number, number],
+                                        ),
+                                    ),
                                 ),
                             ),
                         );
@@ -72,7 +78,8 @@ async function openRoutingTool(page: Page): Promise<void> {
     await page.locator('[data-routing-panel]').waitFor();
 }
 
-const canvasCursor = (page: Page) => page.locator('#map canvas').evaluate((canvas) => (canvas as HTMLElement).style.cursor);
+const canvasCursor = (page: Page) =>
+    page.locator('#map canvas').evaluate((canvas) => (canvas as HTMLElement).style.cursor);
 
 /** Moves over the line until the temporary anchor is offered (the line is drawn anew after each change). */
 async function hoverUntilOffered(page: Page, at: { x: number; y: number }): Promise<void> {
@@ -96,7 +103,9 @@ async function drawRoute(page: Page, places: { x: number; y: number }[]): Promis
     for (const [index, place] of places.entries()) {
         const before = (await line(page)).length;
         await page.mouse.click(place.x, place.y);
-        await expect.poll(async () => (await line(page)).length, { timeout: 20_000 }).toBeGreaterThan(index === 0 ? 0 : before);
+        await expect
+            .poll(async () => (await line(page)).length, { timeout: 20_000 })
+            .toBeGreaterThan(index === 0 ? 0 : before);
     }
 }
 

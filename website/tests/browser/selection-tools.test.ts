@@ -2,7 +2,14 @@ import { parseGPX, type GPXFile } from 'gpx';
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { useBrowser } from './bed';
-import { dropFilesAndWaitForFit, exportedDocuments, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
+import {
+    dropFilesAndWaitForFit,
+    exportedDocuments,
+    openEditorWith,
+    openTool,
+    realFile,
+    type GPXText,
+} from './editor-page';
 
 // The generated landscape the loopback server's terrain tiles are drawn from (plain JavaScript, loaded
 // at run time so the type check of the site leaves it alone).
@@ -40,7 +47,9 @@ interface PointSpec {
 
 function gpxOf(points: PointSpec[], waypoints: PointSpec[] = []): string {
     const ele = (p: PointSpec) => (p.ele === undefined ? '' : `<ele>${p.ele}</ele>`);
-    const wpt = waypoints.map((p) => `<wpt lat="${p.lat}" lon="${p.lon}">${ele(p)}<name>${p.name}</name></wpt>`).join('');
+    const wpt = waypoints
+        .map((p) => `<wpt lat="${p.lat}" lon="${p.lon}">${ele(p)}<name>${p.name}</name></wpt>`)
+        .join('');
     const trkpt = points.map((p) => `<trkpt lat="${p.lat}" lon="${p.lon}">${ele(p)}</trkpt>`).join('');
     return `<?xml version="1.0" encoding="UTF-8"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">${wpt}<trk><trkseg>${trkpt}</trkseg></trk></gpx>`;
 }
@@ -189,7 +198,9 @@ describe('merge and extract tools', () => {
         await openTool(page, Tools.EXTRACT, '[data-tool="extract"]');
         const extractPanel = page.locator('[data-tool="extract"]');
         expect(await extractPanel.getByRole('button', { name: 'Extract' }).isDisabled()).toBe(true);
-        await expect.poll(() => extractPanel.locator('[data-help-note]').innerText()).toContain('items with multiple traces');
+        await expect
+            .poll(() => extractPanel.locator('[data-help-note]').innerText())
+            .toContain('items with multiple traces');
 
         await openTool(page, Tools.MERGE, '[data-tool="merge"]');
         const panel = page.locator('[data-tool="merge"]');
@@ -263,7 +274,9 @@ describe('elevation tool', () => {
         await page.locator('[data-item="gpx-0-waypoint-0"]').click();
         await expect.poll(() => button.isDisabled()).toBe(false);
         await button.click();
-        await expect.poll(async () => (await exportedDocuments(page))[0].wpt[0].ele).toBeCloseTo(height(0.0025, 0.01), -1);
+        await expect
+            .poll(async () => (await exportedDocuments(page))[0].wpt[0].ele)
+            .toBeCloseTo(height(0.0025, 0.01), -1);
         await page.context().close();
     });
 });

@@ -24,18 +24,27 @@ describe('site frame', () => {
             await expect.poll(() => nav.getByRole('link', { name: text('en', key), exact: true }).count()).toBe(1);
         }
         expect(await nav.getByRole('link', { name: text('en', 'open') }).getAttribute('href')).toBe('/app');
-        expect(await nav.getByRole('link', { name: text('en', 'open') }).getAttribute('data-sveltekit-reload')).not.toBeNull();
+        expect(
+            await nav.getByRole('link', { name: text('en', 'open') }).getAttribute('data-sveltekit-reload'),
+        ).not.toBeNull();
         expect(await page.locator('nav [aria-current="page"]').count()).toBe(0);
         // The footer stays dark in light mode.
-        expect(await page.locator('footer').evaluate((el) => getComputedStyle(el).backgroundColor)).toBe('rgb(15, 42, 51)');
+        expect(await page.locator('footer').evaluate((el) => getComputedStyle(el).backgroundColor)).toBe(
+            'rgb(15, 42, 51)',
+        );
         expect(await page.locator('footer h2').allTextContents()).toEqual(
             ['product', 'guides', 'contact'].map((key) => text('en', key)),
         );
-        expect(await page.locator('footer').getByRole('link', { name: text('en', 'merge_gpx') }).getAttribute('href')).toBe(
-            '/tools/merge-gpx-files',
-        );
+        expect(
+            await page
+                .locator('footer')
+                .getByRole('link', { name: text('en', 'merge_gpx') })
+                .getAttribute('href'),
+        ).toBe('/tools/merge-gpx-files');
         // Every link that opens a new tab keeps the opener and the referrer away from the other site.
-        for (const rel of await page.locator('a[target="_blank"]').evaluateAll((links) => links.map((l) => l.getAttribute('rel')))) {
+        for (const rel of await page
+            .locator('a[target="_blank"]')
+            .evaluateAll((links) => links.map((l) => l.getAttribute('rel')))) {
             expect(rel).toBe('noopener noreferrer');
         }
 
@@ -58,9 +67,9 @@ describe('site frame', () => {
         expect(await toggleIcon(page)).toContain('moon');
         const active = page.locator('nav [aria-current="page"]');
         expect(await active.textContent()).toContain(text('ca', 'windows'));
-        const hrefs = await page.locator('nav a[href^="/"], footer a[href^="/"]').evaluateAll((links) =>
-            links.map((l) => l.getAttribute('href')!),
-        );
+        const hrefs = await page
+            .locator('nav a[href^="/"], footer a[href^="/"]')
+            .evaluateAll((links) => links.map((l) => l.getAttribute('href')!));
         expect(hrefs.length).toBeGreaterThan(10);
         for (const href of hrefs) expect(href).toMatch(/^\/ca(\/|#|$)/);
         expect(await page.locator('footer h2').first().textContent()).toBe(text('ca', 'product'));
@@ -102,28 +111,31 @@ describe('install prompt', () => {
     it.each([
         ['the site navigation', '/', 'footer select'],
         ['the editor menu bar', '/app', '[data-page="editor"] header'],
-    ])('in %s, shows the button once the browser offers its prompt, and hides it after the answer', async (_, path, shown) => {
-        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
-        await page.goto(path);
-        await page.locator(shown).waitFor();
-        const button = page.getByRole('button', { name: text('en', 'install_long') });
-        expect(await button.count()).toBe(0);
-        const prevented = await page.evaluate(() => {
-            const event = Object.assign(new Event('beforeinstallprompt', { cancelable: true }), {
-                prompt: async () => {
-                    (window as unknown as { prompted: number }).prompted = 1;
-                },
-                userChoice: Promise.resolve({ outcome: 'accepted' }),
+    ])(
+        'in %s, shows the button once the browser offers its prompt, and hides it after the answer',
+        async (_, path, shown) => {
+            const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
+            await page.goto(path);
+            await page.locator(shown).waitFor();
+            const button = page.getByRole('button', { name: text('en', 'install_long') });
+            expect(await button.count()).toBe(0);
+            const prevented = await page.evaluate(() => {
+                const event = Object.assign(new Event('beforeinstallprompt', { cancelable: true }), {
+                    prompt: async () => {
+                        (window as unknown as { prompted: number }).prompted = 1;
+                    },
+                    userChoice: Promise.resolve({ outcome: 'accepted' }),
+                });
+                window.dispatchEvent(event);
+                return event.defaultPrevented;
             });
-            window.dispatchEvent(event);
-            return event.defaultPrevented;
-        });
-        expect(prevented).toBe(true);
-        await button.click();
-        await expect.poll(() => page.evaluate(() => (window as unknown as { prompted?: number }).prompted)).toBe(1);
-        await expect.poll(() => button.count()).toBe(0);
-        await page.context().close();
-    });
+            expect(prevented).toBe(true);
+            await button.click();
+            await expect.poll(() => page.evaluate(() => (window as unknown as { prompted?: number }).prompted)).toBe(1);
+            await expect.poll(() => button.count()).toBe(0);
+            await page.context().close();
+        },
+    );
 
     it('on iOS explains how to add the app to the home screen', async () => {
         const { page } = await openPage(bed.browser, {

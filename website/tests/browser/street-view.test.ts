@@ -27,10 +27,15 @@ async function serveFromFixtures(context: BrowserContext, host: string, below = 
     await context.route(`https://${host}/**`, async (route) => {
         const url = new URL(route.request().url());
         asked.push(url);
-        const reply = await fetch(bed.services.origin + below + url.pathname + url.search, { headers: await route.request().allHeaders() });
+        const reply = await fetch(bed.services.origin + below + url.pathname + url.search, {
+            headers: await route.request().allHeaders(),
+        });
         await route.fulfill({
             status: reply.status,
-            headers: { 'content-type': reply.headers.get('content-type') ?? 'application/octet-stream', 'access-control-allow-origin': '*' },
+            headers: {
+                'content-type': reply.headers.get('content-type') ?? 'application/octet-stream',
+                'access-control-allow-origin': '*',
+            },
             body: Buffer.from(await reply.arrayBuffer()),
         });
     });
@@ -42,7 +47,8 @@ async function mapCentre(page: Page): Promise<{ x: number; y: number }> {
     return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };
 }
 
-const cursor = (page: Page) => page.locator('#map canvas').evaluate((canvas) => (canvas as HTMLCanvasElement).style.cursor);
+const cursor = (page: Page) =>
+    page.locator('#map canvas').evaluate((canvas) => (canvas as HTMLCanvasElement).style.cursor);
 const toggle = (page: Page) => page.locator('.street-view-control button');
 
 async function pixel(page: Page, x: number, y: number): Promise<number[]> {
@@ -53,7 +59,10 @@ async function pixel(page: Page, x: number, y: number): Promise<number[]> {
 describe('street-level imagery', () => {
     it('shows the coverage of a fixture tile, asks with the token, and hovering an image points at it', async () => {
         const centre = tileCentre(14, 8456, 5828);
-        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: siteUrl,
+            viewport: { width: 1280, height: 800 },
+        });
         const asked = await serveFromFixtures(page.context(), 'tiles.mapillary.com');
         await page.goto(`/app#16/${centre.lat}/${centre.lng}`);
         await page.locator('#map canvas').waitFor();
@@ -63,7 +72,9 @@ describe('street-level imagery', () => {
         await toggle(page).click();
         await expect.poll(() => asked.some((url) => url.pathname.endsWith('/14/8456/5828'))).toBe(true);
         const tokens = new Set(asked.map((url) => url.searchParams.get('access_token')));
-        expect(tokens).toEqual(new Set([process.env.PUBLIC_MAPILLARY_TOKEN || 'MLY|0000000000000000|00000000000000000000000000000000']));
+        expect(tokens).toEqual(
+            new Set([process.env.PUBLIC_MAPILLARY_TOKEN || 'MLY|0000000000000000|00000000000000000000000000000000']),
+        );
         expect(asked.every((url) => url.pathname.startsWith('/maps/vtp/mly1_computed_public/2/'))).toBe(true);
 
         const { x, y } = await mapCentre(page);
@@ -83,8 +94,12 @@ describe('street-level imagery', () => {
         await page.mouse.move(x, y, { steps: 4 });
         await expect.poll(() => cursor(page)).toBe('pointer');
         await expect.poll(() => page.locator('[data-street-view-viewer].mapillary-viewer').count()).toBe(1);
-        await expect.poll(() => graphAsked.some((url) => url.searchParams.get('image_ids') === String(imageId(8456, 5828, 2)))).toBe(true);
-        await expect.poll(() => page.locator('[data-street-view-box]').getAttribute('class')).not.toContain('invisible');
+        await expect
+            .poll(() => graphAsked.some((url) => url.searchParams.get('image_ids') === String(imageId(8456, 5828, 2))))
+            .toBe(true);
+        await expect
+            .poll(() => page.locator('[data-street-view-box]').getAttribute('class'))
+            .not.toContain('invisible');
         // The box sits 10 px from the right and 44 px above the bottom of the map area, 40 % of its size.
         const area = (await page.locator('.map-area').boundingBox())!;
         const box = (await page.locator('[data-street-view-box]').boundingBox())!;
@@ -121,7 +136,11 @@ describe('street-level imagery', () => {
 
     it('with the other source, a click opens the panorama of the clicked place; crosshair only while on', async () => {
         const { page } = await openPage(bed.browser, { baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
-        await page.context().route('https://www.google.com/**', (route) => route.fulfill({ contentType: 'text/html', body: '<title>pano</title>' }));
+        await page
+            .context()
+            .route('https://www.google.com/**', (route) =>
+                route.fulfill({ contentType: 'text/html', body: '<title>pano</title>' }),
+            );
         await page.goto('/app#12/46.5/7.9');
         await page.locator('#map canvas').waitFor();
         await page.getByRole('menuitem', { name: 'Settings', exact: true }).click();

@@ -16,7 +16,9 @@ async function editorWith(...files: GPXText[]): Promise<Page> {
 
 /** Times of the first and last track point of the open file as the export writes it (ISO text). */
 async function exportedSpan(page: Page): Promise<[string | undefined, string | undefined]> {
-    const points = (await exportedDocument(page)).trk.flatMap((track) => track.trkseg.flatMap((segment) => segment.trkpt));
+    const points = (await exportedDocument(page)).trk.flatMap((track) =>
+        track.trkseg.flatMap((segment) => segment.trkpt),
+    );
     await openTool(page, 3, '[data-time-panel]');
     return [points[0]?.time?.toISOString(), points.at(-1)?.time?.toISOString()];
 }
@@ -26,7 +28,9 @@ const seconds = (iso: string | undefined) => new Date(iso!).getTime() / 1000;
 /** The value a duration picker shows, in seconds. */
 async function duration(page: Page, id: string): Promise<number> {
     const fields = page.locator(`#${id} input`);
-    const values = await fields.evaluateAll((inputs) => inputs.map((input) => Number.parseInt((input as HTMLInputElement).value, 10) || 0));
+    const values = await fields.evaluateAll((inputs) =>
+        inputs.map((input) => Number.parseInt((input as HTMLInputElement).value, 10) || 0),
+    );
     return values.reduce((total, value) => total * 60 + value, 0);
 }
 
@@ -119,7 +123,9 @@ describe('time tool', () => {
         await page.locator('#map canvas').click({ position: { x: 900, y: 200 } });
         await page.keyboard.press('Control+a');
         await expect.poll(() => page.locator('[data-time-update]').isDisabled()).toBe(true);
-        expect(await page.locator('[data-time-panel]').innerText()).toContain('Select a single trace to manage its time data.');
+        expect(await page.locator('[data-time-panel]').innerText()).toContain(
+            'Select a single trace to manage its time data.',
+        );
         await page.context().close();
     });
 });

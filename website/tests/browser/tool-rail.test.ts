@@ -7,13 +7,15 @@ const bed = useBrowser();
 
 const openTooltips = (page: Page) => page.locator('[data-slot=tooltip-content]').allInnerTexts();
 const railButton = (page: Page, tool: number) => page.locator(`[data-tool-button="${tool}"]`);
-const focusedTool = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('data-tool-button') ?? null);
+const focusedTool = (page: Page) =>
+    page.evaluate(() => document.activeElement?.getAttribute('data-tool-button') ?? null);
 const focusedText = (page: Page) => page.evaluate(() => document.activeElement?.textContent?.trim() ?? '');
 const focusedLabel = (page: Page) => page.evaluate(() => document.activeElement?.getAttribute('aria-label') ?? null);
 const metadataPopover = (page: Page) => page.locator('[role=dialog][aria-label="Info..."]');
 
 /** Lets the page render what the last focus change opened. */
-const settle = (page: Page) => page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+const settle = (page: Page) =>
+    page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 
 /** The editor with a track, the scissors opened from the rail (its button keeps the focus) and the pointer on the map. */
 async function withToolOpen(): Promise<Page> {
@@ -41,7 +43,8 @@ describe('tool rail tooltips', () => {
             async (page) => {
                 await page.locator('header [aria-label="Edit"]').click();
                 await page.getByRole('menuitem', { name: 'Info...' }).waitFor();
-                for (let step = 0; step < 10 && !(await focusedText(page)).startsWith('Info...'); step++) await page.keyboard.press('ArrowDown');
+                for (let step = 0; step < 10 && !(await focusedText(page)).startsWith('Info...'); step++)
+                    await page.keyboard.press('ArrowDown');
                 expect(await focusedText(page)).toMatch(/^Info\.\.\./);
                 await page.keyboard.press('Enter');
                 await metadataPopover(page).waitFor();

@@ -44,7 +44,9 @@ describe('waypoint tool', () => {
     it('refuses coordinates off the globe and an untouched form, and creates nothing then', async () => {
         const page = await editorWithTrack();
         await page.locator('[data-waypoint-save]').click();
-        await expect.poll(() => page.locator('[data-waypoint-refusal]').getAttribute('data-waypoint-refusal')).toBe('no_position');
+        await expect
+            .poll(() => page.locator('[data-waypoint-refusal]').getAttribute('data-waypoint-refusal'))
+            .toBe('no_position');
         for (const [latitude, longitude] of [
             ['91', '10'],
             ['45', '-181'],
@@ -120,7 +122,9 @@ describe('waypoint tool', () => {
                 return page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').count();
             })
             .toBe(1);
-        expect(await page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').getAttribute('rel')).toContain('noopener');
+        expect(
+            await page.locator('.maplibregl-popup a[href="https://example.org/fountain"]').getAttribute('rel'),
+        ).toContain('noopener');
 
         // Shift + click deletes it, as one step that undo brings back.
         await page.keyboard.down('Shift');

@@ -66,8 +66,8 @@ int main() {
     append_to_log(log, encode_second_start(start.working_directory, start.arguments));
     if (quit) PostQuitMessage(0);
   });
-  (void)platform::register_url_scheme(
-      "app.tramvale", {identifier, "Tramvale", platform::current_executable_path().value_or("")});
+  (void)platform::register_url_scheme("app.tramvale",
+                                      {identifier, "Tramvale", platform::current_executable_path().value_or("")});
   if (environment(L"TRAMVALE_PROBE_FROZEN") == L"1") Sleep(INFINITE);
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {

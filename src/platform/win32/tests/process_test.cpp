@@ -1,7 +1,6 @@
 // Two processes of the program meeting through the single-instance mechanism under its real names.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <chrono>
 #include <iostream>
@@ -51,8 +50,7 @@ struct Finished {
 class Probe {
  public:
   // Starts the probe with the given arguments after its own path, in `directory`.
-  Probe(const std::vector<std::wstring>& arguments, const std::wstring& directory,
-        HANDLE error_output = nullptr) {
+  Probe(const std::vector<std::wstring>& arguments, const std::wstring& directory, HANDLE error_output = nullptr) {
     std::wstring command_line = quote_argument(probe);
     for (const auto& argument : arguments) command_line += L" " + quote_argument(argument);
     STARTUPINFOW startup{};
@@ -62,14 +60,13 @@ class Probe {
       startup.hStdError = error_output;
     }
     started_ = std::chrono::steady_clock::now();
-    if (!CreateProcessW(probe.c_str(), command_line.data(), nullptr, nullptr, error_output != nullptr,
-                        0, nullptr, directory.c_str(), &startup, &process_))
+    if (!CreateProcessW(probe.c_str(), command_line.data(), nullptr, nullptr, error_output != nullptr, 0, nullptr,
+                        directory.c_str(), &startup, &process_))
       ADD_FAILURE() << "cannot start the probe: " << GetLastError();
   }
   ~Probe() {
     if (!process_.hProcess) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
-      TerminateProcess(process_.hProcess, 99);
+    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 99);
     WaitForSingleObject(process_.hProcess, INFINITE);
     CloseHandle(process_.hProcess);
     CloseHandle(process_.hThread);
@@ -94,8 +91,8 @@ class Probe {
 Finished run_start(const std::vector<std::wstring>& arguments, const std::wstring& directory) {
   const std::wstring error_path = directory + L"\\stderr.txt";
   SECURITY_ATTRIBUTES inheritable{sizeof(inheritable), nullptr, TRUE};
-  HANDLE error_file = CreateFileW(error_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
-                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE error_file = CreateFileW(error_path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   Finished finished{};
   {
     Probe start(arguments, directory, error_file);
@@ -109,8 +106,7 @@ Finished run_start(const std::vector<std::wstring>& arguments, const std::wstrin
 
 HWND wait_for_message_window() {
   for (int i = 0; i < 600; ++i) {
-    if (HWND window = FindWindowW(names.window_class.c_str(), names.window_title.c_str()))
-      return window;
+    if (HWND window = FindWindowW(names.window_class.c_str(), names.window_title.c_str())) return window;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return nullptr;
@@ -121,8 +117,7 @@ std::vector<SecondStart> logged_starts(const std::wstring& log) {
   std::vector<SecondStart> starts;
   const std::string text = test::read_file(log);
   std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(test::probe_record_end, begin)) != std::string::npos;
-       begin = end + 1) {
+  for (std::size_t end; (end = text.find(test::probe_record_end, begin)) != std::string::npos; begin = end + 1) {
     const auto start = decode_second_start(kSecondStartCode, text.substr(begin, end - begin));
     if (start) starts.push_back(*start);
   }
@@ -149,9 +144,13 @@ TEST_F(TwoProcesses, SecondStartHandsItsArgumentsToTheFirstAndExitsZero) {
   ASSERT_NE(wait_for_message_window(), nullptr);
 
   const std::wstring second_folder = test::temp_folder(L"tramvale-секунда-");
-  const std::vector<std::wstring> arguments = {
-      L"Zürich–Genève.gpx", L"東京 route.gpx", L"", L"say \"hi\" \\ back\\", L"\U0001F6B2.GPX",
-      L"app.tramvale://auth?code=äbc", std::wstring(L"lone ") + wchar_t(0xD800) + L".gpx"};
+  const std::vector<std::wstring> arguments = {L"Zürich–Genève.gpx",
+                                               L"東京 route.gpx",
+                                               L"",
+                                               L"say \"hi\" \\ back\\",
+                                               L"\U0001F6B2.GPX",
+                                               L"app.tramvale://auth?code=äbc",
+                                               std::wstring(L"lone ") + wchar_t(0xD800) + L".gpx"};
   const Finished second = run_start(arguments, second_folder);
   EXPECT_EQ(second.exit_code, 0u) << second.error_output;
   EXPECT_EQ(second.error_output, "");
@@ -161,8 +160,7 @@ TEST_F(TwoProcesses, SecondStartHandsItsArgumentsToTheFirstAndExitsZero) {
   EXPECT_EQ(starts[0].working_directory, to_utf8(second_folder));
   ASSERT_EQ(starts[0].arguments.size(), arguments.size() + 1);
   EXPECT_EQ(starts[0].arguments[0], to_utf8(probe));
-  for (std::size_t i = 0; i < arguments.size(); ++i)
-    EXPECT_EQ(starts[0].arguments[i + 1], to_utf8(arguments[i])) << i;
+  for (std::size_t i = 0; i < arguments.size(); ++i) EXPECT_EQ(starts[0].arguments[i + 1], to_utf8(arguments[i])) << i;
   EXPECT_EQ(starts[0].arguments.back(), "lone \uFFFD.gpx");
 
   // A last start tells the first to end: it lets its mutex and window go.
@@ -182,8 +180,7 @@ TEST_F(TwoProcesses, AFrozenFirstInstanceMakesTheSecondStartFailAfterItsTimeOut)
 
   const Finished second = run_start({L"lost.gpx"}, folder_);
   EXPECT_NE(second.exit_code, 0u);
-  EXPECT_NE(second.error_output.find("did not answer within 10000 ms"), std::string::npos)
-      << second.error_output;
+  EXPECT_NE(second.error_output.find("did not answer within 10000 ms"), std::string::npos) << second.error_output;
   std::cout << "second start ended after " << second.seconds << " s\n";
   EXPECT_TRUE(logged_starts(log_).empty());
 }
@@ -196,9 +193,9 @@ TEST_F(TwoProcesses, TheFirstInstanceAcceptsTheOlderMessageAndIgnoresOtherCodes)
   auto send = [&](ULONG_PTR code, const std::string& bytes) {
     COPYDATASTRUCT message{code, static_cast<DWORD>(bytes.size()), const_cast<char*>(bytes.data())};
     DWORD_PTR answer = 0;
-    EXPECT_NE(SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message),
-                                  SMTO_NORMAL, 10'000, &answer),
-              0);
+    EXPECT_NE(
+        SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message), SMTO_NORMAL, 10'000, &answer),
+        0);
     return answer;
   };
   using namespace std::string_literals;

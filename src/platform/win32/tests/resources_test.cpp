@@ -1,7 +1,6 @@
 // The program's resources as Windows reads them from a built executable that carries them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <set>
 #include <string>
@@ -29,8 +28,7 @@ struct IconDirectory {
 class Resources : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExW(executable.c_str(), nullptr,
-                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module_ = LoadLibraryExW(executable.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr);
   }
   void TearDown() override { FreeLibrary(module_); }
@@ -64,8 +62,8 @@ TEST_F(Resources, IconGroup32512HoldsSixImagesOf32Bits) {
 
 TEST_F(Resources, TheSystemLoadsTheIconAtEverySize) {
   for (int size : {16, 32, 48, 256}) {
-    HICON icon = static_cast<HICON>(
-        LoadImageW(module_, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    HICON icon =
+        static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     EXPECT_NE(icon, nullptr) << size;
     if (icon) DestroyIcon(icon);
   }

@@ -1,11 +1,11 @@
-#include "scheme_registration_win32.h"
+#include "scheme_registration.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "executable_path.h"
-#include "scheme_registration.h"
+#include "scheme_registration_win32.h"
 #include "wide_text.h"
 
 namespace tramvale::win32 {
@@ -19,8 +19,7 @@ std::optional<std::wstring> read_text(const std::wstring& key, const wchar_t* na
   if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
     return std::nullopt;
   std::wstring text(bytes / sizeof(wchar_t), L'\0');
-  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
-      ERROR_SUCCESS)
+  if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) != ERROR_SUCCESS)
     return std::nullopt;
   text.resize(bytes / sizeof(wchar_t) - 1);  // without its terminating zero
   return text;

@@ -1,5 +1,3 @@
-#include "single_instance_win32.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "process.h"
+#include "single_instance_win32.h"
 #include "wide_text.h"
 
 namespace tramvale::win32 {
@@ -51,8 +50,8 @@ TEST_F(FirstInstance, HoldsTheNamedMutexAndAHiddenWindowFoundByClassAndTitle) {
   EXPECT_TRUE(mutex_exists(test_name(L"-sim")));
   EXPECT_EQ(FindWindowW(test_name(L"-sic").c_str(), test_name(L"-siw").c_str()), window_);
   const LONG_PTR extended = GetWindowLongPtrW(window_, GWL_EXSTYLE);
-  for (LONG_PTR style : std::initializer_list<LONG_PTR>{WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW,
-                                                         WS_EX_TRANSPARENT})
+  for (LONG_PTR style :
+       std::initializer_list<LONG_PTR>{WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TRANSPARENT})
     EXPECT_TRUE(extended & style) << std::hex << style;
   const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
   EXPECT_EQ(style & (WS_POPUP | WS_VISIBLE), LONG_PTR{WS_POPUP | WS_VISIBLE});
@@ -77,7 +76,13 @@ TEST_F(FirstInstance, ReadsSecondStartMessagesByTheirCode) {
       {"missing data pointer", 1543, "", true, SecondStart{"", {}}},
       {"directory only", 1543, "C:\\work", false, SecondStart{"C:\\work", {}}},
       {"non-ASCII text", 1543, "C:\\Zürich\0P\0東京.gpx"s, false, SecondStart{"C:\\Zürich", {"P", "東京.gpx"}}},
-      {"invalid UTF-8 becomes U+FFFD", 1543, "D\0a\xFF"s "b"s, false, SecondStart{"D", {"a\uFFFD" "b"}}},
+      {"invalid UTF-8 becomes U+FFFD", 1543,
+       "D\0a\xFF"s
+       "b"s,
+       false,
+       SecondStart{"D",
+                   {"a\uFFFD"
+                    "b"}}},
       {"older code splits on bars up to the first zero", 1542, "D|P|x.gpx\0ignored|y"s, false,
        SecondStart{"D", {"P", "x.gpx"}}},
       {"older code without a zero byte", 1542, "D|P||z", false, SecondStart{"D", {"P", "", "z"}}},
@@ -120,8 +125,8 @@ TEST_F(FirstInstance, AHandlerFailureDoesNotEscapeTheWindowProcedure) {
 }
 
 TEST_F(FirstInstance, ALaterStartHandsOverItsPayloadAndIsToldToExit) {
-  const std::string payload = encode_second_start(platform::current_directory().value_or(""),
-                                                  platform::command_line_arguments());
+  const std::string payload =
+      encode_second_start(platform::current_directory().value_or(""), platform::command_line_arguments());
   Win32SingleInstance later(test_identifier());
   const platform::StartOutcome outcome = later.start(payload);
   EXPECT_EQ(outcome.role, StartRole::forwarded);

@@ -1,8 +1,7 @@
 // Start-up files named on a Windows command line: relative paths follow the working directory the
 // start was made in, non-ASCII names included.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "startup_files.h"
 #include "test_support.h"
@@ -30,14 +29,13 @@ TEST(StartupFilesOnWindows, RelativePathsFollowTheSentWorkingDirectory) {
   ASSERT_TRUE(SetCurrentDirectoryW(own.c_str()));
 
   const StartupFileRules rules{to_utf8(sent), {"app.tramvale"}};
-  const auto files = collect_startup_files(
-      {"track.gpx", "東京\\Route Ü.GPX", "東京/Route Ü.GPX", "..\\" + to_utf8(sent.substr(sent.rfind(L'\\') + 1)) +
-                                                                  "\\track.gpx",
-       to_utf8(sent) + "\\track.gpx", "app.tramvale://auth?code=x.gpx"},
-      rules);
+  const auto files = collect_startup_files({"track.gpx", "東京\\Route Ü.GPX", "東京/Route Ü.GPX",
+                                            "..\\" + to_utf8(sent.substr(sent.rfind(L'\\') + 1)) + "\\track.gpx",
+                                            to_utf8(sent) + "\\track.gpx", "app.tramvale://auth?code=x.gpx"},
+                                           rules);
   const std::vector<StartupFile> expected = {
-      {"track.gpx", "<gpx>here</gpx>"},     {"Route Ü.GPX", "<gpx>sub</gpx>"}, {"Route Ü.GPX", "<gpx>sub</gpx>"},
-      {"track.gpx", "<gpx>here</gpx>"},     {"track.gpx", "<gpx>here</gpx>"},
+      {"track.gpx", "<gpx>here</gpx>"}, {"Route Ü.GPX", "<gpx>sub</gpx>"}, {"Route Ü.GPX", "<gpx>sub</gpx>"},
+      {"track.gpx", "<gpx>here</gpx>"}, {"track.gpx", "<gpx>here</gpx>"},
   };
   EXPECT_EQ(files, expected);
 }

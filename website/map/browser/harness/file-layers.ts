@@ -35,6 +35,7 @@ export async function startFileLayers(handles: Record<string, unknown>): Promise
         items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem },
         provideElevationLookup,
         // The reduce tool's preview over this map, for its benchmark.
-        reduceTool: () => Promise.all([import('../../../tools/reduce/reduce-preview'), import('../../../tools/reduce/tolerance')]),
+        reduceTool: () =>
+            Promise.all([import('../../../tools/reduce/reduce-preview'), import('../../../tools/reduce/tolerance')]),
     });
 }

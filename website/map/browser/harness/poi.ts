@@ -11,7 +11,13 @@ import { OverpassLayer } from '../../poi';
 export function startPoiLayer(handles: Record<string, unknown> & { map: MapStore }): void {
     const selectPoiQueries = (ids: string[]) => appSettings.currentOverpassQueries.set(withLeavesOn(overpassTree, ids));
     const waypointsOf = (fileId: string) =>
-        fileStateCollection.getFile(fileId)?.wpt.map((w) => ({ name: w.name, sym: w.sym, desc: w.desc, lat: w.getLatitude(), lon: w.getLongitude() })) ?? [];
+        fileStateCollection.getFile(fileId)?.wpt.map((w) => ({
+            name: w.name,
+            sym: w.sym,
+            desc: w.desc,
+            lat: w.getLatitude(),
+            lon: w.getLongitude(),
+        })) ?? [];
     Object.assign(handles, { db, selectPoiQueries, waypointsOf });
     handles.map.onLoad((map) => {
         const layer = new OverpassLayer(map, handles.map.layerEventManager!);

@@ -6,13 +6,25 @@ import { credit } from '../definitions';
 const magenta = 'rgba(235, 6, 158, 1)';
 const minzoom = 10;
 const offset: ExpressionSpecification = ['interpolate', ['linear'], ['zoom'], 12, 0, 16, 4];
-const widthOf = (low: number, high: number): ExpressionSpecification => ['interpolate', ['linear'], ['zoom'], 10, low, 16, high];
+const widthOf = (low: number, high: number): ExpressionSpecification => [
+    'interpolate',
+    ['linear'],
+    ['zoom'],
+    10,
+    low,
+    16,
+    high,
+];
 
 type Filter = ExpressionSpecification;
 const isClass = (...classes: string[]): Filter => ['in', ['get', 'class'], ['literal', classes]];
 const isGrade = (...grades: string[]): Filter => ['in', ['get', 'tracktype'], ['literal', grades]];
 const isSurface = (...surfaces: string[]): Filter => ['in', ['get', 'surface'], ['literal', surfaces]];
-const badSmoothness = ['in', ['get', 'smoothness'], ['literal', ['bad', 'very_bad', 'horrible', 'very_horrible']]] as Filter;
+const badSmoothness = [
+    'in',
+    ['get', 'smoothness'],
+    ['literal', ['bad', 'very_bad', 'horrible', 'very_horrible']],
+] as Filter;
 
 const line = (id: string, filter: Filter, paint: Record<string, unknown>): LayerSpecification =>
     ({
@@ -54,8 +66,14 @@ export const bikerouterGravel: StyleSpecification = {
     },
     layers: [
         { id: 'background', type: 'background', layout: hidden, paint: { 'background-color': '#ffffff' } },
-        { ...line('debug-transportation', ['==', ['get', 'class'], 'track'], { 'line-color': '#00ffff' }), layout: hidden } as LayerSpecification,
-        { ...line('debug-unclassified', ['!', ['has', 'class']], { 'line-color': '#ff00ff' }), layout: hidden } as LayerSpecification,
+        {
+            ...line('debug-transportation', ['==', ['get', 'class'], 'track'], { 'line-color': '#00ffff' }),
+            layout: hidden,
+        } as LayerSpecification,
+        {
+            ...line('debug-unclassified', ['!', ['has', 'class']], { 'line-color': '#ff00ff' }),
+            layout: hidden,
+        } as LayerSpecification,
         ...cased('track-grade2', ['all', isClass('track'), isGrade('grade2')]),
         line('track-grade3', ['all', isClass('track'), isGrade('grade3')], {
             'line-color': magenta,
@@ -65,18 +83,34 @@ export const bikerouterGravel: StyleSpecification = {
         ...warning('track-grade45', ['all', isClass('track'), isGrade('grade4', 'grade5')]),
         ...cased('path-gravel', ['all', isClass('path'), isSurface('compacted', 'fine_gravel'), ['!', badSmoothness]]),
         ...warning('path-bad-smoothness', ['all', isClass('path'), badSmoothness]),
-        line('minor-cobbled-black', ['all', isClass('minor', 'service'), isSurface('cobblestone', 'sett', 'unhewn_cobblestone')], {
-            'line-color': '#000000',
-            'line-width': widthOf(1, 3),
-        }),
-        line('minor-cobbled-yellow', ['all', isClass('minor', 'service'), isSurface('cobblestone', 'sett', 'unhewn_cobblestone')], {
-            'line-color': '#ffe100',
-            'line-width': widthOf(1, 3),
-            'line-dasharray': [2, 2],
-        }),
+        line(
+            'minor-cobbled-black',
+            ['all', isClass('minor', 'service'), isSurface('cobblestone', 'sett', 'unhewn_cobblestone')],
+            {
+                'line-color': '#000000',
+                'line-width': widthOf(1, 3),
+            },
+        ),
+        line(
+            'minor-cobbled-yellow',
+            ['all', isClass('minor', 'service'), isSurface('cobblestone', 'sett', 'unhewn_cobblestone')],
+            {
+                'line-color': '#ffe100',
+                'line-width': widthOf(1, 3),
+                'line-dasharray': [2, 2],
+            },
+        ),
         ...cased('minor-gravel', ['all', isClass('minor'), isSurface('gravel', 'fine_gravel', 'compacted', 'unpaved')]),
-        ...cased('residential-gravel', ['all', isClass('residential'), isSurface('gravel', 'fine_gravel', 'compacted', 'unpaved')]),
-        ...cased('service-gravel', ['all', isClass('service'), isSurface('gravel', 'fine_gravel', 'compacted', 'unpaved')]),
+        ...cased('residential-gravel', [
+            'all',
+            isClass('residential'),
+            isSurface('gravel', 'fine_gravel', 'compacted', 'unpaved'),
+        ]),
+        ...cased('service-gravel', [
+            'all',
+            isClass('service'),
+            isSurface('gravel', 'fine_gravel', 'compacted', 'unpaved'),
+        ]),
         {
             id: 'cemetery',
             type: 'symbol',

@@ -153,11 +153,17 @@ const roadClass = (...classes: string[]) => ['in', ['get', 'nature'], ['literal'
 
 const roads = (p: Palette): LayerSpecification[] => [
     line('routier_chemin', 'routier_chemin', p.path, [0.5, 2], { dash: [2, 1], minzoom: 12 }),
-    line('routier_route_secondaire_casing', 'routier_route', p.casing, [1, 12], { filter: roadClass('Route secondaire', 'Route locale') }),
-    line('routier_route_principale_casing', 'routier_route', p.casing, [1.5, 16], { filter: roadClass('Route principale') }),
+    line('routier_route_secondaire_casing', 'routier_route', p.casing, [1, 12], {
+        filter: roadClass('Route secondaire', 'Route locale'),
+    }),
+    line('routier_route_principale_casing', 'routier_route', p.casing, [1.5, 16], {
+        filter: roadClass('Route principale'),
+    }),
     line('routier_autoroute_casing', 'routier_route', p.casing, [2, 20], { filter: roadClass('Type autoroutier') }),
     line('routier_route_locale', 'routier_route', p.minor, [0.5, 10], { filter: roadClass('Route locale') }),
-    line('routier_route_secondaire', 'routier_route', p.secondary, [0.75, 10], { filter: roadClass('Route secondaire') }),
+    line('routier_route_secondaire', 'routier_route', p.secondary, [0.75, 10], {
+        filter: roadClass('Route secondaire'),
+    }),
     line('routier_route_principale', 'routier_route', p.primary, [1, 14], { filter: roadClass('Route principale') }),
     line('routier_autoroute', 'routier_route', p.motorway, [1.5, 18], { filter: roadClass('Type autoroutier') }),
     line('ferre', 'ferre', p.rail, [1, 3]),
@@ -199,7 +205,10 @@ const planLayers = (p: Palette): LayerSpecification[] => [
         placement: 'line',
         minzoom: 10,
     }),
-    label('borne', 'borne', ['concat', ['get', 'borne_sur'], ' / ', ['get', 'borne_sous']], p.label, { size: 9, minzoom: 14 }),
+    label('borne', 'borne', ['concat', ['get', 'borne_sur'], ' / ', ['get', 'borne_sous']], p.label, {
+        size: 9,
+        minzoom: 14,
+    }),
     label(
         'adresse_numero',
         'adresse',
@@ -260,7 +269,11 @@ export const ignFrSatellite: StyleSpecification = {
         line('routier_route', 'routier_route', 'rgba(255, 255, 255, 0.7)', [0.5, 8]),
         line('routier_autoroute', 'routier_route', '#f7c35f', [1, 12], { filter: roadClass('Type autoroutier') }),
         line('ferre', 'ferre', '#e0e0e0', [1, 3]),
-        label('routier_numero', 'routier_route', ['get', 'designation'], '#222222', { size: 10, placement: 'line', minzoom: 10 }),
+        label('routier_numero', 'routier_route', ['get', 'designation'], '#222222', {
+            size: 10,
+            placement: 'line',
+            minzoom: 10,
+        }),
         label('toponyme_hydro', 'toponyme_hydrographie', ['get', 'texte'], '#0d4a85', { size: 11 }),
         label('toponyme_relief', 'toponyme_relief', ['get', 'texte'], '#4a3210', { size: 11, minzoom: 11 }),
         label('toponyme_localite', 'toponyme_localite', ['get', 'texte'], '#111111', { size: 14, bold: true }),

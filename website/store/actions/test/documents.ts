@@ -59,8 +59,14 @@ export async function settled(): Promise<void> {
     await fileActionManager.whenIdle();
     await until(() => {
         const order = appSettings.fileOrder.latest ?? [];
-        return order.length === fileActionManager.documents.size && order.every((id) => fileActionManager.documents.has(id));
+        return (
+            order.length === fileActionManager.documents.size &&
+            order.every((id) => fileActionManager.documents.has(id))
+        );
     }, 'file order follows the open files');
 }
 
-export const selectedIds = (): string[] => get(selection).getSelected().map((item: ListItem) => item.getFullId());
+export const selectedIds = (): string[] =>
+    get(selection)
+        .getSelected()
+        .map((item: ListItem) => item.getFullId());
