@@ -16,17 +16,7 @@ HOST = os.path.join(BUILD, "tramvale-test")
 SHOTS = os.path.join(BUILD, "desktop-shots")
 
 
-def shared_fixtures():
-    """<repository>/../shared/fixtures; from a git worktree, beside the main checkout."""
-    beside = os.path.join(REPO, "..", "shared", "fixtures")
-    if os.path.isdir(beside):
-        return beside
-    common = subprocess.run(["git", "-C", REPO, "rev-parse", "--path-format=absolute", "--git-common-dir"],
-                            capture_output=True, text=True).stdout.strip()
-    return os.path.join(os.path.dirname(common), "..", "shared", "fixtures")
-
-
-FIXTURES = os.path.join(shared_fixtures(), "gpx-real")
+FIXTURES = os.path.join(REPO, "fixtures", "gpx-real")
 SITE = os.path.join(REPO, "src", "tests", "fixtures", "app-site")
 TIMEOUT = 30
 
