@@ -1,0 +1,91 @@
+// A throw-away PostgreSQL cluster in a temporary folder, on a free loopback port. PostgreSQL refuses to run
+// as root, so under root the cluster belongs to the unprivileged user "nobody".
+import { execFileSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import { chownSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const RUN_AS = 'nobody';
+
+function postgresBin() {
+    const root = '/usr/lib/postgresql';
+    let versions = [];
+    try {
+        versions = readdirSync(root).filter((v) => /^\d+$/.test(v));
+    } catch {
+        // reported below
+    }
+    if (versions.length === 0) throw new Error('PostgreSQL is not installed (Debian package "postgresql")');
+    versions.sort((a, b) => Number(b) - Number(a));
+    return join(root, versions[0], 'bin');
+}
+
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const probe = createServer();
+        probe.once('error', reject);
+        probe.listen(0, '127.0.0.1', () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
+    });
+}
+
+export async function startCluster() {
+    const bin = postgresBin();
+    const asRoot = process.getuid?.() === 0;
+    const folder = mkdtempSync(join(tmpdir(), 'tramvale-pg-'));
+    const run = (program, args) => {
+        const [file, argv] = asRoot
+            ? ['runuser', ['-u', RUN_AS, '--', join(bin, program), ...args]]
+            : [join(bin, program), args];
+        return execFileSync(file, argv, { stdio: ['ignore', 'pipe', 'pipe'] });
+    };
+    const password = randomBytes(24).toString('hex');
+    const passwordFile = join(folder, 'password');
+    writeFileSync(passwordFile, password, { mode: 0o600 });
+    if (asRoot) {
+        const uid = Number(execFileSync('id', ['-u', RUN_AS]).toString());
+        const gid = Number(execFileSync('id', ['-g', RUN_AS]).toString());
+        chownSync(folder, uid, gid);
+        chownSync(passwordFile, uid, gid);
+    }
+    const data = join(folder, 'data');
+    const port = await freePort();
+    try {
+        run('initdb', [
+            '-D',
+            data,
+            '-U',
+            'postgres',
+            `--pwfile=${passwordFile}`,
+            '-A',
+            'scram-sha-256',
+            '-E',
+            'UTF8',
+            '--locale=C',
+            '--no-sync',
+        ]);
+        rmSync(passwordFile);
+        const options = `-h 127.0.0.1 -p ${port} -k ${folder} -c fsync=off -c synchronous_commit=off -c full_page_writes=off`;
+        run('pg_ctl', ['-D', data, '-l', join(folder, 'log'), '-w', '-o', options, 'start']);
+    } catch (error) {
+        rmSync(folder, { recursive: true, force: true });
+        throw new Error(`PostgreSQL did not start: ${error.stderr?.toString() || error.message}`);
+    }
+    let stopped = false;
+    return {
+        connection: { host: '127.0.0.1', port, user: 'postgres', password, database: 'postgres' },
+        stop() {
+            if (stopped) return;
+            stopped = true;
+            try {
+                run('pg_ctl', ['-D', data, '-w', '-m', 'fast', 'stop']);
+            } finally {
+                rmSync(folder, { recursive: true, force: true });
+            }
+        },
+    };
+}

@@ -1,0 +1,51 @@
+// Small helpers shared by the services of the local backend.
+
+export class HttpError extends Error {
+    /** body is the service's own error record, sent as JSON. */
+    constructor(status, body) {
+        super(body.message ?? body.msg ?? 'error');
+        this.status = status;
+        this.body = body;
+    }
+}
+
+export async function readBody(req, limit) {
+    const chunks = [];
+    let size = 0;
+    for await (const chunk of req) {
+        size += chunk.length;
+        if (size > limit)
+            throw new HttpError(413, {
+                statusCode: '413',
+                error: 'Payload too large',
+                message: 'The object exceeded the maximum allowed size',
+            });
+        chunks.push(chunk);
+    }
+    return Buffer.concat(chunks);
+}
+
+export async function readJson(req, limit = 5 * 1024 * 1024) {
+    const body = await readBody(req, limit);
+    if (body.length === 0) return {};
+    try {
+        return JSON.parse(body.toString('utf8'));
+    } catch {
+        throw new HttpError(400, { code: 'PGRST102', message: 'Empty or invalid json', details: null, hint: null });
+    }
+}
+
+export function sendJson(res, status, value, headers = {}) {
+    const body = value === undefined ? '' : JSON.stringify(value);
+    res.writeHead(status, { 'content-type': 'application/json; charset=utf-8', ...headers });
+    res.end(body);
+}
+
+export function redirect(res, location) {
+    res.writeHead(303, { location });
+    res.end();
+}
+
+export function escapeHtml(text) {
+    return String(text).replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+}

@@ -1,0 +1,362 @@
+// The access rules, actor by operation, through the pinned client library against the real server. Every
+// case runs on fresh projects: P (private) for members, outsiders and anon; T (shared as a template) for the
+// template visitor. "allowed" means the operation took effect, as the row rules refuse many writes silently.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { gpxBlob, newClient, signedIn, startBackend } from './support.js';
+
+const ACTORS = ['owner', 'editor', 'viewer', 'outsider', 'visitor', 'anon'];
+
+let backend;
+let service;
+const clients = {};
+
+before(async () => {
+    backend = await startBackend();
+    service = newClient(backend, backend.serviceKey);
+    for (const actor of ACTORS.slice(0, 5)) clients[actor] = await signedIn(backend, `${actor}@example.com`);
+    clients.anon = newClient(backend);
+});
+after(() => backend?.stop());
+
+const ok = ({ error }) => {
+    if (error) throw new Error(error.message);
+};
+const rows = async (query) => {
+    const { data, error } = await query;
+    if (error) throw new Error(error.message);
+    return data;
+};
+const uid = (actor) => clients[actor].user.id;
+const someoneElse = (actor) => uid(actor === 'editor' ? 'viewer' : 'editor');
+
+/** A project of the owner with editor and viewer, one row in every table and a file in each bucket. */
+async function seededProject(template) {
+    const owner = clients.owner;
+    const project = await rows(
+        owner
+            .from('projects')
+            .insert({ name: template ? 'T' : 'P' })
+            .select()
+            .single(),
+    );
+    const id = project.id;
+    ok(
+        await service.from('project_members').insert([
+            { project_id: id, user_id: uid('editor'), role: 'editor' },
+            { project_id: id, user_id: uid('viewer'), role: 'viewer' },
+        ]),
+    );
+    const routeId = crypto.randomUUID();
+    const gpxPath = `${id}/${routeId}.gpx`;
+    ok(await owner.storage.from('gpx').upload(gpxPath, await gpxBlob(), { upsert: true }));
+    ok(await owner.from('routes').insert({ id: routeId, project_id: id, name: 'R', gpx_path: gpxPath }));
+    const stage = await rows(
+        owner.from('stages').insert({ project_id: id, position: 1, title: 'S' }).select().single(),
+    );
+    ok(await owner.from('stops').insert({ project_id: id, stage_id: stage.id, kind: 'meal', name: 'Lunch' }));
+    ok(await owner.from('budget_items').insert({ project_id: id, category: 'food', label: 'B' }));
+    ok(await owner.from('checklist_items').insert({ project_id: id, list_name: 'L', label: 'C', position: 1 }));
+    const docPath = `${id}/${crypto.randomUUID()}-ticket.pdf`;
+    ok(await owner.storage.from('documents').upload(docPath, new Blob(['%PDF-1.4'], { type: 'application/pdf' })));
+    ok(
+        await owner
+            .from('documents')
+            .insert({ project_id: id, name: 'ticket.pdf', storage_path: docPath, size_bytes: 8 }),
+    );
+    ok(await owner.from('journal_entries').insert({ project_id: id, text: 'Day one' }));
+    ok(await owner.from('project_invitations').insert({ project_id: id, email: 'later@example.com', role: 'viewer' }));
+    if (template) ok(await owner.from('projects').update({ is_template: true }).eq('id', id));
+    return { id, routeId, gpxPath, docPath, stageId: stage.id };
+}
+
+// A refused read is an error (no grant) or an empty answer (row rules).
+const readable = async (query) => ((await query).data ?? []).length > 0;
+const seen = (table) => (c, w) => readable(c.from(table).select('*').eq('project_id', w.id));
+const counted = async (table, projectId) =>
+    (await rows(service.from(table).select('id').eq('project_id', projectId))).length;
+const roleOf = async (projectId, userId) =>
+    (await rows(service.from('project_members').select('role').match({ project_id: projectId, user_id: userId })))[0]
+        ?.role ?? null;
+const inserted = (table, row) => async (c, w) => {
+    const before = await counted(table, w.id);
+    await c.from(table).insert({ project_id: w.id, ...row(w) });
+    return (await counted(table, w.id)) > before;
+};
+
+// Expected answers, in the order of ACTORS: Y allowed, N refused, - not applicable.
+const MATRIX = [
+    ['read project', 'YYYNYN', (c, w) => readable(c.from('projects').select('id').eq('id', w.id))],
+    ['read routes', 'YYYNYN', seen('routes')],
+    ['read stages', 'YYYNYN', seen('stages')],
+    ['read stops', 'YYYNNN', seen('stops')],
+    ['read budget items', 'YYYNNN', seen('budget_items')],
+    ['read checklist items', 'YYYNNN', seen('checklist_items')],
+    ['read documents', 'YYYNNN', seen('documents')],
+    ['read journal entries', 'YYYNNN', seen('journal_entries')],
+    ['read member list', 'YYYNNN', seen('project_members')],
+    ['read invitations', 'YNNNNN', seen('project_invitations')],
+    [
+        'read a member profile',
+        'YYYNNN',
+        (c) => readable(c.from('profiles').select('id, display_name').eq('id', uid('editor'))),
+    ],
+    [
+        'write routes',
+        'YYNNNN',
+        inserted('routes', (w) => {
+            const id = crypto.randomUUID();
+            return { id, name: 'New', gpx_path: `${w.id}/${id}.gpx` };
+        }),
+    ],
+    ['write stages', 'YYNNNN', inserted('stages', () => ({ position: 2, title: 'S2' }))],
+    ['write stops', 'YYNNNN', inserted('stops', (w) => ({ stage_id: w.stageId, kind: 'rest' }))],
+    ['write budget items', 'YYNNNN', inserted('budget_items', () => ({ label: 'B2' }))],
+    ['write checklist items', 'YYNNNN', inserted('checklist_items', () => ({ label: 'C2' }))],
+    ['write documents', 'YYNNNN', inserted('documents', (w) => ({ name: 'x', storage_path: `${w.id}/x` }))],
+    ['write journal entries', 'YYNNNN', inserted('journal_entries', () => ({ text: 'Day two' }))],
+    [
+        'update a trip row',
+        'YYNNNN',
+        async (c, w) => {
+            await c.from('budget_items').update({ label: 'changed' }).eq('project_id', w.id);
+            return (
+                (await rows(service.from('budget_items').select('label').eq('project_id', w.id)))[0].label === 'changed'
+            );
+        },
+    ],
+    [
+        'rename the project',
+        'YYNNNN',
+        async (c, w) => {
+            await c.from('projects').update({ name: 'Renamed' }).eq('id', w.id);
+            return (await rows(service.from('projects').select('name').eq('id', w.id)))[0].name === 'Renamed';
+        },
+    ],
+    [
+        'switch is_template',
+        'YNNNNN',
+        async (c, w, template) => {
+            await c.from('projects').update({ is_template: !template }).eq('id', w.id);
+            return (
+                (await rows(service.from('projects').select('is_template').eq('id', w.id)))[0].is_template !== template
+            );
+        },
+    ],
+    [
+        'invite',
+        'YNNNNN',
+        async (c, w) => {
+            await c
+                .from('project_invitations')
+                .upsert(
+                    { project_id: w.id, email: 'new@example.com', role: 'editor' },
+                    { onConflict: 'project_id,email' },
+                );
+            return (await counted('project_invitations', w.id)) === 2;
+        },
+    ],
+    [
+        'invite as owner',
+        'NNNNNN',
+        async (c, w) => {
+            await c
+                .from('project_invitations')
+                .upsert(
+                    { project_id: w.id, email: 'boss@example.com', role: 'owner' },
+                    { onConflict: 'project_id,email' },
+                );
+            return (await counted('project_invitations', w.id)) === 2;
+        },
+    ],
+    [
+        'change a role',
+        'YNNNNN',
+        async (c, w) => {
+            await c
+                .from('project_members')
+                .update({ role: 'editor' })
+                .match({ project_id: w.id, user_id: uid('viewer') });
+            return (await roleOf(w.id, uid('viewer'))) === 'editor';
+        },
+    ],
+    [
+        'promote itself',
+        '-NNNNN',
+        async (c, w, _t, actor) => {
+            await c
+                .from('project_members')
+                .update({ role: 'owner' })
+                .match({ project_id: w.id, user_id: c.user?.id ?? uid('owner') });
+            return actor !== 'anon' && (await roleOf(w.id, uid(actor))) === 'owner';
+        },
+    ],
+    [
+        'remove another member',
+        'YNNNNN',
+        async (c, w, _t, actor) => {
+            const other = actor === 'viewer' ? uid('editor') : uid('viewer');
+            await c.from('project_members').delete().match({ project_id: w.id, user_id: other });
+            return (await roleOf(w.id, other)) === null;
+        },
+    ],
+    [
+        'leave',
+        'NYY---',
+        async (c, w, _t, actor) => {
+            await c
+                .from('project_members')
+                .delete()
+                .match({ project_id: w.id, user_id: uid(actor) });
+            return (await roleOf(w.id, uid(actor))) === null;
+        },
+    ],
+    [
+        'delete the project',
+        'YNNNNN',
+        async (c, w) => {
+            await c.from('projects').delete().eq('id', w.id);
+            return (await rows(service.from('projects').select('id').eq('id', w.id))).length === 0;
+        },
+    ],
+    [
+        'move a route to another project',
+        'NNNNNN',
+        async (c, w, _t, actor) => {
+            if (actor === 'anon') return false;
+            const other = await rows(clients.owner.from('projects').insert({ name: 'Other' }).select().single());
+            if (actor !== 'owner')
+                ok(
+                    await service
+                        .from('project_members')
+                        .insert({ project_id: other.id, user_id: uid(actor), role: 'owner' }),
+                );
+            await c.from('routes').update({ project_id: other.id }).eq('id', w.routeId);
+            return (
+                (await rows(service.from('routes').select('project_id').eq('id', w.routeId)))[0].project_id === other.id
+            );
+        },
+    ],
+    [
+        'forge a journal author',
+        'NNNNNN',
+        async (c, w, _t, actor) => {
+            await c.from('journal_entries').insert({ project_id: w.id, text: 'forged', author: someoneElse(actor) });
+            const forged = await rows(
+                service.from('journal_entries').select('author').match({ project_id: w.id, text: 'forged' }),
+            );
+            return forged.some((r) => r.author === someoneElse(actor));
+        },
+    ],
+    [
+        'forge a project creator',
+        'NNNNNN',
+        async (c, _w, _t, actor) => {
+            const { data } = await c
+                .from('projects')
+                .insert({ name: 'Mine', created_by: someoneElse(actor) })
+                .select()
+                .maybeSingle();
+            return data?.created_by === someoneElse(actor);
+        },
+    ],
+    [
+        'upload a route file',
+        'YYNNNN',
+        async (c, w) =>
+            !(
+                await c.storage
+                    .from('gpx')
+                    .upload(`${w.id}/${crypto.randomUUID()}.gpx`, await gpxBlob(), { upsert: true })
+            ).error,
+    ],
+    [
+        'upload outside a project',
+        'NNNNNN',
+        async (c) =>
+            !(await c.storage.from('gpx').upload(`${crypto.randomUUID()}/x.gpx`, await gpxBlob(), { upsert: true }))
+                .error,
+    ],
+    ['download a route file', 'YYYNYN', async (c, w) => !(await c.storage.from('gpx').download(w.gpxPath)).error],
+    ['download a document', 'YYYNNN', async (c, w) => !(await c.storage.from('documents').download(w.docPath)).error],
+    [
+        'sign document addresses',
+        'YYYNNN',
+        async (c, w) => {
+            const { data } = await c.storage.from('documents').createSignedUrls([w.docPath], 3600);
+            return Boolean(data?.[0]?.signedUrl);
+        },
+    ],
+    [
+        'remove a route file',
+        'YYNNNN',
+        async (c, w) => {
+            await c.storage.from('gpx').remove([w.gpxPath]);
+            return !(await service.storage.from('gpx').download(w.gpxPath)).error === false;
+        },
+    ],
+    [
+        'duplicate the project',
+        'YYYNYN',
+        async (c, w) => !(await c.rpc('duplicate_project', { p_project: w.id, p_name: 'Copy' })).error,
+    ],
+];
+
+for (const [name, expected, operation] of MATRIX) {
+    test(name, async () => {
+        const results = {};
+        for (const [i, actor] of ACTORS.entries()) {
+            if (expected[i] === '-') continue;
+            const template = actor === 'visitor';
+            const world = await seededProject(template);
+            results[actor] = (await operation(clients[actor], world, template, actor)) ? 'Y' : 'N';
+        }
+        const got = ACTORS.map((a, i) => (expected[i] === '-' ? '-' : results[a])).join('');
+        assert.equal(got, expected, `${name}: ${ACTORS.join(' ')}`);
+    });
+}
+
+test('the last owner cannot leave; with a second owner it can', async () => {
+    const w = await seededProject(false);
+    const { error } = await clients.owner
+        .from('project_members')
+        .delete()
+        .match({ project_id: w.id, user_id: uid('owner') });
+    assert.match(error.message, /at least one owner/);
+    ok(
+        await clients.owner
+            .from('project_members')
+            .update({ role: 'owner' })
+            .match({ project_id: w.id, user_id: uid('editor') }),
+    );
+    ok(
+        await clients.owner
+            .from('project_members')
+            .delete()
+            .match({ project_id: w.id, user_id: uid('owner') }),
+    );
+    assert.equal(await roleOf(w.id, uid('owner')), null);
+});
+
+test("accept_invitations joins only the caller's own confirmed address", async () => {
+    const w = await seededProject(false);
+    const fresh = await signedIn(backend, 'invited@example.com');
+    ok(
+        await clients.owner.from('project_invitations').insert([
+            { project_id: w.id, email: '  INVITED@example.com ', role: 'editor' },
+            { project_id: w.id, email: 'someone-else@example.com', role: 'editor' },
+        ]),
+    );
+    assert.equal((await fresh.rpc('accept_invitations')).data, 1);
+    assert.equal(await roleOf(w.id, fresh.user.id), 'editor');
+    assert.equal(await roleOf(w.id, uid('outsider')), null);
+    // The other invitation is untouched; the accepted one is gone.
+    const left = await rows(
+        clients.owner.from('project_invitations').select('email').eq('project_id', w.id).order('email'),
+    );
+    assert.deepEqual(
+        left.map((r) => r.email),
+        ['later@example.com', 'someone-else@example.com'],
+    );
+    assert.equal((await clients.anon.rpc('accept_invitations')).error.code, '42501');
+});

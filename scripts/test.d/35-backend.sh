@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Backend: the migrations on a real PostgreSQL and the local backend, exercised through the pinned client
+# library. Each test file starts and stops its own cluster and server in a temporary folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+npm test -w backend
