@@ -105,9 +105,17 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         return challenge ? { challenge, method } : null;
     }
 
-    function sendLink(user, type, redirectTo, flow) {
+    /** password: the hash a sign-up chose, set when its link is opened. */
+    function sendLink(user, type, redirectTo, flow, password = null) {
         const oneTime = token();
-        oneTimeTokens.set(oneTime, { userId: user.id, type, redirectTo, flow, expires: Date.now() + LINK_MS });
+        oneTimeTokens.set(oneTime, {
+            userId: user.id,
+            type,
+            redirectTo,
+            flow,
+            password,
+            expires: Date.now() + LINK_MS,
+        });
         const link = `${publicUrl}/auth/v1/verify?token=${oneTime}&type=${type}&redirect_to=${encodeURIComponent(redirectTo)}`;
         const subjects = {
             signup: 'Confirm your sign-up',
@@ -137,6 +145,20 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         });
         target.hash = fragment.toString();
         return redirect(res, target.toString());
+    }
+
+    // A password given before the address was proven may be someone else's. The mailbox owner decides: a
+    // sign-up link sets the password that sign-up chose; any other first confirmation drops the password.
+    async function confirmEmail(userId, password) {
+        await pool.query(
+            `update auth.users set
+                 encrypted_password = case when $2::text is not null then $2
+                                           when email_confirmed_at is null then null
+                                           else encrypted_password end,
+                 email_confirmed_at = coalesce(email_confirmed_at, now()), updated_at = now()
+             where id = $1`,
+            [userId, password],
+        );
     }
 
     async function signUp(req, res, query) {
@@ -171,23 +193,17 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
                 updated_at: now,
             });
         }
+        const password = hashPassword(body.password);
         if (!user) {
             const app = { provider: 'email', providers: ['email'] };
             user = (
                 await pool.query(
                     'insert into auth.users (email, encrypted_password, raw_user_meta_data, raw_app_meta_data) values ($1, $2, $3, $4) returning *',
-                    [email, hashPassword(body.password), metadata, app],
-                )
-            ).rows[0];
-        } else {
-            user = (
-                await pool.query(
-                    'update auth.users set encrypted_password = $2, raw_user_meta_data = $3, updated_at = now() where id = $1 returning *',
-                    [user.id, hashPassword(body.password), metadata],
+                    [email, password, metadata, app],
                 )
             ).rows[0];
         }
-        sendLink(user, 'signup', redirectTo, flow ? { ...flow, redirectTo } : null);
+        sendLink(user, 'signup', redirectTo, flow ? { ...flow, redirectTo } : null, password);
         sendJson(res, 200, userRecord(user));
     }
 
@@ -243,10 +259,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
             return redirect(res, target.toString());
         }
         oneTimeTokens.delete(query.get('token'));
-        await pool.query(
-            'update auth.users set email_confirmed_at = coalesce(email_confirmed_at, now()), updated_at = now() where id = $1',
-            [entry.userId],
-        );
+        await confirmEmail(entry.userId, entry.password);
         const method = entry.type === 'recovery' ? 'recovery' : entry.type === 'signup' ? 'email/signup' : 'otp';
         return finishRedirect(res, entry.userId, entry.flow, entry.redirectTo, method);
     }
@@ -380,6 +393,8 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
             `insert into auth.users (email, email_confirmed_at, raw_user_meta_data, raw_app_meta_data)
              values ($1, now(), $2, '{"provider": "google", "providers": ["google"]}')
              on conflict (email) do update set
+                 encrypted_password = case when auth.users.email_confirmed_at is null then null
+                                           else auth.users.encrypted_password end,
                  email_confirmed_at = coalesce(auth.users.email_confirmed_at, now()),
                  raw_user_meta_data = auth.users.raw_user_meta_data || excluded.raw_user_meta_data,
                  raw_app_meta_data = jsonb_set(auth.users.raw_app_meta_data, '{providers}',

@@ -277,18 +277,16 @@ describe('projects, members and routes', () => {
                 null,
             );
             await data(
-                owner
-                    .from('routes')
-                    .insert({
-                        id,
-                        project_id: project.id,
-                        name,
-                        gpx_path: path,
-                        distance_km: 12.345,
-                        gain_m: 800,
-                        loss_m: 790,
-                        bbox: [1.5, 42.1, 1.9, 42.6],
-                    }),
+                owner.from('routes').insert({
+                    id,
+                    project_id: project.id,
+                    name,
+                    gpx_path: path,
+                    distance_km: 12.345,
+                    gain_m: 800,
+                    loss_m: 790,
+                    bbox: [1.5, 42.1, 1.9, 42.6],
+                }),
             );
         }
         await data(owner.from('routes').update({ variant_of: ids[0], variant_reason: 'snow' }).eq('id', ids[1]));
@@ -599,4 +597,56 @@ describe('procedures and functions', () => {
         });
         assert.equal(ai.error.context.status, 404);
     });
+});
+
+describe('accounts claimed before the address was proven', () => {
+    const PROVIDERS = [
+        [
+            'the e-mailed sign-in link',
+            async (email) => {
+                const client = newClient(backend);
+                await client.auth.signInWithOtp({ email, options: { emailRedirectTo: SITE } });
+                const back = await followLink(lastMail(backend, email).link);
+                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+            },
+        ],
+        [
+            'Google',
+            async (email) => {
+                const client = newClient(backend);
+                const started = await client.auth.signInWithOAuth({
+                    provider: 'google',
+                    options: { redirectTo: DESKTOP_RETURN, skipBrowserRedirect: true },
+                });
+                const page = await followLink(started.data.url);
+                const answer = await fetch(`${backend.url}/auth/v1/google`, {
+                    method: 'POST',
+                    body: new URLSearchParams({ state: page.searchParams.get('state'), email }),
+                    redirect: 'manual',
+                });
+                return client.auth.exchangeCodeForSession(
+                    new URL(answer.headers.get('location')).searchParams.get('code'),
+                );
+            },
+        ],
+        [
+            'a second sign-up by the mailbox owner',
+            async (email) => {
+                const client = newClient(backend);
+                await client.auth.signUp({ email, password: 'owners-own', options: { emailRedirectTo: SITE } });
+                const back = await followLink(lastMail(backend, email).link);
+                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+            },
+        ],
+    ];
+    for (const [name, claim] of PROVIDERS) {
+        test(`a stranger's password stops working once the owner signs in with ${name}`, async () => {
+            const email = `${name.replace(/\W/g, '')}@example.com`.toLowerCase();
+            await newClient(backend).auth.signUp({ email, password: 'strangers', options: { emailRedirectTo: SITE } });
+            const signed = await claim(email);
+            assert.equal(signed.error, null);
+            const stranger = await newClient(backend).auth.signInWithPassword({ email, password: 'strangers' });
+            assert.equal(stranger.error?.message, 'Invalid login credentials');
+        });
+    }
 });
