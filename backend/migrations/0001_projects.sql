@@ -384,9 +384,9 @@ create policy projects_delete on public.projects for delete to authenticated usi
 drop policy if exists members_read on public.project_members;
 create policy members_read on public.project_members for select to authenticated
     using (private.is_member(project_id));
+-- No insert rule: people join only through an invitation they accept (accept_invitations), never by being
+-- added directly; the owner row is written by the project's insert trigger.
 drop policy if exists members_insert on public.project_members;
-create policy members_insert on public.project_members for insert to authenticated
-    with check (private.is_owner(project_id));
 drop policy if exists members_update on public.project_members;
 create policy members_update on public.project_members for update to authenticated
     using (private.is_owner(project_id)) with check (private.is_owner(project_id));

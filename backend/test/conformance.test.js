@@ -516,6 +516,8 @@ describe('procedures and functions', () => {
         assert.equal(sent.status, 201);
         assert.equal(await sent.text(), '');
         assert.equal((await post([row('x'.repeat(65))])).status, 400);
+        // The time of an event is the server's.
+        assert.equal((await post([row('page_view', {}, { created_at: '2001-01-01T00:00:00Z' })])).status, 401);
         const anon = newClient(backend);
         assert.equal((await anon.from('analytics_events').select('*')).error.code, '42501');
         const user = await signedIn(backend, 'ana@example.com');

@@ -170,6 +170,14 @@ const MATRIX = [
         },
     ],
     [
+        'add a member directly',
+        'NNNNNN',
+        async (c, w) => {
+            await c.from('project_members').insert({ project_id: w.id, user_id: uid('outsider'), role: 'viewer' });
+            return (await roleOf(w.id, uid('outsider'))) !== null;
+        },
+    ],
+    [
         'change a role',
         'YNNNNN',
         async (c, w) => {
