@@ -27,6 +27,17 @@ function passwordMatches(password, stored) {
     return timingSafeEqual(given, expected);
 }
 
+function checkPassword(password) {
+    if (typeof password !== 'string' || password.length < MIN_PASSWORD) {
+        throw new HttpError(422, {
+            code: 'weak_password',
+            error_code: 'weak_password',
+            msg: `Password should be at least ${MIN_PASSWORD} characters.`,
+            weak_password: { reasons: ['length'] },
+        });
+    }
+}
+
 const normaliseEmail = (email) => (typeof email === 'string' ? email.trim().toLowerCase() : '');
 const validEmail = (email) => /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) && email.length <= 320;
 
@@ -166,14 +177,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         const email = normaliseEmail(body.email);
         if (!validEmail(email))
             throw authError(400, 'validation_failed', 'Unable to validate email address: invalid format');
-        if (typeof body.password !== 'string' || body.password.length < MIN_PASSWORD) {
-            throw new HttpError(422, {
-                code: 'weak_password',
-                error_code: 'weak_password',
-                msg: `Password should be at least ${MIN_PASSWORD} characters.`,
-                weak_password: { reasons: ['length'] },
-            });
-        }
+        checkPassword(body.password);
         const metadata = body.data && typeof body.data === 'object' && !Array.isArray(body.data) ? body.data : {};
         const redirectTo = allowedRedirect(query.get('redirect_to'));
         const flow = pkce(body);
@@ -322,14 +326,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         const body = await readJson(req);
         if (body.email !== undefined || body.phone !== undefined)
             throw authError(422, 'feature_not_available', 'Changing the e-mail address is not available');
-        if (body.password !== undefined && (typeof body.password !== 'string' || body.password.length < MIN_PASSWORD)) {
-            throw new HttpError(422, {
-                code: 'weak_password',
-                error_code: 'weak_password',
-                msg: `Password should be at least ${MIN_PASSWORD} characters.`,
-                weak_password: { reasons: ['length'] },
-            });
-        }
+        if (body.password !== undefined) checkPassword(body.password);
         const data = body.data && typeof body.data === 'object' && !Array.isArray(body.data) ? body.data : {};
         const { rows } = await pool.query(
             `update auth.users set raw_user_meta_data = raw_user_meta_data || $2::jsonb,

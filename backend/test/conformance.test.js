@@ -2,9 +2,17 @@
 // options against the local backend, with the answers and errors the document relies on.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { SITE, followLink, gpxBlob, lastMail, newClient, signedIn, startBackend } from './support.js';
-
-const DESKTOP_RETURN = 'app.tramvale://auth';
+import {
+    DESKTOP_RETURN,
+    SITE,
+    followLink,
+    googleCode,
+    gpxBlob,
+    lastMail,
+    newClient,
+    signedIn,
+    startBackend,
+} from './support.js';
 
 let backend;
 let service;
@@ -114,37 +122,14 @@ describe('auth', () => {
 
     test('Google sign-in on the desktop: the address comes back, the provider returns with a code', async () => {
         const client = newClient(backend);
-        const started = await client.auth.signInWithOAuth({
-            provider: 'google',
-            options: { redirectTo: DESKTOP_RETURN, skipBrowserRedirect: true },
-        });
-        assert.equal(started.error, null);
-        const page = await followLink(started.data.url);
-        const form = new URLSearchParams({
-            state: page.searchParams.get('state'),
-            email: 'admin@example.com',
-            name: 'Admin',
-        });
-        const answer = await fetch(`${backend.url}/auth/v1/google`, { method: 'POST', body: form, redirect: 'manual' });
-        const back = new URL(answer.headers.get('location'));
+        const back = await googleCode(backend, client, 'admin@example.com', 'Admin');
         assert.ok(back.href.startsWith(`${DESKTOP_RETURN}?code=`));
         const { data: signed } = await client.auth.exchangeCodeForSession(back.searchParams.get('code'));
         assert.deepEqual(signed.user.app_metadata.providers, ['google']);
         assert.equal(signed.user.user_metadata.name, 'Admin');
-        // A second code exchange with another client's verifier is refused.
-        const other = newClient(backend);
-        const s2 = await other.auth.signInWithOAuth({
-            provider: 'google',
-            options: { redirectTo: DESKTOP_RETURN, skipBrowserRedirect: true },
-        });
-        const p2 = await followLink(s2.data.url);
-        const a2 = await fetch(`${backend.url}/auth/v1/google`, {
-            method: 'POST',
-            body: new URLSearchParams({ state: p2.searchParams.get('state'), email: 'admin@example.com' }),
-            redirect: 'manual',
-        });
-        const code2 = new URL(a2.headers.get('location')).searchParams.get('code');
-        assert.ok((await client.auth.exchangeCodeForSession(code2)).error);
+        // A code made for another client's sign-in does not match this client's verifier.
+        const other = await googleCode(backend, newClient(backend), 'admin@example.com');
+        assert.ok((await client.auth.exchangeCodeForSession(other.searchParams.get('code'))).error);
     });
 
     test('forged or missing keys are refused', async () => {
@@ -616,19 +601,8 @@ describe('accounts claimed before the address was proven', () => {
             'Google',
             async (email) => {
                 const client = newClient(backend);
-                const started = await client.auth.signInWithOAuth({
-                    provider: 'google',
-                    options: { redirectTo: DESKTOP_RETURN, skipBrowserRedirect: true },
-                });
-                const page = await followLink(started.data.url);
-                const answer = await fetch(`${backend.url}/auth/v1/google`, {
-                    method: 'POST',
-                    body: new URLSearchParams({ state: page.searchParams.get('state'), email }),
-                    redirect: 'manual',
-                });
-                return client.auth.exchangeCodeForSession(
-                    new URL(answer.headers.get('location')).searchParams.get('code'),
-                );
+                const back = await googleCode(backend, client, email);
+                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
             },
         ],
         [

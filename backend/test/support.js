@@ -66,3 +66,18 @@ export async function gpxBlob(name = 'route') {
         { type: 'application/gpx+xml' },
     );
 }
+
+export const DESKTOP_RETURN = 'app.tramvale://auth';
+
+/** A Google sign-in started by the client on the desktop, finished as `email` on the stand-in provider page. */
+export async function googleCode(backend, client, email, name) {
+    const started = await client.auth.signInWithOAuth({
+        provider: 'google',
+        options: { redirectTo: DESKTOP_RETURN, skipBrowserRedirect: true },
+    });
+    if (started.error) throw started.error;
+    const page = await followLink(started.data.url);
+    const form = new URLSearchParams({ state: page.searchParams.get('state'), email, ...(name ? { name } : {}) });
+    const answer = await fetch(`${backend.url}/auth/v1/google`, { method: 'POST', body: form, redirect: 'manual' });
+    return new URL(answer.headers.get('location'));
+}
