@@ -189,13 +189,19 @@ create or replace function private.touch_updated_at() returns trigger
 language plpgsql set search_path = ''
 as $$ begin new.updated_at := now(); return new; end $$;
 
-create or replace function private.keep_project() returns trigger
+-- Columns named in the trigger's arguments never change: rows do not move to another project, and a
+-- membership does not change hands.
+create or replace function private.keep_columns() returns trigger
 language plpgsql set search_path = ''
 as $$
+declare
+    v_column text;
 begin
-    if new.project_id is distinct from old.project_id then
-        raise exception 'rows cannot move to another project' using errcode = '42501';
-    end if;
+    foreach v_column in array tg_argv loop
+        if to_jsonb(new) -> v_column is distinct from to_jsonb(old) -> v_column then
+            raise exception '% cannot change', v_column using errcode = '42501';
+        end if;
+    end loop;
     return new;
 end
 $$;
@@ -246,17 +252,6 @@ begin
         raise exception 'a project needs at least one owner' using errcode = 'P0001';
     end if;
     return coalesce(new, old);
-end
-$$;
-
-create or replace function private.member_before_update() returns trigger
-language plpgsql set search_path = ''
-as $$
-begin
-    if new.user_id is distinct from old.user_id then
-        raise exception 'a membership cannot change hands' using errcode = '42501';
-    end if;
-    return new;
 end
 $$;
 
@@ -315,9 +310,9 @@ create trigger project_before_update before update on public.projects
 drop trigger if exists keep_an_owner on public.project_members;
 create trigger keep_an_owner before update or delete on public.project_members
     for each row execute function private.keep_an_owner();
-drop trigger if exists member_before_update on public.project_members;
-create trigger member_before_update before update on public.project_members
-    for each row execute function private.member_before_update();
+drop trigger if exists keep_member on public.project_members;
+create trigger keep_member before update on public.project_members
+    for each row execute function private.keep_columns('user_id');
 
 drop trigger if exists invitation_before_write on public.project_invitations;
 create trigger invitation_before_write before insert or update on public.project_invitations
@@ -343,7 +338,7 @@ begin
     loop
         execute format('drop trigger if exists keep_project on public.%I', t);
         execute format('create trigger keep_project before update on public.%I
-                        for each row execute function private.keep_project()', t);
+                        for each row execute function private.keep_columns(''project_id'')', t);
     end loop;
 end
 $$;
