@@ -69,7 +69,7 @@ export async function startCluster() {
             '--no-sync',
         ]);
         rmSync(passwordFile);
-        const options = `-h 127.0.0.1 -p ${port} -k ${folder} -c fsync=off -c synchronous_commit=off -c full_page_writes=off`;
+        const options = `-h 127.0.0.1 -p ${port} -k ${folder} -c timezone=UTC -c fsync=off -c synchronous_commit=off -c full_page_writes=off`;
         run('pg_ctl', ['-D', data, '-l', join(folder, 'log'), '-w', '-o', options, 'start']);
     } catch (error) {
         rmSync(folder, { recursive: true, force: true });

@@ -6,7 +6,7 @@ import { HttpError, readBody, readJson, sendJson } from './http.js';
 import { signJwt, verifyJwt } from './jwt.js';
 
 const MAX_OBJECT = 50 * 1024 * 1024;
-// Served inline from the documents bucket; anything else (HTML, SVG, scripts…) only as a download.
+// Served inline; anything else (HTML, SVG, scripts…) only as a download, so a file cannot run as a page.
 const INLINE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/avif', 'application/pdf']);
 
 const storageError = (status, error, message) => new HttpError(status, { statusCode: String(status), error, message });
@@ -54,9 +54,9 @@ async function uploadedFile(req) {
     return { data: body, contentType: type || 'application/octet-stream' };
 }
 
-function sendObject(res, bucket, object, data, asDownload) {
+function sendObject(res, object, data, asDownload) {
     const type = object.metadata?.mimetype || 'application/octet-stream';
-    const inline = bucket !== 'documents' || INLINE_TYPES.has(type);
+    const inline = INLINE_TYPES.has(type);
     const name = object.name
         .split('/')
         .pop()
@@ -120,7 +120,7 @@ export function createStorage({ pool, secret, buckets }) {
 
     async function download(req, res, bucket, key, query) {
         const { object, data } = await readable(req, bucket, key);
-        sendObject(res, bucket, object, data, query.has('download'));
+        sendObject(res, object, data, query.has('download'));
     }
 
     async function copy(req, res) {
@@ -203,7 +203,7 @@ export function createStorage({ pool, secret, buckets }) {
             [bucket, key],
         );
         if (!rows[0]) throw notFound();
-        sendObject(res, bucket, rows[0], rows[0].data, query.has('download'));
+        sendObject(res, rows[0], rows[0].data, query.has('download'));
     }
 
     return async function handleStorage(req, res, path, query) {

@@ -423,6 +423,12 @@ describe('storage', () => {
         assert.deepEqual(removed.map((o) => o.name).sort(), [a, b].sort());
         const gone = await gpx.download(a);
         assert.equal(gone.error.status, 404);
+        // A route file that claims to be a page is still only a download.
+        const page = `${project.id}/${crypto.randomUUID()}.gpx`;
+        await data(gpx.upload(page, new Blob(['<script>alert(1)</script>'], { type: 'text/html' }), { upsert: true }));
+        const [signed] = await data(gpx.createSignedUrls([page], 60));
+        const served = await fetch(signed.signedUrl);
+        assert.equal(served.headers.get('content-disposition').split(';')[0], 'attachment');
     });
 
     test('documents: upload without upsert, batch signed addresses, inline only for safe types', async () => {
