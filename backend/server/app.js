@@ -62,6 +62,9 @@ function cors(req, res) {
  */
 export async function startBackend(options = {}) {
     const cluster = await startCluster();
+    // A run that ends without stop() (a failing test file, an uncaught error) still takes its cluster along.
+    const stopOnExit = () => cluster.stop();
+    process.once('exit', stopOnExit);
     const pool = openPool(cluster.connection);
     let server;
     try {
@@ -126,12 +129,14 @@ export async function startBackend(options = {}) {
                 server.closeAllConnections?.();
                 await pool.end();
                 cluster.stop();
+                process.off('exit', stopOnExit);
             },
         };
     } catch (error) {
         server?.close();
         await pool.end().catch(() => {});
         cluster.stop();
+        process.off('exit', stopOnExit);
         throw error;
     }
 }

@@ -10,12 +10,15 @@ const ACTORS = ['owner', 'editor', 'viewer', 'outsider', 'visitor', 'anon'];
 let backend;
 let service;
 const clients = {};
+const shared = {};
 
 before(async () => {
     backend = await startBackend();
     service = newClient(backend, backend.serviceKey);
     for (const actor of ACTORS.slice(0, 5)) clients[actor] = await signedIn(backend, `${actor}@example.com`);
     clients.anon = newClient(backend);
+    shared[false] = await seededProject(false);
+    shared[true] = await seededProject(true);
 });
 after(() => backend?.stop());
 
@@ -70,9 +73,11 @@ async function seededProject(template) {
     return { id, routeId, gpxPath, docPath, stageId: stage.id };
 }
 
+// Operations that change nothing share one seeded project of each kind instead of seeding their own.
+const reading = (operation) => Object.assign(operation, { readOnly: true });
 // A refused read is an error (no grant) or an empty answer (row rules).
 const readable = async (query) => ((await query).data ?? []).length > 0;
-const seen = (table) => (c, w) => readable(c.from(table).select('*').eq('project_id', w.id));
+const seen = (table) => reading((c, w) => readable(c.from(table).select('*').eq('project_id', w.id)));
 const counted = async (table, projectId) =>
     (await rows(service.from(table).select('id').eq('project_id', projectId))).length;
 const roleOf = async (projectId, userId) =>
@@ -86,7 +91,7 @@ const inserted = (table, row) => async (c, w) => {
 
 // Expected answers, in the order of ACTORS: Y allowed, N refused, - not applicable.
 const MATRIX = [
-    ['read project', 'YYYNYN', (c, w) => readable(c.from('projects').select('id').eq('id', w.id))],
+    ['read project', 'YYYNYN', reading((c, w) => readable(c.from('projects').select('id').eq('id', w.id)))],
     ['read routes', 'YYYNYN', seen('routes')],
     ['read stages', 'YYYNYN', seen('stages')],
     ['read stops', 'YYYNNN', seen('stops')],
@@ -99,7 +104,7 @@ const MATRIX = [
     [
         'read a member profile',
         'YYYNNN',
-        (c) => readable(c.from('profiles').select('id, display_name').eq('id', uid('editor'))),
+        reading((c) => readable(c.from('profiles').select('id, display_name').eq('id', uid('editor')))),
     ],
     [
         'write routes',
@@ -285,15 +290,23 @@ const MATRIX = [
             !(await c.storage.from('gpx').upload(`${crypto.randomUUID()}/x.gpx`, await gpxBlob(), { upsert: true }))
                 .error,
     ],
-    ['download a route file', 'YYYNYN', async (c, w) => !(await c.storage.from('gpx').download(w.gpxPath)).error],
-    ['download a document', 'YYYNNN', async (c, w) => !(await c.storage.from('documents').download(w.docPath)).error],
+    [
+        'download a route file',
+        'YYYNYN',
+        reading(async (c, w) => !(await c.storage.from('gpx').download(w.gpxPath)).error),
+    ],
+    [
+        'download a document',
+        'YYYNNN',
+        reading(async (c, w) => !(await c.storage.from('documents').download(w.docPath)).error),
+    ],
     [
         'sign document addresses',
         'YYYNNN',
-        async (c, w) => {
+        reading(async (c, w) => {
             const { data } = await c.storage.from('documents').createSignedUrls([w.docPath], 3600);
             return Boolean(data?.[0]?.signedUrl);
-        },
+        }),
     ],
     [
         'remove a route file',
@@ -316,7 +329,7 @@ for (const [name, expected, operation] of MATRIX) {
         for (const [i, actor] of ACTORS.entries()) {
             if (expected[i] === '-') continue;
             const template = actor === 'visitor';
-            const world = await seededProject(template);
+            const world = operation.readOnly ? shared[template] : await seededProject(template);
             results[actor] = (await operation(clients[actor], world, template, actor)) ? 'Y' : 'N';
         }
         const got = ACTORS.map((a, i) => (expected[i] === '-' ? '-' : results[a])).join('');
