@@ -3,7 +3,7 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemap, flattenLayerTree, isLayerSelected, type LayerTree } from '../layers';
+import { defaultBasemap, flattenLayerTree, isLayerSelected, type LayerTree } from '../../catalogue';
 import type { CustomLayer } from './custom-layers';
 
 /** The chosen basemap becomes current; the one it replaces is kept for switching back. */

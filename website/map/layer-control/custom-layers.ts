@@ -3,7 +3,7 @@
 import type { StyleSpecification } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemap, removeLayerKey, type LayerDefinition, type LayerTree } from '../layers';
+import { defaultBasemap, removeLayerKey, type LayerDefinition, type LayerTree } from '../../catalogue';
 
 export type CustomLayerType = 'basemap' | 'overlay';
 

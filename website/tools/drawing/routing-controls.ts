@@ -12,7 +12,7 @@ import { MapCursorState } from '../../map/cursor';
 import type { LayerListener, LayerMouseEvent, LayerTouchEvent } from '../../map/layer-events';
 import { map as mapStore, mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
-import { currentTool, Tool } from '../../editor/tool';
+import { currentTool, Tool } from '../tool';
 import {
     canChangeStart,
     canStartLoopAt,

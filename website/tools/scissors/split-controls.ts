@@ -2,7 +2,7 @@ import type { Feature, FeatureCollection, Point } from 'geojson';
 import { ListTrackSegmentItem, loadSVGIcon, type GPXFile } from 'gpx';
 import type { Map as MapLibreMap, SymbolLayerSpecification } from 'maplibre-gl';
 import { get, type Unsubscriber } from 'svelte/store';
-import { Tool, currentTool } from '../../editor/tool';
+import { Tool, currentTool } from '../tool';
 import { MapCursorState } from '../../map/cursor';
 import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
 import type { LayerEventManager, LayerListener, LayerMouseEvent } from '../../map/layer-events';

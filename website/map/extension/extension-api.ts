@@ -2,7 +2,7 @@
 // to the layer catalogue, the overlay menus and the map, orders and removes them, and takes them out of the
 // persisted settings again when the page goes away.
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
-import { map } from '../../map/map-store';
+import { map } from '../map-store';
 import {
     isLayerSelected,
     overlayStyles,
@@ -10,8 +10,8 @@ import {
     removeLayerKeys,
     type LayerDefinition,
     type LayerTree,
-} from '../../map/layers';
-import { rasterStyle } from '../../map/layers/definitions';
+} from '../../catalogue';
+import { rasterStyle } from '../../catalogue/definitions';
 import { appSettings } from '../../store/settings/app-settings';
 import type { Setting } from '../../store/settings/setting';
 import { copyOverlayRecord, type ExtensionOverlay } from './overlay-record';
