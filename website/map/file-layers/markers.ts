@@ -87,7 +87,7 @@ export class DistanceMarkers extends MarkerLayer {
 
     protected data() {
         if (get(appSettings.distanceMarkers) !== true || get(allHidden)) return undefined;
-        return distanceMarkerFeatures(get(gpxStatistics), fromUserDistance(1));
+        return distanceMarkerFeatures(get(gpxStatistics), fromUserDistance(1, get(appSettings.distanceUnits)));
     }
 
     protected layer(): LayerSpecification {
