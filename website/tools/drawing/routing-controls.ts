@@ -12,6 +12,7 @@ import { MapCursorState } from '../../map/cursor';
 import type { LayerListener, LayerMouseEvent, LayerTouchEvent } from '../../map/layer-events';
 import { map as mapStore, mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
+import { streetViewEnabled } from '../../map/street-view/enabled';
 import { currentTool, Tool } from '../tool';
 import {
     canChangeStart,
@@ -20,7 +21,6 @@ import {
     getNeighbouringAnchors,
     MAX_ANCHOR_ZOOM,
     MIN_ANCHOR_ZOOM,
-    streetViewEnabled,
     visibleAt,
     type AnchorFeature,
 } from './anchors';
