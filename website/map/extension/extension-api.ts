@@ -109,6 +109,7 @@ export class ExtensionAPI {
             this._host.map.onLoad(() => {
                 let done = false;
                 let stop: Unsubscriber | undefined;
+                // eslint-disable-next-line prefer-const -- the first call runs inside subscribe, before the assignment
                 stop = this._host.currentOverlays.subscribe((overlays) => {
                     if (done || overlays === undefined) return;
                     done = true;
