@@ -45,6 +45,11 @@ export default tseslint.config(
         plugins: { local: { rules: { layers } } },
         rules: {
             'local/layers': ['error', { root, layers: layerOrder, aliases: { gpx: 'gpx' } }],
+            // One folder is imported one way: relative paths, never the `$lib` alias of website/shell.
+            'no-restricted-imports': [
+                'error',
+                { patterns: [{ regex: '^\\$lib(/|$)', message: 'Import website/shell by a relative path.' }] },
+            ],
         },
     },
 );
