@@ -3,6 +3,7 @@
 // persisted settings again when the page goes away.
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import { map } from '../map-store';
+import { whileStyleLoaded } from '../overlay';
 import {
     isLayerSelected,
     overlayStyles,
@@ -201,12 +202,10 @@ export class ExtensionAPI {
     private _removeFromMap(id: string): void {
         const current = get(this._host.map);
         if (!current) return;
-        try {
+        whileStyleLoaded(() => {
             if (current.getLayer(id)) current.removeLayer(id);
             if (current.getSource(id)) current.removeSource(id);
-        } catch {
-            // a layer or source the map no longer knows is already gone
-        }
+        });
     }
 
     /** At the next load of each overlay setting, drops the extension ids no extension has registered. */
