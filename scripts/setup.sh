@@ -3,6 +3,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Prerequisites: Debian 12, Node 20 or later, and root or sudo for the Debian packages.
+fail() { echo "setup: $*" >&2; exit 1; }
+[ -r /etc/os-release ] && . /etc/os-release
+[ "${ID:-}" = debian ] && [ "${VERSION_ID:-}" = 12 ] ||
+  fail "this project is built on Debian 12 (bookworm); this machine runs ${PRETTY_NAME:-an unknown system}."
+command -v node >/dev/null || fail "Node 20 or later is needed and no 'node' is on the PATH."
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+[ "$node_major" -ge 20 ] || fail "Node 20 or later is needed; 'node' here is $(node --version)."
+command -v npm >/dev/null || fail "npm is needed beside Node and no 'npm' is on the PATH."
+
 mapfile -t packages < <(grep -v -E '^\s*(#|$)' scripts/apt-packages.txt)
 missing=()
 for p in "${packages[@]}"; do
@@ -11,7 +21,10 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   sudo_cmd=""
-  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || fail "installing Debian packages needs root or sudo; run as root or install sudo."
+    sudo_cmd="sudo"
+  fi
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}"
 fi

@@ -44,10 +44,11 @@ export async function connectHost(host: HostBridge, loadFiles: LoadFiles): Promi
 
 let started = false;
 
-export async function initDesktopBridge(): Promise<void> {
+/** `loader` imports the document store's `loadFiles`; it is asked only inside the desktop window. */
+export async function initDesktopBridge(loader: () => Promise<LoadFiles>): Promise<void> {
     if (started || !isDesktop()) return;
     started = true;
     // The document store loads while the bridge subscribes, so no handed-over file waits for both in turn.
-    const store = import('../store/loading/load');
-    await connectHost(hostBridge()!, async (files) => (await store).loadFiles(files));
+    const loadFiles = loader();
+    await connectHost(hostBridge()!, async (files) => (await loadFiles)(files));
 }

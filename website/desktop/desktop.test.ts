@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { provideToast, type Toast } from '../store/ports/toast';
+import { provideToast, type Toast } from '../shell/ports/toast';
 import { connectHost, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
 import { outsideAddress } from './links';

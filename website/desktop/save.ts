@@ -1,7 +1,7 @@
 // Saving a file the user downloads or exports: a browser download, or inside the host its native save
 // dialog and a write of the chosen file.
 import FileSaver from 'file-saver';
-import { toast } from '../store/ports/toast';
+import { toast } from '../shell/ports/toast';
 import type { HostBridge } from './host';
 import { desktopText } from './messages';
 

@@ -1,6 +1,6 @@
 // What the editor page does when it opens: the database connections, then the files its address names.
 import { appSettings, db, fileStateCollection, loadFiles } from '../store';
-import { i18n } from '$lib/i18n';
+import { i18n } from '../shell/i18n';
 import { toast } from './toast';
 import { downloadPageFiles, pageFileRequest } from './page-files';
 

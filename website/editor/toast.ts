@@ -1,5 +1,5 @@
 import { toast as sonner } from 'svelte-sonner';
-import { provideToast } from '../store/ports/toast';
+import { provideToast } from '../shell/ports/toast';
 
 export const TOAST_DURATION_MS = 4_000;
 export const VISIBLE_TOASTS = 3;

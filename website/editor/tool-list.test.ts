@@ -4,13 +4,13 @@ import en from '../locales/en.json';
 import ca from '../locales/ca.json';
 import fr from '../locales/fr.json';
 import { i18n } from '../shell/i18n';
-import { Tool } from './tool';
-import { toolPanels, registerToolPanel } from './tool-panels';
+import { Tool } from '../tools/tool';
+import { toolPanels, registerToolPanel } from '../tools/tool-panels';
 import { getToolGroupLabel, getToolShortLabel, primaryTools, toolList, toolListEntry } from './tool-list';
 import ToolRail from './ToolRail.svelte';
 import ToolPanel from './ToolPanel.svelte';
 import HelpNote from '../shell/pieces/HelpNote.svelte';
-import { currentTool } from './tool';
+import { currentTool } from '../tools/tool';
 
 const entry = (tool: Tool) => toolListEntry(tool)!;
 

@@ -20,8 +20,8 @@ import Send from '@lucide/svelte/icons/send';
 import HardDriveDownload from '@lucide/svelte/icons/hard-drive-download';
 import { i18n } from '../shell/i18n';
 import { aiAssistantMessage, avalancheMessage, planningMessage, shareMessage } from '../planner/messages';
-import { offlineText } from '../map/offline/messages';
-import { Tool } from './tool';
+import { offlineText } from '../tools/offline-maps/messages';
+import { Tool } from '../tools/tool';
 
 export type ToolGroup = 'edit' | 'plan';
 

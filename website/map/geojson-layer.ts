@@ -4,7 +4,7 @@ import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap } from 'mapl
 
 /**
  * Sets the data of the source `layer.id` (adding it when missing) and adds the layer below `before` when it is
- * missing. Throws while the style is still loading; its "style.load" is the time to try again.
+ * missing. Throws while the style is still loading; a `MapOverlay` draws it again on "style.load".
  */
 export function setGeoJSONLayer(
     map: MapLibreMap,
@@ -18,12 +18,8 @@ export function setGeoJSONLayer(
     if (!map.getLayer(layer.id)) map.addLayer(layer, before);
 }
 
-/** Removes the layer and the source of one id; a map between styles has nothing left to remove. */
+/** Removes the layer and the source of one id, those that are there. */
 export function removeGeoJSONLayer(map: MapLibreMap, id: string): void {
-    try {
-        if (map.getLayer(id)) map.removeLayer(id);
-        if (map.getSource(id)) map.removeSource(id);
-    } catch {
-        // Nothing left to remove.
-    }
+    if (map.getLayer(id)) map.removeLayer(id);
+    if (map.getSource(id)) map.removeSource(id);
 }

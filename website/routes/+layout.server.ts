@@ -1,8 +1,8 @@
 import type { LayoutServerLoad } from './$types';
-import type { LocaleDictionary } from '$lib/i18n';
-import { isLanguage } from '$lib/languages';
-import { takesPreparedDictionary } from '$lib/routes';
-import { guideTitlesFor } from '$lib/ports/guides';
+import type { LocaleDictionary } from '../shell/i18n';
+import { isLanguage } from '../shell/languages';
+import { takesPreparedDictionary } from '../shell/routes';
+import { guideTitlesFor } from '../shell/ports/guides';
 
 const catalogues = import.meta.glob<LocaleDictionary>('../locales/*.json', { eager: true, import: 'default' });
 

@@ -1,9 +1,10 @@
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { render } from 'svelte/server';
 import en from '../locales/en.json';
-import { appSettings } from '../store/settings/app-settings';
+import { writable } from 'svelte/store';
 import { i18n } from './i18n';
 import UnitValue from './UnitValue.svelte';
+import type { DistanceUnits, VelocityUnits } from './units';
 
 type Props = {
     type: 'distance' | 'elevation' | 'speed' | 'time';
@@ -12,12 +13,18 @@ type Props = {
     decimals?: number;
     class?: string;
 };
-const shown = (props: Props) => render(UnitValue, { props }).body.replace(/<!--.*?-->/g, '');
+const unitStores = {
+    distanceUnits: writable<DistanceUnits>('metric'),
+    velocityUnits: writable<VelocityUnits>('speed'),
+    temperatureUnits: writable<'celsius' | 'fahrenheit'>('celsius'),
+};
+const shown = (props: Props) =>
+    render(UnitValue, { props: { ...props, units: unitStores } }).body.replace(/<!--.*?-->/g, '');
 
 beforeAll(() => i18n.init('en', en));
 afterEach(() => {
-    appSettings.distanceUnits.set('metric');
-    appSettings.velocityUnits.set('speed');
+    unitStores.distanceUnits.set('metric');
+    unitStores.velocityUnits.set('speed');
 });
 
 describe('UnitValue', () => {
@@ -36,8 +43,8 @@ describe('UnitValue', () => {
     ] as ['metric' | 'imperial' | 'nautical', 'speed' | 'pace', Props, string][])(
         'in %s with %s shows %j as %s',
         (distance, velocity, props, expected) => {
-            appSettings.distanceUnits.set(distance);
-            appSettings.velocityUnits.set(velocity);
+            unitStores.distanceUnits.set(distance);
+            unitStores.velocityUnits.set(velocity);
             expect(shown(props)).toBe(`<span>${expected}</span>`);
         },
     );

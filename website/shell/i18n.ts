@@ -1,5 +1,5 @@
 import { writable, type Readable } from 'svelte/store';
-import { provideTranslation } from '../store/ports/i18n';
+import { provideTranslation } from './ports/i18n';
 
 /** A message catalogue: nested groups of texts. */
 export interface LocaleDictionary {

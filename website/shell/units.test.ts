@@ -1,6 +1,6 @@
 import { afterEach, beforeAll, describe, expect, it } from 'vitest';
 import en from '../locales/en.json';
-import { appSettings } from '../store/settings/app-settings';
+import { writable } from 'svelte/store';
 import { i18n } from './i18n';
 import {
     formatCadence,
@@ -22,11 +22,17 @@ import {
 
 type Distance = 'metric' | 'imperial' | 'nautical';
 
+const unitStores = {
+    distanceUnits: writable<Distance>('metric'),
+    velocityUnits: writable<'speed' | 'pace'>('speed'),
+    temperatureUnits: writable<'celsius' | 'fahrenheit'>('celsius'),
+};
+
 beforeAll(() => i18n.init('en', en));
 afterEach(() => {
-    appSettings.distanceUnits.set('metric');
-    appSettings.velocityUnits.set('speed');
-    appSettings.temperatureUnits.set('celsius');
+    unitStores.distanceUnits.set('metric');
+    unitStores.velocityUnits.set('speed');
+    unitStores.temperatureUnits.set('celsius');
 });
 
 describe('conversions', () => {
@@ -115,9 +121,9 @@ describe('formatting in the user units', () => {
         ['imperial', '6.21 mi', '3281 ft'],
         ['nautical', '5.40 nm', '1000 m'],
     ] as [Distance, string, string][])('distance and elevation in %s', (units, distance, elevation) => {
-        appSettings.distanceUnits.set(units);
-        expect(formatDistance(10)).toBe(distance);
-        expect(formatElevation(1000)).toBe(elevation);
+        unitStores.distanceUnits.set(units);
+        expect(formatDistance(10, unitStores)).toBe(distance);
+        expect(formatElevation(1000, unitStores)).toBe(elevation);
     });
 
     it.each([
@@ -129,21 +135,21 @@ describe('formatting in the user units', () => {
         ['nautical', 'pace', 12, '09:16 min/nm'],
         ['metric', 'pace', 0, '00:00 min/km'],
     ] as [Distance, 'speed' | 'pace', number, string][])('%s %s of %d km/h', (distance, velocity, kmh, expected) => {
-        appSettings.distanceUnits.set(distance);
-        appSettings.velocityUnits.set(velocity);
-        expect(formatVelocity(kmh)).toBe(expected);
+        unitStores.distanceUnits.set(distance);
+        unitStores.velocityUnits.set(velocity);
+        expect(formatVelocity(kmh, unitStores)).toBe(expected);
     });
 
     it('takes values already in the user unit when asked not to convert', () => {
-        appSettings.distanceUnits.set('imperial');
-        expect(formatDistance(3, false)).toBe('3.00 mi');
-        expect(formatElevation(12.4, false)).toBe('12 ft');
+        unitStores.distanceUnits.set('imperial');
+        expect(formatDistance(3, unitStores, false)).toBe('3.00 mi');
+        expect(formatElevation(12.4, unitStores, false)).toBe('12 ft');
     });
 
     it('formats temperatures and sensor values', () => {
-        expect(formatTemperature(-0.3)).toBe('0 °C');
-        appSettings.temperatureUnits.set('fahrenheit');
-        expect(formatTemperature(20)).toBe('68 °F');
+        expect(formatTemperature(-0.3, unitStores)).toBe('0 °C');
+        unitStores.temperatureUnits.set('fahrenheit');
+        expect(formatTemperature(20, unitStores)).toBe('68 °F');
         expect([formatHeartRate(141.5), formatCadence(89.4), formatPower(250)]).toEqual(['142 bpm', '89 rpm', '250 W']);
     });
 });

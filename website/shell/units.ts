@@ -1,7 +1,16 @@
-import { get } from 'svelte/store';
-import { appSettings } from '../store/settings/app-settings';
-import type { DistanceUnits, TemperatureUnits, VelocityUnits } from '../store/settings/app-settings';
+import { get, type Readable } from 'svelte/store';
 import { _ } from './i18n';
+
+export type DistanceUnits = 'metric' | 'imperial' | 'nautical';
+export type VelocityUnits = 'speed' | 'pace';
+export type TemperatureUnits = 'celsius' | 'fahrenheit';
+
+/** The user's unit choices as stores; the persisted settings are one. */
+export interface UnitStores {
+    distanceUnits: Readable<DistanceUnits>;
+    velocityUnits: Readable<VelocityUnits>;
+    temperatureUnits: Readable<TemperatureUnits>;
+}
 
 // Quantities are kept in model units (km, m, km/h, °C, s) and converted only where they are shown.
 // The two directions of each conversion are separate constants and are not exact inverses.
@@ -15,55 +24,44 @@ export const celsiusToFahrenheit = (x: number): number => x * 1.8 + 32;
 /** km/h to seconds per km and back; the pace of standing still is 0, not infinite. */
 export const speedToPace = (x: number): number => (x === 0 ? 0 : 3600 / x);
 
-const distanceSetting = (): DistanceUnits => get(appSettings.distanceUnits);
-const velocitySetting = (): VelocityUnits => get(appSettings.velocityUnits);
-const temperatureSetting = (): TemperatureUnits => get(appSettings.temperatureUnits);
-
-export function toUserDistance(km: number, units: DistanceUnits = distanceSetting()): number {
+export function toUserDistance(km: number, units: DistanceUnits): number {
     if (units === 'imperial') return kilometersToMiles(km);
     if (units === 'nautical') return kilometersToNauticalMiles(km);
     return km;
 }
 
-export function fromUserDistance(value: number, units: DistanceUnits = distanceSetting()): number {
+export function fromUserDistance(value: number, units: DistanceUnits): number {
     if (units === 'imperial') return milesToKilometers(value);
     if (units === 'nautical') return nauticalMilesToKilometers(value);
     return value;
 }
 
 /** Nautical settings keep elevations in metres. */
-export function toUserElevation(m: number, units: DistanceUnits = distanceSetting()): number {
+export function toUserElevation(m: number, units: DistanceUnits): number {
     return units === 'imperial' ? metersToFeet(m) : m;
 }
 
 /** Speed in the distance unit per hour, or pace in seconds per distance unit. */
-export function toUserVelocity(
-    kmh: number,
-    velocityUnits: VelocityUnits = velocitySetting(),
-    distanceUnits: DistanceUnits = distanceSetting(),
-): number {
+export function toUserVelocity(kmh: number, velocityUnits: VelocityUnits, distanceUnits: DistanceUnits): number {
     const speed = toUserDistance(kmh, distanceUnits);
     return velocityUnits === 'pace' ? speedToPace(speed) : speed;
 }
 
-export function toUserTemperature(c: number, units: TemperatureUnits = temperatureSetting()): number {
+export function toUserTemperature(c: number, units: TemperatureUnits): number {
     return units === 'fahrenheit' ? celsiusToFahrenheit(c) : c;
 }
 
-export function distanceUnitLabel(units: DistanceUnits = distanceSetting()): string {
+export function distanceUnitLabel(units: DistanceUnits): string {
     if (units === 'imperial') return _('units.miles');
     if (units === 'nautical') return _('units.nautical_miles');
     return _('units.kilometers');
 }
 
-export function elevationUnitLabel(units: DistanceUnits = distanceSetting()): string {
+export function elevationUnitLabel(units: DistanceUnits): string {
     return units === 'imperial' ? _('units.feet') : _('units.meters');
 }
 
-export function velocityUnitLabel(
-    velocityUnits: VelocityUnits = velocitySetting(),
-    distanceUnits: DistanceUnits = distanceSetting(),
-): string {
+export function velocityUnitLabel(velocityUnits: VelocityUnits, distanceUnits: DistanceUnits): string {
     if (velocityUnits === 'pace') {
         if (distanceUnits === 'imperial') return _('units.minutes_per_mile');
         if (distanceUnits === 'nautical') return _('units.minutes_per_nautical_mile');
@@ -74,7 +72,7 @@ export function velocityUnitLabel(
     return _('units.kilometers_per_hour');
 }
 
-export function temperatureUnitLabel(units: TemperatureUnits = temperatureSetting()): string {
+export function temperatureUnitLabel(units: TemperatureUnits): string {
     return units === 'fahrenheit' ? _('units.fahrenheit') : _('units.celsius');
 }
 
@@ -114,22 +112,30 @@ export function formatDuration(seconds: number): string {
 
 const withLabel = (number: string, label: string): string => `${number} ${label}`;
 
-export function formatDistance(km: number, convert = true): string {
-    return withLabel(formatNumber(convert ? toUserDistance(km) : km, 2), distanceUnitLabel());
+export function formatDistance(km: number, units: UnitStores, convert = true): string {
+    const distance = get(units.distanceUnits);
+    return withLabel(formatNumber(convert ? toUserDistance(km, distance) : km, 2), distanceUnitLabel(distance));
 }
 
-export function formatVelocity(kmh: number, convert = true): string {
-    const value = convert ? toUserVelocity(kmh) : kmh;
-    const number = velocitySetting() === 'pace' ? formatDuration(value) : formatNumber(value, 2);
-    return withLabel(number, velocityUnitLabel());
+export function formatVelocity(kmh: number, units: UnitStores, convert = true): string {
+    const distance = get(units.distanceUnits);
+    const velocity = get(units.velocityUnits);
+    const value = convert ? toUserVelocity(kmh, velocity, distance) : kmh;
+    const number = velocity === 'pace' ? formatDuration(value) : formatNumber(value, 2);
+    return withLabel(number, velocityUnitLabel(velocity, distance));
 }
 
-export function formatElevation(m: number, convert = true): string {
-    return withLabel(formatNumber(convert ? toUserElevation(m) : m, 0), elevationUnitLabel());
+export function formatElevation(m: number, units: UnitStores, convert = true): string {
+    const distance = get(units.distanceUnits);
+    return withLabel(formatNumber(convert ? toUserElevation(m, distance) : m, 0), elevationUnitLabel(distance));
 }
 
-export function formatTemperature(c: number, convert = true): string {
-    return withLabel(formatNumber(convert ? toUserTemperature(c) : c, 0), temperatureUnitLabel());
+export function formatTemperature(c: number, units: UnitStores, convert = true): string {
+    const temperature = get(units.temperatureUnits);
+    return withLabel(
+        formatNumber(convert ? toUserTemperature(c, temperature) : c, 0),
+        temperatureUnitLabel(temperature),
+    );
 }
 
 export const formatHeartRate = (v: number): string => withLabel(formatNumber(v, 0), heartRateUnitLabel());

@@ -37,9 +37,9 @@ export {
     type DraftFile,
     type DocumentMap,
 } from './history/file-action-manager';
-export { toast, provideToast, type Toast } from './ports/toast';
+export { toast, provideToast, type Toast } from '../shell/ports/toast';
 export { layerCatalogueDefaults, type LayerCatalogueDefaults, type LayerTree } from './ports/layer-catalogue';
-export { translate, provideTranslation, type Translate } from './ports/i18n';
+export { translate, provideTranslation, type Translate } from '../shell/ports/i18n';
 export { fileActions, getFileIds, SplitType, splitAs } from './actions';
 export {
     loadFile,
@@ -53,7 +53,7 @@ export {
     MAX_GPX_FILE_BYTES,
     type GPXSource,
 } from './loading';
-export { track, provideAnalytics, type TrackEvent } from './ports/analytics';
+export { track, provideAnalytics, type TrackEvent } from '../shell/ports/analytics';
 export { mapView, type MapView, type BoundsBox, type FitOptions } from './ports/map-view';
 export { openTool, provideToolOpener, type ToolName, type ToolOpener } from './ports/tool';
 export { lookUpElevations, provideElevationLookup, type ElevationLookup } from './ports/terrain';

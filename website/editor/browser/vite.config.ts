@@ -12,7 +12,6 @@ export default defineConfig({
     base: './',
     logLevel: 'warn',
     plugins: [tailwindcss(), svelte({ configFile: false, preprocess: vitePreprocess() })],
-    resolve: { alias: { $lib: here('../../shell') } },
     define: buildSettingsDefine({ PUBLIC_SITE_URL: 'http://site.test' }),
     build: { outDir: here('../../build-tree-tests'), emptyOutDir: true, chunkSizeWarningLimit: 4000 },
 });

@@ -1,6 +1,7 @@
 // File names for exported documents. Names come from file content, so they are made safe to use as a
 // file name on every platform and as a ZIP entry that unpacks inside its folder.
 
+// eslint-disable-next-line no-control-regex -- control characters are what it removes
 const UNSAFE = /[\u0000-\u001f\u007f<>:"/\\|?*]/g;
 const RESERVED = /^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³])(\..*)?$/i;
 const MAX_NAME_LENGTH = 200;

@@ -1,6 +1,6 @@
 import { get, writable } from 'svelte/store';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LayerTree } from '../../map/layers/layer-tree';
+import type { LayerTree } from '../../catalogue/layer-tree';
 
 const settings = {
     currentBasemap: writable<string>('openStreetMap'),
@@ -26,7 +26,7 @@ vi.mock('../../store', () => ({
 vi.mock('../file-tree/levels.svelte', () => ({ editMetadata: { current: false } }));
 
 const { exportAllDialog, exportSelectionDialog, switchBasemap, toggleOverlays } = await import('./commands');
-const { defaultOverlays } = await import('../../map/layers/trees');
+const { defaultOverlays } = await import('../../catalogue/trees');
 const { ExportState, exportState } = await import('../export/export');
 
 const hiking: LayerTree = { overlays: { world: { waymarkedTrailsHiking: true, waymarkedTrailsCycling: false } } };

@@ -1,7 +1,7 @@
 // Editor commands shared by the menu bar and the keyboard: each goes to a store or action of its own.
 import { ListFileItem, ListTrackItem, type ListItem } from 'gpx';
 import { derived, get, type Readable } from 'svelte/store';
-import { anySelected, defaultOverlays } from '../../map/layers';
+import { anySelected, defaultOverlays } from '../../catalogue';
 import { everySelectedHidden } from '../../map/file-layers/all-hidden';
 import { appSettings, fileActions, fileStateCollection, selection } from '../../store';
 import { ExportState, exportState } from '../export/export';

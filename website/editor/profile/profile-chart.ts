@@ -123,12 +123,16 @@ export class ElevationProfileChart {
                     x: {
                         type: 'linear',
                         ticks: {
-                            callback: (value) => distanceTick(Number(value), distanceUnitLabel()),
+                            callback: (value) =>
+                                distanceTick(Number(value), distanceUnitLabel(get(appSettings.distanceUnits))),
                             align: 'inner',
                             maxRotation: 0,
                         },
                     },
-                    y: { type: 'linear', ticks: { callback: (value) => formatElevation(Number(value), false) } },
+                    y: {
+                        type: 'linear',
+                        ticks: { callback: (value) => formatElevation(Number(value), appSettings, false) },
+                    },
                     yspeed: extraAxis(pace),
                     yhr: extraAxis(),
                     ycad: extraAxis(),
@@ -216,15 +220,15 @@ export class ElevationProfileChart {
         switch (item.datasetIndex) {
             case 0:
                 this._hoveredPoint.set(this._dragging ? null : (raw as ElevationPoint).point);
-                return `${_('quantities.elevation')}: ${formatElevation(y, false)}`;
+                return `${_('quantities.elevation')}: ${formatElevation(y, appSettings, false)}`;
             case 1:
-                return `${_(get(appSettings.velocityUnits) === 'pace' ? 'quantities.pace' : 'quantities.speed')}: ${formatVelocity(y, false)}`;
+                return `${_(get(appSettings.velocityUnits) === 'pace' ? 'quantities.pace' : 'quantities.speed')}: ${formatVelocity(y, appSettings, false)}`;
             case 2:
                 return `${_('quantities.heartrate')}: ${formatHeartRate(y)}`;
             case 3:
                 return `${_('quantities.cadence')}: ${formatCadence(y)}`;
             case 4:
-                return `${_('quantities.temperature')}: ${formatTemperature(y, false)}`;
+                return `${_('quantities.temperature')}: ${formatTemperature(y, appSettings, false)}`;
             default:
                 return `${_('quantities.power')}: ${formatPower(y)}`;
         }
@@ -235,10 +239,10 @@ export class ElevationProfileChart {
         if (!item) return [];
         const point = item.raw as ElevationPoint;
         const fill = get(this._elevationFill);
-        const lines = [`${_('quantities.distance')}: ${formatDistance(point.x, false)}`];
+        const lines = [`${_('quantities.distance')}: ${formatDistance(point.x, appSettings, false)}`];
         let slope = `${_('quantities.slope')}: ${point.slope.at.toFixed(1)} %`;
         if (fill === 'slope') {
-            slope += ` (${formatDistance(point.slope.length)} @${point.slope.segment.toFixed(1)} %)`;
+            slope += ` (${formatDistance(point.slope.length, appSettings)} @${point.slope.segment.toFixed(1)} %)`;
         }
         lines.push(slope);
         const ext = point.extensions;

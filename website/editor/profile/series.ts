@@ -1,11 +1,14 @@
 import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
-import type {
-    AdditionalDataset,
-    DistanceUnits,
-    TemperatureUnits,
-    VelocityUnits,
-} from '../../store/settings/app-settings';
-import { toUserDistance, toUserElevation, toUserTemperature, toUserVelocity } from '../../shell/units';
+import type { AdditionalDataset } from '../../store/settings/app-settings';
+import {
+    toUserDistance,
+    toUserElevation,
+    toUserTemperature,
+    toUserVelocity,
+    type DistanceUnits,
+    type TemperatureUnits,
+    type VelocityUnits,
+} from '../../shell/units';
 
 /** One chart point: x in the user's distance unit, y in the user's unit (null where the value is unknown). */
 export interface ProfilePoint {

@@ -23,8 +23,6 @@ const sample = `<?xml version="1.0"?>
   </trk>
 </gpx>`;
 
-const t = (page: Page) => page.evaluateHandle(() => (window as any).mapTest);
-
 async function openWithFiles(basemap = 'vector'): Promise<Page> {
     const page = await bed.open({ basemap, query: '&files=1' });
     await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined);
@@ -47,7 +45,7 @@ async function load(page: Page, files: [string, string][]): Promise<string[]> {
         (wanted) => wanted.every((id: string) => (window as any).mapTest.map._map.getLayer(`${id}-waypoints`)),
         ids,
     );
-    await page.evaluate((id) => (window as any).mapTest.map._map.jumpTo({ center: [14.5, 46.05], zoom: 11 }), ids[0]);
+    await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [14.5, 46.05], zoom: 11 }));
     await idle(page);
     return ids;
 }

@@ -17,7 +17,7 @@ export default defineConfig({
     base: './',
     logLevel: 'warn',
     plugins: [tailwindcss(), svelte({ configFile: false, preprocess: vitePreprocess() })],
-    resolve: { alias: { $lib: here('../../shell'), '$app/state': here('./harness/app-state.ts') } },
+    resolve: { alias: { '$app/state': here('./harness/app-state.ts') } },
     define: buildSettingsDefine({
         PUBLIC_TERRAIN_TILES_URL: `http://${SERVICES_HOST}/terrain/{z}/{x}/{y}.webp`,
         PUBLIC_TERRAIN_TILEJSON_URL: `http://${SERVICES_HOST}/terrain/tilejson.json`,

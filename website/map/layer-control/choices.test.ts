@@ -9,7 +9,7 @@ import {
     flattenLayerTree,
     isLayerSelected,
     withEveryLeaf,
-} from '../layers';
+} from '../../catalogue';
 import { chooseBasemap, keepChoicesOffered, opacityChoices, overlayOpacity, setOverlayOpacity } from './choices';
 import type { CustomLayer } from './custom-layers';
 import { layerLabel } from './labels';

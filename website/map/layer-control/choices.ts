@@ -3,8 +3,9 @@
 import type { Map as MapLibreMap } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemap, flattenLayerTree, isLayerSelected, type LayerTree } from '../layers';
+import { defaultBasemap, flattenLayerTree, isLayerSelected, type LayerTree } from '../../catalogue';
 import type { CustomLayer } from './custom-layers';
+import { whileStyleLoaded } from '../overlay';
 
 /** The chosen basemap becomes current; the one it replaces is kept for switching back. */
 export function chooseBasemap(id: string): void {
@@ -70,11 +71,10 @@ export const overlayOpacity = (id: string): number => get(appSettings.opacities)
  */
 export function setOverlayOpacity(map: MapLibreMap | undefined, id: string, opacity: number): void {
     if (map && flattenLayerTree(appSettings.currentOverlays.latest ?? {})[id] === true) {
-        try {
+        // A style being replaced adds the overlay with the stored value on its own load.
+        whileStyleLoaded(() => {
             if (map.getLayer(id)) map.removeLayer(id);
-        } catch {
-            // the style is being replaced: its own load adds the overlay with the stored value
-        }
+        });
     }
     appSettings.opacities.update((opacities) => ({ ...opacities, [id]: opacity }));
 }

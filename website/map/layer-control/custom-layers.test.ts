@@ -1,7 +1,13 @@
 import { get } from 'svelte/store';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemapTree, defaultOverlays, defaultOverlayTree, flattenLayerTree, isLayerSelected } from '../layers';
+import {
+    defaultBasemapTree,
+    defaultOverlays,
+    defaultOverlayTree,
+    flattenLayerTree,
+    isLayerSelected,
+} from '../../catalogue';
 import {
     buildCustomLayer,
     customLayerIds,

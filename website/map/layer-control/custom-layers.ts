@@ -3,7 +3,7 @@
 import type { StyleSpecification } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { appSettings } from '../../store/settings/app-settings';
-import { defaultBasemap, removeLayerKey, type LayerDefinition, type LayerTree } from '../layers';
+import { defaultBasemap, removeLayerKey, type LayerDefinition, type LayerTree } from '../../catalogue';
 
 export type CustomLayerType = 'basemap' | 'overlay';
 
@@ -52,6 +52,7 @@ export function nextCustomLayerId(layers: Record<string, unknown>): string {
 }
 
 // A tile address is a web template: http or https, a host, and no white space or control characters.
+// eslint-disable-next-line no-control-regex -- control characters are what it refuses
 const WEB_TEMPLATE = /^https?:\/\/[^\s/?#\\]+[^\s\u0000-\u001f\u007f]*$/i;
 
 /** The addresses as they will be stored, or undefined when one cannot be decoded or is no web template. */

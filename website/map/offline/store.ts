@@ -231,7 +231,7 @@ export async function getStorageEstimate(): Promise<StorageEstimate> {
     try {
         persisted = (await storage?.persisted?.()) ?? false;
     } catch {
-        persisted = false;
+        // unknown: not persisted
     }
     return { usage, quota, persisted };
 }

@@ -6,12 +6,13 @@ import { get, type Unsubscriber } from 'svelte/store';
 import { overpassUrl } from '../../settings/build';
 import { db } from '../../store/db';
 import { appSettings } from '../../store/settings/app-settings';
-import { innerSvg } from '../icon-svg';
-import { flattenLayerTree } from '../layers/layer-tree';
-import { overpassQueries, type OverpassQuery } from '../layers/overpass-queries';
+import { innerSvg } from '../../shell/icon-svg';
+import { flattenLayerTree } from '../../catalogue/layer-tree';
+import { overpassQueries, type OverpassQuery } from '../../catalogue/overpass-queries';
 import type { LayerEventManager, LayerListener } from '../layer-events';
 import { MapPopup } from '../popups/map-popup';
 import { anchorLayers } from '../style/anchors';
+import { MapOverlay } from '../overlay';
 import { buildOverpassQuery, type BBox, type OverpassReply } from './overpass-query';
 import { EXPIRATION_TIME, expiredQueries, poiFeatures, poiIconId, storeOverpassData } from './poi-store';
 import { QUERY_ZOOM, tileBounds, tileKey, tilesOfBox } from './tiles';
@@ -57,6 +58,7 @@ export class OverpassLayer {
     private readonly iconsLoading = new Set<string>();
     private readonly queryIfNeededBinded = () => this.queryIfNeeded();
     private readonly updateBinded = () => this.update();
+    private readonly overlay = new MapOverlay({ draw: (m) => this.draw(m), erase: (m) => this.erase(m) });
     private readonly onHoverBinded: LayerListener = (event) => this.onHover(event);
 
     constructor(map: MapLibreMap, layerEventManager: LayerEventManager) {
@@ -66,7 +68,7 @@ export class OverpassLayer {
 
     add(): void {
         this.map.on('moveend', this.queryIfNeededBinded);
-        this.map.on('style.load', this.updateBinded);
+        this.overlay.attach(this.map);
         this.unsubscribes.push(
             poiFeatures.subscribe(this.updateBinded),
             appSettings.currentOverpassQueries.subscribe(() => {
@@ -74,22 +76,15 @@ export class OverpassLayer {
                 this.queryIfNeeded();
             }),
         );
-        this.update();
     }
 
     remove(): void {
         this.map.off('moveend', this.queryIfNeededBinded);
-        this.map.off('style.load', this.updateBinded);
         for (const unsubscribe of this.unsubscribes.splice(0)) unsubscribe();
         this.unregisterPointer();
         this.popup?.remove();
         this.popup = undefined;
-        try {
-            if (this.map.getLayer(OVERPASS_LAYER)) this.map.removeLayer(OVERPASS_LAYER);
-            if (this.map.getSource(OVERPASS_LAYER)) this.map.removeSource(OVERPASS_LAYER);
-        } catch {
-            // The map may already be gone.
-        }
+        this.overlay.detach();
     }
 
     queryIfNeeded(): void {
@@ -99,38 +94,43 @@ export class OverpassLayer {
     }
 
     update(): void {
+        this.overlay.redraw();
+    }
+
+    private draw(map: MapLibreMap): void {
         const queries = selectedPoiQueries();
         this.loadIcons(queries);
-        try {
-            const data = {
-                type: 'FeatureCollection' as const,
-                features: get(poiFeatures).features.filter((feature) => queries.includes(feature.properties.query)),
-            };
-            const source = this.map.getSource(OVERPASS_LAYER) as GeoJSONSource | undefined;
-            if (source) source.setData(data);
-            else this.map.addSource(OVERPASS_LAYER, { type: 'geojson', data });
-            if (!this.map.getLayer(OVERPASS_LAYER)) {
-                this.map.addLayer(
-                    {
-                        id: OVERPASS_LAYER,
-                        type: 'symbol',
-                        source: OVERPASS_LAYER,
-                        layout: {
-                            'icon-image': ['get', 'icon'],
-                            'icon-size': 0.25,
-                            'icon-padding': 0,
-                            'icon-allow-overlap': ['step', ['zoom'], false, 14, true],
-                        },
+        const data = {
+            type: 'FeatureCollection' as const,
+            features: get(poiFeatures).features.filter((feature) => queries.includes(feature.properties.query)),
+        };
+        const source = map.getSource(OVERPASS_LAYER) as GeoJSONSource | undefined;
+        if (source) source.setData(data);
+        else map.addSource(OVERPASS_LAYER, { type: 'geojson', data });
+        if (!map.getLayer(OVERPASS_LAYER)) {
+            map.addLayer(
+                {
+                    id: OVERPASS_LAYER,
+                    type: 'symbol',
+                    source: OVERPASS_LAYER,
+                    layout: {
+                        'icon-image': ['get', 'icon'],
+                        'icon-size': 0.25,
+                        'icon-padding': 0,
+                        'icon-allow-overlap': ['step', ['zoom'], false, 14, true],
                     },
-                    anchorLayers.overpass,
-                );
-                this.unregisterPointer();
-                this.layerEventManager.on('mouseenter', OVERPASS_LAYER, this.onHoverBinded);
-                this.layerEventManager.on('click', OVERPASS_LAYER, this.onHoverBinded);
-            }
-        } catch {
-            // A style still loading takes the layer on its "style.load".
+                },
+                anchorLayers.overpass,
+            );
+            this.unregisterPointer();
+            this.layerEventManager.on('mouseenter', OVERPASS_LAYER, this.onHoverBinded);
+            this.layerEventManager.on('click', OVERPASS_LAYER, this.onHoverBinded);
         }
+    }
+
+    private erase(map: MapLibreMap): void {
+        if (map.getLayer(OVERPASS_LAYER)) map.removeLayer(OVERPASS_LAYER);
+        if (map.getSource(OVERPASS_LAYER)) map.removeSource(OVERPASS_LAYER);
     }
 
     onHover(event: Parameters<LayerListener>[0]): void {

@@ -1,6 +1,6 @@
 // Overpass QL for the point-of-interest queries of the catalogue, and the test of which query an element
 // of a reply belongs to.
-import { overpassQueries, type TagFilter } from '../layers/overpass-queries';
+import { overpassQueries, type TagFilter } from '../../catalogue/overpass-queries';
 
 /** Longitude and latitude bounds: [west, south, east, north]. */
 export type BBox = [number, number, number, number];

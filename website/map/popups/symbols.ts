@@ -33,7 +33,7 @@ import {
     X,
     type IconNode,
 } from 'lucide';
-import { iconSvg, innerSvg } from '../icon-svg';
+import { iconSvg, innerSvg } from '../../shell/icon-svg';
 
 /** A GPX waypoint symbol: its `sym` text and the line icon shown for it (by the interface and on the pin). */
 export interface WaypointSymbol {

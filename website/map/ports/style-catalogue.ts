@@ -9,7 +9,7 @@ import {
     terrainSources,
     type LayerDefinition,
     type LayerTree,
-} from '../layers';
+} from '../../catalogue';
 
 export type { LayerDefinition };
 

@@ -3,6 +3,7 @@
 import type { LayerSpecification, LngLatLike, Map as MapLibreMap, SourceSpecification } from 'maplibre-gl';
 import { MapCursorState } from '../cursor';
 import type { LayerListener, LayerMouseEvent } from '../layer-events';
+import { MapOverlay } from '../overlay';
 import { anchorLayers } from '../style/anchors';
 
 export const MAPILLARY_SOURCE = 'mapillary';
@@ -74,7 +75,18 @@ export class MapillaryLayer {
     private readonly _accessToken: string;
     private readonly _loadViewer: () => Promise<ImageViewer>;
     private _viewer: Promise<ImageViewer> | undefined;
-    private readonly _addBinded = () => this.add();
+    private readonly _overlay = new MapOverlay({
+        draw: (map) => {
+            if (!map.getSource(MAPILLARY_SOURCE)) map.addSource(MAPILLARY_SOURCE, mapillarySource(this._accessToken));
+            for (const layer of mapillaryLayers) {
+                if (!map.getLayer(layer.id)) map.addLayer(layer, anchorLayers.mapillary);
+            }
+        },
+        erase: (map) => {
+            for (const layer of [...mapillaryLayers].reverse()) if (map.getLayer(layer.id)) map.removeLayer(layer.id);
+            if (map.getSource(MAPILLARY_SOURCE)) map.removeSource(MAPILLARY_SOURCE);
+        },
+    });
     private readonly _onMouseEnterBinded: LayerListener = (event) => this.onMouseEnter(event as LayerMouseEvent);
     private readonly _onMouseLeaveBinded: LayerListener = () => this.onMouseLeave();
 
@@ -101,14 +113,7 @@ export class MapillaryLayer {
     }
 
     add(): void {
-        if (!this.map.getSource(MAPILLARY_SOURCE))
-            this.map.addSource(MAPILLARY_SOURCE, mapillarySource(this._accessToken));
-        for (const layer of mapillaryLayers) {
-            if (!this.map.getLayer(layer.id)) this.map.addLayer(layer, anchorLayers.mapillary);
-        }
-        // A new basemap brings a new style: the coverage comes back with it.
-        this.map.off('style.load', this._addBinded);
-        this.map.on('style.load', this._addBinded);
+        this._overlay.attach(this.map);
         this.layerEventManager.off('mouseenter', IMAGE_LAYER, this._onMouseEnterBinded);
         this.layerEventManager.off('mouseleave', IMAGE_LAYER, this._onMouseLeaveBinded);
         this.layerEventManager.on('mouseenter', IMAGE_LAYER, this._onMouseEnterBinded);
@@ -116,17 +121,10 @@ export class MapillaryLayer {
     }
 
     remove(): void {
-        this.map.off('style.load', this._addBinded);
+        this._overlay.detach();
         this.layerEventManager.off('mouseenter', IMAGE_LAYER, this._onMouseEnterBinded);
         this.layerEventManager.off('mouseleave', IMAGE_LAYER, this._onMouseLeaveBinded);
         this._cursor.notify(MapCursorState.MAPILLARY_HOVER, false);
-        try {
-            for (const layer of [...mapillaryLayers].reverse())
-                if (this.map.getLayer(layer.id)) this.map.removeLayer(layer.id);
-            if (this.map.getSource(MAPILLARY_SOURCE)) this.map.removeSource(MAPILLARY_SOURCE);
-        } catch {
-            // the map is gone with its style
-        }
         this.closePopup();
     }
 

@@ -10,6 +10,8 @@ export class FakeMap {
     pitch = 0;
     terrain: TerrainSpecification | null = null;
     setStyleCalls: StyleSpecification[] = [];
+    /** False while a style is loading: source and layer changes then throw, as the renderer's do. */
+    styleLoaded = true;
     private listeners = new Map<string, Listener[]>();
 
     on(type: string, listener: Listener) {
@@ -43,6 +45,7 @@ export class FakeMap {
         return this.sources[id];
     }
     addSource(id: string, source: unknown) {
+        this.checkLoaded();
         if (this.sources[id]) throw new Error('There is already a source with ID "' + id + '".');
         this.sources[id] = source;
     }
@@ -50,13 +53,22 @@ export class FakeMap {
         return this.layers.find((l) => l.id === id);
     }
     addLayer(layer: LayerSpecification, before?: string) {
+        this.checkLoaded();
         if (this.getLayer(layer.id)) throw new Error('Layer "' + layer.id + '" already exists.');
         const index = before ? this.layers.findIndex((l) => l.id === before) : -1;
         if (index < 0) this.layers.push(layer);
         else this.layers.splice(index, 0, layer);
     }
     removeLayer(id: string) {
+        this.checkLoaded();
         this.layers = this.layers.filter((l) => l.id !== id);
+    }
+    removeSource(id: string) {
+        this.checkLoaded();
+        delete this.sources[id];
+    }
+    private checkLoaded() {
+        if (!this.styleLoaded) throw new Error('Style is not done loading.');
     }
     layerIds() {
         return this.layers.map((l) => l.id);

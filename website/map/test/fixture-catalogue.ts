@@ -1,6 +1,6 @@
 // A small catalogue over the fixture server's styles, for tests of the style manager and the map.
 import type { StyleSpecification } from 'maplibre-gl';
-import { flattenLayerTree } from '../layers';
+import { flattenLayerTree } from '../../catalogue';
 import type { StyleCatalogue } from '../ports/style-catalogue';
 
 export function fixtureCatalogue(origin: string): StyleCatalogue {

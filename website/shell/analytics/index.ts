@@ -14,7 +14,7 @@ import { onAuthStateChange } from '../ports/auth';
 import { createRecorder } from './recorder';
 import { backendSender } from './send';
 import { watchPage } from './page-events';
-import { provideAnalytics } from '../../store/ports/analytics';
+import { provideAnalytics } from '../ports/analytics';
 
 export type { EventName } from './events';
 

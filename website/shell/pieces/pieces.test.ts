@@ -42,6 +42,7 @@ describe('shortcutParts', () => {
 
 describe('mergeClassNames', () => {
     it('keeps conditional classes that are on and the last of two that set the same property', () => {
+        // eslint-disable-next-line no-constant-binary-expression -- the condition a caller writes
         expect(mergeClassNames('px-2 text-sm', false && 'hidden', { 'font-bold': true, italic: false }, 'px-4')).toBe(
             'text-sm font-bold px-4',
         );

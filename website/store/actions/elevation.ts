@@ -3,7 +3,7 @@ import type { DraftMap } from '../history/file-action-manager';
 import { fileActionManager } from '../history/file-action-manager';
 import { storeText } from '../messages';
 import { lookUpElevations } from '../ports/terrain';
-import { toast } from '../ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 import { currentDocument } from './documents';
 import { segmentIndices, trackIndices, trackOf, waypointIndices } from './walk';

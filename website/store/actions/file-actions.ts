@@ -17,7 +17,7 @@ import { get } from 'svelte/store';
 import { fileActionManager, type DraftFile } from '../history/file-action-manager';
 import { storeText } from '../messages';
 import { lookUpElevations } from '../ports/terrain';
-import { toast } from '../ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { applyToOrderedItemsFromFile } from '../selection/ordered-items';
 import { gpxStatistics } from '../selection/statistics';
 import { appSettings } from '../settings/app-settings';

@@ -2,7 +2,7 @@ import { ListLevel, TrackSegment, type ListItem, type ListTrackSegmentItem, type
 import { get } from 'svelte/store';
 import type { DraftMap } from '../history/file-action-manager';
 import { storeText } from '../messages';
-import { toast } from '../ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { gpxStatistics } from '../selection/statistics';
 import { currentDocument } from './documents';
 import { trackIndices, walkSelection } from './walk';

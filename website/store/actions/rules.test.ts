@@ -3,7 +3,7 @@ import { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ty
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fileActionManager } from '../history/file-action-manager';
 import { provideElevationLookup, type ElevationLookup } from '../ports/terrain';
-import { provideToast, type Toast } from '../ports/toast';
+import { provideToast, type Toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 import { freshDatabase } from '../test/helpers';
 import { openProgramStore, type ProgramStore } from '../test/store-fixture';

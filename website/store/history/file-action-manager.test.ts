@@ -3,7 +3,7 @@ import { GPXFile, Track, Waypoint } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { get } from 'svelte/store';
 import { Database } from '../db';
-import { provideToast, type Toast } from '../ports/toast';
+import { provideToast, type Toast } from '../../shell/ports/toast';
 import { appSettings } from '../settings/app-settings';
 import { freshDatabase, settle, until } from '../test/helpers';
 import { names, openStore, sampleFile, untilLoaded, waypoint, type OpenStore } from '../test/store-fixture';

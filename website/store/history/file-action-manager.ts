@@ -15,7 +15,7 @@ import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
 import { storeText } from '../messages';
-import { toast } from '../ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 
 enablePatches();

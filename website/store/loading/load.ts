@@ -1,8 +1,8 @@
 import { parseGPX, type GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
 import { storeText, type StoreMessage } from '../messages';
-import { track } from '../ports/analytics';
-import { toast } from '../ports/toast';
+import { track } from '../../shell/ports/analytics';
+import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 import { boundsManager } from './bounds-manager';
 import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';

@@ -1,8 +1,8 @@
 import { GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
 import { fileActionManager } from '../history/file-action-manager';
-import { track } from '../ports/analytics';
-import { translate } from '../ports/i18n';
+import { track } from '../../shell/ports/analytics';
+import { translate } from '../../shell/ports/i18n';
 import { openTool } from '../ports/tool';
 import { selection } from '../selection/selection';
 

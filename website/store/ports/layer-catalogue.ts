@@ -12,7 +12,7 @@ import {
     defaultTerrainSource,
     overpassTree,
     type LayerTree,
-} from '../../map/layers';
+} from '../../catalogue';
 
 export type { LayerTree };
 

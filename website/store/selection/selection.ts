@@ -159,6 +159,7 @@ export class SelectionStore implements Readable<SelectionTree> {
     selectFileWhenLoaded(fileId: string): void {
         let unsubscribe: Unsubscriber | undefined;
         let done = false;
+        // eslint-disable-next-line prefer-const -- the first call runs inside subscribe, before the assignment
         unsubscribe = fileStateCollection.subscribe((files) => {
             if (done || !files.has(fileId)) return;
             done = true;

@@ -1,11 +1,9 @@
 import type { Database } from '../db';
 import { layerCatalogueDefaults as catalogue, type LayerTree } from '../ports/layer-catalogue';
+import type { DistanceUnits, TemperatureUnits, VelocityUnits } from '../../shell/units';
 import { Setting, SettingInitOnFirstLoad } from './setting';
 import { basemapIdOr, layerTreeValidator, oneOf, subsetOf } from './validators';
 
-export type DistanceUnits = 'metric' | 'imperial' | 'nautical';
-export type VelocityUnits = 'speed' | 'pace';
-export type TemperatureUnits = 'celsius' | 'fahrenheit';
 export type AdditionalDataset = 'speed' | 'hr' | 'cad' | 'atemp' | 'power';
 export type ElevationFill = 'slope' | 'surface' | 'highway' | undefined;
 export type RoutingProfile =

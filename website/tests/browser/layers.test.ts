@@ -213,7 +213,7 @@ describe('layer settings', () => {
         // A basemap of its own becomes the current basemap.
         await form.locator('input[name="custom-layer-url"]').fill('https://custom.test/{z}/{x}/{y}.png');
         await form.locator('input[name="custom-layer-max-zoom"]').fill('18');
-        let from = requested.length;
+        const from = requested.length;
         await form.locator('button[type="submit"]').click();
         await page.locator('[data-custom-list="basemap"] [data-custom-layer="custom-0"]').waitFor();
         await page.screenshot({ path: screenshots + 'layer-settings-custom.png' });

@@ -8,6 +8,7 @@ import { MapCursorState } from '../../map/cursor';
 import { map, mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
 import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
+import { MapOverlay } from '../../map/overlay';
 
 export enum CleanType {
     INSIDE = 'inside',
@@ -62,7 +63,14 @@ export class CleanRectangle {
     private _drawing = false;
     private _map: MapLibreMap | undefined;
     private readonly _unsubscribes: Unsubscriber[];
-    private readonly _redraw = () => this._draw();
+    private readonly _overlay = new MapOverlay({
+        draw: (m) => {
+            const corners = get(this._corners);
+            if (corners.length === 0) removeGeoJSONLayer(m, RECTANGLE_ID);
+            else setGeoJSONLayer(m, rectangleLayer, rectanglePolygon(corners), anchorLayers.interactions);
+        },
+        erase: (m) => removeGeoJSONLayer(m, RECTANGLE_ID),
+    });
     private readonly _press = (e: PointerEvent) => {
         if ('button' in e.originalEvent && e.originalEvent.button !== 0) return;
         const corner = { lat: e.lngLat.lat, lon: e.lngLat.lng };
@@ -79,7 +87,7 @@ export class CleanRectangle {
     };
 
     constructor() {
-        this._unsubscribes = [map.subscribe((m) => this._attach(m)), this._corners.subscribe(() => this._draw())];
+        this._unsubscribes = [map.subscribe((m) => this._attach(m)), this._corners.subscribe(() => this._overlay.redraw())];
     }
 
     clear(): void {
@@ -103,10 +111,9 @@ export class CleanRectangle {
             previous.off('touchmove', this._move);
             previous.off('mouseup', this._release);
             previous.off('touchend', this._release);
-            previous.off('style.load', this._redraw);
             previous.dragPan.enable();
-            removeGeoJSONLayer(previous, RECTANGLE_ID);
         }
+        this._overlay.attach(m);
         this._map = m;
         if (!m) return;
         mapCursor.notify(MapCursorState.TOOL_WITH_CROSSHAIR, true);
@@ -116,20 +123,6 @@ export class CleanRectangle {
         m.on('touchmove', this._move);
         m.on('mouseup', this._release);
         m.on('touchend', this._release);
-        m.on('style.load', this._redraw);
         m.dragPan.disable();
-        this._draw();
-    }
-
-    private _draw(): void {
-        const m = this._map;
-        if (!m) return;
-        const corners = get(this._corners);
-        try {
-            if (corners.length === 0) removeGeoJSONLayer(m, RECTANGLE_ID);
-            else setGeoJSONLayer(m, rectangleLayer, rectanglePolygon(corners), anchorLayers.interactions);
-        } catch {
-            // The style may still be loading; its "style.load" draws the rectangle again.
-        }
     }
 }

@@ -17,8 +17,6 @@ export interface AnchorFeature {
     minZoom: number;
 }
 
-/** Street-level imagery is being picked on the map. */
-export const streetViewEnabled = writable(false);
 /** The anchor popup may offer to start the loop at its anchor. */
 export const canChangeStart = writable(false);
 

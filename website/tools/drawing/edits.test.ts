@@ -6,7 +6,7 @@ import { openProgramStore, type ProgramStore } from '../../store/test/store-fixt
 import { fileActionManager } from '../../store/history/file-action-manager';
 import { selection } from '../../store/selection/selection';
 import { appSettings } from '../../store/settings/app-settings';
-import { provideToast, type Toast } from '../../store/ports/toast';
+import { provideToast, type Toast } from '../../shell/ports/toast';
 import { provideElevationLookup } from '../../store/ports/terrain';
 import { resetOfflineNotice, setRoutingEndpoints } from '../routing/route';
 import {

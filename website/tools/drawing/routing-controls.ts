@@ -11,8 +11,10 @@ import { appSettings } from '../../store/settings/app-settings';
 import { MapCursorState } from '../../map/cursor';
 import type { LayerListener, LayerMouseEvent, LayerTouchEvent } from '../../map/layer-events';
 import { map as mapStore, mapCursor } from '../../map/map-store';
+import { MapOverlay } from '../../map/overlay';
 import { anchorLayers } from '../../map/style/anchors';
-import { currentTool, Tool } from '../../editor/tool';
+import { streetViewEnabled } from '../../map/street-view/enabled';
+import { currentTool, Tool } from '../tool';
 import {
     canChangeStart,
     canStartLoopAt,
@@ -20,7 +22,6 @@ import {
     getNeighbouringAnchors,
     MAX_ANCHOR_ZOOM,
     MIN_ANCHOR_ZOOM,
-    streetViewEnabled,
     visibleAt,
     type AnchorFeature,
 } from './anchors';
@@ -79,6 +80,18 @@ export class RoutingControls {
     /** Where the dragged marker (else the temporary one) is drawn, when not at its anchor's place. */
     private _markerAt: Coordinates | null = null;
     private readonly _updateControls = () => this.updateControls();
+    private readonly _overlay = new MapOverlay({
+        draw: (map) => {
+            if (!map.hasImage(ICON_ID)) void this.loadIcon(map);
+            for (const [zoom, layer] of this.layers) this.drawLayer(map, zoom, layer);
+        },
+        erase: (map) => {
+            for (const layer of this.layers.values()) {
+                if (map.getLayer(layer.id)) map.removeLayer(layer.id);
+                if (map.getSource(layer.id)) map.removeSource(layer.id);
+            }
+        },
+    });
     private readonly _onMapClick = (e: MapMouseEvent) => this.appendAnchor(e);
     private readonly _onLineMove: LayerListener = (e) => this.showTemporaryAnchor(e as LayerMouseEvent);
     private readonly _onLineClick: LayerListener = () => this.addIntermediateAnchor();
@@ -135,8 +148,7 @@ export class RoutingControls {
         if (!map || !events) return;
         this._map = map;
         this.active = true;
-        void this.loadIcon(map);
-        map.on('style.load', this._updateControls);
+        this._overlay.attach(map);
         map.on('click', this._onMapClick);
         events.on('mousemove', this.fileId, this._onLineMove);
         events.on('click', this.fileId, this._onLineClick);
@@ -160,14 +172,7 @@ export class RoutingControls {
         this.anchors = collectAnchors(this.fileId, document, get(selection));
         for (const anchor of this.anchors) this.layers.get(anchor.minZoom)?.anchors.push(anchor);
         if (this.temporaryAnchor) this.temporaryAnchor.anchorIndex = this.anchors.length;
-        if (!map.hasImage(ICON_ID)) void this.loadIcon(map);
-        for (const [zoom, layer] of this.layers) {
-            try {
-                this.drawLayer(map, zoom, layer);
-            } catch {
-                // No style loaded yet: the style's load draws it.
-            }
-        }
+        this._overlay.redraw();
     }
 
     private layerData(zoom: number, layer: ZoomLayer): FeatureCollection<Point, AnchorProperties> {
@@ -225,8 +230,8 @@ export class RoutingControls {
         const map = this._map;
         const events = mapStore.layerEventManager;
         this.removeTemporaryAnchor();
+        this._overlay.detach();
         if (map) {
-            map.off('style.load', this._updateControls);
             map.off('click', this._onMapClick);
             map.off('mousemove', this._onMove);
             map.off('touchmove', this._onMove);
@@ -239,16 +244,6 @@ export class RoutingControls {
             for (const id of this._listenedLayers) for (const [event, listener] of this._anchorListeners) events.off(event, id, listener);
         }
         this._listenedLayers.clear();
-        if (map) {
-            for (const layer of this.layers.values()) {
-                try {
-                    if (map.getLayer(layer.id)) map.removeLayer(layer.id);
-                    if (map.getSource(layer.id)) map.removeSource(layer.id);
-                } catch {
-                    // The style is being replaced: its layers go with it.
-                }
-            }
-        }
         if (this.draggedAnchorIndex !== null) {
             map?.dragPan.enable();
             mapCursor.notify(MapCursorState.ANCHOR_DRAGGING, false);

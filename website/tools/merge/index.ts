@@ -1,5 +1,5 @@
-import { Tool } from '../../editor/tool';
-import { registerToolPanel } from '../../editor/tool-panels';
+import { Tool } from '../tool';
+import { registerToolPanel } from '../tool-panels';
 import panel from './MergePanel.svelte';
 
 registerToolPanel(Tool.MERGE, { panel });

@@ -5,6 +5,7 @@ import { get, writable, type Readable, type Unsubscriber, type Writable } from '
 import { fileActions, GPXFileStateCollectionObserver, selection } from '../../store';
 import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
 import { map as mapStore } from '../../map/map-store';
+import { MapOverlay } from '../../map/overlay';
 import { anchorLayers } from '../../map/style/anchors';
 import { SimplificationCache, survives, type SimplificationEntry } from './simplification';
 import { tolerance } from './tolerance';
@@ -33,10 +34,12 @@ export class ReducePreview {
     private readonly _unsubscribes: Unsubscriber[] = [];
     /** The preview lines of the last update. */
     lines: Line = { type: 'FeatureCollection', features: [] };
-    private _map: MapLibreMap | undefined;
     private _updateQueued = false;
     private _destroyed = false;
-    private readonly _redraw = () => this._draw();
+    private readonly _overlay = new MapOverlay({
+        draw: (m) => setGeoJSONLayer(m, previewLayer, this.lines, anchorLayers.interactions),
+        erase: (m) => removeGeoJSONLayer(m, PREVIEW_ID),
+    });
 
     constructor(private readonly _mapStore: Readable<MapLibreMap | undefined> = mapStore) {
         this._observer = new GPXFileStateCollectionObserver(
@@ -68,13 +71,7 @@ export class ReducePreview {
         this._unsubscribes.push(
             selection.subscribe(() => this.update()),
             tolerance.subscribe(() => this.update()),
-            this._mapStore.subscribe((m) => {
-                this._map?.off('style.load', this._redraw);
-                this._map = m;
-                // A new basemap style drops the preview; it is added again.
-                m?.on('style.load', this._redraw);
-                this._draw();
-            }),
+            this._mapStore.subscribe((m) => this._overlay.attach(m)),
         );
     }
 
@@ -109,7 +106,7 @@ export class ReducePreview {
         this.currentPoints.set(current);
         this.maxPoints.set(max);
         this.lines = { type: 'FeatureCollection', features };
-        this._draw();
+        this._overlay.redraw();
     }
 
     /** Replaces the points of every selected segment by those that survive the tolerance: one step. */
@@ -131,10 +128,7 @@ export class ReducePreview {
         this._destroyed = true;
         this._observer.destroy();
         for (const unsubscribe of this._unsubscribes.splice(0)) unsubscribe();
-        const m = this._map;
-        m?.off('style.load', this._redraw);
-        this._map = undefined;
-        if (m) removeGeoJSONLayer(m, PREVIEW_ID);
+        this._overlay.detach();
     }
 
     /** Entries of one file change arrive segment by segment; they are counted and drawn once. */
@@ -145,15 +139,5 @@ export class ReducePreview {
             this._updateQueued = false;
             this.update();
         });
-    }
-
-    private _draw(): void {
-        const m = this._map;
-        if (!m || this._destroyed) return;
-        try {
-            setGeoJSONLayer(m, previewLayer, this.lines, anchorLayers.interactions);
-        } catch {
-            // The style may still be loading; its "style.load" draws the preview.
-        }
     }
 }

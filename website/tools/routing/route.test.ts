@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { startServices, type Services } from 'services';
 import type { TrackPoint } from 'gpx';
 import { appSettings } from '../../store/settings/app-settings';
-import { provideToast, type Toast } from '../../store/ports/toast';
+import { provideToast, type Toast } from '../../shell/ports/toast';
 import { provideElevationLookup } from '../../store/ports/terrain';
 import { brouterRequestUrl, parseBRouterReply, parseWayTags } from './brouter';
 import { graphhopperRequestBody, parseGraphHopperReply } from './graphhopper';

@@ -4,12 +4,12 @@ import { get } from 'svelte/store';
 import type { Coordinates, TrackPoint } from 'gpx';
 import { brouterUrl, graphhopperUrl } from '../../settings/build';
 import { appSettings } from '../../store/settings/app-settings';
-import { toast } from '../../store/ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { fetchBRouterRoute } from './brouter';
 import { RoutingUnavailable } from './errors';
 import { fetchGraphHopperRoute } from './graphhopper';
 import { brouterFallbackProfiles, engineProfileOf } from './profiles';
-import { offlineText } from '../../map/offline/messages';
+import { offlineText } from '../offline-maps/messages';
 import { straightLineRoute } from './straight-line';
 
 export interface RoutingEndpoints {

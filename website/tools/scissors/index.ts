@@ -1,5 +1,5 @@
-import { registerToolPanel } from '../../editor/tool-panels';
-import { Tool } from '../../editor/tool';
+import { registerToolPanel } from '../tool-panels';
+import { Tool } from '../tool';
 import ScissorsPanel from './ScissorsPanel.svelte';
 
 registerToolPanel(Tool.SCISSORS, { panel: ScissorsPanel });

@@ -2,9 +2,10 @@ import type { Feature, FeatureCollection, Point } from 'geojson';
 import { ListTrackSegmentItem, loadSVGIcon, type GPXFile } from 'gpx';
 import type { Map as MapLibreMap, SymbolLayerSpecification } from 'maplibre-gl';
 import { get, type Unsubscriber } from 'svelte/store';
-import { Tool, currentTool } from '../../editor/tool';
+import { Tool, currentTool } from '../tool';
 import { MapCursorState } from '../../map/cursor';
 import { removeGeoJSONLayer, setGeoJSONLayer } from '../../map/geojson-layer';
+import { MapOverlay } from '../../map/overlay';
 import type { LayerEventManager, LayerListener, LayerMouseEvent } from '../../map/layer-events';
 import { mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
@@ -86,14 +87,16 @@ export class SplitControls {
         ['click', (event) => this._onClick(event as LayerMouseEvent)],
     ];
     private readonly _addIfNeeded = () => this.addIfNeeded();
+    private readonly _overlay = new MapOverlay({
+        draw: (m) => this._draw(m),
+        erase: (m) => removeGeoJSONLayer(m, SPLIT_CONTROLS_ID),
+    });
 
     constructor(
         private readonly _map: MapLibreMap,
         private readonly _events: LayerEventManager,
     ) {
         void loadSVGIcon(_map, SPLIT_CONTROL_IMAGE, splitControlSvg).catch(() => {});
-        // A new basemap style drops the markers; they are added again.
-        _map.on('style.load', this._addIfNeeded);
         this._unsubscribes = [
             gpxStatistics.subscribe(this._addIfNeeded),
             currentTool.subscribe(this._addIfNeeded),
@@ -103,25 +106,7 @@ export class SplitControls {
 
     addIfNeeded(): void {
         if (get(currentTool) !== Tool.SCISSORS) this.remove();
-        else this.updateControls();
-    }
-
-    updateControls(): void {
-        const data = splitControlFeatures(get(selection), selectedFileIds(), (id) => fileStateCollection.getFile(id));
-        const m = this._map;
-        try {
-            if (!m.hasImage(SPLIT_CONTROL_IMAGE)) {
-                // Markers laid out before their image arrived are laid out again once it is there.
-                void loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded, () => {});
-            }
-            setGeoJSONLayer(m, markerLayer, data, anchorLayers.interactions);
-            if (!this._listening) {
-                for (const [event, handler] of this._handlers) this._events.on(event, SPLIT_CONTROLS_ID, handler);
-                this._listening = true;
-            }
-        } catch {
-            // The style may still be loading; its "style.load" adds the markers.
-        }
+        else this._overlay.attach(this._map);
     }
 
     remove(): void {
@@ -130,13 +115,25 @@ export class SplitControls {
             this._listening = false;
             mapCursor.notify(MapCursorState.SPLIT_CONTROL, false);
         }
-        removeGeoJSONLayer(this._map, SPLIT_CONTROLS_ID);
+        this._overlay.detach();
     }
 
     destroy(): void {
         this.remove();
-        this._map.off('style.load', this._addIfNeeded);
         for (const unsubscribe of this._unsubscribes.splice(0)) unsubscribe();
+    }
+
+    private _draw(m: MapLibreMap): void {
+        const data = splitControlFeatures(get(selection), selectedFileIds(), (id) => fileStateCollection.getFile(id));
+        if (!m.hasImage(SPLIT_CONTROL_IMAGE)) {
+            // Markers laid out before their image arrived are laid out again once it is there.
+            void loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded, () => {});
+        }
+        setGeoJSONLayer(m, markerLayer, data, anchorLayers.interactions);
+        if (!this._listening) {
+            for (const [event, handler] of this._handlers) this._events.on(event, SPLIT_CONTROLS_ID, handler);
+            this._listening = true;
+        }
     }
 
     private _onClick(event: LayerMouseEvent): void {

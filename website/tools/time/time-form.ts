@@ -2,8 +2,7 @@
 // and the times the update writes.
 import { CalendarDate } from '@internationalized/date';
 import type { GPXGlobalStatistics } from 'gpx';
-import { toUserVelocity, fromUserDistance } from '../../shell/units';
-import type { DistanceUnits, VelocityUnits } from '../../store/settings/app-settings';
+import { toUserVelocity, fromUserDistance, type DistanceUnits, type VelocityUnits } from '../../shell/units';
 import type { TimestampChange } from '../../store/actions/timestamps';
 
 export interface Units {

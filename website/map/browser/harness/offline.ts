@@ -2,7 +2,7 @@
 import { mount } from 'svelte';
 import { downloadOfflineArea } from '../../offline/download';
 import { listOfflineAreas } from '../../offline/store';
-import OfflineMapsPanel from '../../offline/OfflineMapsPanel.svelte';
+import OfflineMapsPanel from '../../../tools/offline-maps/OfflineMapsPanel.svelte';
 
 export function startOfflinePanel(handles: Record<string, unknown>): void {
     const target = document.createElement('div');

@@ -3,8 +3,8 @@
 import { db } from '../../../store/db';
 import { fileStateCollection } from '../../../store/files/collection';
 import { appSettings } from '../../../store/settings/app-settings';
-import { withLeavesOn } from '../../layers/layer-tree';
-import { overpassTree } from '../../layers/trees';
+import { withLeavesOn } from '../../../catalogue/layer-tree';
+import { overpassTree } from '../../../catalogue/trees';
 import type { MapStore } from '../../map-store';
 import { OverpassLayer } from '../../poi';
 

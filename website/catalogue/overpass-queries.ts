@@ -24,7 +24,7 @@ import {
     Utensils,
     Wrench,
 } from 'lucide';
-import { iconSvg } from '../icon-svg';
+import { iconSvg } from '../shell/icon-svg';
 
 /** Tag key → value, or → any of several values. */
 export type TagFilter = Record<string, string | string[]>;

@@ -1,7 +1,7 @@
 import 'fake-indexeddb/auto';
 import { get, writable } from 'svelte/store';
 import { beforeEach, describe, expect, it } from 'vitest';
-import { defaultOverlays, defaultOverlayTree, flattenLayerTree, overlayTree, type LayerTree } from '../../map/layers';
+import { defaultOverlays, defaultOverlayTree, flattenLayerTree, overlayTree, type LayerTree } from '../../catalogue';
 import type { Database } from '../../store/db';
 import { Setting, SettingInitOnFirstLoad } from '../../store/settings/setting';
 import { layerTreeValidator } from '../../store/settings/validators';

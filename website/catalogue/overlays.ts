@@ -1,5 +1,5 @@
 import type { SourceSpecification } from 'maplibre-gl';
-import { terrainTileJsonUrl } from '../../settings/build';
+import { terrainTileJsonUrl } from '../settings/build';
 import { ignFrCredit, swisstopoCredit } from './credits';
 import { credit, mirrors, osmCredit, query, rasterStyle, type LayerDefinition } from './definitions';
 import { bikerouterGravel } from './embedded/bikerouter-gravel';

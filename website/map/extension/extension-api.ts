@@ -2,7 +2,8 @@
 // to the layer catalogue, the overlay menus and the map, orders and removes them, and takes them out of the
 // persisted settings again when the page goes away.
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
-import { map } from '../../map/map-store';
+import { map } from '../map-store';
+import { whileStyleLoaded } from '../overlay';
 import {
     isLayerSelected,
     overlayStyles,
@@ -10,8 +11,8 @@ import {
     removeLayerKeys,
     type LayerDefinition,
     type LayerTree,
-} from '../../map/layers';
-import { rasterStyle } from '../../map/layers/definitions';
+} from '../../catalogue';
+import { rasterStyle } from '../../catalogue/definitions';
 import { appSettings } from '../../store/settings/app-settings';
 import type { Setting } from '../../store/settings/setting';
 import { copyOverlayRecord, type ExtensionOverlay } from './overlay-record';
@@ -109,6 +110,7 @@ export class ExtensionAPI {
             this._host.map.onLoad(() => {
                 let done = false;
                 let stop: Unsubscriber | undefined;
+                // eslint-disable-next-line prefer-const -- the first call runs inside subscribe, before the assignment
                 stop = this._host.currentOverlays.subscribe((overlays) => {
                     if (done || overlays === undefined) return;
                     done = true;
@@ -200,12 +202,10 @@ export class ExtensionAPI {
     private _removeFromMap(id: string): void {
         const current = get(this._host.map);
         if (!current) return;
-        try {
+        whileStyleLoaded(() => {
             if (current.getLayer(id)) current.removeLayer(id);
             if (current.getSource(id)) current.removeSource(id);
-        } catch {
-            // a layer or source the map no longer knows is already gone
-        }
+        });
     }
 
     /** At the next load of each overlay setting, drops the extension ids no extension has registered. */

@@ -1,6 +1,6 @@
 // The decisions of the offline-maps panel that do not need a map or a page.
-import type { OfflineArea } from './store';
-import type { OfflineAreaShape } from './tiling';
+import type { OfflineArea } from '../../map/offline/store';
+import type { OfflineAreaShape } from '../../map/offline/tiling';
 
 export const MAX_ZOOM_CHOICES = [12, 13, 14, 15, 16] as const;
 export const BUFFER_CHOICES_KM = [1, 2, 3, 5] as const;

@@ -1,9 +1,4 @@
-import {
-    PUBLIC_FINLAND_KEY,
-    PUBLIC_IGN_FR_KEY,
-    PUBLIC_LINZ_KEY,
-    PUBLIC_ORDNANCE_SURVEY_KEY,
-} from '../../settings/build';
+import { PUBLIC_FINLAND_KEY, PUBLIC_IGN_FR_KEY, PUBLIC_LINZ_KEY, PUBLIC_ORDNANCE_SURVEY_KEY } from '../settings/build';
 import { credit, mirrors, osmCredit, query, rasterStyle, type LayerDefinition } from './definitions';
 import { ignFrPlan, ignFrSatellite, ignFrTopo } from './embedded/ign';
 import { ignFrCredit, swisstopoCredit } from './credits';

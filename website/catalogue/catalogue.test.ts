@@ -3,7 +3,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { StyleSpecification } from 'maplibre-gl';
 import { describe, expect, it, vi } from 'vitest';
-import { readBuildSettings } from '../../settings/env.js';
+import { readBuildSettings } from '../settings/env.js';
 import {
     basemapStyles,
     basemapTree,
@@ -20,7 +20,7 @@ import {
     type LayerTree,
 } from '.';
 
-const english = JSON.parse(readFileSync(resolve(__dirname, '../../locales/en.json'), 'utf8'));
+const english = JSON.parse(readFileSync(resolve(__dirname, '../locales/en.json'), 'utf8'));
 const labelOf = (id: string): unknown => english.layers.label[id];
 
 function groupKeys(tree: LayerTree): string[] {

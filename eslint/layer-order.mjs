@@ -1,0 +1,13 @@
+// The layers of the document from the lowest up; a folder may import only its own layer and those below.
+// The backend client (website/cloud) sits beside the store because planning tools call it; the cloud
+// project pages and the site pages sit beside the editor.
+export const layerOrder = [
+    ['gpx'],
+    ['website/settings'],
+    ['website/shell', 'website/desktop', 'website/locales', 'website/catalogue'],
+    ['website/store', 'website/cloud'],
+    ['website/map'],
+    ['website/tools', 'website/planner'],
+    ['website/editor', 'website/site'],
+    ['website/routes'],
+];

@@ -1,6 +1,0 @@
-// Seam to the browser-extension interface that the editor starts.
-import { extensionAPI } from '../extension';
-
-export function startExtensionAPI(): void {
-    extensionAPI.init();
-}
