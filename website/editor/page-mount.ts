@@ -1,8 +1,8 @@
 // What the editor page does when it opens: the database connections, then the files its address names.
-import { appSettings, db, fileStateCollection, loadFiles } from '../store';
+import { appSettings, db, fileStateCollection, loadFiles, reportFileTooLarge } from '../store';
 import { i18n } from '$lib/i18n';
 import { toast } from './toast';
-import { downloadPageFiles, pageFileRequest } from './page-files';
+import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
 
 export async function connectEditorData(): Promise<void> {
     appSettings.connectToDatabase(db);
@@ -38,8 +38,9 @@ export async function openPageFiles(url: URL): Promise<void> {
     }
     reportUnavailable(request.refused);
     if (request.urls.length === 0) return;
-    const { files, failed } = await downloadPageFiles(request.urls);
-    if (failed.length > 0) {
+    const { files, failed, tooLarge } = await downloadPageFiles(request.urls);
+    for (const address of tooLarge) reportFileTooLarge(fileNameOf(address) || address);
+    if (failed.length > 0 || tooLarge.length > 0) {
         reportUnavailable(failed);
         return;
     }

@@ -87,6 +87,7 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
                     ?.classList.remove('maplibregl-compact-show');
             }
             this._map = map;
+            (window as unknown as { _map?: MapLibreMap })._map = map;
             this._mapStore.set(map);
             this.resize();
             this._scale?.setUnit(get(appSettings.distanceUnits));
