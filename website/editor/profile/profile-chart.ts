@@ -27,7 +27,8 @@ import {
 } from '../../shell/units';
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
-import { buildSeries, distanceTick, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
+import { distanceTick, elevationTick, tickDecimals, tickValues } from './ticks';
+import { buildSeries, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
 
 Chart.register(LineController, LineElement, PointElement, LinearScale, Filler, Tooltip, Decimation);
 
@@ -123,12 +124,19 @@ export class ElevationProfileChart {
                     x: {
                         type: 'linear',
                         ticks: {
-                            callback: (value) => distanceTick(Number(value), distanceUnitLabel()),
+                            callback: (value, _index, ticks) =>
+                                distanceTick(Number(value), distanceUnitLabel(), tickDecimals(tickValues(ticks))),
                             align: 'inner',
                             maxRotation: 0,
                         },
                     },
-                    y: { type: 'linear', ticks: { callback: (value) => formatElevation(Number(value), false) } },
+                    y: {
+                        type: 'linear',
+                        ticks: {
+                            callback: (value, _index, ticks) =>
+                                elevationTick(Number(value), tickDecimals(tickValues(ticks))),
+                        },
+                    },
                     yspeed: extraAxis(pace),
                     yhr: extraAxis(),
                     ycad: extraAxis(),
