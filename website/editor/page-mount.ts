@@ -1,5 +1,6 @@
 // What the editor page does when it opens: the database connections, then the files its address names.
-import { appSettings, db, fileStateCollection, loadFiles, reportFileTooLarge } from '../store';
+import { get } from 'svelte/store';
+import { appSettings, db, fileStateCollection, loadFiles, reportFileTooLarge, selection } from '../store';
 import { i18n } from '$lib/i18n';
 import { toast } from './toast';
 import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
@@ -7,6 +8,15 @@ import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
 export async function connectEditorData(): Promise<void> {
     appSettings.connectToDatabase(db);
     await fileStateCollection.connectToDatabase(db);
+}
+
+/** The editor opens with the first file of the user's order selected, unless a selection was made meanwhile. */
+export async function selectFirstOpenFile(): Promise<void> {
+    await fileStateCollection.whenSettled();
+    if (get(selection).size > 0) return;
+    const open = [...get(fileStateCollection).keys()];
+    const first = get(appSettings.fileOrder).find((id) => open.includes(id)) ?? open[0];
+    if (first !== undefined) selection.selectFile(first);
 }
 
 export function disconnectEditorData(): void {
