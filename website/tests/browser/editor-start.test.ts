@@ -101,6 +101,21 @@ describe('the editor at start', () => {
             baseURL: inject('siteUrl'),
             viewport: { width: 1280, height: 800 },
         });
+        // Every notice that ever shows, also after it has gone again.
+        await page.addInitScript(() => {
+            const seen = new Set<Element>();
+            (window as any).notices = seen;
+            new MutationObserver(() => {
+                for (const toast of document.querySelectorAll('[data-sonner-toast]')) seen.add(toast);
+            }).observe(document, { childList: true, subtree: true });
+        });
+        const notices = () =>
+            page.evaluate(
+                () =>
+                    [...(window as any).notices].filter((toast: Element) =>
+                        toast.textContent?.includes('The map cannot be loaded'),
+                    ).length,
+            );
         const consoleErrors: string[] = [];
         page.on('console', (message) => message.type() === 'error' && consoleErrors.push(message.text()));
         await page.context().route(
@@ -110,12 +125,12 @@ describe('the editor at start', () => {
         await page.goto('/app');
         await page.locator('[data-page="editor"] header').waitFor();
         const notice = page.locator('[data-sonner-toast]', { hasText: 'The map cannot be loaded' });
-        await expect.poll(() => notice.count()).toBe(1);
-        await page.waitForFunction(() => (window as any)._map);
-        await page.waitForTimeout(3000);
-        expect(await notice.count()).toBe(1);
-        expect(consoleErrors.filter((text) => text.includes('Cannot add layer'))).toEqual([]);
+        await notice.waitFor();
         await page.screenshot({ path: `${screenshots}editor-offline-start.png` });
+        await page.waitForFunction(() => (window as any)._map);
+        await page.waitForTimeout(5000);
+        expect(await notices()).toBe(1);
+        expect(consoleErrors.filter((text) => text.includes('Cannot add layer'))).toEqual([]);
         await page.context().close();
     });
 });
