@@ -1,7 +1,34 @@
 #!/usr/bin/env bash
 # Builds the web application twice: the public site (website/build) and the copy the desktop host
 # embeds (website/build-desktop). Public build settings come from the environment (PUBLIC_...).
+# Each output is rebuilt only when its inputs changed: the sources' content, the lock file and the build
+# settings, summed into a stamp kept beside the host's build (TRAMVALE_BUILD_STAMPS moves it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-npm run build -w website
-npm run build:desktop -w website
+stamps="${TRAMVALE_BUILD_STAMPS:-build/stamps}"
+
+inputs() {
+  git ls-files -z -co --exclude-standard -- website gpx package.json package-lock.json | sort -z |
+    xargs -0 sha256sum 2>&1
+  for file in website/.env website/.env.*; do
+    [ -f "$file" ] && sha256sum "$file"
+  done
+  env | grep -E '^(PUBLIC_|TRAMVALE_)' | grep -v '^TRAMVALE_BUILD_STAMPS=' | sort
+  node --version
+}
+
+build() {
+  local script=$1 output=$2 sum
+  sum="$( (inputs || true) | sha256sum | cut -d' ' -f1)"
+  if [ -d "$output" ] && [ "$(cat "$stamps/$script" 2>/dev/null)" = "$sum" ]; then
+    echo "website: $output is up to date"
+    return
+  fi
+  rm -f "$stamps/$script"
+  npm run "$script" -w website
+  mkdir -p "$stamps"
+  echo "$sum" > "$stamps/$script"
+}
+
+build build website/build
+build build:desktop website/build-desktop

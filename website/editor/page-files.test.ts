@@ -53,5 +53,37 @@ describe('files named in the address', () => {
         );
         expect(result.files.map((file) => file.name)).toEqual(['ok.gpx']);
         expect(result.failed).toEqual(['https://a.test/missing.gpx', 'https://a.test/down.gpx']);
+        expect(result.tooLarge).toEqual([]);
+    });
+
+    it('stops reading a body at the size limit and reports it, also when the body never ends', async () => {
+        let pulled = 0;
+        let cancelled = false;
+        const endless = () =>
+            new ReadableStream<Uint8Array>({
+                pull(controller) {
+                    pulled += 1;
+                    controller.enqueue(new Uint8Array(100));
+                },
+                cancel() {
+                    cancelled = true;
+                },
+            });
+        const fetcher = (async (url: string) =>
+            url.endsWith('endless.gpx')
+                ? new Response(endless())
+                : url.endsWith('declared.gpx')
+                  ? new Response('<gpx/>', { headers: { 'content-length': '5000' } })
+                  : new Response('x'.repeat(1000))) as typeof fetch;
+        const result = await downloadPageFiles(
+            ['https://a.test/endless.gpx', 'https://a.test/declared.gpx', 'https://a.test/limit.gpx'],
+            fetcher,
+            1000,
+        );
+        expect(result.tooLarge).toEqual(['https://a.test/endless.gpx', 'https://a.test/declared.gpx']);
+        expect(result.files.map((file) => [file.name, file.size])).toEqual([['limit.gpx', 1000]]);
+        expect(result.failed).toEqual([]);
+        expect(cancelled).toBe(true);
+        expect(pulled).toBeLessThan(20);
     });
 });

@@ -1,5 +1,6 @@
 // GPX files named in the editor's address: `files` holds addresses, `ids` shared cloud-drive file ids.
 import { PUBLIC_GOOGLE_DRIVE_KEY } from '../settings/build';
+import { MAX_GPX_FILE_BYTES } from '../store';
 
 const DRIVE_FILES_API = 'https://www.googleapis.com/drive/v3/files/';
 /** A drive id is letters, digits, "-" and "_" only, so it can never reach another path or query. */
@@ -72,25 +73,58 @@ export interface DownloadResult {
     files: File[];
     /** Addresses whose download failed (network error or a failing status). */
     failed: string[];
+    /** Addresses whose body passed the size limit; reading stopped there. */
+    tooLarge: string[];
 }
 
-/** Starts every download at once; each body becomes a file named after its address. */
+class TooLarge extends Error {}
+
+/** The body, read piece by piece and given up as soon as it passes `limit` bytes. */
+async function readLimited(response: Response, limit: number): Promise<Blob> {
+    if (Number(response.headers.get('content-length') ?? 0) > limit) {
+        await response.body?.cancel().catch(() => undefined);
+        throw new TooLarge();
+    }
+    if (!response.body) return new Blob([]);
+    const reader = response.body.getReader();
+    const parts: Uint8Array[] = [];
+    let size = 0;
+    for (;;) {
+        const { done, value } = await reader.read();
+        if (done) return new Blob(parts as BlobPart[]);
+        size += value.byteLength;
+        if (size > limit) {
+            await reader.cancel().catch(() => undefined);
+            throw new TooLarge();
+        }
+        parts.push(value);
+    }
+}
+
+/** Starts every download at once; each body (at most `limit` bytes) becomes a file named after its address. */
 export async function downloadPageFiles(
     urls: readonly string[],
     fetcher: typeof fetch = fetch,
+    limit = MAX_GPX_FILE_BYTES,
 ): Promise<DownloadResult> {
     const results = await Promise.all(
-        urls.map(async (url) => {
+        urls.map(async (url): Promise<File | 'failed' | 'too large'> => {
             try {
                 const response = await fetcher(url);
-                if (!response.ok) return undefined;
-                return new File([await response.blob()], fileNameOf(url), { type: 'application/gpx+xml' });
+                if (!response.ok) return 'failed';
+                return new File([await readLimited(response, limit)], fileNameOf(url), {
+                    type: 'application/gpx+xml',
+                });
             } catch (error) {
+                if (error instanceof TooLarge) return 'too large';
                 console.error('download', url, error);
-                return undefined;
+                return 'failed';
             }
         }),
     );
-    const failed = urls.filter((_, index) => results[index] === undefined);
-    return { files: results.filter((file): file is File => file !== undefined), failed };
+    return {
+        files: results.filter((result): result is File => result instanceof File),
+        failed: urls.filter((_, index) => results[index] === 'failed'),
+        tooLarge: urls.filter((_, index) => results[index] === 'too large'),
+    };
 }

@@ -1,12 +1,22 @@
 // What the editor page does when it opens: the database connections, then the files its address names.
-import { appSettings, db, fileStateCollection, loadFiles } from '../store';
+import { get } from 'svelte/store';
+import { appSettings, db, fileStateCollection, loadFiles, reportFileTooLarge, selection } from '../store';
 import { i18n } from '../shell/i18n';
 import { toast } from './toast';
-import { downloadPageFiles, pageFileRequest } from './page-files';
+import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
 
 export async function connectEditorData(): Promise<void> {
     appSettings.connectToDatabase(db);
     await fileStateCollection.connectToDatabase(db);
+}
+
+/** The editor opens with the first file of the user's order selected, unless a selection was made meanwhile. */
+export async function selectFirstOpenFile(): Promise<void> {
+    await fileStateCollection.whenSettled();
+    if (get(selection).size > 0) return;
+    const open = [...get(fileStateCollection).keys()];
+    const first = get(appSettings.fileOrder).find((id) => open.includes(id)) ?? open[0];
+    if (first !== undefined) selection.selectFile(first);
 }
 
 export function disconnectEditorData(): void {
@@ -38,8 +48,9 @@ export async function openPageFiles(url: URL): Promise<void> {
     }
     reportUnavailable(request.refused);
     if (request.urls.length === 0) return;
-    const { files, failed } = await downloadPageFiles(request.urls);
-    if (failed.length > 0) {
+    const { files, failed, tooLarge } = await downloadPageFiles(request.urls);
+    for (const address of tooLarge) reportFileTooLarge(fileNameOf(address) || address);
+    if (failed.length > 0 || tooLarge.length > 0) {
         reportUnavailable(failed);
         return;
     }

@@ -12,7 +12,7 @@ import { MapCursor } from './cursor';
 import { LayerEventManager } from './layer-events';
 import { offlineTransformRequest, registerOfflineProtocol } from './offline/protocol';
 import { placeSearchApi } from './place-search';
-import { anchorLayers } from './style/anchors';
+import { anchorLayers, anchorsOnlyStyle } from './style/anchors';
 import { StyleManager } from './style/style-manager';
 import { registerSlopeProtocol } from './terrain/slope-protocol';
 
@@ -45,7 +45,7 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
 
         const map = new maplibregl.Map({
             container: 'map',
-            style: { version: 8, projection: { type: 'globe' }, sources: {}, layers: [] },
+            style: anchorsOnlyStyle(),
             center: [2.17, 41.39],
             zoom: 10,
             hash,
@@ -87,6 +87,7 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
                     ?.classList.remove('maplibregl-compact-show');
             }
             this._map = map;
+            (window as unknown as { _map?: MapLibreMap })._map = map;
             this._mapStore.set(map);
             this.resize();
             this._scale?.setUnit(get(appSettings.distanceUnits));

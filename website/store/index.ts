@@ -44,6 +44,7 @@ export { fileActions, getFileIds, SplitType, splitAs } from './actions';
 export {
     loadFile,
     loadFiles,
+    reportFileTooLarge,
     newGPXFile,
     createFile,
     triggerFileInput,

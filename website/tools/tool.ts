@@ -1,4 +1,5 @@
-import { writable } from 'svelte/store';
+import { derived, writable } from 'svelte/store';
+import { provideCurrentToolName } from '../shell/ports/tool';
 import { provideToolOpener } from '../store/ports/tool';
 import { provideCurrentTool } from '../map/ports/editor';
 
@@ -33,3 +34,4 @@ provideToolOpener((tool) => {
     if (tool === 'routing') currentTool.set(Tool.ROUTING);
 });
 provideCurrentTool(currentTool);
+provideCurrentToolName(derived(currentTool, (tool) => (tool === null ? null : Tool[tool].toLowerCase())));

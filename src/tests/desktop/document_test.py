@@ -86,6 +86,44 @@ class DocumentTest(unittest.TestCase):
         self.assertEqual(self.host.report("controls"), "minimized")
         self.assertEqual(process.wait(TIMEOUT), 0)
 
+    def test_a_saved_offline_area_is_deleted_only_when_the_native_box_answers_ok(self):
+        for answer, left in (("cancel", ["andorra"]), ("ok", [])):
+            self.host.close()
+            self.host = AppHost(LANG="en_US.UTF-8", LANGUAGE="en", TRAMVALE_TEST_CONFIRM=answer)
+            self.host.script(page("""
+              if (!location.pathname.endsWith('/app')) return;
+              const until = async (test) => { while (!(await test())) await sleep(100); };
+              const request = (r) => new Promise((resolve, reject) => {
+                r.onsuccess = () => resolve(r.result);
+                r.onerror = () => reject(r.error);
+              });
+              await until(() => document.querySelector('#map canvas'));
+              const open = indexedDB.open('tramvale-offline-maps', 1);
+              open.onupgradeneeded = () => {
+                open.result.createObjectStore('tiles', { keyPath: 'url' }).createIndex('areas', 'areas', { multiEntry: true });
+                open.result.createObjectStore('areas', { keyPath: 'id' });
+                open.result.createObjectStore('responses', { keyPath: 'url' });
+              };
+              const db = await request(open);
+              const areas = () => db.transaction('areas', 'readwrite').objectStore('areas');
+              await request(areas().put({ id: 'andorra', name: 'Andorra', bounds: [1.4, 42.4, 1.8, 42.7], minZoom: 6,
+                maxZoom: 12, layers: [], tiles: 1, bytes: 1, created: Date.now(), complete: true }));
+              let button;
+              await until(() => (button = document.querySelector('[data-tool-button="17"]')));
+              button.click();
+              let remove;
+              await until(() => (remove = [...document.querySelectorAll('[data-offline-area="andorra"] button')]
+                .find((b) => b.textContent.includes('Delete'))));
+              remove.click();
+              await sleep(2000);
+              await report({ left: await request(areas().getAllKeys()) });
+            """))
+            self.host.start()
+            self.assertEqual(self.host.report("left", PAGE_TIMEOUT), left, answer)
+            prompts = [line for line in self.host.lines() if line.get("dialog") == "message"]
+            self.assertEqual([(p["message"], p["buttons"]) for p in prompts],
+                             [("Delete “Andorra” from this device?", "OkCancel")])
+
     def test_a_file_from_the_command_line_is_listed_drawn_and_exported_through_the_save_dialog(self):
         folder = tempfile.mkdtemp(prefix="tramvale-export-")
         chosen = os.path.join(folder, "exported.gpx")

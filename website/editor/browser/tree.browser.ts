@@ -277,3 +277,39 @@ describe('metadata and style popovers', () => {
         await page.context().close();
     });
 });
+
+describe('selection by click', () => {
+    const GAMMA = gpx('Gamma', `<trk><name>C0</name>${segment(48)}</trk>`);
+    const selected = (page: Page) =>
+        page.evaluate(() => {
+            const t = (window as any).treeTest;
+            return t
+                .get(t.selection)
+                .getSelected()
+                .map((item: { getFullId(): string }) => item.getFullId());
+        });
+
+    it.each([
+        ['the horizontal bar', '?bar'],
+        ['the vertical tree', ''],
+    ])('in %s, each clicked file is selected and stays selected', async (_, query) => {
+        const page = await bed.open(query);
+        await loadTexts(page, [
+            { name: 'alpha.gpx', text: ALPHA },
+            { name: 'beta.gpx', text: BETA },
+            { name: 'gamma.gpx', text: GAMMA },
+        ]);
+        // Onwards (right or down), back, and on again: the list must never fall back to the file it left.
+        for (const id of ['gpx-0', 'gpx-1', 'gpx-2', 'gpx-0', 'gpx-2', 'gpx-1']) {
+            await page.locator(`[data-item="${id}"]`).first().click();
+            await expect.poll(() => selected(page)).toEqual([id]);
+            await page.waitForTimeout(400);
+            expect(await selected(page)).toEqual([id]);
+            await expect
+                .poll(() => page.evaluate(() => document.querySelectorAll('.sortable-selected[data-id]').length))
+                .toBe(1);
+        }
+        await page.screenshot({ path: `${shots}clicked-files${query ? '-bar' : '-tree'}.png` });
+        await page.context().close();
+    });
+});

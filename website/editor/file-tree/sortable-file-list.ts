@@ -151,7 +151,10 @@ export class SortableFileList {
                     tree.set(this._item.extend(this.getRealId(id)), this._marked(element));
                 }
                 const plain = original && !original.ctrlKey && !original.metaKey && !original.shiftKey;
-                const first = this._item.extend(changed[0]);
+                // A plain click selects the clicked item alone; the file it left comes first in page order
+                // among the changed ones, so it must not stand in for the click.
+                const clicked = event.item?.dataset?.id;
+                const first = this._item.extend(clicked !== undefined ? this.getRealId(clicked) : changed[0]);
                 if (plain && (tree.getSelected().length > 1 || !tree.has(first))) {
                     tree.clear();
                     tree.set(first, true);

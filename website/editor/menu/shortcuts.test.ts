@@ -42,14 +42,16 @@ vi.mock('./commands', () => ({
     toggleSetting: (toggled: { update(): void }) => toggled.update(),
 }));
 
-// What the handler sees of the focused element: its tag and role.
+// What the handler sees of the focused element: its tag, role, input type and whether it is editable.
 class FakeElement {
     constructor(
         readonly tagName: string,
         private readonly role: string | null = null,
+        private readonly type: string | null = null,
+        readonly isContentEditable = false,
     ) {}
     getAttribute(name: string): string | null {
-        return name === 'role' ? this.role : null;
+        return name === 'role' ? this.role : name === 'type' ? this.type : null;
     }
 }
 vi.stubGlobal('Element', FakeElement);
@@ -136,10 +138,24 @@ describe('keyboard shortcuts', () => {
         [{ key: 'a', mod: 'ctrl', target: field }, [], false],
         [{ key: 'Backspace', mod: 'ctrl', target: field }, [], false],
         [{ key: 'ArrowLeft', target: field }, [], false],
-        [{ key: 'z', mod: 'ctrl', target: field }, ['undo'], true],
         [{ key: 's', mod: 'ctrl', target: field }, ['export'], true],
         [{ key: 'F3', target: field }, ['toggle distanceMarkers'], true],
     ])('in a text field, %j runs %j (default stopped: %s)', (event, ran, prevented) => {
+        expect(press(event)).toEqual({ ran, prevented });
+    });
+
+    it.each<[Press, string[], boolean]>([
+        [{ key: 'z', mod: 'ctrl', target: field }, [], false],
+        [{ key: 'Z', mod: 'meta', shift: true, target: field }, [], false],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('TEXTAREA') }, [], false],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('INPUT', null, 'search') }, [], false],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('DIV', null, null, true) }, [], false],
+        // Fields without typed text have no undo of their own: the document's undo runs.
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('INPUT', null, 'range') }, ['undo'], true],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('INPUT', null, 'checkbox') }, ['undo'], true],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('SELECT') }, ['undo'], true],
+        [{ key: 'z', mod: 'ctrl', target: new FakeElement('BUTTON') }, ['undo'], true],
+    ])('undo and redo are left to text fields: %j runs %j (default stopped: %s)', (event, ran, prevented) => {
         expect(press(event)).toEqual({ ran, prevented });
     });
 

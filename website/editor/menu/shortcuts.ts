@@ -25,8 +25,8 @@ export interface Shortcut {
     keys: readonly string[];
     /** Ctrl or Meta must be held. */
     mod: boolean;
-    /** Leaves the key to a text field, select, combobox, radio or menu item that has the focus. */
-    notWhileTyping: boolean;
+    /** Leaves the key to the focused element when this holds for it. */
+    yieldsTo: (target: EventTarget | null) => boolean;
     stopsDefault: boolean;
     run(event: KeyboardEvent): unknown;
 }
@@ -39,17 +39,45 @@ export function isTyping(target: EventTarget | null): boolean {
     return TYPING_TAGS.has(target.tagName) || TYPING_ROLES.has(target.getAttribute('role') ?? '');
 }
 
-const withMod = (keys: string[], run: Shortcut['run'], notWhileTyping = false, stopsDefault = true): Shortcut => ({
+const NON_TEXT_INPUTS = new Set([
+    'button',
+    'checkbox',
+    'color',
+    'file',
+    'hidden',
+    'image',
+    'radio',
+    'range',
+    'reset',
+    'submit',
+]);
+
+/** A field with its own undo history of what was typed into it. */
+export function isTextField(target: EventTarget | null): boolean {
+    if (!(target instanceof Element)) return false;
+    if (target.tagName === 'TEXTAREA') return true;
+    if (target.tagName === 'INPUT') return !NON_TEXT_INPUTS.has((target.getAttribute('type') ?? 'text').toLowerCase());
+    return (target as Partial<HTMLElement>).isContentEditable === true;
+}
+
+const never = () => false;
+
+const withMod = (
+    keys: string[],
+    run: Shortcut['run'],
+    yieldsTo: Shortcut['yieldsTo'] = never,
+    stopsDefault = true,
+): Shortcut => ({
     keys,
     mod: true,
-    notWhileTyping,
+    yieldsTo,
     stopsDefault,
     run,
 });
-const plain = (keys: string[], run: Shortcut['run'], notWhileTyping = false): Shortcut => ({
+const plain = (keys: string[], run: Shortcut['run'], yieldsTo: Shortcut['yieldsTo'] = never): Shortcut => ({
     keys,
     mod: false,
-    notWhileTyping,
+    yieldsTo,
     stopsDefault: true,
     run,
 });
@@ -58,22 +86,23 @@ export const shortcuts: readonly Shortcut[] = [
     withMod(['+'], () => createFile()),
     withMod(['o'], () => triggerFileInput()),
     withMod(['d'], () => fileActions.duplicateSelection()),
-    withMod(['c'], () => selection.copySelection(), true),
-    withMod(['x'], () => selection.cutSelection(), true),
-    withMod(['v'], () => pasteSelection(), true),
+    withMod(['c'], () => selection.copySelection(), isTyping),
+    withMod(['x'], () => selection.cutSelection(), isTyping),
+    withMod(['v'], () => pasteSelection(), isTyping),
     withMod(['s', 'S'], (event) => (event.shiftKey ? exportAllDialog() : exportSelectionDialog())),
-    withMod(['z', 'Z'], (event) => (event.shiftKey ? fileActionManager.redo() : fileActionManager.undo())),
+    // A text field undoes its own typing.
+    withMod(['z', 'Z'], (event) => (event.shiftKey ? fileActionManager.redo() : fileActionManager.undo()), isTextField),
     withMod(
         ['Backspace', 'Delete'],
         (event) => (event.shiftKey ? fileActions.deleteAllFiles() : fileActions.deleteSelection()),
-        true,
+        isTyping,
     ),
-    withMod(['a'], () => selection.selectAll(), true),
+    withMod(['a'], () => selection.selectAll(), isTyping),
     withMod(['i'], () => openMetadata()),
     withMod(['p'], () => toggleSetting(appSettings.elevationProfile)),
     withMod(['l'], () => toggleSetting(appSettings.treeFileView)),
     withMod(['h'], () => toggleHidden()),
-    withMod(['Enter'], () => get(selection).size > 0 && boundsManager.centerMapOnSelection(), false, false),
+    withMod(['Enter'], () => get(selection).size > 0 && boundsManager.centerMapOnSelection(), never, false),
     plain(['F1'], () => switchBasemap()),
     plain(['F2'], () => toggleOverlays()),
     plain(['F3'], () => toggleSetting(appSettings.distanceMarkers)),
@@ -82,7 +111,7 @@ export const shortcuts: readonly Shortcut[] = [
     plain(
         ['ArrowRight', 'ArrowDown', 'ArrowLeft', 'ArrowUp'],
         (event) => selection.updateFromKey(event.key === 'ArrowRight' || event.key === 'ArrowDown', event.shiftKey),
-        true,
+        isTyping,
     ),
 ];
 
@@ -94,7 +123,7 @@ export function findShortcut(event: KeyboardEvent): Shortcut | undefined {
 
 export function handleShortcut(event: KeyboardEvent): void {
     const shortcut = findShortcut(event);
-    if (!shortcut || (shortcut.notWhileTyping && isTyping(event.target))) return;
+    if (!shortcut || shortcut.yieldsTo(event.target)) return;
     if (shortcut.stopsDefault) event.preventDefault();
     shortcut.run(event);
 }

@@ -16,6 +16,7 @@ import { get, type Readable, type Unsubscriber, type Writable } from 'svelte/sto
 import { _ } from '../../shell/i18n';
 import {
     distanceUnitLabel,
+    elevationUnitLabel,
     formatCadence,
     formatDistance,
     formatElevation,
@@ -27,7 +28,8 @@ import {
 } from '../../shell/units';
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
-import { buildSeries, distanceTick, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
+import { distanceTick, elevationTick, tickDecimals, tickValues } from './ticks';
+import { buildSeries, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
 
 Chart.register(LineController, LineElement, PointElement, LinearScale, Filler, Tooltip, Decimation);
 
@@ -123,15 +125,26 @@ export class ElevationProfileChart {
                     x: {
                         type: 'linear',
                         ticks: {
-                            callback: (value) =>
-                                distanceTick(Number(value), distanceUnitLabel(get(appSettings.distanceUnits))),
+                            callback: (value, _index, ticks) =>
+                                distanceTick(
+                                    Number(value),
+                                    distanceUnitLabel(get(appSettings.distanceUnits)),
+                                    tickDecimals(tickValues(ticks)),
+                                ),
                             align: 'inner',
                             maxRotation: 0,
                         },
                     },
                     y: {
                         type: 'linear',
-                        ticks: { callback: (value) => formatElevation(Number(value), appSettings, false) },
+                        ticks: {
+                            callback: (value, _index, ticks) =>
+                                elevationTick(
+                                    Number(value),
+                                    elevationUnitLabel(get(appSettings.distanceUnits)),
+                                    tickDecimals(tickValues(ticks)),
+                                ),
+                        },
                     },
                     yspeed: extraAxis(pace),
                     yhr: extraAxis(),

@@ -1,7 +1,8 @@
 import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
-import { buildSeries, distanceTick, type ProfileUnits } from './series';
+import { buildSeries, type ProfileUnits } from './series';
+import { distanceTick, elevationTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
 
 const metric: ProfileUnits = { distance: 'metric', velocity: 'speed', temperature: 'celsius' };
@@ -66,6 +67,36 @@ describe('profile series', () => {
     it('labels distance ticks with one decimal and no trailing .0', () => {
         expect(distanceTick(2, 'km')).toBe('2 km');
         expect(distanceTick(2.25, 'mi')).toBe('2.3 mi');
+    });
+
+    // Ticks as Chart.js chooses them for a long, a short and a very short track, and a flat climb.
+    it.each<[number[], number]>([
+        [[0, 10, 20, 30], 0],
+        [[0, 2.5, 5, 7.5], 1],
+        [[0, 0.05, 0.1, 0.15, 0.2], 2],
+        [[0, 0.005, 0.01, 0.015], 3],
+        [[0, 0.1, 0.2, 0.30000000000000004, 0.4], 1],
+        [[100, 100.2, 100.4, 100.6], 1],
+        [[1234, 1234.02, 1234.04], 2],
+        // The data's own end, not a round tick, closes the axis of a 111 m track.
+        [[0, 0.020000000000000004, 0.04, 0.06, 0.08, 0.111195], 2],
+        [[0, 0.02, 0.04, 0.06, 0.08, 0.0812], 3],
+    ])('labels the ticks %j with %i decimals, each label distinct', (ticks, decimals) => {
+        expect(tickDecimals(ticks)).toBe(decimals);
+        const distances = ticks.map((tick) => distanceTick(tick, 'km', tickDecimals(ticks)));
+        const elevations = ticks.map((tick) => elevationTick(tick, 'm', tickDecimals(ticks)));
+        expect(new Set(distances).size).toBe(ticks.length);
+        expect(new Set(elevations).size).toBe(ticks.length);
+    });
+
+    it("writes a short track's distance ticks as Chart.js gives them", () => {
+        const ticks = [0, 0.01, 0.02, 0.03];
+        expect(ticks.map((tick) => distanceTick(tick, 'km', tickDecimals(ticks)))).toEqual([
+            '0 km',
+            '0.01 km',
+            '0.02 km',
+            '0.03 km',
+        ]);
     });
 });
 

@@ -106,8 +106,3 @@ export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: P
     for (const { key } of EXTRA_SERIES) extra[key] = seen[key] ? values[key] : [];
     return { elevation, extra, length: toUserDistance(statistics.global.distance.total, units.distance) };
 }
-
-/** Tick label of the distance axis: one decimal, without a trailing ".0", and the unit. */
-export function distanceTick(value: number, unitLabel: string): string {
-    return `${value.toFixed(1).replace(/\.0$/, '')} ${unitLabel}`;
-}

@@ -24,4 +24,11 @@ describe('file colours', () => {
         palette.release('a', '#ff0000');
         expect(palette.claim('c')).toBe(layerColors[1]);
     });
+
+    it('keeps the palette colour when the file names anything but a hex colour', () => {
+        const palette = new ColorPalette();
+        const first = palette.claim('a');
+        expect(palette.change('a', first, 'red;background:url(http://evil.test/x.png)')).toBe(first);
+        expect(get(gpxColors).get('a')).toBe(first);
+    });
 });

@@ -1,4 +1,5 @@
 import { writable } from 'svelte/store';
+import { hexColor } from '../../shell/color';
 
 /** File colours, handed out in this order. */
 export const layerColors = [
@@ -31,10 +32,11 @@ export class ColorPalette {
         return best;
     }
 
-    /** The file's own style colour (written without "#") in place of its current one. */
+    /** The file's own style colour (written without "#") in place of its current one; anything but a hex
+     *  colour keeps the current one. */
     change(fileId: string, current: string, styleColor: string): string {
-        const color = `#${styleColor}`;
-        if (color === current) return current;
+        const color = hexColor(styleColor);
+        if (!color || color === current) return current;
         this.give(current);
         this.take(color);
         record(fileId, color);

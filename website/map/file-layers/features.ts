@@ -2,6 +2,7 @@ import type { Feature, FeatureCollection, LineString, Point } from 'geojson';
 import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile } from 'gpx';
 import type { FilterSpecification } from 'maplibre-gl';
 import type { SelectionTree } from '../../store/selection/selection-tree';
+import { hexColor } from '../../shell/color';
 import { getSymbolKey } from '../popups/symbols';
 
 export interface LineProperties {
@@ -54,7 +55,7 @@ export function lineFeatures(
             ...feature,
             properties: {
                 ...own,
-                color: own.color || defaults.color,
+                color: hexColor(own.color) ?? defaults.color,
                 width,
                 opacity,
                 trackIndex,

@@ -12,7 +12,8 @@ import { i18n } from '../../shell/i18n';
 import { appSettings } from '../../store/settings/app-settings';
 import { fetchJSON } from '../offline/fetch';
 import { styleCatalogue, type LayerDefinition } from '../ports/style-catalogue';
-import { anchorLayers, anchorLayerSpecs, EMPTY_SOURCE } from './anchors';
+import { anchorLayers, anchorLayerSpecs, EMPTY_SOURCE, emptyStyle } from './anchors';
+import { isUnreachable, reportBasemapUnreachable } from './basemap-notice';
 import { cleanAttribution } from './attribution';
 
 const KEY_PLACEHOLDER = 'MAPTILER_KEY';
@@ -44,15 +45,6 @@ function customDefinition(id: string): LayerDefinition | undefined {
     return entry?.value;
 }
 
-function emptyStyle(): StyleSpecification {
-    return {
-        version: 8,
-        projection: { type: 'globe' },
-        sources: { [EMPTY_SOURCE]: { type: 'geojson', data: { type: 'FeatureCollection', features: [] } } },
-        layers: [],
-    };
-}
-
 export class StyleManager {
     private readonly _map: Readable<MapLibreMap | undefined>;
     private readonly _maptilerKey: string;
@@ -62,6 +54,8 @@ export class StyleManager {
     /** Counts basemap builds: only the latest one is applied. */
     private _basemapGeneration = 0;
     private _language: string | undefined;
+    /** The sources of the basemap in the map's style: their tiles failing means the basemap is unreachable. */
+    private _basemapSources = new Set<string>();
 
     constructor(mapStore: Readable<MapLibreMap | undefined>, maptilerKey: string) {
         this._map = mapStore;
@@ -73,6 +67,10 @@ export class StyleManager {
                 this.updateBasemap();
                 map.on('style.load', () => void this.updateOverlays());
                 map.on('pitch', () => this.updateTerrain());
+                map.on('error', (event: { sourceId?: string; error?: unknown }) => {
+                    if (event.sourceId && this._basemapSources.has(event.sourceId) && isUnreachable(event.error))
+                        reportBasemapUnreachable();
+                });
             }),
             settings.currentBasemap.subscribe(() => this.updateBasemap()),
             settings.currentOverlays.subscribe(() => void this.updateOverlays()),
@@ -109,9 +107,11 @@ export class StyleManager {
         const map = get(this._map);
         if (!map) return;
         const generation = ++this._basemapGeneration;
-        void this.buildStyle(get(appSettings.currentBasemap)).then((style) => {
+        const basemapSources = new Set<string>();
+        void this.buildStyle(get(appSettings.currentBasemap), basemapSources).then((style) => {
             // A later build (another basemap, or the same one with other settings) wins.
             if (generation !== this._basemapGeneration || get(this._map) !== map) return;
+            this._basemapSources = basemapSources;
             map.setStyle(style, { diff: false });
         });
     }
@@ -120,7 +120,8 @@ export class StyleManager {
         return typeof definition === 'string' ? fetchJSON<StyleSpecification>(definition) : definition;
     }
 
-    async buildStyle(basemapId: string): Promise<StyleSpecification> {
+    /** The style of a basemap; `basemapSources` receives the ids of the basemap's own sources. */
+    async buildStyle(basemapId: string, basemapSources = new Set<string>()): Promise<StyleSpecification> {
         const catalogue = styleCatalogue();
         const style = emptyStyle();
         const definition =
@@ -139,7 +140,9 @@ export class StyleManager {
             basemap = fetched;
         } catch (error) {
             console.error(error instanceof Error ? error.message : error);
+            reportBasemapUnreachable();
         }
+        for (const id of Object.keys(basemap.sources ?? {})) basemapSources.add(id);
         this.merge(style, basemap);
 
         const terrain = this.getCurrentTerrain();

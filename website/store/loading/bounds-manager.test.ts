@@ -66,10 +66,12 @@ describe('fitting the map', { timeout: 30_000 }, () => {
     });
 
     it.each([
-        ['fits files opened at start', '', 1],
-        ['keeps the map position the address holds', '#12/46.2/6.5', 0],
-    ])('%s', async (_case, hash, fits) => {
+        ['fits files opened at start', '', 'navigate', 1],
+        ['keeps the map position the address holds', '#12/46.2/6.5', 'navigate', 0],
+        ['fits files again on a reload, where the position is only where the map last was', '#9/41.4/2.2', 'reload', 1],
+    ])('%s', async (_case, hash, type, fits) => {
         vi.stubGlobal('location', { hash });
+        vi.stubGlobal('performance', { getEntriesByType: () => [{ type }] });
         try {
             boundsManager.reset();
             boundsManager.watchStartup();

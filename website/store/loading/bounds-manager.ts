@@ -17,9 +17,15 @@ interface Corners {
     northEast: { lat: number; lon: number };
 }
 
-/** True when the page address holds a map position (the map keeps its view then). */
+/**
+ * True when the page was opened on an address holding a map position, such as a shared link (the map keeps
+ * that view then). A reload's position is only where the map last was, so the files win over it.
+ */
 function addressHasMapPosition(): boolean {
-    return typeof location !== 'undefined' && location.hash !== '' && location.hash !== '#';
+    if (typeof location === 'undefined' || location.hash === '' || location.hash === '#') return false;
+    const navigation = globalThis.performance?.getEntriesByType?.('navigation')[0] as
+        PerformanceNavigationTiming | undefined;
+    return navigation?.type !== 'reload';
 }
 
 /** Fits the map to newly loaded files once their statistics are known, or to the selection. */

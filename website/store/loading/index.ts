@@ -1,4 +1,4 @@
-export { loadFile, loadFiles, nameWithoutExtension, type GPXSource } from './load';
+export { loadFile, loadFiles, nameWithoutExtension, reportFileTooLarge, type GPXSource } from './load';
 export { newGPXFile, createFile } from './new-file';
 export { triggerFileInput } from './file-input';
 export { pasteSelection } from './paste';

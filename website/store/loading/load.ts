@@ -20,8 +20,13 @@ export function nameWithoutExtension(name: string): string {
     return dot > 0 ? name.slice(0, dot) : name;
 }
 
-function report(key: StoreMessage, file: GPXSource): void {
-    toast.error(storeText(key, { file: file.name, size: Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)) }));
+function report(key: StoreMessage, name: string): void {
+    toast.error(storeText(key, { file: name, size: Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)) }));
+}
+
+/** Tells the user that the named file was not opened because it is above `MAX_GPX_FILE_BYTES`. */
+export function reportFileTooLarge(name: string): void {
+    report('file_too_large', name);
 }
 
 /**
@@ -30,7 +35,7 @@ function report(key: StoreMessage, file: GPXSource): void {
  */
 export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
     if (file.size > MAX_GPX_FILE_BYTES) {
-        report('file_too_large', file);
+        report('file_too_large', file.name);
         return undefined;
     }
     let text: string;
@@ -38,7 +43,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         text = decodeGPXBytes(new Uint8Array(await file.arrayBuffer()));
     } catch (error) {
         console.error('reading', file.name, error);
-        report('file_unreadable', file);
+        report('file_unreadable', file.name);
         return undefined;
     }
     let document: GPXFile | undefined;
@@ -48,7 +53,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         document = undefined;
     }
     if (!document) {
-        report('file_not_gpx', file);
+        report('file_not_gpx', file.name);
         return undefined;
     }
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);

@@ -295,8 +295,10 @@ const shortcutRows: [string, boolean, boolean][] = [
     ['ArrowDown', true, false],
     ['Control+s', true, true],
     ['Control+Shift+S', true, true],
-    ['Control+z', true, true],
-    ['Meta+z', true, true],
+    // A text field undoes its own typing.
+    ['Control+z', true, false],
+    ['Meta+z', true, false],
+    ['Control+Shift+Z', true, false],
     ['Control+i', true, true],
     ['Control+h', true, true],
     ['F3', true, true],
@@ -355,13 +357,17 @@ describe('keyboard shortcuts', () => {
         expect(await page.locator('[data-export-dialog] button').innerText()).toContain('Download file');
         await page.keyboard.press('Escape');
         await expect.poll(() => page.locator('[data-export-dialog]').count()).toBe(0);
-        // In a text field, mod + A leaves the selection alone, mod + Z still undoes the document.
+        // In a text field mod + Z undoes the typing and leaves the document; outside it undoes the document.
         await page.evaluate(() => {
             const input = document.createElement('input');
             input.id = 'typing';
             document.body.append(input);
         });
         await page.locator('#typing').focus();
+        await page.keyboard.press('Control+z');
+        await page.waitForTimeout(500);
+        expect(await filesOpen(page)).toBe(true);
+        await page.locator('#typing').blur();
         await page.keyboard.press('Control+z');
         await expect.poll(() => filesOpen(page)).toBe(false);
         await page.context().close();

@@ -64,6 +64,25 @@ describe('waypoint tool', () => {
         await page.context().close();
     });
 
+    it('leaves undo and redo to the field being typed in: the last document change stays', async () => {
+        const page = await editorWithTrack();
+        await page.mouse.click(spot.x, spot.y);
+        await page.locator('[data-waypoint-preview]').waitFor();
+        await fill(page, { name: 'Spring' });
+        await page.locator('[data-waypoint-save]').click();
+        await expect.poll(() => page.locator('#name').inputValue()).toBe('');
+        // The document's last change is the new point; now type in the name field and undo there.
+        await page.locator('#name').click();
+        await page.keyboard.type('Well');
+        await page.keyboard.press('Control+z');
+        await page.keyboard.press('Control+Shift+z');
+        await page.keyboard.press('Control+y');
+        await page.keyboard.press('Control+z');
+        await page.waitForTimeout(1000);
+        expect(await waypointNames(page)).toEqual(['Spring']);
+        await page.context().close();
+    });
+
     it('creates a point where the map is clicked, edits it, shows its link only when it is a web address, and deletes it', async () => {
         const page = await editorWithTrack();
         await page.mouse.click(spot.x, spot.y);
