@@ -1,6 +1,6 @@
 // Tells the user, once per page, that the basemap cannot be reached: without it the map is blank and
 // nothing else would say why.
-import { toast } from '../../store/ports/toast';
+import { toast } from '../../shell/ports/toast';
 import { styleText } from './messages';
 
 let told = false;
