@@ -73,7 +73,7 @@ export async function startCluster() {
         run('pg_ctl', ['-D', data, '-l', join(folder, 'log'), '-w', '-o', options, 'start']);
     } catch (error) {
         rmSync(folder, { recursive: true, force: true });
-        throw new Error(`PostgreSQL did not start: ${error.stderr?.toString() || error.message}`);
+        throw new Error(`PostgreSQL did not start: ${error.stderr?.toString() || error.message}`, { cause: error });
     }
     let stopped = false;
     return {

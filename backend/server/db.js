@@ -24,7 +24,7 @@ export async function applyMigrations(pool) {
             try {
                 await pool.query(readFileSync(join(dir, file), 'utf8'));
             } catch (error) {
-                throw new Error(`${folder}/${file}: ${error.message}`);
+                throw new Error(`${folder}/${file}: ${error.message}`, { cause: error });
             }
         }
     }

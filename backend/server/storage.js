@@ -25,7 +25,7 @@ function validKey(key) {
         typeof key === 'string' &&
         key.length > 0 &&
         key.length <= 1024 &&
-        !/[\u0000-\u001f\u007f\\]/.test(key) &&
+        ![...key].some((c) => c < ' ' || c === '\u007f' || c === '\\') &&
         key.split('/').every((part) => part !== '' && part !== '.' && part !== '..')
     );
 }
@@ -60,7 +60,7 @@ function sendObject(res, object, data, asDownload) {
     const name = object.name
         .split('/')
         .pop()
-        .replace(/[^\w.\-]/g, '_');
+        .replace(/[^\w.-]/g, '_');
     res.writeHead(200, {
         'content-type': type,
         'content-length': data.length,
