@@ -1,8 +1,8 @@
-import { XMLBuilder } from 'fast-xml-parser';
 import type { GPXFile } from './file';
 import { gpxSettings } from './settings';
 import type {
     ExcludeKey,
+    GPXFileType,
     LinkType,
     MetadataType,
     TrackPointExtensions,
@@ -29,157 +29,183 @@ const schemaLocation = [
     .flat()
     .join(' ');
 
-const builder = new XMLBuilder({
-    ignoreAttributes: false,
-    attributesGroupName: 'attributes',
-    attributeNamePrefix: '',
-    format: true,
-    indentBy: '  ',
-    suppressEmptyNode: true,
-    processEntities: true,
-});
+const markup = /[&<>'"]/;
+const markupAll = /[&<>'"]/g;
+const escapes: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', "'": '&apos;', '"': '&quot;' };
 
-/** An element as the builder takes it: child elements in order, attributes grouped, values as text. */
-type XmlNode = { [name: string]: XmlValue };
-type XmlValue = string | XmlNode | XmlValue[] | undefined;
-
-/** Drops absent and empty values, and records and lists that become empty by that. */
-function prune(value: XmlValue): XmlValue {
-    if (value === undefined || value === '') return undefined;
-    if (typeof value === 'string') return value;
-    if (Array.isArray(value)) {
-        const items = value.map(prune).filter((item) => item !== undefined);
-        return items.length > 0 ? items : undefined;
-    }
-    const node: XmlNode = {};
-    for (const [name, child] of Object.entries(value)) {
-        const kept = prune(child);
-        if (kept !== undefined) node[name] = kept;
-    }
-    return Object.keys(node).length > 0 ? node : undefined;
+function escape(text: string): string {
+    return markup.test(text) ? text.replace(markupAll, (character) => escapes[character]) : text;
 }
 
 function numberText(value: number | undefined): string | undefined {
     return value !== undefined && Number.isFinite(value) ? decimalText(value) : undefined;
 }
 
-function linkNode(link: LinkType | LinkType[] | undefined): XmlValue {
-    if (Array.isArray(link)) return link.map(linkNode);
-    return link && { attributes: { href: link.attributes?.href }, text: link.text, type: link.type };
+type Attributes = [name: string, value: string | undefined][];
+
+const indents = Array.from({ length: 16 }, (_, depth) => '  '.repeat(depth));
+
+function attributesText(attributes: Attributes): string {
+    let text = '';
+    for (const [name, value] of attributes)
+        if (value !== undefined && value !== '') text += ` ${name}="${escape(value)}"`;
+    return text;
 }
 
-function coordinatesNode(point: TrackPointType | WaypointType): XmlNode {
-    return { lat: numberText(point.attributes.lat), lon: numberText(point.attributes.lon) };
+/** An element around its content; nothing when both are empty, closed on itself when only attributes are. */
+function element(depth: number, name: string, content: string, attributes = ''): string {
+    if (content !== '') return `${indents[depth]}<${name}${attributes}>\n${content}${indents[depth]}</${name}>\n`;
+    return attributes !== '' ? `${indents[depth]}<${name}${attributes}/>\n` : '';
 }
 
-/** Writes the document's values in order; an invalid time becomes the last valid one written before it. */
+function text(depth: number, name: string, value: string | undefined): string {
+    return value !== undefined && value !== '' ? `${indents[depth]}<${name}>${escape(value)}</${name}>\n` : '';
+}
+
+function number(depth: number, name: string, value: number | undefined): string {
+    return text(depth, name, numberText(value));
+}
+
+function links(depth: number, link: LinkType | LinkType[] | undefined): string {
+    if (Array.isArray(link)) return link.map((item) => links(depth, item)).join('');
+    if (!link) return '';
+    const content = text(depth + 1, 'text', link.text) + text(depth + 1, 'type', link.type);
+    return element(depth, 'link', content, attributesText([['href', link.attributes?.href]]));
+}
+
+function pointExtensions(extensions: TrackPointExtensions): string {
+    const sensors = extensions['gpxtpx:TrackPointExtension'];
+    const power = extensions['gpxpx:PowerExtension'];
+    let content = '';
+    if (sensors) {
+        const tags = sensors['gpxtpx:Extensions'];
+        let free = '';
+        if (tags) for (const name in tags) free += text(7, name, tags[name]);
+        const readings =
+            number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']) +
+            number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']) +
+            number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']) +
+            element(6, 'gpxtpx:Extensions', free);
+        content += element(5, 'gpxtpx:TrackPointExtension', readings);
+    }
+    if (power) {
+        content += element(5, 'gpxpx:PowerExtension', number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']));
+    }
+    return element(4, 'extensions', content);
+}
+
+/** Writes the document's parts in order; an invalid time becomes the last valid one written before it. */
 class GPXWriter {
     private lastTime: string | undefined;
 
-    time(time: Date | undefined): string | undefined {
-        if (time === undefined) return undefined;
+    time(depth: number, time: Date | undefined): string {
+        if (time === undefined) return '';
         if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
-        return this.lastTime;
+        return text(depth, 'time', this.lastTime);
     }
 
-    metadata(metadata: MetadataType | undefined): XmlValue {
-        if (!metadata) return undefined;
-        return {
-            name: metadata.name,
-            desc: metadata.desc,
-            author: metadata.author && { name: metadata.author.name, link: linkNode(metadata.author.link) },
-            link: linkNode(metadata.link),
-            time: this.time(metadata.time),
-        };
+    metadata(metadata: MetadataType | undefined): string {
+        if (!metadata) return '';
+        const author = metadata.author;
+        const content =
+            text(2, 'name', metadata.name) +
+            text(2, 'desc', metadata.desc) +
+            (author ? element(2, 'author', text(3, 'name', author.name) + links(3, author.link)) : '') +
+            links(2, metadata.link) +
+            this.time(2, metadata.time);
+        return element(1, 'metadata', content);
     }
 
-    waypoint(waypoint: WaypointType): XmlNode {
-        return {
-            attributes: coordinatesNode(waypoint),
-            ele: numberText(waypoint.ele),
-            time: this.time(waypoint.time),
-            name: waypoint.name,
-            cmt: waypoint.cmt,
-            desc: waypoint.desc,
-            link: linkNode(waypoint.link),
-            sym: waypoint.sym,
-            type: waypoint.type,
-        };
+    waypoint(waypoint: WaypointType): string {
+        const content =
+            number(2, 'ele', waypoint.ele) +
+            this.time(2, waypoint.time) +
+            text(2, 'name', waypoint.name) +
+            text(2, 'cmt', waypoint.cmt) +
+            text(2, 'desc', waypoint.desc) +
+            links(2, waypoint.link) +
+            text(2, 'sym', waypoint.sym) +
+            text(2, 'type', waypoint.type);
+        return element(1, 'wpt', content, coordinates(waypoint));
     }
 
-    pointExtensions(extensions: TrackPointExtensions | undefined): XmlValue {
-        if (!extensions) return undefined;
-        const sensors = extensions['gpxtpx:TrackPointExtension'];
-        const power = extensions['gpxpx:PowerExtension'];
-        return {
-            'gpxtpx:TrackPointExtension': sensors && {
-                'gpxtpx:atemp': numberText(sensors['gpxtpx:atemp']),
-                'gpxtpx:hr': numberText(sensors['gpxtpx:hr']),
-                'gpxtpx:cad': numberText(sensors['gpxtpx:cad']),
-                'gpxtpx:Extensions': sensors['gpxtpx:Extensions'] && { ...sensors['gpxtpx:Extensions'] },
-            },
-            'gpxpx:PowerExtension': power && { 'gpxpx:PowerInWatts': numberText(power['gpxpx:PowerInWatts']) },
-        };
+    trackPoint(point: TrackPointType): string {
+        const content =
+            number(4, 'ele', point.ele) +
+            this.time(4, point.time) +
+            (point.extensions ? pointExtensions(point.extensions) : '');
+        return element(3, 'trkpt', content, coordinates(point));
     }
 
-    trackPoint(point: TrackPointType): XmlNode {
-        return {
-            attributes: coordinatesNode(point),
-            ele: numberText(point.ele),
-            time: this.time(point.time),
-            extensions: this.pointExtensions(point.extensions),
-        };
-    }
-
-    track(track: TrackType): XmlNode {
+    track(track: TrackType): string {
         const line = track.extensions?.['gpx_style:line'];
-        return {
-            name: track.name,
-            cmt: track.cmt,
-            desc: track.desc,
-            src: track.src,
-            link: linkNode(track.link),
-            type: track.type,
-            extensions: line && {
-                'gpx_style:line': {
-                    'gpx_style:color': line['gpx_style:color'],
-                    'gpx_style:opacity': numberText(line['gpx_style:opacity']),
-                    'gpx_style:width': numberText(line['gpx_style:width']),
-                },
-            },
-            trkseg: (track.trkseg ?? []).map((segment) => ({
-                trkpt: (segment.trkpt ?? []).map((point) => this.trackPoint(point)),
-            })),
-        };
+        const style = line
+            ? element(
+                  2,
+                  'extensions',
+                  element(
+                      3,
+                      'gpx_style:line',
+                      text(4, 'gpx_style:color', line['gpx_style:color']) +
+                          number(4, 'gpx_style:opacity', line['gpx_style:opacity']) +
+                          number(4, 'gpx_style:width', line['gpx_style:width']),
+                  ),
+              )
+            : '';
+        let segments = '';
+        for (const segment of track.trkseg ?? []) {
+            // Joined once: appending 100,000 pieces one by one builds a deep rope that costs more to flatten.
+            const points = (segment.trkpt ?? []).map((point) => this.trackPoint(point)).join('');
+            segments += element(2, 'trkseg', points);
+        }
+        const content =
+            text(2, 'name', track.name) +
+            text(2, 'cmt', track.cmt) +
+            text(2, 'desc', track.desc) +
+            text(2, 'src', track.src) +
+            links(2, track.link) +
+            text(2, 'type', track.type) +
+            style +
+            segments;
+        return element(1, 'trk', content);
     }
 }
 
-function rootAttributes(read: Record<string, string> | undefined): Record<string, string> {
-    const attributes: Record<string, string> = {};
-    for (const [name, value] of Object.entries(read ?? {})) if (name !== 'schemaLocation') attributes[name] = value;
-    attributes.creator ??= gpxSettings().siteUrl;
-    attributes.version = '1.1';
-    attributes.xmlns = GPX;
-    attributes['xmlns:xsi'] = XSI;
-    attributes['xsi:schemaLocation'] = schemaLocation;
-    attributes['xmlns:gpxtpx'] = GPXTPX;
-    attributes['xmlns:gpxx'] = GPXX;
-    attributes['xmlns:gpxpx'] = GPXPX;
-    attributes['xmlns:gpx_style'] = GPX_STYLE;
-    return attributes;
+function coordinates(point: TrackPointType | WaypointType): string {
+    return attributesText([
+        ['lat', numberText(point.attributes.lat)],
+        ['lon', numberText(point.attributes.lon)],
+    ]);
+}
+
+/** The file's own root attributes, then ours; a build without a site address writes no address. */
+function rootAttributes(read: Record<string, string> | undefined): Attributes {
+    const attributes = new Map<string, string>();
+    for (const [name, value] of Object.entries(read ?? {})) if (name !== 'schemaLocation') attributes.set(name, value);
+    if (!attributes.has('creator')) attributes.set('creator', gpxSettings().siteUrl || gpxSettings().siteName);
+    attributes.set('version', '1.1');
+    attributes.set('xmlns', GPX);
+    attributes.set('xmlns:xsi', XSI);
+    attributes.set('xsi:schemaLocation', schemaLocation);
+    attributes.set('xmlns:gpxtpx', GPXTPX);
+    attributes.set('xmlns:gpxx', GPXX);
+    attributes.set('xmlns:gpxpx', GPXPX);
+    attributes.set('xmlns:gpx_style', GPX_STYLE);
+    return [...attributes];
+}
+
+/** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
+export function writeGPX(data: GPXFileType): string {
+    const tracks = data.trk ?? [];
+    const named = tracks.length === 1 && !tracks[0].name ? [{ ...tracks[0], name: data.metadata?.name }] : tracks;
+    const writer = new GPXWriter();
+    let content = writer.metadata(data.metadata);
+    for (const waypoint of data.wpt ?? []) content += writer.waypoint(waypoint);
+    for (const track of named) content += writer.track(track);
+    return `<?xml version="1.0" encoding="UTF-8"?>\n${element(0, 'gpx', content, attributesText(rootAttributes(data.attributes)))}`;
 }
 
 /** Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty. */
 export function buildGPX(file: GPXFile, exclude: readonly ExcludeKey[] = []): string {
-    const data = file.toGPXFileType(exclude);
-    const tracks = data.trk ?? [];
-    if (tracks.length === 1 && !tracks[0].name) tracks[0].name = data.metadata?.name;
-    const writer = new GPXWriter();
-    const gpx: XmlNode = {
-        attributes: rootAttributes(data.attributes),
-        metadata: writer.metadata(data.metadata),
-        wpt: (data.wpt ?? []).map((waypoint) => writer.waypoint(waypoint)),
-        trk: tracks.map((track) => writer.track(track)),
-    };
-    return `<?xml version="1.0" encoding="UTF-8"?>\n${builder.build({ gpx: prune(gpx) })}`;
+    return writeGPX(file.toGPXFileType(exclude));
 }
