@@ -10,6 +10,7 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
+import { TextSink } from './text-sink';
 import { decimalText, timeText } from './xml-values';
 
 const GPX = 'http://www.topografix.com/GPX/1/1';
@@ -52,122 +53,173 @@ function attributesText(attributes: Attributes): string {
     return text;
 }
 
-/** An element around its content; nothing when both are empty, closed on itself when only attributes are. */
-function element(depth: number, name: string, content: string, attributes = ''): string {
-    if (content !== '') return `${indents[depth]}<${name}${attributes}>\n${content}${indents[depth]}</${name}>\n`;
-    return attributes !== '' ? `${indents[depth]}<${name}${attributes}/>\n` : '';
-}
-
-function text(depth: number, name: string, value: string | undefined): string {
-    return value !== undefined && value !== '' ? `${indents[depth]}<${name}>${escape(value)}</${name}>\n` : '';
-}
-
-function number(depth: number, name: string, value: number | undefined): string {
-    return text(depth, name, numberText(value));
-}
-
-function links(depth: number, link: LinkType | LinkType[] | undefined): string {
-    if (Array.isArray(link)) return link.map((item) => links(depth, item)).join('');
-    if (!link) return '';
-    const content = text(depth + 1, 'text', link.text) + text(depth + 1, 'type', link.type);
-    return element(depth, 'link', content, attributesText([['href', link.attributes?.href]]));
-}
-
-function pointExtensions(extensions: TrackPointExtensions): string {
-    const sensors = extensions['gpxtpx:TrackPointExtension'];
-    const power = extensions['gpxpx:PowerExtension'];
-    let content = '';
-    if (sensors) {
-        const tags = sensors['gpxtpx:Extensions'];
-        let free = '';
-        if (tags) for (const name in tags) free += text(7, name, tags[name]);
-        const readings =
-            number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']) +
-            number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']) +
-            number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']) +
-            element(6, 'gpxtpx:Extensions', free);
-        content += element(5, 'gpxtpx:TrackPointExtension', readings);
-    }
-    if (power) {
-        content += element(5, 'gpxpx:PowerExtension', number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']));
-    }
-    return element(4, 'extensions', content);
-}
-
-/** Writes the document's parts in order; an invalid time becomes the last valid one written before it. */
+/**
+ * Writes the document's parts in order. An element is opened before its content is known; one whose content
+ * turns out empty is taken back, or closed on itself when it has attributes, so nothing empty is written.
+ */
 class GPXWriter {
+    readonly sink = new TextSink();
     private lastTime: string | undefined;
+    /** For each open element: where its start tag begins and where it ends. */
+    private readonly marks: number[] = [];
 
-    time(depth: number, time: Date | undefined): string {
-        if (time === undefined) return '';
-        if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
-        return text(depth, 'time', this.lastTime);
+    open(depth: number, name: string, attributes = ''): void {
+        this.marks.push(this.sink.length);
+        this.sink.write(indents[depth]);
+        this.sink.write('<');
+        this.sink.write(name);
+        this.sink.write(attributes);
+        this.sink.write('>\n');
+        this.marks.push(this.sink.length);
     }
 
-    metadata(metadata: MetadataType | undefined): string {
-        if (!metadata) return '';
-        const author = metadata.author;
-        const content =
-            text(2, 'name', metadata.name) +
-            text(2, 'desc', metadata.desc) +
-            (author ? element(2, 'author', text(3, 'name', author.name) + links(3, author.link)) : '') +
-            links(2, metadata.link) +
-            this.time(2, metadata.time);
-        return element(1, 'metadata', content);
-    }
-
-    waypoint(waypoint: WaypointType): string {
-        const content =
-            number(2, 'ele', waypoint.ele) +
-            this.time(2, waypoint.time) +
-            text(2, 'name', waypoint.name) +
-            text(2, 'cmt', waypoint.cmt) +
-            text(2, 'desc', waypoint.desc) +
-            links(2, waypoint.link) +
-            text(2, 'sym', waypoint.sym) +
-            text(2, 'type', waypoint.type);
-        return element(1, 'wpt', content, coordinates(waypoint));
-    }
-
-    trackPoint(point: TrackPointType): string {
-        const content =
-            number(4, 'ele', point.ele) +
-            this.time(4, point.time) +
-            (point.extensions ? pointExtensions(point.extensions) : '');
-        return element(3, 'trkpt', content, coordinates(point));
-    }
-
-    track(track: TrackType): string {
-        const line = track.extensions?.['gpx_style:line'];
-        const style = line
-            ? element(
-                  2,
-                  'extensions',
-                  element(
-                      3,
-                      'gpx_style:line',
-                      text(4, 'gpx_style:color', line['gpx_style:color']) +
-                          number(4, 'gpx_style:opacity', line['gpx_style:opacity']) +
-                          number(4, 'gpx_style:width', line['gpx_style:width']),
-                  ),
-              )
-            : '';
-        let segments = '';
-        for (const segment of track.trkseg ?? []) {
-            // Joined once: appending 100,000 pieces one by one builds a deep rope that costs more to flatten.
-            const points = (segment.trkpt ?? []).map((point) => this.trackPoint(point)).join('');
-            segments += element(2, 'trkseg', points);
+    /** Closes the innermost open element, which has this depth, name and attributes. */
+    close(depth: number, name: string, attributes = ''): void {
+        const sink = this.sink;
+        const contentStart = this.marks.pop()!;
+        const start = this.marks.pop()!;
+        if (sink.length > contentStart) {
+            sink.write(indents[depth]);
+            sink.write('</');
+            sink.write(name);
+            sink.write('>\n');
+            return;
         }
-        const content =
-            text(2, 'name', track.name) +
-            text(2, 'cmt', track.cmt) +
-            text(2, 'desc', track.desc) +
-            text(2, 'src', track.src) +
-            links(2, track.link) +
-            text(2, 'type', track.type) +
-            style +
-            segments;
-        return element(1, 'trk', content);
+        sink.length = start;
+        if (attributes === '') return;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write(attributes);
+        sink.write('/>\n');
+    }
+
+    text(depth: number, name: string, value: string | undefined): void {
+        if (value === undefined || value === '') return;
+        const sink = this.sink;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write('>');
+        sink.write(escape(value));
+        sink.write('</');
+        sink.write(name);
+        sink.write('>\n');
+    }
+
+    number(depth: number, name: string, value: number | undefined): void {
+        this.text(depth, name, numberText(value));
+    }
+
+    /** An invalid time is written as the last valid one before it, or not at all. */
+    time(depth: number, time: Date | undefined): void {
+        if (time === undefined) return;
+        if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
+        this.text(depth, 'time', this.lastTime);
+    }
+
+    links(depth: number, link: LinkType | LinkType[] | undefined): void {
+        if (Array.isArray(link)) {
+            for (const item of link) this.links(depth, item);
+            return;
+        }
+        if (!link) return;
+        const href = attributesText([['href', link.attributes?.href]]);
+        this.open(depth, 'link', href);
+        this.text(depth + 1, 'text', link.text);
+        this.text(depth + 1, 'type', link.type);
+        this.close(depth, 'link', href);
+    }
+
+    metadata(metadata: MetadataType | undefined): void {
+        if (!metadata) return;
+        this.open(1, 'metadata');
+        this.text(2, 'name', metadata.name);
+        this.text(2, 'desc', metadata.desc);
+        const author = metadata.author;
+        if (author) {
+            this.open(2, 'author');
+            this.text(3, 'name', author.name);
+            this.links(3, author.link);
+            this.close(2, 'author');
+        }
+        this.links(2, metadata.link);
+        this.time(2, metadata.time);
+        this.close(1, 'metadata');
+    }
+
+    waypoint(waypoint: WaypointType): void {
+        const position = coordinates(waypoint);
+        this.open(1, 'wpt', position);
+        this.number(2, 'ele', waypoint.ele);
+        this.time(2, waypoint.time);
+        this.text(2, 'name', waypoint.name);
+        this.text(2, 'cmt', waypoint.cmt);
+        this.text(2, 'desc', waypoint.desc);
+        this.links(2, waypoint.link);
+        this.text(2, 'sym', waypoint.sym);
+        this.text(2, 'type', waypoint.type);
+        this.close(1, 'wpt', position);
+    }
+
+    pointExtensions(extensions: TrackPointExtensions): void {
+        const sensors = extensions['gpxtpx:TrackPointExtension'];
+        const power = extensions['gpxpx:PowerExtension'];
+        this.open(4, 'extensions');
+        if (sensors) {
+            this.open(5, 'gpxtpx:TrackPointExtension');
+            this.number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
+            this.number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
+            this.number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
+            const tags = sensors['gpxtpx:Extensions'];
+            if (tags) {
+                this.open(6, 'gpxtpx:Extensions');
+                for (const name in tags) this.text(7, name, tags[name]);
+                this.close(6, 'gpxtpx:Extensions');
+            }
+            this.close(5, 'gpxtpx:TrackPointExtension');
+        }
+        if (power) {
+            this.open(5, 'gpxpx:PowerExtension');
+            this.number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']);
+            this.close(5, 'gpxpx:PowerExtension');
+        }
+        this.close(4, 'extensions');
+    }
+
+    trackPoint(point: TrackPointType): void {
+        const position = coordinates(point);
+        this.open(3, 'trkpt', position);
+        this.number(4, 'ele', point.ele);
+        this.time(4, point.time);
+        if (point.extensions) this.pointExtensions(point.extensions);
+        this.close(3, 'trkpt', position);
+    }
+
+    track(track: TrackType): void {
+        this.open(1, 'trk');
+        this.text(2, 'name', track.name);
+        this.text(2, 'cmt', track.cmt);
+        this.text(2, 'desc', track.desc);
+        this.text(2, 'src', track.src);
+        this.links(2, track.link);
+        this.text(2, 'type', track.type);
+        const line = track.extensions?.['gpx_style:line'];
+        if (line) {
+            this.open(2, 'extensions');
+            this.open(3, 'gpx_style:line');
+            this.text(4, 'gpx_style:color', line['gpx_style:color']);
+            this.number(4, 'gpx_style:opacity', line['gpx_style:opacity']);
+            this.number(4, 'gpx_style:width', line['gpx_style:width']);
+            this.close(3, 'gpx_style:line');
+            this.close(2, 'extensions');
+        }
+        for (const segment of track.trkseg ?? []) {
+            this.open(2, 'trkseg');
+            for (const point of segment.trkpt ?? []) this.trackPoint(point);
+            this.close(2, 'trkseg');
+        }
+        this.close(1, 'trk');
     }
 }
 
@@ -199,10 +251,14 @@ export function writeGPX(data: GPXFileType): string {
     const tracks = data.trk ?? [];
     const named = tracks.length === 1 && !tracks[0].name ? [{ ...tracks[0], name: data.metadata?.name }] : tracks;
     const writer = new GPXWriter();
-    let content = writer.metadata(data.metadata);
-    for (const waypoint of data.wpt ?? []) content += writer.waypoint(waypoint);
-    for (const track of named) content += writer.track(track);
-    return `<?xml version="1.0" encoding="UTF-8"?>\n${element(0, 'gpx', content, attributesText(rootAttributes(data.attributes)))}`;
+    writer.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
+    const attributes = attributesText(rootAttributes(data.attributes));
+    writer.open(0, 'gpx', attributes);
+    writer.metadata(data.metadata);
+    for (const waypoint of data.wpt ?? []) writer.waypoint(waypoint);
+    for (const track of named) writer.track(track);
+    writer.close(0, 'gpx', attributes);
+    return writer.sink.text();
 }
 
 /** Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty. */
