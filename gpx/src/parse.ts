@@ -262,9 +262,9 @@ function foldTrackPoint(element: XmlElement, parent: XmlElement): boolean {
  * and NotGPXError when it is not XML or holds no gpx element at the top.
  */
 export function readGPX(gpxText: string): GPXFileType {
-    const start = gpxText.search(/\S/);
-    const first = gpxText.charCodeAt(start) === 0xfeff ? gpxText.slice(start + 1).search(/\S/) + start + 1 : start;
-    if (start < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
+    // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.
+    const first = gpxText.search(/\S/);
+    if (first < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
     const root = readGPXElements(gpxText, foldTrackPoint);
     return {
         attributes: Object.fromEntries(root.attributes),
