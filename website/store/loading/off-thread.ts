@@ -17,7 +17,14 @@ const waiting = new Map<number, { work: GPXWork; settle: (result: GPXWorkResult)
 function gpxWorker(): Worker | undefined {
     if (typeof Worker === 'undefined' || workerFailed) return undefined;
     if (!worker) {
-        worker = new Worker(new URL('./gpx.worker.ts', import.meta.url), { type: 'module' });
+        try {
+            worker = new Worker(new URL('./gpx.worker.ts', import.meta.url), { type: 'module' });
+        } catch (error) {
+            // Some browsers refuse at once what a content policy forbids; others report it through onerror.
+            console.error('GPX worker', error);
+            workerFailed = true;
+            return undefined;
+        }
         worker.onmessage = (event: MessageEvent<{ id: number; result: GPXWorkResult }>) => {
             waiting.get(event.data.id)?.settle(event.data.result);
             waiting.delete(event.data.id);
