@@ -1,20 +1,106 @@
-// Reads and writes a generated 100,000-point track with heart rate and cadence, measures and simplifies it
-// beside gpsbabel and python3-gpxpy, and prints times and memory.
+// Reads, measures and writes the generated 100,000-point track and the largest real fixture, each beside
+// gpsbabel's read and write of the same file in the same run, and the tree-building parse this reader replaced.
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { performance } from 'node:perf_hooks';
+import { fileURLToPath } from 'node:url';
+import { XMLParser } from 'fast-xml-parser';
 import { buildGPX, parseGPX } from '../src';
 import { generateTrack, POINTS } from './generated-track';
-import { measureBesideOtherReaders, timed } from './measure';
 
-const megabytes = (bytes: number) => `${(bytes / 1024 / 1024).toFixed(1)} MB`;
+const RUNS = Number(process.env.BENCH_RUNS ?? 5);
 
-const text = generateTrack(POINTS);
-const [file, parseMs] = timed(() => parseGPX(text));
-const [written, buildMs] = timed(() => buildGPX(file));
-const [, reparseMs] = timed(() => parseGPX(written));
+function median(values: number[]): number {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
 
-console.log(`points:          ${file.getNumberOfTrackPoints()}`);
-console.log(`input:           ${megabytes(Buffer.byteLength(text))}`);
-console.log(`parseGPX:        ${parseMs.toFixed(0)} ms`);
-console.log(`buildGPX:        ${buildMs.toFixed(0)} ms (${megabytes(Buffer.byteLength(written))})`);
-console.log(`parseGPX again:  ${reparseMs.toFixed(0)} ms`);
-measureBesideOtherReaders(text);
-console.log(`peak memory:     ${megabytes(process.resourceUsage().maxRSS * 1024)} resident`);
+/** Median wall time of `RUNS` runs, after one warm-up run. */
+function time(run: () => unknown): number {
+    run();
+    const times: number[] = [];
+    for (let i = 0; i < RUNS; i++) {
+        const begin = performance.now();
+        run();
+        times.push(performance.now() - begin);
+    }
+    return median(times);
+}
+
+/** The tree-building parse of the previous reader, options as it used them (without its validation pass). */
+const treeParser = new XMLParser({
+    ignoreAttributes: false,
+    attributeNamePrefix: '',
+    attributesGroupName: 'attributes',
+    removeNSPrefix: true,
+    parseTagValue: false,
+    parseAttributeValue: false,
+    trimValues: true,
+});
+
+function gpsbabel(input: string, output: string): number | string {
+    const run = () =>
+        spawnSync('gpsbabel', ['-i', 'gpx', '-f', input, '-o', 'gpx', '-F', output], { encoding: 'utf-8' });
+    const probe = run();
+    if (probe.error) return `not run: ${probe.error.message}`;
+    if (probe.status !== 0) return `failed: ${probe.stderr.trim().split('\n').at(-1)}`;
+    return time(run);
+}
+
+const ms = (value: number) => `${value.toFixed(1).padStart(8)} ms`;
+
+function measure(label: string, path: string): void {
+    const dir = mkdtempSync(join(tmpdir(), 'gpx-bench-'));
+    try {
+        const text = readFileSync(path, 'utf-8');
+        const file = parseGPX(text);
+        const read = time(() => parseGPX(text));
+        const statistics = time(() => file.getStatistics());
+        const write = time(() => buildGPX(file));
+        const total = time(() => {
+            const document = parseGPX(text);
+            document.getStatistics();
+            return buildGPX(document);
+        });
+        const tree = time(() => treeParser.parse(text));
+        const reference = gpsbabel(path, join(dir, 'gpsbabel.gpx'));
+        const megabytes = (statSync(path).size / 1024 / 1024).toFixed(1);
+        console.log(`\n${label}: ${file.getNumberOfTrackPoints()} points, ${megabytes} MB (median of ${RUNS} runs)`);
+        console.log(`| step | time |`);
+        console.log(`|---|---|`);
+        console.log(`| read (parseGPX) | ${ms(read)} |`);
+        console.log(`| measure (statistics) | ${ms(statistics)} |`);
+        console.log(`| write (buildGPX) | ${ms(write)} |`);
+        console.log(`| read + measure + write | ${ms(total)} |`);
+        console.log(`| fast-xml-parser tree alone, for comparison | ${ms(tree)} |`);
+        if (typeof reference === 'number') {
+            console.log(`| gpsbabel read + write | ${ms(reference)} |`);
+            console.log(
+                `| ratio (read + measure + write) / gpsbabel | ${(total / reference).toFixed(2).padStart(11)} |`,
+            );
+        } else console.log(`| gpsbabel read + write | ${reference} |`);
+    } finally {
+        rmSync(dir, { recursive: true, force: true });
+    }
+}
+
+function largestRealFixture(): string {
+    const dir = fileURLToPath(new URL('../../fixtures/gpx-real', import.meta.url));
+    const paths = readdirSync(dir)
+        .filter((name) => name.endsWith('.gpx'))
+        .map((name) => join(dir, name));
+    return paths.reduce((largest, path) => (statSync(path).size > statSync(largest).size ? path : largest));
+}
+
+const generatedDir = mkdtempSync(join(tmpdir(), 'gpx-bench-track-'));
+try {
+    const generated = join(generatedDir, 'generated-track.gpx');
+    writeFileSync(generated, generateTrack(POINTS));
+    measure('generated track', generated);
+    const real = largestRealFixture();
+    measure(`largest real fixture (${real.split('/').at(-1)})`, real);
+} finally {
+    rmSync(generatedDir, { recursive: true, force: true });
+}

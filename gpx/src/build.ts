@@ -1,8 +1,8 @@
-import { XMLBuilder } from 'fast-xml-parser';
 import type { GPXFile } from './file';
 import { gpxSettings } from './settings';
 import type {
     ExcludeKey,
+    GPXFileType,
     LinkType,
     MetadataType,
     TrackPointExtensions,
@@ -10,6 +10,7 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
+import { TextSink } from './text-sink';
 import { decimalText, timeText } from './xml-values';
 
 const GPX = 'http://www.topografix.com/GPX/1/1';
@@ -29,157 +30,238 @@ const schemaLocation = [
     .flat()
     .join(' ');
 
-const builder = new XMLBuilder({
-    ignoreAttributes: false,
-    attributesGroupName: 'attributes',
-    attributeNamePrefix: '',
-    format: true,
-    indentBy: '  ',
-    suppressEmptyNode: true,
-    processEntities: true,
-});
+const markup = /[&<>'"]/;
+const markupAll = /[&<>'"]/g;
+const escapes: Record<string, string> = { '&': '&amp;', '<': '&lt;', '>': '&gt;', "'": '&apos;', '"': '&quot;' };
 
-/** An element as the builder takes it: child elements in order, attributes grouped, values as text. */
-type XmlNode = { [name: string]: XmlValue };
-type XmlValue = string | XmlNode | XmlValue[] | undefined;
-
-/** Drops absent and empty values, and records and lists that become empty by that. */
-function prune(value: XmlValue): XmlValue {
-    if (value === undefined || value === '') return undefined;
-    if (typeof value === 'string') return value;
-    if (Array.isArray(value)) {
-        const items = value.map(prune).filter((item) => item !== undefined);
-        return items.length > 0 ? items : undefined;
-    }
-    const node: XmlNode = {};
-    for (const [name, child] of Object.entries(value)) {
-        const kept = prune(child);
-        if (kept !== undefined) node[name] = kept;
-    }
-    return Object.keys(node).length > 0 ? node : undefined;
+function escape(text: string): string {
+    return markup.test(text) ? text.replace(markupAll, (character) => escapes[character]) : text;
 }
 
 function numberText(value: number | undefined): string | undefined {
     return value !== undefined && Number.isFinite(value) ? decimalText(value) : undefined;
 }
 
-function linkNode(link: LinkType | LinkType[] | undefined): XmlValue {
-    if (Array.isArray(link)) return link.map(linkNode);
-    return link && { attributes: { href: link.attributes?.href }, text: link.text, type: link.type };
+type Attributes = [name: string, value: string | undefined][];
+
+const indents = Array.from({ length: 16 }, (_, depth) => '  '.repeat(depth));
+
+function attributesText(attributes: Attributes): string {
+    let text = '';
+    for (const [name, value] of attributes)
+        if (value !== undefined && value !== '') text += ` ${name}="${escape(value)}"`;
+    return text;
 }
 
-function coordinatesNode(point: TrackPointType | WaypointType): XmlNode {
-    return { lat: numberText(point.attributes.lat), lon: numberText(point.attributes.lon) };
-}
-
-/** Writes the document's values in order; an invalid time becomes the last valid one written before it. */
+/**
+ * Writes the document's parts in order. An element is opened before its content is known; one whose content
+ * turns out empty is taken back, or closed on itself when it has attributes, so nothing empty is written.
+ */
 class GPXWriter {
+    readonly sink = new TextSink();
     private lastTime: string | undefined;
+    /** For each open element: where its start tag begins and where it ends. */
+    private readonly marks: number[] = [];
 
-    time(time: Date | undefined): string | undefined {
-        if (time === undefined) return undefined;
+    open(depth: number, name: string, attributes = ''): void {
+        this.marks.push(this.sink.length);
+        this.sink.write(indents[depth]);
+        this.sink.write('<');
+        this.sink.write(name);
+        this.sink.write(attributes);
+        this.sink.write('>\n');
+        this.marks.push(this.sink.length);
+    }
+
+    /** Closes the innermost open element, which has this depth, name and attributes. */
+    close(depth: number, name: string, attributes = ''): void {
+        const sink = this.sink;
+        const contentStart = this.marks.pop()!;
+        const start = this.marks.pop()!;
+        if (sink.length > contentStart) {
+            sink.write(indents[depth]);
+            sink.write('</');
+            sink.write(name);
+            sink.write('>\n');
+            return;
+        }
+        sink.length = start;
+        if (attributes === '') return;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write(attributes);
+        sink.write('/>\n');
+    }
+
+    text(depth: number, name: string, value: string | undefined): void {
+        if (value === undefined || value === '') return;
+        const sink = this.sink;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write('>');
+        sink.write(escape(value));
+        sink.write('</');
+        sink.write(name);
+        sink.write('>\n');
+    }
+
+    number(depth: number, name: string, value: number | undefined): void {
+        this.text(depth, name, numberText(value));
+    }
+
+    /** An invalid time is written as the last valid one before it, or not at all. */
+    time(depth: number, time: Date | undefined): void {
+        if (time === undefined) return;
         if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
-        return this.lastTime;
+        this.text(depth, 'time', this.lastTime);
     }
 
-    metadata(metadata: MetadataType | undefined): XmlValue {
-        if (!metadata) return undefined;
-        return {
-            name: metadata.name,
-            desc: metadata.desc,
-            author: metadata.author && { name: metadata.author.name, link: linkNode(metadata.author.link) },
-            link: linkNode(metadata.link),
-            time: this.time(metadata.time),
-        };
+    links(depth: number, link: LinkType | LinkType[] | undefined): void {
+        if (Array.isArray(link)) {
+            for (const item of link) this.links(depth, item);
+            return;
+        }
+        if (!link) return;
+        const href = attributesText([['href', link.attributes?.href]]);
+        this.open(depth, 'link', href);
+        this.text(depth + 1, 'text', link.text);
+        this.text(depth + 1, 'type', link.type);
+        this.close(depth, 'link', href);
     }
 
-    waypoint(waypoint: WaypointType): XmlNode {
-        return {
-            attributes: coordinatesNode(waypoint),
-            ele: numberText(waypoint.ele),
-            time: this.time(waypoint.time),
-            name: waypoint.name,
-            cmt: waypoint.cmt,
-            desc: waypoint.desc,
-            link: linkNode(waypoint.link),
-            sym: waypoint.sym,
-            type: waypoint.type,
-        };
+    metadata(metadata: MetadataType | undefined): void {
+        if (!metadata) return;
+        this.open(1, 'metadata');
+        this.text(2, 'name', metadata.name);
+        this.text(2, 'desc', metadata.desc);
+        const author = metadata.author;
+        if (author) {
+            this.open(2, 'author');
+            this.text(3, 'name', author.name);
+            this.links(3, author.link);
+            this.close(2, 'author');
+        }
+        this.links(2, metadata.link);
+        this.time(2, metadata.time);
+        this.close(1, 'metadata');
     }
 
-    pointExtensions(extensions: TrackPointExtensions | undefined): XmlValue {
-        if (!extensions) return undefined;
+    waypoint(waypoint: WaypointType): void {
+        const position = coordinates(waypoint);
+        this.open(1, 'wpt', position);
+        this.number(2, 'ele', waypoint.ele);
+        this.time(2, waypoint.time);
+        this.text(2, 'name', waypoint.name);
+        this.text(2, 'cmt', waypoint.cmt);
+        this.text(2, 'desc', waypoint.desc);
+        this.links(2, waypoint.link);
+        this.text(2, 'sym', waypoint.sym);
+        this.text(2, 'type', waypoint.type);
+        this.close(1, 'wpt', position);
+    }
+
+    pointExtensions(extensions: TrackPointExtensions): void {
         const sensors = extensions['gpxtpx:TrackPointExtension'];
         const power = extensions['gpxpx:PowerExtension'];
-        return {
-            'gpxtpx:TrackPointExtension': sensors && {
-                'gpxtpx:atemp': numberText(sensors['gpxtpx:atemp']),
-                'gpxtpx:hr': numberText(sensors['gpxtpx:hr']),
-                'gpxtpx:cad': numberText(sensors['gpxtpx:cad']),
-                'gpxtpx:Extensions': sensors['gpxtpx:Extensions'] && { ...sensors['gpxtpx:Extensions'] },
-            },
-            'gpxpx:PowerExtension': power && { 'gpxpx:PowerInWatts': numberText(power['gpxpx:PowerInWatts']) },
-        };
+        this.open(4, 'extensions');
+        if (sensors) {
+            this.open(5, 'gpxtpx:TrackPointExtension');
+            this.number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
+            this.number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
+            this.number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
+            const tags = sensors['gpxtpx:Extensions'];
+            if (tags) {
+                this.open(6, 'gpxtpx:Extensions');
+                for (const name in tags) this.text(7, name, tags[name]);
+                this.close(6, 'gpxtpx:Extensions');
+            }
+            this.close(5, 'gpxtpx:TrackPointExtension');
+        }
+        if (power) {
+            this.open(5, 'gpxpx:PowerExtension');
+            this.number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']);
+            this.close(5, 'gpxpx:PowerExtension');
+        }
+        this.close(4, 'extensions');
     }
 
-    trackPoint(point: TrackPointType): XmlNode {
-        return {
-            attributes: coordinatesNode(point),
-            ele: numberText(point.ele),
-            time: this.time(point.time),
-            extensions: this.pointExtensions(point.extensions),
-        };
+    trackPoint(point: TrackPointType): void {
+        const position = coordinates(point);
+        this.open(3, 'trkpt', position);
+        this.number(4, 'ele', point.ele);
+        this.time(4, point.time);
+        if (point.extensions) this.pointExtensions(point.extensions);
+        this.close(3, 'trkpt', position);
     }
 
-    track(track: TrackType): XmlNode {
+    track(track: TrackType): void {
+        this.open(1, 'trk');
+        this.text(2, 'name', track.name);
+        this.text(2, 'cmt', track.cmt);
+        this.text(2, 'desc', track.desc);
+        this.text(2, 'src', track.src);
+        this.links(2, track.link);
+        this.text(2, 'type', track.type);
         const line = track.extensions?.['gpx_style:line'];
-        return {
-            name: track.name,
-            cmt: track.cmt,
-            desc: track.desc,
-            src: track.src,
-            link: linkNode(track.link),
-            type: track.type,
-            extensions: line && {
-                'gpx_style:line': {
-                    'gpx_style:color': line['gpx_style:color'],
-                    'gpx_style:opacity': numberText(line['gpx_style:opacity']),
-                    'gpx_style:width': numberText(line['gpx_style:width']),
-                },
-            },
-            trkseg: (track.trkseg ?? []).map((segment) => ({
-                trkpt: (segment.trkpt ?? []).map((point) => this.trackPoint(point)),
-            })),
-        };
+        if (line) {
+            this.open(2, 'extensions');
+            this.open(3, 'gpx_style:line');
+            this.text(4, 'gpx_style:color', line['gpx_style:color']);
+            this.number(4, 'gpx_style:opacity', line['gpx_style:opacity']);
+            this.number(4, 'gpx_style:width', line['gpx_style:width']);
+            this.close(3, 'gpx_style:line');
+            this.close(2, 'extensions');
+        }
+        for (const segment of track.trkseg ?? []) {
+            this.open(2, 'trkseg');
+            for (const point of segment.trkpt ?? []) this.trackPoint(point);
+            this.close(2, 'trkseg');
+        }
+        this.close(1, 'trk');
     }
 }
 
-function rootAttributes(read: Record<string, string> | undefined): Record<string, string> {
-    const attributes: Record<string, string> = {};
-    for (const [name, value] of Object.entries(read ?? {})) if (name !== 'schemaLocation') attributes[name] = value;
-    attributes.creator ??= gpxSettings().siteUrl;
-    attributes.version = '1.1';
-    attributes.xmlns = GPX;
-    attributes['xmlns:xsi'] = XSI;
-    attributes['xsi:schemaLocation'] = schemaLocation;
-    attributes['xmlns:gpxtpx'] = GPXTPX;
-    attributes['xmlns:gpxx'] = GPXX;
-    attributes['xmlns:gpxpx'] = GPXPX;
-    attributes['xmlns:gpx_style'] = GPX_STYLE;
-    return attributes;
+function coordinates(point: TrackPointType | WaypointType): string {
+    return attributesText([
+        ['lat', numberText(point.attributes.lat)],
+        ['lon', numberText(point.attributes.lon)],
+    ]);
+}
+
+/** The file's own root attributes, then ours; a build without a site address writes no address. */
+function rootAttributes(read: Record<string, string> | undefined): Attributes {
+    const attributes = new Map<string, string>();
+    for (const [name, value] of Object.entries(read ?? {})) if (name !== 'schemaLocation') attributes.set(name, value);
+    if (!attributes.has('creator')) attributes.set('creator', gpxSettings().siteUrl || gpxSettings().siteName);
+    attributes.set('version', '1.1');
+    attributes.set('xmlns', GPX);
+    attributes.set('xmlns:xsi', XSI);
+    attributes.set('xsi:schemaLocation', schemaLocation);
+    attributes.set('xmlns:gpxtpx', GPXTPX);
+    attributes.set('xmlns:gpxx', GPXX);
+    attributes.set('xmlns:gpxpx', GPXPX);
+    attributes.set('xmlns:gpx_style', GPX_STYLE);
+    return [...attributes];
+}
+
+/** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
+export function writeGPX(data: GPXFileType): string {
+    const tracks = data.trk ?? [];
+    const named = tracks.length === 1 && !tracks[0].name ? [{ ...tracks[0], name: data.metadata?.name }] : tracks;
+    const writer = new GPXWriter();
+    writer.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
+    const attributes = attributesText(rootAttributes(data.attributes));
+    writer.open(0, 'gpx', attributes);
+    writer.metadata(data.metadata);
+    for (const waypoint of data.wpt ?? []) writer.waypoint(waypoint);
+    for (const track of named) writer.track(track);
+    writer.close(0, 'gpx', attributes);
+    return writer.sink.text();
 }
 
 /** Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty. */
 export function buildGPX(file: GPXFile, exclude: readonly ExcludeKey[] = []): string {
-    const data = file.toGPXFileType(exclude);
-    const tracks = data.trk ?? [];
-    if (tracks.length === 1 && !tracks[0].name) tracks[0].name = data.metadata?.name;
-    const writer = new GPXWriter();
-    const gpx: XmlNode = {
-        attributes: rootAttributes(data.attributes),
-        metadata: writer.metadata(data.metadata),
-        wpt: (data.wpt ?? []).map((waypoint) => writer.waypoint(waypoint)),
-        trk: tracks.map((track) => writer.track(track)),
-    };
-    return `<?xml version="1.0" encoding="UTF-8"?>\n${builder.build({ gpx: prune(gpx) })}`;
+    return writeGPX(file.toGPXFileType(exclude));
 }

@@ -1,5 +1,5 @@
-import { XMLParser, XMLValidator, type EntityDecoderOptions } from 'fast-xml-parser';
 import { GPXFile } from './file';
+import { NotGPXError } from './read-errors';
 import type {
     AuthorType,
     Coordinates,
@@ -19,244 +19,180 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
-import { lenientNumber, readTime } from './xml-values';
+import { child, children, readGPXElements, type XmlElement } from './xml-elements';
+import { readColor, readCoordinate, readElevation, lenientNumber, readTime } from './xml-values';
 
-/** Local names of the supported extension elements, whatever prefix a file binds to their namespaces. */
-const canonicalNames: Record<string, string> = {
-    RoutePointExtension: 'gpxx:RoutePointExtension',
-    rpt: 'gpxx:rpt',
-    TrackPointExtension: 'gpxtpx:TrackPointExtension',
-    PowerExtension: 'gpxpx:PowerExtension',
-    atemp: 'gpxtpx:atemp',
-    hr: 'gpxtpx:hr',
-    cad: 'gpxtpx:cad',
-    Extensions: 'gpxtpx:Extensions',
-    PowerInWatts: 'gpxpx:PowerInWatts',
-    power: 'gpxpx:PowerExtension',
-    line: 'gpx_style:line',
-    color: 'gpx_style:color',
-    opacity: 'gpx_style:opacity',
-    width: 'gpx_style:width',
-};
+/** Content the model keeps without using it, in the plain form of text, records and lists. */
+type Kept = string | { [name: string]: Kept } | Kept[];
 
-const listElements = new Set(['trk', 'trkseg', 'trkpt', 'wpt', 'rte', 'rtept', 'gpxx:rpt']);
-
-const predefinedEntities: Record<string, string> = { lt: '<', gt: '>', amp: '&', apos: "'", quot: '"' };
-
-function isCharacter(code: number): boolean {
-    return (
-        code === 0x9 ||
-        code === 0xa ||
-        code === 0xd ||
-        (code >= 0x20 && code <= 0xd7ff) ||
-        (code >= 0xe000 && code <= 0xfffd) ||
-        (code >= 0x10000 && code <= 0x10ffff)
-    );
+/** A leaf without attributes is its text; anything else a record of attributes, text and children. */
+function keptValue(element: XmlElement): Kept {
+    if (element.children.length === 0 && element.attributes.size === 0) return element.text;
+    const record: { [name: string]: Kept } = {};
+    if (element.attributes.size > 0) record.attributes = Object.fromEntries(element.attributes);
+    if (element.text !== '') record['#text'] = element.text;
+    Object.assign(record, keptContent(element, []));
+    return record;
 }
 
-/**
- * Decodes the predefined entities and character references. Entities declared in the document type are
- * never expanded, so a file cannot make the reader build huge texts; their references stay as written.
- */
-const entityDecoder: EntityDecoderOptions = {
-    setExternalEntities() {},
-    addInputEntities() {},
-    reset() {},
-    setXmlVersion() {},
-    decode(text: string): string {
-        if (!text.includes('&')) return text;
-        return text.replace(/&(?:#x([0-9a-fA-F]{1,6})|#([0-9]{1,7})|(lt|gt|amp|apos|quot));/g, (reference, hex, decimal, name) => {
-            if (name) return predefinedEntities[name];
-            const code = hex ? parseInt(hex, 16) : Number(decimal);
-            return isCharacter(code) ? String.fromCodePoint(code) : reference;
-        });
-    },
-};
-
-const parser = new XMLParser({
-    ignoreAttributes: false,
-    attributeNamePrefix: '',
-    attributesGroupName: 'attributes',
-    removeNSPrefix: true,
-    parseTagValue: false,
-    parseAttributeValue: false,
-    trimValues: true,
-    ignoreDeclaration: true,
-    ignorePiTags: true,
-    entityDecoder,
-    transformTagName: (name) => canonicalNames[name] ?? name,
-    isArray: (name) => listElements.has(name),
-    jPath: false,
-});
-
-/** One node of the parser's output: text, a record of children (and `attributes`), or a list of either. */
-type Raw = unknown;
-type RawRecord = Record<string, Raw>;
-
-/** A repeated single-valued element keeps its first occurrence. */
-function first(value: Raw): Raw {
-    return Array.isArray(value) ? value[0] : value;
-}
-
-function listOf(value: Raw): Raw[] {
-    if (value === undefined) return [];
-    return Array.isArray(value) ? value : [value];
-}
-
-function recordOf(value: Raw): RawRecord {
-    const node = first(value);
-    return node !== null && typeof node === 'object' ? (node as RawRecord) : {};
-}
-
-function text(value: Raw): string | undefined {
-    const node = first(value);
-    if (typeof node === 'string') return node;
-    if (node !== null && typeof node === 'object') {
-        const inner = (node as RawRecord)['#text'];
-        return typeof inner === 'string' ? inner : undefined;
+/** Every child element except the known ones, by name; a repeated one as a list. */
+function keptContent(element: XmlElement, known: readonly string[]): { [name: string]: Kept } {
+    const content = new Map<string, Kept>();
+    for (const item of element.children) {
+        if (known.includes(item.name)) continue;
+        const value = keptValue(item);
+        const before = content.get(item.name);
+        if (before === undefined) content.set(item.name, value);
+        else if (Array.isArray(before)) before.push(value);
+        else content.set(item.name, [before, value]);
     }
-    return undefined;
+    return Object.fromEntries(content);
 }
 
-function number(value: Raw): number | undefined {
-    const content = text(value);
+/** Text of a child element: undefined when absent or when it holds only elements. */
+function textOf(element: XmlElement | undefined): string | undefined {
+    if (!element) return undefined;
+    return element.children.length === 0 || element.text !== '' ? element.text : undefined;
+}
+
+function childText(element: XmlElement, name: string): string | undefined {
+    return textOf(child(element, name));
+}
+
+function childNumber(element: XmlElement, name: string): number | undefined {
+    const content = childText(element, name);
     return content === undefined ? undefined : lenientNumber(content);
 }
 
-function time(value: Raw): Date | undefined {
-    const content = text(value);
+function childElevation(element: XmlElement): number | undefined {
+    const content = childText(element, 'ele');
+    return content === undefined ? undefined : readElevation(content);
+}
+
+function childTime(element: XmlElement): Date | undefined {
+    const content = childText(element, 'time');
     return content === undefined ? undefined : readTime(content);
 }
 
-function attributesOf(value: Raw): Record<string, string> {
-    const attributes: Record<string, string> = {};
-    for (const [name, content] of Object.entries(recordOf(recordOf(value).attributes))) {
-        if (typeof content === 'string') attributes[name] = content.trim();
-    }
-    return attributes;
-}
-
-/** Coordinates of an element, or none when lat or lon is missing or not finite. */
-function coordinates(value: Raw): Coordinates | undefined {
-    const { lat, lon } = attributesOf(value);
+/** Coordinates of an element, or none when lat or lon is missing, unreadable or out of range. */
+function coordinates(element: XmlElement): Coordinates | undefined {
+    const lat = element.attributes.get('lat');
+    const lon = element.attributes.get('lon');
     if (lat === undefined || lon === undefined) return undefined;
-    const position = { lat: lenientNumber(lat), lon: lenientNumber(lon) };
-    return Number.isFinite(position.lat) && Number.isFinite(position.lon) ? position : undefined;
+    const position = { lat: readCoordinate(lat, 90), lon: readCoordinate(lon, 180) };
+    return position.lat !== undefined && position.lon !== undefined ? (position as Coordinates) : undefined;
 }
 
-/** Everything but the listed keys, as read. */
-function otherContent(node: RawRecord, known: readonly string[]): RawRecord {
-    const rest: RawRecord = {};
-    for (const [key, value] of Object.entries(node)) if (!known.includes(key)) rest[key] = value;
-    return rest;
-}
-
-function readLink(value: Raw): LinkType | undefined {
-    const node = recordOf(value);
-    const href = attributesOf(node).href;
-    if (!href) return undefined;
-    return { attributes: { href }, text: text(node.text), type: text(node.type) };
+function readLink(element: XmlElement | undefined): LinkType | undefined {
+    const href = element?.attributes.get('href');
+    if (!element || !href) return undefined;
+    return { attributes: { href }, text: childText(element, 'text'), type: childText(element, 'type') };
 }
 
 /** A repeated link stays a list. */
-function readLinks(value: Raw): LinkType | LinkType[] | undefined {
-    if (!Array.isArray(value)) return readLink(value);
-    const links = value.map(readLink).filter((link) => link !== undefined);
+function readLinks(element: XmlElement): LinkType | LinkType[] | undefined {
+    const links = children(element, 'link')
+        .map(readLink)
+        .filter((link) => link !== undefined);
     return links.length > 1 ? links : links[0];
 }
 
-function readAuthor(value: Raw): AuthorType | undefined {
-    const node = first(value);
-    if (node === null || typeof node !== 'object') return undefined;
-    const author = node as RawRecord;
-    const name = text(author.name);
-    const link = readLink(author.link);
+function readAuthor(element: XmlElement | undefined): AuthorType | undefined {
+    if (!element || (element.children.length === 0 && element.attributes.size === 0)) return undefined;
+    const name = childText(element, 'name');
+    const link = readLink(child(element, 'link'));
     return name || link ? { name, link } : undefined;
 }
 
-function readMetadata(value: Raw): MetadataType {
-    const node = recordOf(value);
+function readMetadata(element: XmlElement | undefined): MetadataType {
+    if (!element) return {};
     return {
-        ...otherContent(node, ['name', 'desc', 'author', 'link', 'time']),
-        name: text(node.name),
-        desc: text(node.desc),
-        author: readAuthor(node.author),
-        link: readLink(node.link),
-        time: time(node.time),
+        ...keptContent(element, ['name', 'desc', 'author', 'link', 'time']),
+        name: childText(element, 'name'),
+        desc: childText(element, 'desc'),
+        author: readAuthor(child(element, 'author')),
+        link: readLink(child(element, 'link')),
+        time: childTime(element),
     };
 }
 
-function readWaypoint(value: Raw): WaypointType | undefined {
-    const attributes = coordinates(value);
+function readWaypoint(element: XmlElement): WaypointType | undefined {
+    const attributes = coordinates(element);
     if (!attributes) return undefined;
-    const node = recordOf(value);
     return {
         attributes,
-        ele: number(node.ele),
-        time: time(node.time),
-        name: text(node.name),
-        cmt: text(node.cmt),
-        desc: text(node.desc),
-        link: readLinks(node.link),
-        sym: text(node.sym),
-        type: text(node.type),
+        ele: childElevation(element),
+        time: childTime(element),
+        name: childText(element, 'name'),
+        cmt: childText(element, 'cmt'),
+        desc: childText(element, 'desc'),
+        link: readLinks(element),
+        sym: childText(element, 'sym'),
+        type: childText(element, 'type'),
     };
 }
 
-function readSensors(value: Raw): TrackPointExtension {
-    const node = recordOf(value);
+function readSensors(element: XmlElement): TrackPointExtension {
     const sensors: TrackPointExtension = {
-        ...otherContent(node, ['gpxtpx:atemp', 'gpxtpx:hr', 'gpxtpx:cad', 'gpxtpx:Extensions']),
-        'gpxtpx:atemp': number(node['gpxtpx:atemp']),
-        'gpxtpx:hr': number(node['gpxtpx:hr']),
-        'gpxtpx:cad': number(node['gpxtpx:cad']),
+        ...keptContent(element, ['gpxtpx:atemp', 'gpxtpx:hr', 'gpxtpx:cad', 'gpxtpx:Extensions']),
+        'gpxtpx:atemp': childNumber(element, 'gpxtpx:atemp'),
+        'gpxtpx:hr': childNumber(element, 'gpxtpx:hr'),
+        'gpxtpx:cad': childNumber(element, 'gpxtpx:cad'),
     };
-    if (node['gpxtpx:Extensions'] !== undefined) {
-        const tags: Record<string, string> = {};
-        for (const [key, tag] of Object.entries(recordOf(node['gpxtpx:Extensions']))) {
-            const content = text(tag);
-            if (key !== 'attributes' && content !== undefined) tags[key] = content;
+    const free = child(element, 'gpxtpx:Extensions');
+    if (free) {
+        const tags = new Map<string, string>();
+        for (const tag of free.children) {
+            const content = textOf(tag);
+            if (content !== undefined && !tags.has(tag.name)) tags.set(tag.name, content);
         }
-        sensors['gpxtpx:Extensions'] = tags;
+        sensors['gpxtpx:Extensions'] = Object.fromEntries(tags);
     }
     return sensors;
 }
 
 /** The Garmin power extension, or a bare power element holding the number. */
-function readPower(value: Raw): PowerExtension {
-    const node = first(value);
-    if (typeof node === 'string') return { 'gpxpx:PowerInWatts': lenientNumber(node) };
-    return { 'gpxpx:PowerInWatts': number(recordOf(node)['gpxpx:PowerInWatts']) };
+function readPower(element: XmlElement): PowerExtension {
+    if (element.children.length === 0 && element.attributes.size === 0) {
+        return { 'gpxpx:PowerInWatts': lenientNumber(element.text) };
+    }
+    return { 'gpxpx:PowerInWatts': childNumber(element, 'gpxpx:PowerInWatts') };
 }
 
-function readPointExtensions(value: Raw): TrackPointExtensions | undefined {
-    if (value === undefined) return undefined;
-    const node = recordOf(value);
-    const extensions: TrackPointExtensions = otherContent(node, ['gpxtpx:TrackPointExtension', 'gpxpx:PowerExtension']);
-    if (node['gpxtpx:TrackPointExtension'] !== undefined) {
-        extensions['gpxtpx:TrackPointExtension'] = readSensors(node['gpxtpx:TrackPointExtension']);
-    }
-    if (node['gpxpx:PowerExtension'] !== undefined) extensions['gpxpx:PowerExtension'] = readPower(node['gpxpx:PowerExtension']);
+function readPointExtensions(element: XmlElement | undefined): TrackPointExtensions | undefined {
+    if (!element) return undefined;
+    const extensions: TrackPointExtensions = keptContent(element, [
+        'gpxtpx:TrackPointExtension',
+        'gpxpx:PowerExtension',
+    ]);
+    const sensors = child(element, 'gpxtpx:TrackPointExtension');
+    if (sensors) extensions['gpxtpx:TrackPointExtension'] = readSensors(sensors);
+    const power = child(element, 'gpxpx:PowerExtension');
+    if (power) extensions['gpxpx:PowerExtension'] = readPower(power);
     return extensions;
 }
 
-function readTrackPoint(value: Raw): TrackPointType | undefined {
-    const attributes = coordinates(value);
+function readTrackPoint(element: XmlElement): TrackPointType | undefined {
+    const attributes = coordinates(element);
     if (!attributes) return undefined;
-    const node = recordOf(value);
-    return { attributes, ele: number(node.ele), time: time(node.time), extensions: readPointExtensions(node.extensions) };
+    return {
+        attributes,
+        ele: childElevation(element),
+        time: childTime(element),
+        extensions: readPointExtensions(child(element, 'extensions')),
+    };
 }
 
-function readTrackExtensions(value: Raw): TrackExtensions | undefined {
-    if (value === undefined) return undefined;
-    const node = recordOf(value);
-    const extensions: TrackExtensions = otherContent(node, ['gpx_style:line']);
-    if (node['gpx_style:line'] !== undefined) {
-        const line = recordOf(node['gpx_style:line']);
+function readTrackExtensions(element: XmlElement | undefined): TrackExtensions | undefined {
+    if (!element) return undefined;
+    const extensions: TrackExtensions = keptContent(element, ['gpx_style:line']);
+    const line = child(element, 'gpx_style:line');
+    if (line) {
+        const color = childText(line, 'gpx_style:color');
         extensions['gpx_style:line'] = {
-            'gpx_style:color': text(line['gpx_style:color']),
-            'gpx_style:opacity': number(line['gpx_style:opacity']),
-            'gpx_style:width': number(line['gpx_style:width']),
+            'gpx_style:color': color === undefined ? undefined : readColor(color),
+            'gpx_style:opacity': childNumber(line, 'gpx_style:opacity'),
+            'gpx_style:width': childNumber(line, 'gpx_style:width'),
         };
     }
     return extensions;
@@ -266,69 +202,80 @@ function present<T>(items: (T | undefined)[]): T[] {
     return items.filter((item) => item !== undefined);
 }
 
-function readSegment(value: Raw): TrackSegmentType {
-    return { trkpt: present(listOf(recordOf(value).trkpt).map(readTrackPoint)) };
+/** The points a segment folded while it was read. */
+function readSegment(element: XmlElement): TrackSegmentType {
+    return { trkpt: element.folded as TrackPointType[] };
 }
 
-function readTrackHeader(node: RawRecord): TrackHeaderType {
+function readTrackHeader(element: XmlElement): TrackHeaderType {
     return {
-        name: text(node.name),
-        cmt: text(node.cmt),
-        desc: text(node.desc),
-        src: text(node.src),
-        link: readLinks(node.link),
-        type: text(node.type),
-        extensions: readTrackExtensions(node.extensions),
+        name: childText(element, 'name'),
+        cmt: childText(element, 'cmt'),
+        desc: childText(element, 'desc'),
+        src: childText(element, 'src'),
+        link: readLinks(element),
+        type: childText(element, 'type'),
+        extensions: readTrackExtensions(child(element, 'extensions')),
     };
 }
 
-function readTrack(value: Raw): TrackType {
+function readTrack(element: XmlElement): TrackType {
     // An empty track element counts as a new track: one empty segment.
-    if (typeof value === 'string') return { trkseg: [{}] };
-    const node = recordOf(value);
-    return { ...readTrackHeader(node), trkseg: listOf(node.trkseg).map(readSegment) };
+    if (element.children.length === 0 && element.attributes.size === 0) return { trkseg: [{}] };
+    return { ...readTrackHeader(element), trkseg: children(element, 'trkseg').map(readSegment) };
 }
 
-function readRoutePoint(value: Raw): RoutePointType | undefined {
-    const waypoint = readWaypoint(value);
+function readRoutePoint(element: XmlElement): RoutePointType | undefined {
+    const waypoint = readWaypoint(element);
     if (!waypoint) return undefined;
-    const extensions = recordOf(value).extensions;
-    if (extensions === undefined) return waypoint;
-    const node = recordOf(extensions);
-    const routing: RoutePointExtensions = otherContent(node, ['gpxx:RoutePointExtension']);
-    if (node['gpxx:RoutePointExtension'] !== undefined) {
-        const route = recordOf(node['gpxx:RoutePointExtension']);
+    const extensions = child(element, 'extensions');
+    if (!extensions) return waypoint;
+    const routing: RoutePointExtensions = keptContent(extensions, ['gpxx:RoutePointExtension']);
+    const route = child(extensions, 'gpxx:RoutePointExtension');
+    if (route) {
         routing['gpxx:RoutePointExtension'] = {
-            ...otherContent(route, ['gpxx:rpt']),
-            'gpxx:rpt': present(listOf(route['gpxx:rpt']).map(coordinates)).map((attributes) => ({ attributes })),
+            ...keptContent(route, ['gpxx:rpt']),
+            'gpxx:rpt': present(children(route, 'gpxx:rpt').map(coordinates)).map((attributes) => ({ attributes })),
         };
     }
     return { ...waypoint, extensions: routing };
 }
 
-function readRoute(value: Raw): RouteType {
-    const node = recordOf(value);
+function readRoute(element: XmlElement): RouteType {
+    const points = children(element, 'rtept');
     return {
-        ...readTrackHeader(node),
-        rtept: node.rtept === undefined ? undefined : present(listOf(node.rtept).map(readRoutePoint)),
+        ...readTrackHeader(element),
+        rtept: points.length === 0 ? undefined : present(points.map(readRoutePoint)),
     };
 }
 
-/** Reads the text of a GPX file (1.1 or 1.0). Throws when it holds no gpx element or is not well formed. */
-export function parseGPX(gpxText: string): GPXFile {
-    const text = gpxText.replace(/^\uFEFF/, '');
-    // The parser itself accepts unclosed and mismatched elements, so a truncated file would load silently.
-    const check = XMLValidator.validate(text);
-    if (check !== true) throw new Error(`Not well-formed XML (line ${check.err.line}): ${check.err.msg}`);
-    const document = parser.parse(text) as RawRecord;
-    if (!('gpx' in document)) throw new Error('Not a GPX file: no gpx element at the top');
-    const root = recordOf(document.gpx);
-    const data: GPXFileType = {
-        attributes: attributesOf(root),
-        metadata: readMetadata(root.metadata),
-        wpt: present(listOf(root.wpt).map(readWaypoint)),
-        trk: listOf(root.trk).map(readTrack),
-        rte: listOf(root.rte).map(readRoute),
+/** Track points become their values as they close; unreadable ones are left out of the segment. */
+function foldTrackPoint(element: XmlElement, parent: XmlElement): boolean {
+    if (element.name !== 'trkpt' || parent.name !== 'trkseg') return false;
+    const point = readTrackPoint(element);
+    if (point) parent.folded.push(point);
+    return true;
+}
+
+/**
+ * Reads the text of a GPX file (1.1 or 1.0) as plain data. Throws GPXSyntaxError when it is not well formed
+ * and NotGPXError when it is not XML or holds no gpx element at the top.
+ */
+export function readGPX(gpxText: string): GPXFileType {
+    // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.
+    const first = gpxText.search(/\S/);
+    if (first < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
+    const root = readGPXElements(gpxText, foldTrackPoint);
+    return {
+        attributes: Object.fromEntries(root.attributes),
+        metadata: readMetadata(child(root, 'metadata')),
+        wpt: present(children(root, 'wpt').map(readWaypoint)),
+        trk: children(root, 'trk').map(readTrack),
+        rte: children(root, 'rte').map(readRoute),
     };
-    return new GPXFile(data);
+}
+
+/** Reads the text of a GPX file into a document; throws as `readGPX` does. */
+export function parseGPX(gpxText: string): GPXFile {
+    return new GPXFile(readGPX(gpxText));
 }

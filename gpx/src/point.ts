@@ -60,18 +60,20 @@ export class TrackPoint extends PointBase<TrackPointData> {
         const point: TrackPointType = { attributes: { ...this.attributes }, ele: this.ele };
         if (this.time && !exclude.includes('time')) point.time = new Date(this.time.getTime());
         if (this.extensions) {
+            // Every reading the file held is written, 0 included (a coasting cadence is a real reading).
+            const held = this.extensions['gpxtpx:TrackPointExtension'];
             const sensors: TrackPointExtension = {};
-            const keep = (key: 'atemp' | 'hr' | 'cad', value: number | undefined) => {
-                if (value !== undefined && !exclude.includes(key)) sensors[`gpxtpx:${key}`] = value;
-            };
-            keep('atemp', this.getTemperature());
-            keep('hr', this.getHeartRate());
-            keep('cad', this.getCadence());
-            const tags = this.extensions['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'];
+            for (const key of ['atemp', 'hr', 'cad'] as const) {
+                const value = held?.[`gpxtpx:${key}`];
+                if (typeof value === 'number' && Number.isFinite(value) && !exclude.includes(key)) {
+                    sensors[`gpxtpx:${key}`] = value;
+                }
+            }
+            const tags = held?.['gpxtpx:Extensions'];
             if (tags && !exclude.includes('extensions')) sensors['gpxtpx:Extensions'] = { ...tags };
             const extensions: TrackPointExtensions = { 'gpxtpx:TrackPointExtension': sensors };
-            const power = this.getPower();
-            if (power !== undefined && !exclude.includes('power')) {
+            const power = this.extensions['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts'];
+            if (typeof power === 'number' && Number.isFinite(power) && !exclude.includes('power')) {
                 extensions['gpxpx:PowerExtension'] = { 'gpxpx:PowerInWatts': power };
             }
             point.extensions = extensions;

@@ -53,12 +53,49 @@ function trailingNumber(text: string): number | undefined {
 
 /**
  * Reads numbers as devices write them: the leading decimal number (after white space), else the number that
- * ends the text, else 0. Linear in the length of the text.
+ * ends the text; none when the text holds neither. Linear in the length of the text.
  */
-export function lenientNumber(text: string): number {
+function readableNumber(text: string): number | undefined {
     let i = 0;
     while (i < text.length && isSpace(text.charCodeAt(i))) i++;
-    return leadingNumber(text, i) ?? trailingNumber(text) ?? 0;
+    return leadingNumber(text, i) ?? trailingNumber(text);
+}
+
+/** A readable number, else 0. */
+export function lenientNumber(text: string): number {
+    return readableNumber(text) ?? 0;
+}
+
+/** A latitude (limit 90) or longitude (limit 180); none when unreadable or out of range. */
+export function readCoordinate(text: string, limit: number): number | undefined {
+    const value = readableNumber(text);
+    return value !== undefined && value >= -limit && value <= limit ? value : undefined;
+}
+
+/**
+ * Heights outside this range are no terrain on Earth (the deepest sea floor lies near -11,000 m, the highest
+ * summit near 8,850 m): such a reading is a device fault and would make gains of thousands of kilometres.
+ */
+export const ELEVATION_RANGE = { lowest: -12_000, highest: 12_000 } as const;
+
+/** An elevation in metres; none when unreadable or beyond any real terrain. */
+export function readElevation(text: string): number | undefined {
+    const value = readableNumber(text);
+    return value !== undefined && value >= ELEVATION_RANGE.lowest && value <= ELEVATION_RANGE.highest
+        ? value
+        : undefined;
+}
+
+const hexColor = /^#?([0-9a-f]{3}|[0-9a-f]{6})$/i;
+
+/**
+ * A line colour as the model holds it: six hexadecimal digits without "#" (#rgb is widened to rrggbb). Any
+ * other text is dropped, so a file can never put its own text into a style value.
+ */
+export function readColor(text: string): string | undefined {
+    const digits = hexColor.exec(text)?.[1];
+    if (digits === undefined || digits.length === 6) return digits;
+    return [...digits].map((digit) => digit + digit).join('');
 }
 
 const isoTime =

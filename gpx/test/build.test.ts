@@ -1,11 +1,18 @@
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { buildGPX, GPXFile, parseGPX, TrackPoint } from '../src';
+import { buildGPX, configureGPX, GPXFile, parseGPX, TrackPoint } from '../src';
 import { gpxSettings } from '../src/settings';
 import { validateWithSchema } from './fixtures';
 
 const local = (path: string) => readFileSync(new URL(path, import.meta.url), 'utf8');
+const writeTemporary = (text: string) => {
+    const path = join(mkdtempSync(join(tmpdir(), 'gpx-build-')), 'written.gpx');
+    writeFileSync(path, text);
+    return path;
+};
 const onePoint = (extra: string) =>
     parseGPX(`<gpx version="1.1"><trk><trkseg><trkpt lat="1" lon="2">${extra}</trkpt></trkseg></trk></gpx>`);
 
@@ -56,7 +63,9 @@ describe('buildGPX rules', () => {
     ])('writes the number %d in plain decimal notation as %s', (value, text) => {
         const file = new GPXFile({ trk: [{ trkseg: [{ trkpt: [{ attributes: { lat: 1, lon: 2 }, ele: value }] }] }] });
         expect(buildGPX(file)).toContain(`<ele>${text}</ele>`);
-        expect(parseGPX(buildGPX(file)).trk[0].trkseg[0].trkpt[0].ele).toBe(value);
+        // Heights beyond any terrain are read back as unknown.
+        const readBack = Math.abs(value) <= 12_000 ? value : undefined;
+        expect(parseGPX(buildGPX(file)).trk[0].trkseg[0].trkpt[0].ele).toBe(readBack);
     });
 
     it('writes a time that is not an instant as the last valid time before it, or not at all', () => {
@@ -84,5 +93,41 @@ describe('buildGPX rules', () => {
 
     it('writes a point without content as one self-closing element with its position', () => {
         expect(buildGPX(onePoint(''))).toContain('<trkpt lat="1" lon="2"/>');
+    });
+});
+
+describe('buildGPX readings and addresses', () => {
+    it('writes readings of 0 back, and statistics still leave them out of averages', () => {
+        const file = onePoint(
+            '<extensions><gpxtpx:TrackPointExtension><gpxtpx:atemp>0</gpxtpx:atemp><gpxtpx:hr>0</gpxtpx:hr>' +
+                '<gpxtpx:cad>0</gpxtpx:cad></gpxtpx:TrackPointExtension><power>0</power></extensions>',
+        );
+        const text = buildGPX(file);
+        for (const element of ['gpxtpx:atemp', 'gpxtpx:hr', 'gpxtpx:cad', 'gpxpx:PowerInWatts']) {
+            expect(text).toContain(`<${element}>0</${element}>`);
+        }
+        expect(buildGPX(file, ['cad', 'power'])).not.toMatch(/gpxtpx:cad|PowerInWatts/);
+        const point = file.trk[0].trkseg[0].trkpt[0];
+        expect([point.getCadence(), point.getHeartRate(), point.getPower(), point.getTemperature()]).toEqual([
+            undefined,
+            undefined,
+            undefined,
+            0,
+        ]);
+    });
+
+    it('writes no address when the build names no site', () => {
+        const before = gpxSettings();
+        configureGPX({ siteUrl: '', siteName: 'Tramvale' });
+        try {
+            const rebuilt = new GPXFile(new GPXFile().toGPXFileType());
+            const text = buildGPX(rebuilt);
+            expect(text).toContain('<gpx creator="Tramvale" version="1.1"');
+            expect(text).toContain('<author>\n      <name>Tramvale</name>\n    </author>');
+            expect(text).not.toMatch(/https?:\/\/(?!www\.(topografix|garmin|w3)\.|www8\.garmin\.)/);
+            validateWithSchema([writeTemporary(text)]);
+        } finally {
+            configureGPX(before);
+        }
     });
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildGPX, lenientNumber, parseGPX } from '../src';
+import { buildGPX, GPXSyntaxError, lenientNumber, NotGPXError, parseGPX } from '../src';
 import { gpxSettings } from '../src/settings';
 
 const gpx = (body: string, head = '') =>
@@ -39,16 +39,50 @@ describe('lenientNumber', () => {
 });
 
 describe('parseGPX values', () => {
-    it('reads lenient coordinates and skips points without finite ones', () => {
+    it('reads lenient coordinates and skips points without readable ones in range', () => {
         const file = parseGPX(
             track(
-                '<trkpt lat=" 45.5 " lon="6.1abc"/><trkpt lat="1"/><trkpt lat="Infinity" lon="2"/><trkpt lat="N45" lon="north"/>',
+                '<trkpt lat=" 45.5 " lon="6.1abc"/><trkpt lat="1"/><trkpt lat="Infinity" lon="2"/><trkpt lat="N45" lon="north"/>' +
+                    '<trkpt lat="N45" lon="E6"/><trkpt lat="abc" lon="2"/><trkpt lat="91.5" lon="2"/><trkpt lat="-90" lon="-180"/>' +
+                    '<trkpt lat="1" lon="180.01"/><trkpt lat="1e308" lon="2"/><trkpt lat="90" lon="180"/>',
             ),
         );
         expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes)).toEqual([
             { lat: 45.5, lon: 6.1 },
-            { lat: 45, lon: 0 },
+            { lat: 45, lon: 6 },
+            { lat: -90, lon: -180 },
+            { lat: 90, lon: 180 },
         ]);
+    });
+
+    it('skips waypoints, route points and route shape points without a usable position', () => {
+        const file = parseGPX(
+            gpx(
+                '<wpt lat="91.5" lon="2"/><wpt lat="abc" lon="2"/><wpt lat="1" lon="2"><name>kept</name></wpt>' +
+                    '<rte><rtept lat="1" lon="x"/><rtept lat="2" lon="2"><extensions><RoutePointExtension>' +
+                    '<rpt lat="2.5" lon="200"/><rpt lat="2.5" lon="2.5"/></RoutePointExtension></extensions></rtept></rte>',
+            ),
+        );
+        expect(file.wpt.map((w) => w.name)).toEqual(['kept']);
+        expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes)).toEqual([
+            { lat: 2, lon: 2 },
+            { lat: 2.5, lon: 2.5 },
+        ]);
+    });
+
+    it.each([
+        ['412.5', 412.5],
+        [' 412.5 m', 412.5],
+        ['-10900', -10900],
+        ['12000', 12000],
+        ['abc', undefined],
+        ['', undefined],
+        ['1e308', undefined],
+        ['Infinity', undefined],
+        ['-12000.5', undefined],
+        ['12001', undefined],
+    ])('reads the elevation %j as %s', (text, ele) => {
+        expect(firstPoint(track(`<trkpt lat="1" lon="2"><ele>${text}</ele></trkpt>`)).ele).toBe(ele);
     });
 
     it.each([
@@ -170,5 +204,90 @@ describe('parseGPX text and entities', () => {
         ['a second root', '<gpx></gpx><gpx></gpx>'],
     ])('fails on %s', (_, text) => {
         expect(() => parseGPX(text)).toThrow();
+    });
+});
+
+describe('parseGPX errors', () => {
+    it.each([
+        ['a file cut short', '<?xml version="1.0"?>\n<gpx>\n  <trk>\n    <name>a</na', 4],
+        ['a mismatched end tag', '<gpx>\n<trk>\n<name>a</trk>\n</gpx>', 3],
+        ['an unclosed comment', '<gpx>\n\n<!-- open', 3],
+        ['a root never closed', '<gpx><trk></trk>', 1],
+    ])('reports %s as not well-formed, with its line', (_, text, line) => {
+        const error = (() => {
+            try {
+                parseGPX(text);
+            } catch (caught) {
+                return caught;
+            }
+        })();
+        expect(error).toBeInstanceOf(GPXSyntaxError);
+        expect((error as GPXSyntaxError).line).toBe(line);
+        expect((error as GPXSyntaxError).column).toBeGreaterThan(0);
+    });
+
+    it.each([
+        ['another XML document', '<?xml version="1.0"?><kml><Document/></kml>'],
+        ['plain text', 'hello'],
+        ['an empty text', '   '],
+        ['binary data', '\u0000\u0001PNG\u0002'],
+        ['a prefixed root of another kind', '<x:trk xmlns:x="urn:x"/>'],
+    ])('reports %s as not GPX', (_, text) => {
+        expect(() => parseGPX(text)).toThrow(NotGPXError);
+    });
+});
+
+describe('parseGPX names', () => {
+    it.each(['constructor', 'toString', 'hasOwnProperty', '__proto__', 'valueOf'])(
+        'reads an element named %s as an ordinary unknown element',
+        (name) => {
+            const file = parseGPX(
+                gpx(
+                    `<metadata><${name}>x</${name}><name>kept</name></metadata>` +
+                        `<wpt lat="1" lon="2"><${name}/><name>w</name></wpt>` +
+                        `<trk><${name}>y</${name}><trkseg><trkpt lat="1" lon="2"><extensions><${name}/>` +
+                        `<TrackPointExtension><hr>99</hr><Extensions><${name}>z</${name}></Extensions></TrackPointExtension>` +
+                        `</extensions></trkpt></trkseg></trk>`,
+                ),
+            );
+            expect(file.metadata.name).toBe('kept');
+            expect(file.wpt[0].name).toBe('w');
+            const point = file.trk[0].trkseg[0].trkpt[0];
+            expect(point.getHeartRate()).toBe(99);
+            expect(Object.getPrototypeOf({})).toBe(Object.prototype);
+            expect(buildGPX(file)).toContain(`<${name}>z</${name}>`);
+        },
+    );
+
+    it('keeps references to entities that are members of every object as written', () => {
+        expect(parseGPX(gpx('<metadata><name>&constructor;&toString;</name></metadata>')).metadata.name).toBe(
+            '&constructor;&toString;',
+        );
+    });
+
+    it('keeps unknown content in plain form', () => {
+        const file = parseGPX(gpx('<metadata><bounds minlat="1" maxlat="2"/><keywords>a</keywords></metadata>'));
+        expect(file.metadata.bounds).toEqual({ attributes: { minlat: '1', maxlat: '2' } });
+        expect(file.metadata.keywords).toBe('a');
+    });
+});
+
+describe('parseGPX line colours', () => {
+    it.each([
+        ['FF8800', 'FF8800'],
+        ['#00ff00', '00ff00'],
+        [' #0a0 ', '00aa00'],
+        ['f00', 'ff0000'],
+        ['#00ff0080', undefined],
+        ['red', undefined],
+        ['url(https://example.org/x.png)', undefined],
+        ['#00ff00;background:url(//x)', undefined],
+        ['', undefined],
+    ])('reads the colour %j as %s', (text, color) => {
+        const file = parseGPX(
+            gpx(`<trk><extensions><line><color>${text}</color><width>3</width></line></extensions><trkseg/></trk>`),
+        );
+        expect(file.trk[0].extensions?.['gpx_style:line']?.['gpx_style:color']).toBe(color);
+        expect(file.trk[0].extensions?.['gpx_style:line']?.['gpx_style:width']).toBe(3);
     });
 });

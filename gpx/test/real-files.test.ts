@@ -13,11 +13,12 @@ const outDir = mkdtempSync(join(tmpdir(), 'gpx-written-'));
 afterAll(() => rmSync(outDir, { recursive: true, force: true }));
 
 describe('real GPX files', () => {
-    it.each(names)('%s reads, writes, and reads back to the same text', (name) => {
+    it.each(names)('%s reads, writes its golden text, and reads back to the same text', (name) => {
         const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf8'));
         const once = buildGPX(file);
         const twice = buildGPX(parseGPX(once));
         expect(twice).toBe(once);
+        expect(once).toBe(readFileSync(new URL(`golden/real/${name}`, import.meta.url), 'utf8'));
         written.set(name, once);
     });
 

@@ -292,11 +292,14 @@ describe('groups', () => {
 });
 
 describe('a temperature of 0 °C', () => {
-    it('is a reading on export as in the statistics, while a heart rate of 0 is not', () => {
+    it('is a reading in the statistics, while a heart rate of 0 is not; export writes both', () => {
         const frozen = point(0, 0, { atemp: 0, hr: 0 });
         expect(frozen.getTemperature()).toBe(0);
         expect(frozen.getHeartRate()).toBeUndefined();
-        expect(frozen.toTrackPointType().extensions?.['gpxtpx:TrackPointExtension']).toEqual({ 'gpxtpx:atemp': 0 });
+        expect(frozen.toTrackPointType().extensions?.['gpxtpx:TrackPointExtension']).toEqual({
+            'gpxtpx:atemp': 0,
+            'gpxtpx:hr': 0,
+        });
     });
 });
 

@@ -225,7 +225,7 @@ describe('edits', () => {
 });
 
 describe('points', () => {
-    it('reads sensors, treating zero as no reading, and sets free extensions', () => {
+    it('reads sensors, treating zero as no reading but keeping it for export, and sets free extensions', () => {
         const point = new TrackPoint(
             at(1, 2, {
                 extensions: {
@@ -243,7 +243,7 @@ describe('points', () => {
         point.setExtensions({ surface: 'gravel', highway: 'track' });
         expect(point.getExtensions()).toEqual({ surface: 'gravel', highway: 'track' });
         expect(point.toTrackPointType(['hr', 'extensions']).extensions).toEqual({
-            'gpxtpx:TrackPointExtension': {},
+            'gpxtpx:TrackPointExtension': { 'gpxtpx:cad': 0 },
             'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': 250 },
         });
     });

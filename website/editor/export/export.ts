@@ -1,7 +1,8 @@
-import { buildGPX, GPXGlobalStatistics, ListRootItem, type ExcludeKey } from 'gpx';
+import { GPXGlobalStatistics, ListRootItem, type ExcludeKey } from 'gpx';
 import JSZip from 'jszip';
 import { get, writable } from 'svelte/store';
 import { appSettings, fileStateCollection, gpxStatistics, selection, track } from '../../store';
+import { writeGPXText } from '../../store/loading/off-thread';
 import { gpxFileName, zipEntryNames } from './names';
 import { saveAs } from '../../desktop/save';
 
@@ -60,7 +61,7 @@ export function exportStatistics(state: ExportState): GPXGlobalStatistics {
 export async function downloadGPXFile(fileId: string, exclude: readonly ExcludeKey[]): Promise<boolean> {
     const file = fileStateCollection.getFile(fileId);
     if (!file) return false;
-    const blob = new Blob([buildGPX(file, exclude)], { type: GPX_TYPE });
+    const blob = new Blob([await writeGPXText(file, exclude)], { type: GPX_TYPE });
     return saveAs(blob, gpxFileName(file.metadata.name));
 }
 
@@ -70,7 +71,8 @@ export async function buildZip(fileIds: readonly string[], exclude: readonly Exc
     if (files.length === 0) return undefined;
     const zip = new JSZip();
     const names = zipEntryNames(files.map((file) => file.metadata.name));
-    files.forEach((file, index) => zip.file(names[index], buildGPX(file, exclude)));
+    const texts = await Promise.all(files.map((file) => writeGPXText(file, exclude)));
+    texts.forEach((text, index) => zip.file(names[index], text));
     return zip.generateAsync({ type: 'blob', compression: 'STORE' });
 }
 

@@ -99,7 +99,12 @@ export class BoundsManager {
             return;
         }
         const fit = (map: MapView): void => {
-            map.fitBounds(box, { padding: PADDING, instant: true });
+            try {
+                map.fitBounds(box, { padding: PADDING, instant: true });
+            } catch (error) {
+                // Runs inside the collection's updates: a throw here would stop files from being listed.
+                console.error('fitting the map', box, error);
+            }
             this.reset();
         };
         const map = get(mapView);

@@ -1,4 +1,5 @@
 export { loadFile, loadFiles, nameWithoutExtension, reportFileTooLarge, type GPXSource } from './load';
+export { readGPXBytes, writeGPXText } from './off-thread';
 export { newGPXFile, createFile } from './new-file';
 export { triggerFileInput } from './file-input';
 export { pasteSelection } from './paste';

@@ -8,6 +8,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { fileActionManager } from '../history/file-action-manager';
 import { provideAnalytics } from '../../shell/ports/analytics';
+import { mapView, type BoundsBox } from '../ports/map-view';
 import { provideToast, type Toast } from '../../shell/ports/toast';
 import { provideToolOpener } from '../ports/tool';
 import { selection } from '../selection/selection';
@@ -16,6 +17,7 @@ import { openProgramStore, type ProgramStore } from '../test/store-fixture';
 import { documentOf, settled, summary } from '../actions/test/documents';
 import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';
 import { triggerFileInput } from './file-input';
+import { boundsManager } from './bounds-manager';
 import { loadFile, loadFiles, type GPXSource } from './load';
 import { createFile, newGPXFile } from './new-file';
 
@@ -161,6 +163,68 @@ describe('loading files', { timeout: 60_000 }, () => {
             ids[real.findIndex((file) => file.name === 'unicode_with_bom.gpx')],
         )!;
         expect(unicode.getNumberOfTrackPoints() + unicode.wpt.length).toBeGreaterThan(0);
+    });
+});
+
+describe('reporting files that were not opened', { timeout: 60_000 }, () => {
+    it.each([
+        [
+            'cut.gpx',
+            gpx('Cut').slice(0, -20),
+            'cut.gpx was not opened: it is damaged (the XML is not well formed at line 1).',
+        ],
+        [
+            'lines.gpx',
+            '<?xml version="1.0"?>\n<gpx>\n  <trk>\n    <name>a</trk>\n</gpx>',
+            'lines.gpx was not opened: it is damaged (the XML is not well formed at line 4).',
+        ],
+        ['notes.txt', 'not gpx at all', 'notes.txt was not opened: it is not a GPX file.'],
+        ['route.kml', '<?xml version="1.0"?><kml><Document/></kml>', 'route.kml was not opened: it is not a GPX file.'],
+        ['empty.gpx', '', 'empty.gpx was not opened: it is not a GPX file.'],
+    ])('tells the user why %s was not opened', async (name, content, message) => {
+        await open();
+        expect(await loadFile(source(name, content))).toBeUndefined();
+        expect(toasts.error.mock.calls).toEqual([[message, undefined]]);
+    });
+
+    it('reads a big file in the same way, damaged or whole', async () => {
+        await open();
+        const points = Array.from({ length: 20_000 }, (_, i) => `<trkpt lat="46.${i}" lon="6"><ele>${i}</ele></trkpt>`);
+        const whole = gpx('Big', `<trk><trkseg>${points.join('\n')}</trkseg></trk>`);
+        expect(whole.length).toBeGreaterThan(1024 * 1024);
+        expect((await loadFile(source('big.gpx', whole)))?.getNumberOfTrackPoints()).toBe(20_000);
+        const cut = whole.slice(0, -100);
+        expect(await loadFile(source('cut.gpx', cut))).toBeUndefined();
+        const lastLine = cut.split('\n').length;
+        expect(lastLine).toBeGreaterThan(19_000);
+        expect(toasts.error.mock.calls).toEqual([
+            [`cut.gpx was not opened: it is damaged (the XML is not well formed at line ${lastLine}).`, undefined],
+        ]);
+    });
+});
+
+describe('fitting the map to loaded files', { timeout: 60_000 }, () => {
+    afterEach(() => mapView.set(undefined));
+
+    it('skips points out of range and lists every file even when the map cannot fit', async () => {
+        await open();
+        boundsManager.reset();
+        const fits: BoundsBox[] = [];
+        mapView.set({
+            fitBounds(box) {
+                fits.push(box);
+                throw new Error('Invalid LngLat latitude value: must be between -90 and 90');
+            },
+        });
+        const far =
+            '<trk><trkseg><trkpt lat="91.5" lon="6"/><trkpt lat="46" lon="6"/><trkpt lat="46.2" lon="6.2"/></trkseg></trk>';
+        await loadFiles([source('far.gpx', gpx('Far', far))]);
+        await settled();
+        await loadFiles([source('next.gpx', gpx('Next'))]);
+        await settled();
+        expect(summary()).toEqual(['Far|2', 'Next|2']);
+        await until(() => fits.length === 2, 'both loads tried to fit the map');
+        expect(fits[0]).toEqual({ west: 6, south: 46, east: 6.2, north: 46.2 });
     });
 });
 

@@ -1,11 +1,12 @@
-import { parseGPX, type GPXFile } from 'gpx';
+import { GPXFile, GPXSyntaxError, NotGPXError, type GPXFileType } from 'gpx';
 import { fileActions } from '../actions/file-actions';
 import { storeText, type StoreMessage } from '../messages';
 import { track } from '../../shell/ports/analytics';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 import { boundsManager } from './bounds-manager';
-import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';
+import { MAX_GPX_FILE_BYTES } from './decode';
+import { readGPXBytes } from './off-thread';
 
 /** What loading needs of a file: a browser `File` is one. */
 export interface GPXSource {
@@ -20,8 +21,8 @@ export function nameWithoutExtension(name: string): string {
     return dot > 0 ? name.slice(0, dot) : name;
 }
 
-function report(key: StoreMessage, name: string): void {
-    toast.error(storeText(key, { file: name, size: Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)) }));
+function report(key: StoreMessage, name: string, line = 0): void {
+    toast.error(storeText(key, { file: name, size: Math.round(MAX_GPX_FILE_BYTES / (1024 * 1024)), line }));
 }
 
 /** Tells the user that the named file was not opened because it is above `MAX_GPX_FILE_BYTES`. */
@@ -29,31 +30,46 @@ export function reportFileTooLarge(name: string): void {
     report('file_too_large', name);
 }
 
+/** A load still running after this long is announced, so a big file does not look like nothing happened. */
+const PROGRESS_AFTER_MS = 400;
+
+/** Reads the file's data, telling the user when it takes long. */
+async function readData(file: GPXSource, bytes: Uint8Array): Promise<GPXFileType> {
+    const progress = setTimeout(() => toast.info(storeText('file_opening', { file: file.name })), PROGRESS_AFTER_MS);
+    try {
+        return await readGPXBytes(bytes);
+    } finally {
+        clearTimeout(progress);
+    }
+}
+
 /**
  * Reads and parses one GPX file; a file without a name in its metadata is named after the file. A file
- * that cannot be read, is too large, empty or not GPX gives none, and the user is told which one.
+ * that cannot be read, is too large, damaged or not GPX gives none, and the user is told which one and why.
  */
 export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
     if (file.size > MAX_GPX_FILE_BYTES) {
         report('file_too_large', file.name);
         return undefined;
     }
-    let text: string;
+    let bytes: Uint8Array;
     try {
-        text = decodeGPXBytes(new Uint8Array(await file.arrayBuffer()));
+        bytes = new Uint8Array(await file.arrayBuffer());
     } catch (error) {
         console.error('reading', file.name, error);
         report('file_unreadable', file.name);
         return undefined;
     }
-    let document: GPXFile | undefined;
+    let document: GPXFile;
     try {
-        if (text.trim() !== '') document = parseGPX(text);
-    } catch {
-        document = undefined;
-    }
-    if (!document) {
-        report('file_not_gpx', file.name);
+        document = new GPXFile(await readData(file, bytes));
+    } catch (error) {
+        if (error instanceof GPXSyntaxError) report('file_damaged', file.name, error.line);
+        else if (error instanceof NotGPXError) report('file_not_gpx', file.name);
+        else {
+            console.error('reading', file.name, error);
+            report('file_unreadable', file.name);
+        }
         return undefined;
     }
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
@@ -74,7 +90,12 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
     const ids = await fileActions.addMultiple(documents);
     if (ids.length === 0) return [];
     selection.selectFileWhenLoaded(ids[0]);
-    boundsManager.fitBoundsOnLoad(ids);
+    // The files are open whatever happens to the map: a fit that fails must not lose them.
+    try {
+        boundsManager.fitBoundsOnLoad(ids);
+    } catch (error) {
+        console.error('fitting the map to', ids, error);
+    }
     track('file.load', { count: documents.length });
     return ids;
 }

@@ -8,6 +8,7 @@ import { realGPXDir } from '../../../gpx/test/fixtures';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
 import { dropFiles } from './editor-page';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 
 const siteUrl = inject('siteUrl');
 const fixture = (name: string) => readFileSync(join(realGPXDir, name), 'utf8');
@@ -306,6 +307,70 @@ const shortcutRows: [string, boolean, boolean][] = [
     ['Control+Shift+O', false, false],
     ['Control+q', false, false],
 ];
+
+describe('files that are damaged, odd or big', () => {
+    const toastTexts = async (page: Page) =>
+        (await page.locator('[data-sonner-toast]').allTextContents()).map((text) => text.trim());
+
+    it('tells a damaged file, with its line, from a file that is not GPX', async () => {
+        const { page, errors } = await openEditor();
+        expect(await filesOpen(page)).toBe(false);
+        const whole = fixture('Mojstrovka.gpx');
+        const cut = whole.slice(0, Math.floor(whole.length / 2));
+        await dropFiles(page, [
+            { name: 'cut.gpx', text: cut },
+            { name: 'notes.txt', text: 'shopping list' },
+        ]);
+        const line = cut.split('\n').length;
+        // The newest notification shows first.
+        await expect
+            .poll(() => toastTexts(page))
+            .toEqual([
+                'notes.txt was not opened: it is not a GPX file.',
+                `cut.gpx was not opened: it is damaged (the XML is not well formed at line ${line}).`,
+            ]);
+        await page.screenshot({ path: screenshots + 'editor-damaged-file.png' });
+        expect(await filesOpen(page)).toBe(false);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('opens a file with a point out of range, and every file dropped after it', async () => {
+        const { page, errors } = await openEditor();
+        const far = (name: string) =>
+            `<?xml version="1.0"?><gpx version="1.1" creator="t"><metadata><name>${name}</name></metadata>` +
+            '<trk><trkseg><trkpt lat="91.5" lon="14"/><trkpt lat="46.1" lon="14.1"/><trkpt lat="46.2" lon="14.2"/>' +
+            '<trkpt lat="abc" lon="14.3"/></trkseg></trk></gpx>';
+        expect(await filesOpen(page)).toBe(false);
+        await dropFiles(page, [{ name: 'far.gpx', text: far('Far') }]);
+        await page.locator('[data-item="gpx-0"]').waitFor();
+        await dropFiles(page, [{ name: 'Mojstrovka.gpx', text: fixture('Mojstrovka.gpx') }]);
+        await page.locator('[data-item="gpx-1"]').waitFor();
+        await dropFiles(page, [{ name: 'far-again.gpx', text: far('Far again') }]);
+        await page.locator('[data-item="gpx-2"]').waitFor();
+        const names = await Promise.all(
+            [0, 1, 2].map((index) => page.locator(`[data-item="gpx-${index}"]`).first().textContent()),
+        );
+        expect(names.map((name) => name?.trim())).toEqual(['Far', 'Mojstrovka', 'Far again']);
+        await page.screenshot({ path: screenshots + 'editor-out-of-range.png' });
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
+    it('reads and writes a big file in a worker', async () => {
+        const { page, errors } = await openEditor();
+        const points = 20_000;
+        expect(await filesOpen(page)).toBe(false);
+        const worker = page.waitForEvent('worker');
+        await dropFiles(page, [{ name: 'big.gpx', text: generateTrack(points) }]);
+        await worker;
+        await page.locator('[data-item="gpx-0"]').waitFor();
+        const download = await exportAllDownload(page);
+        expect(parseGPX((await readDownload(download)).toString('utf8')).getNumberOfTrackPoints()).toBe(points);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+});
 
 describe('keyboard shortcuts', () => {
     it('suppress the browser default as their table says, and leave typing keys to text fields', async () => {

@@ -1,0 +1,40 @@
+// Output text gathered as UTF-8 bytes: a big document written piece by piece as strings builds millions of
+// joined strings that all live until the end, and collecting them costs more than writing them.
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+export class TextSink {
+    private bytes = new Uint8Array(1 << 16);
+    /** Bytes written so far; setting it lower takes back what was written after that point. */
+    length = 0;
+
+    private reserve(more: number): void {
+        if (this.length + more <= this.bytes.length) return;
+        let size = this.bytes.length * 2;
+        while (size < this.length + more) size *= 2;
+        const grown = new Uint8Array(size);
+        grown.set(this.bytes.subarray(0, this.length));
+        this.bytes = grown;
+    }
+
+    write(text: string): void {
+        // Three bytes per UTF-16 unit is the most UTF-8 ever needs.
+        this.reserve(text.length * 3);
+        const bytes = this.bytes;
+        let at = this.length;
+        for (let i = 0; i < text.length; i++) {
+            const code = text.charCodeAt(i);
+            if (code >= 0x80) {
+                at += encoder.encodeInto(text.slice(i), bytes.subarray(at)).written;
+                break;
+            }
+            bytes[at++] = code;
+        }
+        this.length = at;
+    }
+
+    text(): string {
+        return decoder.decode(this.bytes.subarray(0, this.length));
+    }
+}
