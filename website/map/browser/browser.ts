@@ -1,11 +1,11 @@
 // Headless Chromium over the page under test: the built page served on 127.0.0.1, every outside request
 // sent to the loopback fixture server.
-import { createReadStream, existsSync } from 'node:fs';
-import http from 'node:http';
+import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
+import { startStaticServer } from '../../serve/static-server.js';
 import { launchBrowser } from '../../tests/browser/browser';
 
 const root = fileURLToPath(new URL('../../build-map-tests/', import.meta.url));
@@ -13,36 +13,11 @@ const root = fileURLToPath(new URL('../../build-map-tests/', import.meta.url));
 export const shots = new URL('../../../test-results/map/', import.meta.url).pathname;
 const SERVICES_HOST = 'services.test';
 
-const TYPES: Record<string, string> = {
-    '.html': 'text/html',
-    '.js': 'text/javascript',
-    '.mjs': 'text/javascript',
-    '.css': 'text/css',
-    '.woff2': 'font/woff2',
-    '.json': 'application/json',
-};
-
-function servePage(): Promise<{ origin: string; close(): Promise<void> }> {
+async function servePage(): Promise<{ origin: string; close(): Promise<void> }> {
     if (!existsSync(path.join(root, 'index.html')))
         throw new Error('build the page first: vite build --config map/browser/vite.config.ts');
-    const server = http.createServer((req, res) => {
-        const file = path.join(
-            root,
-            decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname).replace(/^\/$/, '/index.html'),
-        );
-        if (!file.startsWith(root) || !existsSync(file)) {
-            res.writeHead(404).end();
-            return;
-        }
-        res.writeHead(200, { 'content-type': TYPES[path.extname(file)] ?? 'application/octet-stream' });
-        createReadStream(file).pipe(res);
-    });
-    return new Promise((resolve) =>
-        server.listen(0, '127.0.0.1', () => {
-            const { port } = server.address() as { port: number };
-            resolve({ origin: `http://127.0.0.1:${port}`, close: () => new Promise((r) => server.close(() => r())) });
-        }),
-    );
+    const server = await startStaticServer({ root });
+    return { origin: server.url, close: server.close };
 }
 
 export interface MapTestBed {
