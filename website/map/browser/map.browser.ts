@@ -44,7 +44,7 @@ describe('the map', () => {
             ].map((selector) => document.querySelector(selector) !== null),
         );
         expect(controls).toEqual([true, true, true, true]);
-        expect(await page.evaluate(() => (window as any)._map)).toBeUndefined();
+        expect(await page.evaluate(() => (window as any)._map === (window as any).mapTest.map._map)).toBe(true);
         expect(bed.services.requests.some((r) => r.url === '/styles/vector.json')).toBe(true);
         await idle(page);
         expect(bed.services.requests.some((r) => r.url.startsWith('/tiles/vector/'))).toBe(true);
