@@ -1,3 +1,3 @@
-#include "host.h"
+#include "app_main.h"
 
 int main() { tramvale::app_main(); }

@@ -1,4 +1,5 @@
-// Build step: turns a folder into a built-in file table (brotli streams, a perfect hash, script hashes).
+// Build step: turns a folder into a built-in file table (brotli streams, a perfect hash, the hashes of the
+// pages' inline scripts and the outside origins the files name).
 // Usage: gen_asset_table <folder> <output.cpp> <output.bin> <function-name>
 #include <brotli/encode.h>
 #include <glib.h>
@@ -13,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "base64.h"
+#include "content_sources.h"
 #include "perfect_hash.h"
 
 namespace fs = std::filesystem;
@@ -43,6 +46,13 @@ std::string compress(const std::string& data) {
   return out;
 }
 
+bool ends_with_any(const std::string& key, std::initializer_list<const char*> suffixes) {
+  for (const char* suffix : suffixes) {
+    if (key.ends_with(suffix)) return true;
+  }
+  return false;
+}
+
 std::string script_hash_text(const std::string& data) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
   g_checksum_update(checksum, reinterpret_cast<const guchar*>(data.data()), data.size());
@@ -50,10 +60,7 @@ std::string script_hash_text(const std::string& data) {
   gsize length = sizeof digest;
   g_checksum_get_digest(checksum, digest, &length);
   g_checksum_free(checksum);
-  gchar* base64 = g_base64_encode(digest, length);
-  std::string text = "'sha256-" + std::string(base64) + "'";
-  g_free(base64);
-  return text;
+  return "'sha256-" + tramvale::base64_encode(std::string_view(reinterpret_cast<const char*>(digest), length)) + "'";
 }
 
 std::string cpp_string(const std::string& text) {
@@ -92,7 +99,8 @@ int main(int argc, char** argv) {
   const std::string function = argv[4];
   try {
     std::vector<File> files;
-    std::vector<std::string> script_hashes;
+    std::set<std::string> script_hashes;
+    std::set<std::string> origins;
     std::vector<fs::path> paths;
     for (const auto& item : fs::recursive_directory_iterator(folder, fs::directory_options::follow_directory_symlink)) {
       if (item.is_regular_file()) paths.push_back(item.path());
@@ -101,10 +109,14 @@ int main(int argc, char** argv) {
     for (const auto& path : paths) {
       const std::string data = read_file(path);
       std::string key = "/" + fs::relative(path, folder).generic_string();
-      if (key.size() >= 3 && key.ends_with(".js")) script_hashes.push_back(script_hash_text(data));
+      if (key.ends_with(".html")) {
+        for (const std::string& script : tramvale::inline_scripts(data)) script_hashes.insert(script_hash_text(script));
+      }
+      if (ends_with_any(key, {".js", ".mjs", ".json", ".html", ".css"})) {
+        for (std::string& origin : tramvale::named_origins(data)) origins.insert(std::move(origin));
+      }
       files.push_back({std::move(key), compress(data)});
     }
-    std::sort(script_hashes.begin(), script_hashes.end());
 
     std::vector<std::string> keys;
     for (const auto& f : files) keys.push_back(f.key);
@@ -154,12 +166,16 @@ int main(int argc, char** argv) {
     cpp << "};\n\nconst tramvale::ScriptHash kScriptHashes[] = {\n";
     for (const auto& text : script_hashes) cpp << "    {\"script\", " << cpp_string(text) << "},\n";
     if (script_hashes.empty()) cpp << "    {\"script\", \"\"},\n";
+    cpp << "};\n\nconst char* const kOrigins[] = {\n";
+    for (const auto& origin : origins) cpp << "    " << cpp_string(origin) << ",\n";
+    if (origins.empty()) cpp << "    \"\",\n";
     cpp << "};\n\n}  // namespace\n\n"
         << "const tramvale::AssetTable& " << function << "() {\n"
         << "  static const tramvale::AssetTable table{\n"
         << "      std::span<const tramvale::AssetEntry>(kEntries, " << files.size() << "u), " << hash.key << "ull,\n"
         << "      std::span<const tramvale::Displacement>(kDisplacements, " << hash.displacements.size() << "u),\n"
-        << "      std::span<const tramvale::ScriptHash>(kScriptHashes, " << script_hashes.size() << "u)};\n"
+        << "      std::span<const tramvale::ScriptHash>(kScriptHashes, " << script_hashes.size() << "u),\n"
+        << "      std::span<const char* const>(kOrigins, " << origins.size() << "u)};\n"
         << "  return table;\n}\n";
     if (!cpp) throw std::runtime_error("cannot write " + out_cpp.string());
   } catch (const std::exception& error) {

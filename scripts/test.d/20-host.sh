@@ -1,7 +1,19 @@
 #!/usr/bin/env bash
-# Native host: build, then the C++ unit tests and the two-process tests through CTest.
+# Native host: build, then the C++ unit tests and the two-process tests through CTest; then the unit tests once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer (build/host-sanitize), which fail on any report.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash tools/build-host.sh
-cd build/host
-ctest -L 'unit|proc' --output-on-failure -j"$(nproc)"
+(cd build/host && ctest -L 'unit|proc' --output-on-failure -j"$(nproc)")
+
+sanitize=build/host-sanitize
+generator=()
+command -v ninja >/dev/null && [ ! -f "$sanitize/CMakeCache.txt" ] && generator=(-G Ninja)
+flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+cmake -S . -B "$sanitize" "${generator[@]}" -DCMAKE_BUILD_TYPE=Debug -DTRAMVALE_DESKTOP=ON \
+    -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    >/dev/null
+# The unit tests only: the program and its tools are not needed to run them.
+cmake --build "$sanitize" -j"$(nproc)" --target core_tests host_tests shell_tests
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$sanitize" && ctest -L unit --output-on-failure -j"$(nproc)")

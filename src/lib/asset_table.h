@@ -22,7 +22,7 @@ struct AssetEntry {
 
 struct ScriptHash {
   const char* kind;  // "script"
-  const char* text;  // "'sha256-<base64>'"
+  const char* text;  // "'sha256-<base64>'" of an inline script of a page
 };
 
 struct AssetTable {
@@ -30,6 +30,8 @@ struct AssetTable {
   uint64_t hash_key = 0;
   std::span<const Displacement> displacements;
   std::span<const ScriptHash> script_hashes;
+  // Outside origins the built files name (see content_sources.h).
+  std::span<const char* const> origins;
 
   // The entry stored under exactly `key`, byte for byte.
   const AssetEntry* find(std::string_view key) const;

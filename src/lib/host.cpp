@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <new>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "builtin_assets.h"
@@ -60,8 +62,13 @@ AppContext build_context_on_thread() {
 AppContext create_app_context() { return build_app_context(builtin_asset_table()); }
 
 std::optional<std::string> handle_host_command(App& app, std::string_view command) {
-  if (command == kStartupFilesCommand) return startup_files(app.startup_files());
-  return std::nullopt;
+  static const std::map<std::string_view, std::string (*)(StartupFiles&)> commands{
+      {kStartupFilesCommand, startup_files},
+      {kMissingFilesCommand, missing_files},
+  };
+  const auto found = commands.find(command);
+  if (found == commands.end()) return std::nullopt;
+  return found->second(app.startup_files());
 }
 
 void on_second_instance(App& app, std::vector<std::string> arguments, std::string working_directory) {
@@ -69,18 +76,28 @@ void on_second_instance(App& app, std::vector<std::string> arguments, std::strin
   if (!arguments.empty()) {
     const StartupFileRules rules{working_directory.empty() ? std::nullopt : std::optional(working_directory),
                                  app.context().config.deep_link_schemes};
-    auto files = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
+    auto [files, missing] = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
     if (!files.empty()) {
       // With no page listening (first load, reload), the records wait for the next `startup_files` call.
       const bool delivered =
           app.has_listeners(kOpenFilesEvent) && app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
       if (!delivered) app.startup_files().keep(std::move(files));
     }
+    if (!missing.empty()) {
+      const bool delivered = app.has_listeners(kMissingFilesEvent) &&
+                             app.emit(std::string(kMissingFilesEvent), nlohmann::json(missing).dump());
+      if (!delivered) app.startup_files().keep_missing(std::move(missing));
+    }
   }
   app.show_window("main");
 }
 
-void setup_app(App& app) { (void)app.register_deep_link_schemes(); }
+void setup_app(App& app) {
+  // Links into the program then do not work, but the program does.
+  if (const auto registered = app.register_deep_link_schemes(); !registered) {
+    std::cerr << "Tramvale: the address scheme is not registered: " << registered.error().message << std::endl;
+  }
+}
 
 int run_with(AppBuilder& builder, const std::vector<std::string>& command_line) {
   builder.register_extension({"single-instance", ExtensionKind::single_instance, on_second_instance});

@@ -10,22 +10,20 @@
 namespace tramvale {
 
 inline constexpr std::string_view kOpenFilesEvent = "open-files";
+// A second start named GPX files that do not exist; the payload lists their paths. Paths no page could take
+// yet (and those of the first start) wait for the `missing_files` command.
+inline constexpr std::string_view kMissingFilesEvent = "missing-files";
+inline constexpr std::string_view kMissingFilesCommand = "missing_files";
 inline constexpr std::string_view kStartupFilesCommand = "startup_files";
 inline constexpr size_t kContextThreadStackBytes = 8 * 1024 * 1024;
 
-// The process entry after the run-time start-up.
-[[noreturn]] void app_main();
-
-// Reads the command line, builds and runs the application; ends the process.
-[[noreturn]] void run();
-
-// `run` over a given builder and command line; returns the exit code instead of ending the process.
+// Runs the application over a given builder and command line; returns the exit code instead of ending the process.
 int run_with(AppBuilder& builder, const std::vector<std::string>& command_line);
 
 // Body of the context thread.
 AppContext create_app_context();
 
-// The host's command handler: answers `startup_files`, leaves every other command unhandled.
+// The host's command handler: answers `startup_files` and `missing_files`, leaves every other command unhandled.
 std::optional<std::string> handle_host_command(App& app, std::string_view command);
 
 void on_second_instance(App& app, std::vector<std::string> arguments, std::string working_directory);

@@ -42,22 +42,21 @@ bool path_matches(std::string_view entry, const std::map<std::string, std::strin
 
 }  // namespace
 
-std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window,
-                                           std::string_view command) {
+Status check_command(const Permissions& permissions, std::string_view window, std::string_view command) {
   constexpr std::string_view kPrefix = "plugin:";
   const size_t bar = command.find('|');
   if (!command.starts_with(kPrefix) || bar == std::string_view::npos)
-    return "Command " + std::string(command) + " not found";
+    return Error{"Command " + std::string(command) + " not found"};
   const std::string_view extension = command.substr(kPrefix.size(), bar - kPrefix.size());
   const std::string_view name = command.substr(bar + 1);
   const auto ext = permissions.extension_commands.find(extension);
-  if (ext == permissions.extension_commands.end()) return "plugin " + std::string(extension) + " not found";
-  if (!ext->second.count(std::string(name))) return "Command " + std::string(name) + " not found";
+  if (ext == permissions.extension_commands.end()) return Error{"plugin " + std::string(extension) + " not found"};
+  if (!ext->second.count(std::string(name))) return Error{"Command " + std::string(name) + " not found"};
   const auto allowed = permissions.allowed.find(window);
   if (allowed == permissions.allowed.end() || !allowed->second.count(std::string(command))) {
-    return "Command " + std::string(name) + " not allowed by ACL";
+    return Error{"Command " + std::string(name) + " not allowed by ACL"};
   }
-  return std::nullopt;
+  return {};
 }
 
 std::optional<std::string> normalize_absolute_path(std::string_view path) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result.h"
+
 namespace tramvale {
 
 struct Scope {
@@ -21,10 +23,8 @@ struct Permissions {
   std::map<std::string, Scope, std::less<>> scopes;                   // extension -> global scope
 };
 
-// The refusal text for a call of `command` ("plugin:" + extension + "|" + name) from `window`, or nothing when
-// the call may run.
-std::optional<std::string> command_refusal(const Permissions& permissions, std::string_view window,
-                                           std::string_view command);
+// Whether `window` may call `command` ("plugin:" + extension + "|" + name); the refusal text when not.
+Status check_command(const Permissions& permissions, std::string_view window, std::string_view command);
 
 // A path scope entry is a path, or a folder followed by "/**" for everything below it; "$NAME" at the start is
 // replaced from `variables`. Deny entries win; `granted` holds single files added at run time.

@@ -25,6 +25,11 @@ std::optional<std::string> read_regular_file(const std::string& path, size_t max
   if (!in.read(data.data(), static_cast<std::streamsize>(size))) return std::nullopt;
   return data;
 }
+
+bool path_exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::u8path(path), error);
+}
 #else
 std::optional<std::string> read_regular_file(const std::string& path, size_t max_bytes) {
   // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked on the open descriptor.
@@ -50,6 +55,11 @@ std::optional<std::string> read_regular_file(const std::string& path, size_t max
   }
   ::close(fd);
   return result;
+}
+
+bool path_exists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 #endif
 

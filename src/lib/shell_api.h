@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_context.h"
+#include "result.h"
 #include "startup_files.h"
 
 namespace tramvale {
@@ -28,8 +29,8 @@ class App {
   virtual void show_window(std::string_view label) = 0;
   // Hands a second start's arguments to the deep-link extension.
   virtual void deep_link_arguments(const std::vector<std::string>& arguments) = 0;
-  // Registers every configured deep-link scheme for the current user; the first error, or nothing.
-  virtual std::optional<std::string> register_deep_link_schemes() = 0;
+  // Registers every configured deep-link scheme for the current user; stops at the first error.
+  virtual Status register_deep_link_schemes() = 0;
 };
 
 using SecondInstanceCallback =

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "base64.h"
 #include "regular_file.h"
 #include "utf8.h"
 
@@ -115,25 +116,34 @@ bool is_address_of_scheme(std::string_view argument, const std::vector<std::stri
   return false;
 }
 
-std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules) {
+std::optional<std::string> startup_file_path(const std::string& argument, const StartupFileRules& rules) {
   if (!ends_with_ignoring_ascii_case(argument, ".gpx")) return std::nullopt;
   if (is_address_of_scheme(argument, rules.address_schemes)) return std::nullopt;
-  const std::optional<std::string> path = resolve_startup_path(argument, rules.base_directory);
-  if (!path) return std::nullopt;
-  const std::string_view name = last_component(*path);
-  if (name.empty()) return std::nullopt;
-  auto content = read_regular_file(*path, kMaxStartupFileBytes);
-  if (!content || !is_valid_utf8(*content)) return std::nullopt;
-  return StartupFile{to_utf8_lossy(name), std::move(*content)};
+  auto path = resolve_startup_path(argument, rules.base_directory);
+  if (!path || last_component(*path).empty()) return std::nullopt;
+  return path;
 }
 
-std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments,
-                                               const StartupFileRules& rules) {
-  std::vector<StartupFile> files;
+std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules) {
+  const std::optional<std::string> path = startup_file_path(argument, rules);
+  if (!path) return std::nullopt;
+  auto content = read_regular_file(*path, kMaxStartupFileBytes);
+  if (!content) return std::nullopt;
+  const std::string name = to_utf8_lossy(last_component(*path));
+  if (is_valid_utf8(*content)) return StartupFile{name, std::move(*content)};
+  return StartupFile{name, base64_encode(*content), ContentEncoding::base64};
+}
+
+CollectedStartupFiles collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules) {
+  CollectedStartupFiles collected;
   for (const std::string& argument : arguments) {
-    if (auto file = read_startup_file(argument, rules)) files.push_back(std::move(*file));
+    if (auto file = read_startup_file(argument, rules)) {
+      collected.files.push_back(std::move(*file));
+    } else if (const auto path = startup_file_path(argument, rules); path && !path_exists(*path)) {
+      collected.missing.push_back(to_utf8_lossy(*path));
+    }
   }
-  return files;
+  return collected;
 }
 
 std::string write_startup_files_json(const std::vector<StartupFile>& files) {
@@ -146,6 +156,7 @@ std::string write_startup_files_json(const std::vector<StartupFile>& files) {
     append_json_string(out, files[i].name);
     out += ",\"content\":";
     append_json_string(out, files[i].content);
+    if (files[i].encoding == ContentEncoding::base64) out += ",\"encoding\":\"base64\"";
     out += '}';
   }
   out += ']';
@@ -154,14 +165,33 @@ std::string write_startup_files_json(const std::vector<StartupFile>& files) {
 
 std::vector<StartupFile> StartupFiles::take() {
   std::lock_guard lock(mutex_);
-  return std::exchange(files_, {});
+  return std::exchange(collected_.files, {});
 }
 
 void StartupFiles::keep(std::vector<StartupFile> files) {
   std::lock_guard lock(mutex_);
-  for (auto& file : files) files_.push_back(std::move(file));
+  for (auto& file : files) collected_.files.push_back(std::move(file));
+}
+
+std::vector<std::string> StartupFiles::take_missing() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(collected_.missing, {});
+}
+
+void StartupFiles::keep_missing(std::vector<std::string> paths) {
+  std::lock_guard lock(mutex_);
+  for (auto& path : paths) collected_.missing.push_back(std::move(path));
 }
 
 std::string startup_files(StartupFiles& state) { return write_startup_files_json(state.take()); }
+
+std::string missing_files(StartupFiles& state) {
+  std::string out = "[";
+  for (const std::string& path : state.take_missing()) {
+    if (out.size() > 1) out += ',';
+    append_json_string(out, path);
+  }
+  return out + "]";
+}
 
 }  // namespace tramvale

@@ -9,11 +9,22 @@
 
 namespace tramvale {
 
+// How a record carries the file: as text when the file is valid UTF-8, else as its bytes in base64, which the
+// document decodes by the rules of its file chooser (byte-order mark, XML declaration, windows-1252).
+enum class ContentEncoding { text, base64 };
+
 struct StartupFile {
   std::string name;     // last component of the path, UTF-8
-  std::string content;  // the whole file, exactly as stored (valid UTF-8)
+  std::string content;  // the whole file, exactly as stored (valid UTF-8), or its bytes in base64
+  ContentEncoding encoding = ContentEncoding::text;
 
   bool operator==(const StartupFile&) const = default;
+};
+
+// The files of a command line, and the GPX files it names that do not exist (paths as resolved).
+struct CollectedStartupFiles {
+  std::vector<StartupFile> files;
+  std::vector<std::string> missing;
 };
 
 // Files above this size are not read: the document loads them whole into memory.
@@ -33,31 +44,41 @@ bool is_address_of_scheme(std::string_view argument, const std::vector<std::stri
 // directory); nothing when it cannot be resolved.
 std::optional<std::string> resolve_startup_path(const std::string& argument, const std::optional<std::string>& base);
 
+// The path of the GPX file an argument names, or nothing when it names none (another type, an address, a
+// relative path without a folder to resolve it against).
+std::optional<std::string> startup_file_path(const std::string& argument, const StartupFileRules& rules);
+
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules);
 
 // `arguments` is the command line without the program path; records keep argument order, duplicates included.
-std::vector<StartupFile> collect_startup_files(const std::vector<std::string>& arguments,
-                                               const StartupFileRules& rules);
+CollectedStartupFiles collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules);
 
-// Compact JSON: [{"name":"…","content":"…"},…] with no whitespace.
+// Compact JSON: [{"name":"…","content":"…"},…] with no whitespace; a record in base64 adds
+// "encoding":"base64".
 std::string write_startup_files_json(const std::vector<StartupFile>& files);
 
 // The host's managed list, shared by the `startup_files` command and second starts.
 class StartupFiles {
  public:
-  explicit StartupFiles(std::vector<StartupFile> files = {}) : files_(std::move(files)) {}
+  explicit StartupFiles(CollectedStartupFiles collected = {}) : collected_(std::move(collected)) {}
 
   // Takes every held record out, leaving the list empty.
   std::vector<StartupFile> take();
   // Keeps records that no page could receive yet; the next `take` returns them.
   void keep(std::vector<StartupFile> files);
+  // The same for the paths of files that were not found.
+  std::vector<std::string> take_missing();
+  void keep_missing(std::vector<std::string> paths);
 
  private:
   std::mutex mutex_;
-  std::vector<StartupFile> files_;
+  CollectedStartupFiles collected_;
 };
 
 // The `startup_files` command: the JSON array of the records still held, then empty.
 std::string startup_files(StartupFiles& state);
+
+// The `missing_files` command: the JSON array of the paths of files not found, still held, then empty.
+std::string missing_files(StartupFiles& state);
 
 }  // namespace tramvale

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "result.h"
+
 namespace tramvale::platform {
 
 struct SchemeOwner {
@@ -15,7 +17,7 @@ struct SchemeOwner {
 // The running executable's full path, or nothing when the system cannot say.
 std::optional<std::string> current_executable_path();
 
-// Writes the registration of one scheme; returns the error text, or nothing on success.
-std::optional<std::string> register_url_scheme(const std::string& scheme, const SchemeOwner& owner);
+// Writes the registration of one scheme.
+Status register_url_scheme(const std::string& scheme, const SchemeOwner& owner);
 
 }  // namespace tramvale::platform

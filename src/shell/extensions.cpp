@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "atomic_write.h"
+#include "call_args.h"
+#include "glib_handles.h"
 #include "gtk_app.h"
 #include "permissions.h"
 #include "process.h"
@@ -16,14 +18,13 @@ namespace {
 using nlohmann::json;
 
 // Runs `work` on a worker thread and `done` with its result back on the main thread.
-void run_on_worker(std::function<std::optional<std::string>()> work,
-                   std::function<void(std::optional<std::string>)> done) {
+void run_on_worker(std::function<Status()> work, std::function<void(Status)> done) {
   struct Job {
-    std::function<std::optional<std::string>()> work;
-    std::function<void(std::optional<std::string>)> done;
-    std::optional<std::string> result;
+    std::function<Status()> work;
+    std::function<void(Status)> done;
+    Status result;
   };
-  auto* job = new Job{std::move(work), std::move(done), std::nullopt};
+  auto* job = new Job{std::move(work), std::move(done), {}};
   GTask* task = g_task_new(
       nullptr, nullptr,
       [](GObject*, GAsyncResult* result, gpointer) {
@@ -83,13 +84,10 @@ class DeepLinkExtension final : public Extension, public ArgumentReceiver {
   // Acts on exactly the program path and one address of a configured scheme.
   void take_arguments(GtkApp& app, const std::vector<std::string>& arguments) override {
     if (arguments.size() != 2) return;
-    GUri* uri = g_uri_parse(arguments[1].c_str(), G_URI_FLAGS_NONE, nullptr);
+    const GUriPtr uri(g_uri_parse(arguments[1].c_str(), G_URI_FLAGS_NONE, nullptr));
     if (!uri) return;
-    const std::string scheme = g_uri_get_scheme(uri);
-    gchar* text = g_uri_to_string(uri);
-    const std::string serialized = text;
-    g_free(text);
-    g_uri_unref(uri);
+    const std::string scheme = g_uri_get_scheme(uri.get());
+    const std::string serialized = GMemoryPtr<>(g_uri_to_string(uri.get())).get();
     for (const std::string& configured : app.context().config.deep_link_schemes) {
       if (g_ascii_strcasecmp(configured.c_str(), scheme.c_str()) != 0) continue;
       current_ = serialized;
@@ -111,19 +109,14 @@ class OpenerExtension final : public Extension {
  public:
   void handle(GtkApp& app, const std::string& command, const Call& call, const Reply& reply) override {
     if (command != "open_url") return Extension::handle(app, command, call, reply);
-    const std::string url = call.args.value("url", "");
-    GUri* parsed = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
-    std::string normalized;
-    if (parsed) {
-      gchar* text = g_uri_to_string(parsed);
-      normalized = text;
-      g_free(text);
-      g_uri_unref(parsed);
-    }
+    const auto url = CallArgs(call.args).text("url");
+    if (!url) return reply.fail(url.error().message);
+    const GUriPtr parsed(g_uri_parse(url->c_str(), G_URI_FLAGS_NONE, nullptr));
+    const std::string normalized = parsed ? GMemoryPtr<>(g_uri_to_string(parsed.get())).get() : "";
     const auto& scopes = app.context().permissions.scopes;
     const auto scope = scopes.find("opener");
     if (normalized.empty() || scope == scopes.end() || !url_in_scope(scope->second, normalized)) {
-      return reply.fail("Not allowed to open url " + url);
+      return reply.fail("Not allowed to open url " + *url);
     }
     app.services().open_address(normalized);
     reply.ok(nullptr);
@@ -133,26 +126,40 @@ class OpenerExtension final : public Extension {
 class DialogExtension final : public Extension {
  public:
   void handle(GtkApp& app, const std::string& command, const Call& call, const Reply& reply) override {
-    if (command == "save") return save(app, call.args.value("options", json::object()), reply);
-    if (command == "message") return message(app, call.args, reply);
+    if (command == "save") return save(app, CallArgs(call.args), reply);
+    if (command == "message") return message(app, CallArgs(call.args), reply);
     Extension::handle(app, command, call, reply);
   }
 
  private:
-  static void save(GtkApp& app, const json& options, const Reply& reply) {
-    SaveRequest request;
-    if (options.contains("defaultPath") && options["defaultPath"].is_string())
-      request.default_path = options["defaultPath"];
-    if (options.contains("title") && options["title"].is_string()) request.title = options["title"];
-    for (const auto& filter : options.value("filters", json::array())) {
-      FileFilter f;
-      f.name = filter.value("name", "");
-      for (const auto& extension : filter.value("extensions", json::array())) {
+  static Result<SaveRequest> save_request(const CallArgs& args) {
+    const auto options = args.object("options");
+    if (!options) return options.error();
+    const auto default_path = options->text("defaultPath", "");
+    const auto title = options->text("title", "");
+    const auto filters = options->list("filters");
+    if (!default_path) return default_path.error();
+    if (!title) return title.error();
+    if (!filters) return filters.error();
+    SaveRequest request{*default_path, {}, *title};
+    for (const json& entry : *filters) {
+      const CallArgs filter(entry.is_object() ? entry : json());
+      const auto name = filter.text("name", "");
+      const auto extensions = filter.list("extensions");
+      if (!entry.is_object() || !name || !extensions) return Error{"invalid argument `filters`: expected filters"};
+      FileFilter f{*name, {}};
+      for (const json& extension : *extensions) {
         if (extension.is_string()) f.extensions.push_back(extension);
       }
       request.filters.push_back(std::move(f));
     }
-    app.services().save_dialog(app.main_window(), request, [&app, reply](std::optional<std::string> chosen) {
+    return request;
+  }
+
+  static void save(GtkApp& app, const CallArgs& args, const Reply& reply) {
+    const auto request = save_request(args);
+    if (!request) return reply.fail(request.error().message);
+    app.services().save_dialog(app.main_window(), *request, [&app, reply](std::optional<std::string> chosen) {
       if (!chosen) return reply.ok(nullptr);
       // Exactly the chosen file becomes writable, for the rest of the run; never its folder.
       if (auto normalized = normalize_absolute_path(*chosen)) app.granted_files().insert(canonical_target(*normalized));
@@ -160,14 +167,18 @@ class DialogExtension final : public Extension {
     });
   }
 
-  static void message(GtkApp& app, const json& args, const Reply& reply) {
-    MessageRequest request;
-    request.message = args.value("message", "");
-    request.title = args.value("title", app.context().config.product_name);
-    request.kind = args.value("kind", "info");
-    const json buttons = args.value("buttons", json("Ok"));
-    request.buttons = buttons == "OkCancel" ? MessageButtons::ok_cancel : MessageButtons::ok;
-    app.services().message_dialog(app.main_window(), request, [reply](bool ok) { reply.ok(ok); });
+  static void message(GtkApp& app, const CallArgs& args, const Reply& reply) {
+    const auto text = args.text("message", "");
+    const auto title = args.text("title", app.context().config.product_name);
+    const auto kind = args.text("kind", "info");
+    const auto buttons = args.value("buttons");
+    if (!text) return reply.fail(text.error().message);
+    if (!title) return reply.fail(title.error().message);
+    if (!kind) return reply.fail(kind.error().message);
+    if (!buttons) return reply.fail(buttons.error().message);
+    const MessageButtons choice = *buttons == "OkCancel" ? MessageButtons::ok_cancel : MessageButtons::ok;
+    app.services().message_dialog(app.main_window(), {*text, *title, *kind, choice},
+                                  [reply](bool ok) { reply.ok(ok); });
   }
 };
 
@@ -177,9 +188,9 @@ class FsExtension final : public Extension {
     if (command != "write_file") return Extension::handle(app, command, call, reply);
     std::string path;
     if (const auto header = call.headers.find("path"); header != call.headers.end()) {
-      gchar* decoded = g_uri_unescape_string(header->second.c_str(), nullptr);
-      if (decoded) path = decoded;
-      g_free(decoded);
+      if (const GMemoryPtr<> decoded(g_uri_unescape_string(header->second.c_str(), nullptr)); decoded) {
+        path = decoded.get();
+      }
     }
     if (!call.raw) return reply.fail("write_file needs the file's bytes");
     const auto normalized = normalize_absolute_path(path);
@@ -190,8 +201,9 @@ class FsExtension final : public Extension {
         !path_in_scope(scope->second, app.folders().scope_variables(), target, app.granted_files())) {
       return reply.fail("forbidden path: " + path);
     }
-    run_on_worker([target, bytes = *call.raw] { return write_file_atomically(target, bytes); },
-                  [reply](std::optional<std::string> error) { error ? reply.fail(*error) : reply.ok(nullptr); });
+    run_on_worker(
+        [target, bytes = *call.raw] { return platform::write_file_atomically(target, bytes); },
+        [reply](const Status& written) { written ? reply.ok(nullptr) : reply.fail(written.error().message); });
   }
 };
 

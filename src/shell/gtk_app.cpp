@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "asset_table.h"
+#include "content_policy.h"
 #include "invoke_key.h"
 #include "page_scripts.h"
 #include "permissions.h"
@@ -18,14 +19,6 @@ using nlohmann::json;
 constexpr const char* kMessageHandler = "tramvale";
 constexpr const char* kMainWindow = "main";
 
-bool valid_event_name(std::string_view name) {
-  if (name.empty()) return false;
-  for (const char c : name) {
-    if (!g_ascii_isalnum(c) && c != '-' && c != '/' && c != ':' && c != '_') return false;
-  }
-  return true;
-}
-
 std::string scheme_of(std::string_view uri) {
   const size_t colon = uri.find(':');
   std::string scheme(uri.substr(0, colon == std::string_view::npos ? 0 : colon));
@@ -35,14 +28,13 @@ std::string scheme_of(std::string_view uri) {
 
 void finish_with_status(WebKitURISchemeRequest* request, int status, const char* reason) {
   const std::string body = std::to_string(status) + " " + reason + "\n";
-  GInputStream* stream =
-      g_memory_input_stream_new_from_data(g_strdup(body.c_str()), static_cast<gssize>(body.size()), g_free);
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
-  webkit_uri_scheme_response_set_status(response, status, reason);
-  webkit_uri_scheme_response_set_content_type(response, "text/plain; charset=utf-8");
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  const GObjectPtr<GInputStream> stream(
+      g_memory_input_stream_new_from_data(g_strdup(body.c_str()), static_cast<gssize>(body.size()), g_free));
+  const GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+  webkit_uri_scheme_response_set_status(response.get(), status, reason);
+  webkit_uri_scheme_response_set_content_type(response.get(), "text/plain; charset=utf-8");
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 }  // namespace
@@ -61,11 +53,11 @@ GtkApp::GtkApp(AppContext context, std::vector<std::string> command_line, std::s
       host_commands_(std::move(host_commands)),
       setup_(std::move(setup)),
       services_(std::move(services)),
-      folders_(app_folders(context_.config.identifier)) {}
+      folders_(app_folders(context_.config.identifier)),
+      content_policy_(content_security_policy(context_.config.content_security_policy, *context_.assets)) {}
 
 GtkApp::~GtkApp() {
   for (auto& [name, extension] : extensions_) extension->exit();
-  if (web_context_) g_object_unref(web_context_);
 }
 
 void GtkApp::add_extension(std::string name, std::unique_ptr<Extension> extension) {
@@ -101,14 +93,14 @@ void GtkApp::on_ready() {
 
 void GtkApp::create_web_context() {
   // The web view's storage (IndexedDB, local storage, Cache Storage) lives under the user's data folder.
-  WebKitWebsiteDataManager* data =
+  const GObjectPtr<WebKitWebsiteDataManager> data(
       webkit_website_data_manager_new("base-data-directory", folders_.webview_data.c_str(), "base-cache-directory",
-                                      folders_.webview_cache.c_str(), nullptr);
-  web_context_ = webkit_web_context_new_with_website_data_manager(data);
-  g_object_unref(data);
-  webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  webkit_web_context_register_uri_scheme(web_context_, kPageScheme, &GtkApp::on_uri_scheme_request, this, nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
+                                      folders_.webview_cache.c_str(), nullptr));
+  web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_register_uri_scheme(web_context_.get(), kPageScheme, &GtkApp::on_uri_scheme_request, this,
+                                         nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_.get());
   webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kPageScheme);
 }
@@ -126,7 +118,8 @@ void GtkApp::create_window(const WindowConfig& config) {
   gtk_window_set_decorated(window, config.decorations);
   if (config.maximized) gtk_window_maximize(window);
 
-  WebKitSettings* settings = webkit_settings_new();
+  const GObjectPtr<WebKitSettings> owned_settings(webkit_settings_new());
+  WebKitSettings* settings = owned_settings.get();
 #ifdef NDEBUG
   webkit_settings_set_enable_developer_extras(settings, FALSE);
 #else
@@ -145,7 +138,8 @@ void GtkApp::create_window(const WindowConfig& config) {
   webkit_feature_list_unref(features);
   services_->configure_settings(settings);
 
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
+  const GObjectPtr<WebKitUserContentManager> owned_content(webkit_user_content_manager_new());
+  WebKitUserContentManager* content = owned_content.get();
   const std::string allow = std::string(kPageOrigin) + "/*";
   const gchar* allow_list[] = {allow.c_str(), nullptr};
   for (const std::string& source : page_scripts(invoke_key_)) {
@@ -158,10 +152,8 @@ void GtkApp::create_window(const WindowConfig& config) {
   g_signal_connect(content, (std::string("script-message-with-reply-received::") + kMessageHandler).c_str(),
                    G_CALLBACK(&GtkApp::on_script_message), this);
 
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_, "settings", settings,
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(), "settings", settings,
                                        "user-content-manager", content, nullptr));
-  g_object_unref(settings);
-  g_object_unref(content);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkApp::on_load_changed), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkApp::on_button_press), this);
@@ -188,32 +180,28 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   auto* self = static_cast<GtkApp*>(data);
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_address(uri)) return finish_with_status(request, 404, "Not Found");
-  gchar* path = g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr);
+  const GMemoryPtr<> path(g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr));
   if (!path) return finish_with_status(request, 404, "Not Found");
-  const AssetEntry* entry = find_page_asset(*self->context_.assets, path);
-  g_free(path);
+  const AssetEntry* entry = find_page_asset(*self->context_.assets, path.get());
   if (!entry) return finish_with_status(request, 404, "Not Found");
   auto bytes = brotli_unpack(entry->bytes());
   if (!bytes) return finish_with_status(request, 500, "Internal Server Error");
   auto* body = new std::string(std::move(*bytes));
-  GInputStream* stream = g_memory_input_stream_new_from_data(body->data(), static_cast<gssize>(body->size()), nullptr);
-  g_object_set_data_full(G_OBJECT(stream), "body", body, [](gpointer b) { delete static_cast<std::string*>(b); });
-  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body->size()));
-  webkit_uri_scheme_response_set_status(response, 200, "OK");
+  const GObjectPtr<GInputStream> stream(
+      g_memory_input_stream_new_from_data(body->data(), static_cast<gssize>(body->size()), nullptr));
+  g_object_set_data_full(G_OBJECT(stream.get()), "body", body, [](gpointer b) { delete static_cast<std::string*>(b); });
+  const GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body->size())));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   const std::string media_type(media_type_for(entry->key_text()));
-  webkit_uri_scheme_response_set_content_type(response, media_type.c_str());
+  webkit_uri_scheme_response_set_content_type(response.get(), media_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Type", media_type.c_str());
-  if (self->context_.config.content_security_policy) {
-    soup_message_headers_append(headers, "Content-Security-Policy",
-                                self->context_.config.content_security_policy->c_str());
-  }
+  soup_message_headers_append(headers, "Content-Security-Policy", self->content_policy_.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", "no-cache");
-  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -298,9 +286,10 @@ bool GtkApp::emit(const std::string& event, const std::string& payload_json) {
       nullptr,
       [](GObject* view, GAsyncResult* result, gpointer) {
         GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
-        if (value) g_object_unref(value);
-        if (error) g_error_free(error);  // a page that went away misses the event
+        // A page that went away misses the event.
+        const GObjectPtr<JSCValue> value(
+            webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error));
+        const GErrorPtr dropped(error);
       },
       nullptr);
   return true;
@@ -318,14 +307,14 @@ void GtkApp::deep_link_arguments(const std::vector<std::string>& arguments) {
   }
 }
 
-std::optional<std::string> GtkApp::register_deep_link_schemes() {
+Status GtkApp::register_deep_link_schemes() {
   const auto executable = platform::current_executable_path();
-  if (!executable) return "the executable's path is unknown";
+  if (!executable) return Error{"the executable's path is unknown"};
   for (const std::string& scheme : context_.config.deep_link_schemes) {
     const platform::SchemeOwner owner{context_.config.identifier, context_.config.product_name, *executable};
-    if (auto error = platform::register_url_scheme(scheme, owner)) return error;
+    if (auto registered = platform::register_url_scheme(scheme, owner); !registered) return registered;
   }
-  return std::nullopt;
+  return {};
 }
 
 gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* script_reply,
@@ -338,9 +327,7 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* value, W
     reply.fail("call refused");
     return TRUE;
   }
-  gchar* text = jsc_value_to_string(value);
-  const json message = json::parse(text, nullptr, false);
-  g_free(text);
+  const json message = json::parse(GMemoryPtr<>(jsc_value_to_string(value)).get(), nullptr, false);
   if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
       !constant_time_equal(message["key"].get<std::string>(), self->invoke_key_) || !message.contains("cmd") ||
       !message["cmd"].is_string()) {
@@ -355,11 +342,15 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* value, W
   }
   if (message.contains("raw") && message["raw"].is_string()) {
     gsize length = 0;
-    guchar* bytes = g_base64_decode(message["raw"].get<std::string>().c_str(), &length);
-    call.raw = std::string(reinterpret_cast<const char*>(bytes), length);
-    g_free(bytes);
+    const GMemoryPtr<guchar> bytes(g_base64_decode(message["raw"].get<std::string>().c_str(), &length));
+    call.raw = std::string(reinterpret_cast<const char*>(bytes.get()), length);
   }
-  self->dispatch(call, reply);
+  try {
+    self->dispatch(call, reply);
+  } catch (const nlohmann::json::exception& error) {
+    // Commands read their arguments through CallArgs; this keeps a slip there from ending the program.
+    reply.fail(std::string("invalid arguments: ") + error.what());
+  }
   return TRUE;
 }
 
@@ -372,7 +363,9 @@ void GtkApp::dispatch(const Call& call, const Reply& reply) {
     if (auto answer = services_->extra_command(call.command, call.args)) return reply.ok(*answer);
     return reply.fail("Command " + call.command + " not found");
   }
-  if (auto refusal = command_refusal(context_.permissions, kMainWindow, call.command)) return reply.fail(*refusal);
+  if (const auto allowed = check_command(context_.permissions, kMainWindow, call.command); !allowed) {
+    return reply.fail(allowed.error().message);
+  }
   const size_t bar = call.command.find('|');
   const std::string extension = call.command.substr(kPrefix.size(), bar - kPrefix.size());
   const std::string name = call.command.substr(bar + 1);
@@ -380,82 +373,6 @@ void GtkApp::dispatch(const Call& call, const Reply& reply) {
     if (registered == extension) return handler->handle(*this, name, call, reply);
   }
   run_core_command(extension, name, call, reply);
-}
-
-void GtkApp::run_core_command(const std::string& extension, const std::string& name, const Call& call,
-                              const Reply& reply) {
-  GtkWindow* window = main_window();
-  const json& args = call.args;
-  if (extension == "event") {
-    const std::string event = args.value("event", "");
-    if (!valid_event_name(event)) return reply.fail("invalid event name");
-    if (name == "listen") {
-      const auto id = args.value("handler", int64_t{-1});
-      listeners_[event].insert(id);
-      emit_resize();
-      return reply.ok(id);
-    }
-    if (name == "unlisten") {
-      listeners_[event].erase(args.value("eventId", int64_t{-1}));
-      return reply.ok(nullptr);
-    }
-    if (name == "emit" || name == "emit_to") {
-      emit(event, args.contains("payload") ? args["payload"].dump() : "null");
-      return reply.ok(nullptr);
-    }
-  } else if (extension == "app") {
-    if (name == "name") return reply.ok(context_.package.name);
-    if (name == "version") return reply.ok(context_.package.version);
-    if (name == "identifier") return reply.ok(context_.config.identifier);
-    if (name == "supports_multiple_windows") return reply.ok(false);
-    if (name == "shell_version") {
-      return reply.ok(std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
-                      "." + std::to_string(webkit_get_micro_version()));
-    }
-  } else if (extension == "window" && window) {
-    if (name == "is_maximized") return reply.ok(static_cast<bool>(gtk_window_is_maximized(window)));
-    if (name == "is_minimized") {
-      GdkWindow* gdk = gtk_widget_get_window(window_);
-      return reply.ok(gdk && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_ICONIFIED) != 0);
-    }
-    if (name == "is_focused") return reply.ok(static_cast<bool>(gtk_window_is_active(window)));
-    if (name == "is_visible") return reply.ok(static_cast<bool>(gtk_widget_get_visible(window_)));
-    if (name == "is_decorated") return reply.ok(static_cast<bool>(gtk_window_get_decorated(window)));
-    if (name == "title") return reply.ok(gtk_window_get_title(window) ? gtk_window_get_title(window) : "");
-    if (name == "scale_factor") return reply.ok(gtk_widget_get_scale_factor(window_));
-    if (name == "inner_size" || name == "outer_size") {
-      int width = 0, height = 0;
-      gtk_window_get_size(window, &width, &height);
-      const int scale = gtk_widget_get_scale_factor(window_);
-      return reply.ok(json{{"width", width * scale}, {"height", height * scale}});
-    }
-    if (name == "minimize") {
-      gtk_window_iconify(window);
-      return reply.ok(nullptr);
-    }
-    if (name == "toggle_maximize" || name == "internal_toggle_maximize") {
-      gtk_window_is_maximized(window) ? gtk_window_unmaximize(window) : gtk_window_maximize(window);
-      return reply.ok(nullptr);
-    }
-    if (name == "close") {
-      reply.ok(nullptr);
-      gtk_window_close(window);
-      return;
-    }
-    if (name == "start_dragging") {
-      if (last_press_button_ == 0) return reply.fail("no pointer press to drag from");
-      drag_pending_ = true;
-      return reply.ok(nullptr);
-    }
-  } else if (extension == "webview" && name == "internal_toggle_devtools") {
-#ifdef NDEBUG
-    return reply.fail("developer tools are not part of this build");
-#else
-    if (view_) webkit_web_inspector_show(webkit_web_view_get_inspector(view_));
-    return reply.ok(nullptr);
-#endif
-  }
-  reply.fail("Command " + name + " is not available in this program");
 }
 
 }  // namespace tramvale::shell

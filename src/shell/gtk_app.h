@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app_folders.h"
+#include "glib_handles.h"
 #include "reply.h"
 #include "shell_api.h"
 #include "shell_services.h"
@@ -68,7 +69,7 @@ class GtkApp final : public App, public RunningApp {
   bool has_listeners(std::string_view event) const override;
   void show_window(std::string_view label) override;
   void deep_link_arguments(const std::vector<std::string>& arguments) override;
-  std::optional<std::string> register_deep_link_schemes() override;
+  Status register_deep_link_schemes() override;
 
   // RunningApp
   int run_event_loop() override;
@@ -83,6 +84,8 @@ class GtkApp final : public App, public RunningApp {
   static bool is_app_address(std::string_view uri);
 
  private:
+  friend struct CoreCommands;
+
   void on_ready();
   void create_window(const WindowConfig& window);
   void create_web_context();
@@ -110,11 +113,12 @@ class GtkApp final : public App, public RunningApp {
   SetupStep setup_;
   std::unique_ptr<ShellServices> services_;
   AppFolders folders_;
+  std::string content_policy_;
   std::vector<std::pair<std::string, std::unique_ptr<Extension>>> extensions_;
   std::set<std::string> granted_files_;
   std::map<std::string, std::set<int64_t>, std::less<>> listeners_;
 
-  WebKitWebContext* web_context_ = nullptr;
+  GObjectPtr<WebKitWebContext> web_context_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   std::pair<int, int> last_size_{0, 0};

@@ -1,6 +1,7 @@
 // The program's desktop services: GTK's native dialogs and the system's default address handler.
 #include <gio/gio.h>
 
+#include "glib_handles.h"
 #include "shell_services.h"
 
 namespace tramvale::shell {
@@ -31,14 +32,13 @@ class SystemServices final : public ShellServices {
                        auto* finish = static_cast<std::function<void(std::optional<std::string>)>*>(data);
                        std::optional<std::string> chosen;
                        if (response == GTK_RESPONSE_ACCEPT) {
-                         if (gchar* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-                           chosen = file;
-                           g_free(file);
-                         }
+                         const GMemoryPtr<> file(gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog)));
+                         if (file) chosen = file.get();
                        }
+                       // The chooser was created for this one answer.
+                       const GObjectPtr<GtkNativeDialog> finished(dialog);
                        (*finish)(chosen);
                        delete finish;
-                       g_object_unref(dialog);
                      }),
                      callback);
     gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);

@@ -4,11 +4,14 @@ import { isDesktop } from '../settings/build';
 import { hostBridge, type HostBridge } from './host';
 import { replaceSaveAs, hostSave } from './save';
 import { routeOutsideLinks } from './links';
+import { desktopText } from './messages';
+import { toast, toastProvided } from '../shell/ports/toast';
 
-/** A GPX file handed over by the host. */
+/** A GPX file handed over by the host: its text, or (`encoding` "base64") its bytes when they are not UTF-8. */
 export interface StartupFile {
     name: string;
     content: string;
+    encoding?: 'base64';
 }
 
 export type LoadFiles = (files: File[]) => Promise<unknown>;
@@ -17,16 +20,34 @@ const isStartupFile = (value: unknown): value is StartupFile =>
     typeof value === 'object' &&
     value !== null &&
     typeof (value as StartupFile).name === 'string' &&
-    typeof (value as StartupFile).content === 'string';
+    typeof (value as StartupFile).content === 'string' &&
+    [undefined, 'base64'].includes((value as StartupFile).encoding);
+
+function base64Bytes(text: string): Uint8Array<ArrayBuffer> {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+    return bytes;
+}
+
+/** The file as the file chooser would give it: bytes, which the loader decodes by the file's own encoding. */
+const startupFileAsFile = (record: StartupFile) =>
+    new File([record.encoding === 'base64' ? base64Bytes(record.content) : record.content], record.name, {
+        type: 'application/gpx+xml',
+    });
+
+/** Tells the user which files a later start named but could not find. */
+export function missingFilesHandler(paths: unknown): void {
+    const names = Array.isArray(paths) ? paths.filter((path) => typeof path === 'string') : [];
+    for (const path of names) toast.error(desktopText('file_not_found', { path }));
+}
 
 /** Loads the handed-over files, in order, as one step; an empty or malformed list does nothing. */
 export function startupFileHandler(loadFiles: LoadFiles): (records: unknown) => Promise<void> {
     return async (records) => {
         const files = Array.isArray(records) ? records.filter(isStartupFile) : [];
         if (files.length === 0) return;
-        await loadFiles(
-            files.map((record) => new File([record.content], record.name, { type: 'application/gpx+xml' })),
-        );
+        await loadFiles(files.map(startupFileAsFile));
     };
 }
 
@@ -38,8 +59,11 @@ export async function connectHost(host: HostBridge, loadFiles: LoadFiles): Promi
     const report = (error: unknown) => console.error(error);
     // Subscribed before asking for the start-up files, so a second start during page start-up is not lost.
     await host.listen('open-files', (event) => void handle(event.payload).catch(report));
+    await host.listen('missing-files', (event) => missingFilesHandler(event.payload));
     const startup = await host.invoke<unknown>('startup_files').catch(() => []);
     await handle(startup).catch(report);
+    const missing = await host.invoke<unknown>('missing_files').catch(() => []);
+    void toastProvided().then(() => missingFilesHandler(missing));
 }
 
 let started = false;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { provideToast, type Toast } from '../shell/ports/toast';
-import { connectHost, startupFileHandler } from './bridge';
+import { connectHost, missingFilesHandler, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
 import { outsideAddress } from './links';
 import { hostSave, saveFilters } from './save';
@@ -28,10 +28,15 @@ function fakeHost(answers: Record<string, (args: unknown) => unknown>) {
     return { host, calls, emit };
 }
 
-function toasts() {
+function toasts(successes: string[] = []) {
     const errors: string[] = [];
     const quiet = () => {};
-    provideToast({ error: (text) => void errors.push(text), success: quiet, info: quiet, warning: quiet } as Toast);
+    provideToast({
+        error: (text) => void errors.push(text),
+        success: (text) => void successes.push(text),
+        info: quiet,
+        warning: quiet,
+    } as Toast);
     return errors;
 }
 
@@ -67,6 +72,17 @@ describe('saving through the host', () => {
         expect(new TextDecoder().decode(calls[1]!.args as Uint8Array)).toBe('<gpx>é</gpx>');
         expect(decodeURIComponent(calls[1]!.options!.headers!.path!)).toBe('/home/u/Tracks/ruta é.gpx');
         expect(errors).toEqual([]);
+    });
+
+    it('says where each written file went, and nothing for a cancelled dialog', async () => {
+        const saved: string[] = [];
+        toasts(saved);
+        const chosen = ['/home/u/a.gpx', null, '/home/u/Tracks/b é.zip'];
+        const { host } = fakeHost({ 'plugin:dialog|save': () => chosen.shift(), 'plugin:fs|write_file': () => null });
+        expect(await hostSave(host)('<gpx/>', 'a.gpx')).toBe(true);
+        expect(await hostSave(host)('<gpx/>', 'a.gpx')).toBe(false);
+        expect(await hostSave(host)(new Blob(['zip']), 'b.zip')).toBe(true);
+        expect(saved).toEqual(['Saved to /home/u/a.gpx', 'Saved to /home/u/Tracks/b é.zip']);
     });
 
     it('a cancelled dialog writes nothing and stays silent', async () => {
@@ -126,15 +142,52 @@ describe('files handed over by the host', () => {
         expect(await loads[0]![1]!.text()).toBe('<gpx>b</gpx>');
     });
 
+    it('hands bytes that are not UTF-8 to the loader as bytes, so it decodes them by their own encoding', async () => {
+        const loads: File[][] = [];
+        const handle = startupFileHandler(async (files) => void loads.push(files));
+        const latin1 = [0x3c, 0x6e, 0x3e, 0x63, 0x61, 0x66, 0xe9, 0x3c, 0x2f, 0x6e, 0x3e]; // <n>café</n>
+        const utf16 = [0xff, 0xfe, 0x3c, 0x00, 0x67, 0x00]; // BOM, "<g"
+        const base64 = (bytes: number[]) => btoa(String.fromCharCode(...bytes));
+        await handle([
+            { name: 'latin1.gpx', content: base64(latin1), encoding: 'base64' },
+            { name: 'utf16.gpx', content: base64(utf16), encoding: 'base64' },
+            { name: 'text.gpx', content: '<n>café</n>' },
+            { name: 'odd.gpx', content: 'x', encoding: 'rot13' },
+        ]);
+        expect(loads).toHaveLength(1);
+        expect(loads[0]!.map((f) => f.name)).toEqual(['latin1.gpx', 'utf16.gpx', 'text.gpx']);
+        const bytes = async (file: File) => [...new Uint8Array(await file.arrayBuffer())];
+        expect(await bytes(loads[0]![0]!)).toEqual(latin1);
+        expect(await bytes(loads[0]![1]!)).toEqual(utf16);
+        expect(await loads[0]![2]!.text()).toBe('<n>café</n>');
+    });
+
+    it('names every file a later start could not find', async () => {
+        const errors = toasts();
+        missingFilesHandler(['/home/u/gone.gpx', 3, '/tmp/ruta é.gpx']);
+        missingFilesHandler('not a list');
+        expect(errors).toEqual(['File not found: /home/u/gone.gpx', 'File not found: /tmp/ruta é.gpx']);
+    });
+
     it('subscribes before asking for the start-up files; later starts load as they come; a failed ask loads nothing', async () => {
         vi.stubGlobal('document', new EventTarget());
         vi.stubGlobal('window', { open: () => null });
         vi.stubGlobal('location', { href: 'tramvale://localhost/app', origin: 'tramvale://localhost' });
         const loaded: string[][] = [];
         const load = async (files: File[]) => void loaded.push(files.map((f) => f.name));
-        const { host, calls, emit } = fakeHost({ startup_files: () => [{ name: 'A.gpx', content: '<gpx/>' }] });
+        const errors = toasts();
+        const { host, calls, emit } = fakeHost({
+            startup_files: () => [{ name: 'A.gpx', content: '<gpx/>' }],
+            missing_files: () => ['/home/u/first-gone.gpx'],
+        });
         await connectHost(host, load);
-        expect(calls.map((c) => c.command)).toEqual(['listen open-files', 'startup_files']);
+        expect(calls.map((c) => c.command)).toEqual([
+            'listen open-files',
+            'listen missing-files',
+            'startup_files',
+            'missing_files',
+        ]);
+        await vi.waitFor(() => expect(errors).toEqual(['File not found: /home/u/first-gone.gpx']));
         emit('open-files', [{ name: 'B.gpx', content: '<gpx/>' }]);
         await vi.waitFor(() => expect(loaded).toEqual([['A.gpx'], ['B.gpx']]), { timeout: 10_000 });
 

@@ -8,6 +8,8 @@ export const desktopMessages: FeatureMessages = {
         restore: 'Restore',
         close: 'Close',
         save_failed: 'The file could not be saved: {error}',
+        saved: 'Saved to {path}',
+        file_not_found: 'File not found: {path}',
     },
     ca: {
         min: 'Minimitza',
@@ -15,6 +17,8 @@ export const desktopMessages: FeatureMessages = {
         restore: 'Restaura',
         close: 'Tanca',
         save_failed: "No s'ha pogut desar el fitxer: {error}",
+        saved: 'Desat a {path}',
+        file_not_found: "No s'ha trobat el fitxer: {path}",
     },
     es: {
         min: 'Minimizar',
@@ -22,6 +26,8 @@ export const desktopMessages: FeatureMessages = {
         restore: 'Restaurar',
         close: 'Cerrar',
         save_failed: 'No se ha podido guardar el archivo: {error}',
+        saved: 'Guardado en {path}',
+        file_not_found: 'No se ha encontrado el archivo: {path}',
     },
 };
 

@@ -37,7 +37,7 @@ export function saveFilters(name: string | undefined): SaveFilter[] {
     return extension ? [{ name: extension.toUpperCase(), extensions: [extension] }] : [];
 }
 
-/** Saving through the host: its save dialog, then a write of the whole data to the chosen path. */
+/** Saving through the host: its save dialog, then a write of the whole data to the chosen path, then where it went. */
 export function hostSave(host: HostBridge): SaveAs {
     return async (data, name) => {
         try {
@@ -48,6 +48,7 @@ export function hostSave(host: HostBridge): SaveAs {
             if (!path) return false;
             const bytes = new Uint8Array(await blob.arrayBuffer());
             await host.invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path) } });
+            toast.success(desktopText('saved', { path }));
             return true;
         } catch (error) {
             console.error(error);

@@ -69,13 +69,15 @@ bool wait_for(int fd, short events, std::chrono::steady_clock::time_point deadli
 }
 
 // Makes sure the folder exists, belongs to this user and is private to it.
-std::optional<std::string> prepare_folder(const std::string& folder) {
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno_text("cannot create " + folder);
+Status prepare_folder(const std::string& folder) {
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return Error{errno_text("cannot create " + folder)};
   struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0) return errno_text("cannot inspect " + folder);
-  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return folder + " is not a folder of this user";
-  if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return errno_text("cannot protect " + folder);
-  return std::nullopt;
+  if (::lstat(folder.c_str(), &info) != 0) return Error{errno_text("cannot inspect " + folder)};
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid()) return Error{folder + " is not a folder of this user"};
+  if ((info.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+    return Error{errno_text("cannot protect " + folder)};
+  }
+  return {};
 }
 
 class PosixSingleInstance final : public SingleInstance {
@@ -85,22 +87,23 @@ class PosixSingleInstance final : public SingleInstance {
   ~PosixSingleInstance() override { release(); }
 
   StartOutcome start(std::string_view payload) override {
-    if (auto error = prepare_folder(folder_)) return {StartRole::independent, *error};
+    if (const auto prepared = prepare_folder(folder_); !prepared)
+      return {StartRole::independent, prepared.error().message};
     lock_fd_ = ::open(lock_path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lock_fd_ < 0) return {StartRole::independent, errno_text("cannot open " + lock_path_)};
     const auto give_up_at = std::chrono::steady_clock::now() + kConnectRetryFor;
     for (;;) {
       if (::flock(lock_fd_, LOCK_EX | LOCK_NB) == 0) return become_first();
-      auto error = send_second_start(socket_path_, payload, kSecondStartTimeoutMs);
-      if (!error) {
+      const auto sent = send_second_start(socket_path_, payload, kSecondStartTimeoutMs);
+      if (sent) {
         close_lock();
         return {StartRole::forwarded, {}};
       }
       // Only a missing or refusing socket is worth another try: the holder may be about to listen.
-      const bool not_listening_yet = error->find("not listening") != std::string::npos;
+      const bool not_listening_yet = sent.error().message.find("not listening") != std::string::npos;
       if (!not_listening_yet) {
         close_lock();
-        return {StartRole::failed, "the running instance did not take the arguments: " + *error};
+        return {StartRole::failed, "the running instance did not take the arguments: " + sent.error().message};
       }
       if (std::chrono::steady_clock::now() >= give_up_at) {
         close_lock();
@@ -267,11 +270,11 @@ bool peer_is_current_user(int fd) {
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 && credentials.uid == ::getuid();
 }
 
-std::optional<std::string> send_second_start(const std::string& socket_path, std::string_view payload, int timeout_ms) {
-  if (payload.size() > kMaxSecondStartPayload) return "the arguments are too long to hand over";
+Status send_second_start(const std::string& socket_path, std::string_view payload, int timeout_ms) {
+  if (payload.size() > kMaxSecondStartPayload) return Error{"the arguments are too long to hand over"};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return errno_text("socket");
+  if (fd < 0) return Error{errno_text("socket")};
   bool fits;
   const sockaddr_un address = socket_address(socket_path, fits);
   std::optional<std::string> error;
@@ -311,7 +314,8 @@ std::optional<std::string> send_second_start(const std::string& socket_path, std
     }
   }
   ::close(fd);
-  return error;
+  if (error) return Error{*error};
+  return {};
 }
 
 }  // namespace posix

@@ -1,5 +1,8 @@
-#include <shellapi.h>
+// shellapi.h needs what windows.h declares.
+// clang-format off
 #include <windows.h>
+#include <shellapi.h>
+// clang-format on
 
 #include "process.h"
 #include "wide_text.h"

@@ -68,12 +68,12 @@ std::optional<std::string> current_executable_path() {
   return win32::to_utf8(*path);
 }
 
-std::optional<std::string> register_url_scheme(const std::string& scheme, const SchemeOwner& owner) {
+Status register_url_scheme(const std::string& scheme, const SchemeOwner& owner) {
   const LSTATUS status =
       win32::write_url_protocol(HKEY_CURRENT_USER, win32::to_wide(scheme), win32::to_wide(owner.identifier),
                                 win32::to_wide(owner.executable_path));
-  if (status == ERROR_SUCCESS) return std::nullopt;
-  return "cannot register the scheme " + scheme + ": " + win32::system_error_text(static_cast<DWORD>(status));
+  if (status == ERROR_SUCCESS) return {};
+  return Error{"cannot register the scheme " + scheme + ": " + win32::system_error_text(static_cast<DWORD>(status))};
 }
 
 }  // namespace tramvale::platform

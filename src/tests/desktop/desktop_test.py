@@ -224,6 +224,77 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(results["no_such_command"], {"error": "Error: Command no_such_command not found"})
         self.assertEqual(results["file"], {"error": "Error: Not allowed to open url file:///etc/passwd"})
 
+    def test_malformed_calls_are_refused_and_the_program_keeps_answering(self):
+        host = self.session()
+        # Each call has an argument of the wrong type, or arguments that are not an object at all.
+        host.script(page("""
+          const calls = [
+            ['plugin:opener|open_url', { url: 42 }],
+            ['plugin:opener|open_url', 'https://example.org/'],
+            ['plugin:dialog|message', { message: 42 }],
+            ['plugin:dialog|message', { message: 'm', title: ['t'], kind: {} }],
+            ['plugin:dialog|message', 7],
+            ['plugin:dialog|save', { options: 'x' }],
+            ['plugin:dialog|save', { options: { defaultPath: 1 } }],
+            ['plugin:dialog|save', { options: { filters: 'gpx' } }],
+            ['plugin:dialog|save', { options: { filters: [1, { name: 2 }] } }],
+            ['plugin:dialog|save', { options: { filters: [{ name: 'GPX', extensions: 'gpx' }] } }],
+            ['plugin:event|emit', { event: 42 }],
+            ['plugin:event|emit', 42],
+            ['plugin:event|listen', { event: 'x', handler: 'h' }],
+            ['plugin:event|listen', { event: null, handler: 1 }],
+            ['plugin:event|unlisten', { event: 'x', eventId: [] }],
+            ['plugin:event|emit_to', true],
+            ['plugin:window|minimize', 5],
+          ];
+          const results = [];
+          for (const [command, args] of calls) {
+            results.push([command, await attempt(T.invoke(command, args))]);
+            results.push(['alive', await attempt(T.invoke('plugin:app|name'))]);
+          }
+          await report({ results });
+        """))
+        process = host.start()
+        results = host.report("results")
+        self.assertIsNone(process.poll(), "the program ended")
+        refused = [(command, outcome) for command, outcome in results if command != "alive"]
+        # Only the last call reads no argument at all: it runs.
+        for command, outcome in refused[:-1]:
+            self.assertIn("error", outcome, command)
+            self.assertRegex(outcome["error"], r"invalid argument|missing argument|invalid event name", command)
+        self.assertEqual(refused[-1], ("plugin:window|minimize", {"ok": None}))
+        self.assertEqual([outcome for command, outcome in results if command == "alive"],
+                         [{"ok": "Tramvale"}] * len(refused))
+        self.assertFalse(any(line.get("dialog") or line.get("opened") for line in host.lines()))
+
+    def test_starts_register_the_scheme_once_and_leave_the_users_handler_list_as_it_was(self):
+        host = self.session()
+        dotfiles = os.path.join(host.home, "dotfiles")
+        os.makedirs(dotfiles)
+        target = os.path.join(dotfiles, "mimeapps.list")
+        before = ("# kept by hand\n[Default Applications]\ntext/html=firefox.desktop\nthis line is not an entry\n"
+                  "[[half a group\nimage/png=viewer.desktop\n\n[Added Associations]\n"
+                  "application/pdf=reader.desktop;other.desktop;\n[Removed Associations]\ntext/plain=editor.desktop;\n")
+        with open(target, "w") as f:
+            f.write(before)
+        link = os.path.join(host.env["XDG_CONFIG_HOME"], "mimeapps.list")
+        os.symlink(target, link)
+        host.script(page("await report({ started: true }); await T.invoke('plugin:window|close');"))
+        own = "x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"
+        after = before.replace("image/png=viewer.desktop\n", "image/png=viewer.desktop\n" + own)
+        for start in range(3):
+            self.assertEqual(host.start().wait(TIMEOUT), 0, "start %d" % start)
+            self.assertTrue(os.path.islink(link), "start %d replaced the link" % start)
+            with open(target) as f:
+                self.assertEqual(f.read(), after, "start %d" % start)
+            if start == 0:
+                os.utime(target, (0, 0))  # a later write would show in the time
+        self.assertEqual(os.stat(target).st_mtime, 0, "a start rewrote a list that already registers the scheme")
+        # The desktop's own tools read the registration back.
+        query = subprocess.run(["xdg-mime", "query", "default", "x-scheme-handler/app.tramvale"], env=host.env,
+                               capture_output=True, text=True, timeout=TIMEOUT)
+        self.assertEqual(query.stdout.strip(), "app.tramvale.desktop.desktop")
+
     def test_page_server_answers_bytes_types_and_not_found(self):
         host = self.session()
         host.script(page("""

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Desktop tests of the document's side of the host: the program's own pages (website/build-desktop) in the
 host's test build with scripted dialogs. Run under xvfb-run (scripts/test.d/50-desktop.sh)."""
+import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import xml.etree.ElementTree as ElementTree
@@ -160,7 +162,9 @@ class DocumentTest(unittest.TestCase):
             colours = subprocess.run(["convert", shot, "-crop", "900x500+350+150", "-format", "%k", "info:"],
                                      capture_output=True, text=True, check=True).stdout
             self.assertGreater(int(colours), 8, "the track is not drawn on the map")
-            self.assertEqual(self.host.report("exported", PAGE_TIMEOUT), [])
+            # The one toast says where the file went.
+            self.assertEqual([toast.strip() for toast in self.host.report("exported", PAGE_TIMEOUT)],
+                             ["Saved to " + chosen])
             dialog = self.host.wait_for(lambda line: line.get("dialog") == "save", "the save dialog")
             self.assertTrue(dialog["defaultPath"].endswith(".gpx"), dialog)
             written = ElementTree.parse(chosen).getroot()
@@ -169,6 +173,121 @@ class DocumentTest(unittest.TestCase):
             self.assertEqual(points(written), points(source))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+
+
+class DocumentHostTest(unittest.TestCase):
+    """The host's hand-overs as the document shows them: start-up files, missing files, the content policy."""
+
+    def setUp(self):
+        self.host = AppHost(LANG="en_US.UTF-8", LANGUAGE="en")
+        self.folder = tempfile.mkdtemp(prefix="tramvale-files-")
+
+    def tearDown(self):
+        self.host.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def write_gpx(self, name, title, encoding, declared):
+        text = ('<?xml version="1.0" encoding="%s"?>\n<gpx version="1.1" creator="test" '
+                'xmlns="http://www.topografix.com/GPX/1/1"><metadata><name>%s</name></metadata>'
+                '<wpt lat="46.1" lon="14.5"><name>%s</name></wpt></gpx>\n') % (declared, title, title)
+        path = os.path.join(self.folder, name)
+        with open(path, "wb") as f:
+            f.write(text.encode(encoding))
+        return path
+
+    # Reports the listed file names whenever they change, and every toast shown.
+    WATCH = page("""
+      if (!location.pathname.endsWith('/app')) return;
+      while (!document.querySelector('#map canvas')) await sleep(100);
+      let last = '';
+      for (;;) {
+        const listed = [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
+        const toasts = [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent.trim());
+        const seen = JSON.stringify({ listed, toasts });
+        if (seen !== last) await report({ seen: { listed, toasts } });
+        last = seen;
+        await sleep(200);
+      }
+    """)
+
+    def seen(self, predicate, what):
+        return self.host.wait_for(lambda line: "seen" in line.get("report", {}) and predicate(line["report"]["seen"]),
+                                  what, PAGE_TIMEOUT)["report"]["seen"]
+
+    def test_latin1_and_utf16_files_open_from_the_command_line_and_from_a_second_start(self):
+        latin1 = self.write_gpx("latin1.gpx", "Café Süd", "latin-1", "ISO-8859-1")
+        utf16 = self.write_gpx("utf16.gpx", "Ñandú Norte", "utf-16", "UTF-16")  # with its byte-order mark
+        latin1_again = self.write_gpx("second-latin1.gpx", "Größe Ost", "latin-1", "ISO-8859-1")
+        utf16_again = self.write_gpx("second-utf16.gpx", "Œuvre Oeste", "utf-16-le", "UTF-16")
+        self.host.script(self.WATCH)
+        self.host.start(latin1, utf16)
+        names = lambda seen: " | ".join(seen["listed"])
+        first = self.seen(lambda seen: "Café Süd" in names(seen) and "Ñandú Norte" in names(seen), "the first files")
+        self.assertEqual(first["toasts"], [])
+        self.assertEqual(self.host.start(latin1_again, utf16_again, cwd=self.folder).wait(TIMEOUT), 0)
+        # Without a byte-order mark, UTF-16 is told by its first characters, as the file chooser does.
+        later = self.seen(lambda seen: "Größe Ost" in names(seen) and "Œuvre Oeste" in names(seen), "the later files")
+        self.assertIn("Café Süd", names(later))
+        self.assertEqual(later["toasts"], [])
+
+    def test_every_start_names_the_files_it_could_not_find(self):
+        present = self.write_gpx("present.gpx", "Present", "utf-8", "UTF-8")
+        self.host.script(self.WATCH)
+        first_gone = os.path.join(self.folder, "first-gone.gpx")
+        self.host.start(first_gone)
+        self.seen(lambda seen: any(first_gone in toast for toast in seen["toasts"]), "the first start's missing file")
+        self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", cwd=self.folder).wait(TIMEOUT), 0)
+        self.seen(lambda seen: len(seen["toasts"]) >= 2 and "Present" in " ".join(seen["listed"]), "the missing files")
+        # Each toast leaves after a while: every one shown counts.
+        shown = {toast for line in self.host.lines() for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
+        gone = [first_gone, os.path.join(self.folder, "gone.gpx"), os.path.join(self.folder, "nested", "also-gone.gpx")]
+        self.assertEqual(shown, {"File not found: " + path for path in gone})
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "missing-files.png")], check=True,
+                       timeout=TIMEOUT)
+
+    def test_the_content_policy_stops_injected_scripts_and_outside_images(self):
+        requests = []
+
+        class Recorder(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "image/png")
+                self.end_headers()
+
+            def log_message(self, *args):
+                pass
+
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Recorder)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        outside = "http://127.0.0.1:%d" % server.server_address[1]
+        try:
+            self.host.script(page("""
+              if (!location.pathname.endsWith('/app')) return;
+              while (!document.querySelector('#map canvas')) await sleep(100);
+              const violations = [];
+              document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective));
+              const markup = document.createElement('div');
+              markup.innerHTML = '<img src="OUTSIDE/leak.png"><img src="data:image/gif;base64,R0lGODlhAQABAAAAACw=">';
+              document.body.appendChild(markup);
+              const script = document.createElement('script');
+              script.textContent = 'window.injected = true;';
+              document.body.appendChild(script);
+              const fetched = await fetch('OUTSIDE/fetch').then(() => 'fetched', () => 'refused');
+              await sleep(1500);
+              await report({ policy: { injected: window.injected === true, fetched, violations: violations.sort(),
+                                       bridge: await T.invoke('plugin:app|name') } });
+            """.replace("OUTSIDE", outside)))
+            self.host.start()
+            policy = self.host.report("policy", PAGE_TIMEOUT)
+        finally:
+            server.shutdown()
+            server.server_close()
+        self.assertEqual(requests, [])
+        self.assertEqual(policy, {"injected": False, "fetched": "refused", "bridge": "Tramvale",
+                                  "violations": ["connect-src", "img-src", "script-src-elem"]})
+        self.assertFalse([line for line in self.host.lines() if "failure" in line.get("report", {})])
 
 
 if __name__ == "__main__":

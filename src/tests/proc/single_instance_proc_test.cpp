@@ -169,7 +169,8 @@ TEST_F(SingleInstanceProc, AnotherUsersSocketOrFolderIsRefused) {
   });
   char byte;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  EXPECT_EQ(platform::posix::send_second_start(path, "payload", 2000), "the socket belongs to another user");
+  EXPECT_EQ(platform::posix::send_second_start(path, "payload", 2000).error().message,
+            "the socket belongs to another user");
   EXPECT_EQ(wait_exit(server), 0);
 
   // A folder that another user made for our identifier: this start runs on its own and trusts nothing there.

@@ -73,18 +73,20 @@ TEST(AssetTable, RejectsKeysThatAreNotStoredExactly) {
   EXPECT_FALSE(brotli_unpack(entry->bytes().first(entry->bytes().size() / 2)));
 }
 
-TEST(AssetTable, CarriesOneScriptHashPerScriptFile) {
+TEST(AssetTable, CarriesTheHashOfEachInlineScriptAndTheOriginsTheFilesName) {
   const AssetTable& table = fixture_tree_table();
-  ASSERT_EQ(table.script_hashes.size(), 3u);  // a.js, nested/b.js (same bytes), nested/deeper/big.js
+  // app.html and docs/index.html hold the same inline script; docs/index.html a second one; app.html an external one.
+  ASSERT_EQ(table.script_hashes.size(), 2u);
   std::set<std::string> texts;
   for (const auto& hash : table.script_hashes) {
     EXPECT_STREQ(hash.kind, "script");
-    EXPECT_EQ(std::string(hash.text).size(), 53u);
-    EXPECT_TRUE(std::string(hash.text).starts_with("'sha256-"));
     texts.insert(hash.text);
   }
-  EXPECT_EQ(texts.size(), 2u);
-  EXPECT_TRUE(texts.count("'sha256-f5h6fVcBrvo5LaQGvzYrFgwlWleadaBePBCLnvLXEfs='")) << *texts.begin();
+  // The SHA-256 of the bytes between the tags, as `openssl dgst -sha256 -binary | base64` gives it.
+  EXPECT_EQ(texts, (std::set<std::string>{"'sha256-Jg4q3MQYJu+j51yTEC+eb2FIstOggj1p6D2DDsLYXzE='",
+                                          "'sha256-mq5ekgP+7f4qbgNv6ZMppmY6l8Rb1b8L0Hu0Pkjh9v4='"}));
+  const std::vector<std::string> origins(table.origins.begin(), table.origins.end());
+  EXPECT_EQ(origins, (std::vector<std::string>{"https://*.tiles.example.org", "https://x.example.com:8443"}));
 }
 
 TEST(PageServer, FindsThePathThenHtmlThenIndex) {

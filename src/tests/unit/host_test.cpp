@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 
 #include "test_folder.h"
 
@@ -24,9 +25,9 @@ class FakeApp : public App {
   bool has_listeners(std::string_view event) const override { return listening.count(std::string(event)) > 0; }
   void show_window(std::string_view label) override { shown.emplace_back(label); }
   void deep_link_arguments(const std::vector<std::string>& arguments) override { deep_links.push_back(arguments); }
-  std::optional<std::string> register_deep_link_schemes() override {
+  Status register_deep_link_schemes() override {
     ++registrations;
-    return "registry is read-only";
+    return Error{"registry is read-only"};
   }
 
   std::set<std::string> listening;
@@ -94,6 +95,9 @@ TEST(HostCommand, AnswersStartupFilesOnceAndLeavesOtherCommandsUnhandled) {
   app.startup_files().keep({{"a.gpx", "<gpx/>"}});
   EXPECT_EQ(handle_host_command(app, "startup_files"), R"([{"name":"a.gpx","content":"<gpx/>"}])");
   EXPECT_EQ(handle_host_command(app, "startup_files"), "[]");
+  app.startup_files().keep_missing({"/a/gone.gpx", "/b/\"q\".gpx"});
+  EXPECT_EQ(handle_host_command(app, "missing_files"), R"(["/a/gone.gpx","/b/\"q\".gpx"])");
+  EXPECT_EQ(handle_host_command(app, "missing_files"), "[]");
   EXPECT_EQ(handle_host_command(app, "plugin:fs|write_file"), std::nullopt);
   EXPECT_EQ(handle_host_command(app, "other"), std::nullopt);
 }
@@ -133,6 +137,38 @@ TEST(SecondInstance, KeepsRecordsForTheNextStartupFilesCallWhenNoPageListens) {
     on_second_instance(app, {"/usr/bin/tramvale", gpx}, folder.path());
     EXPECT_EQ(startup_files(app.startup_files()), R"([{"name":"a.gpx","content":"<gpx/>"}])") << listening;
   }
+}
+
+TEST(SecondInstance, NamesTheFilesItCouldNotFind) {
+  TestFolder folder;
+  const std::string gpx = folder.write("a.gpx", "<gpx/>");
+  FakeApp app;
+  app.listening = {"open-files", "missing-files"};
+  on_second_instance(app, {"/usr/bin/tramvale", "gone.gpx", gpx, "gone.txt", "b/gone.gpx"}, folder.path());
+  ASSERT_EQ(app.emitted.size(), 2u);
+  EXPECT_EQ(app.emitted[0].first, "open-files");
+  EXPECT_EQ(app.emitted[1].first, "missing-files");
+  EXPECT_EQ(nlohmann::json::parse(app.emitted[1].second),
+            nlohmann::json::array({folder.path() + "/gone.gpx", folder.path() + "/b/gone.gpx"}));
+  EXPECT_EQ(app.shown, std::vector<std::string>{"main"});
+}
+
+TEST(SecondInstance, KeepsTheMissingPathsForTheNextMissingFilesCallWhenNoPageListens) {
+  TestFolder folder;
+  FakeApp app;
+  app.listening.insert("open-files");
+  on_second_instance(app, {"/usr/bin/tramvale", "gone.gpx"}, folder.path());
+  EXPECT_TRUE(app.emitted.empty());
+  EXPECT_EQ(handle_host_command(app, "missing_files"), nlohmann::json::array({folder.path() + "/gone.gpx"}).dump());
+}
+
+TEST(Run, HoldsTheFirstStartsMissingFilesForTheDocument) {
+  TestFolder folder;
+  RecordingBuilder builder;
+  const std::string gone = folder.path() + "/gone.gpx";
+  EXPECT_EQ(run_with(builder, {"/usr/bin/tramvale", gone}), 0);
+  ASSERT_TRUE(builder.managed);
+  EXPECT_EQ(builder.managed->take_missing(), std::vector<std::string>{gone});
 }
 
 TEST(SecondInstance, HandsEveryStartToTheDeepLinkExtensionAndBringsTheWindowForward) {

@@ -37,9 +37,12 @@ TEST(Permissions, RefusalsCarryTheExactTexts) {
       {"plugin:shell|execute", "plugin shell not found"},
       {"plugin:fs|format_disk", "Command format_disk not found"},
   };
+  const auto refusal_of = [](const Status& checked) {
+    return checked ? std::nullopt : std::optional(checked.error().message);
+  };
   for (const auto& [command, refusal] : cases)
-    EXPECT_EQ(command_refusal(context().permissions, "main", command), refusal) << command;
-  EXPECT_EQ(command_refusal(context().permissions, "other", "plugin:window|minimize"),
+    EXPECT_EQ(refusal_of(check_command(context().permissions, "main", command)), refusal) << command;
+  EXPECT_EQ(refusal_of(check_command(context().permissions, "other", "plugin:window|minimize")),
             "Command minimize not allowed by ACL");
 }
 

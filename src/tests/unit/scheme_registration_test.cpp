@@ -3,9 +3,12 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "mimeapps_list.h"
 #include "test_folder.h"
 
 namespace tramvale {
@@ -24,7 +27,7 @@ class SchemeRegistration : public ::testing::Test {
 TEST_F(SchemeRegistration, WritesADesktopEntryAndMakesItTheSchemesDefaultHandler) {
   home_.write("config/mimeapps.list", "[Default Applications]\ntext/html=browser.desktop\n");
   const platform::SchemeOwner owner{"app.tramvale.desktop", "Tramvale", "/opt/My Apps/$HOME/100%/a\"b\\c`d/tramvale"};
-  ASSERT_EQ(platform::register_url_scheme("app.tramvale", owner), std::nullopt);
+  ASSERT_TRUE(platform::register_url_scheme("app.tramvale", owner).ok());
 
   GKeyFile* entry = g_key_file_new();
   ASSERT_TRUE(g_key_file_load_from_file(
@@ -51,8 +54,76 @@ TEST_F(SchemeRegistration, WritesADesktopEntryAndMakesItTheSchemesDefaultHandler
 }
 
 TEST_F(SchemeRegistration, RefusesWhatAnEntryCannotCarry) {
-  EXPECT_TRUE(platform::register_url_scheme("app.tramvale", {"app.tramvale.desktop", "Tramvale", "/opt/a\nExec=evil"}));
-  EXPECT_TRUE(platform::register_url_scheme("bad scheme;x", {"app.tramvale.desktop", "Tramvale", "/opt/tramvale"}));
+  EXPECT_FALSE(
+      platform::register_url_scheme("app.tramvale", {"app.tramvale.desktop", "Tramvale", "/opt/a\nExec=evil"}).ok());
+  EXPECT_FALSE(
+      platform::register_url_scheme("bad scheme;x", {"app.tramvale.desktop", "Tramvale", "/opt/tramvale"}).ok());
+}
+
+const platform::SchemeOwner kOwner{"app.tramvale.desktop", "Tramvale", "/opt/tramvale/tramvale"};
+
+TEST_F(SchemeRegistration, KeepsEveryOtherLineOfTheListAndWritesOnlyWhenNotRegistered) {
+  const std::string before =
+      "# mine\n[Default Applications]\ntext/html=browser.desktop\nthis line is not an entry\n"
+      "x-scheme-handler/app.tramvale=old.desktop;\n[Added Associations]\nimage/png=viewer.desktop;\n";
+  const std::string path = home_.write("config/mimeapps.list", before);
+  ASSERT_TRUE(platform::register_url_scheme("app.tramvale", kOwner).ok());
+  std::string expected = before;
+  expected.replace(expected.find("old.desktop;"), 12, "app.tramvale.desktop.desktop");
+  EXPECT_EQ(read_file(path), expected);
+  // Registered already: the file is not written again (its time stays).
+  const auto written = std::filesystem::last_write_time(path);
+  std::filesystem::last_write_time(path, written - std::chrono::hours(1));
+  ASSERT_TRUE(platform::register_url_scheme("app.tramvale", kOwner).ok());
+  EXPECT_EQ(std::filesystem::last_write_time(path), written - std::chrono::hours(1));
+  EXPECT_EQ(read_file(path), expected);
+}
+
+TEST_F(SchemeRegistration, WritesThroughALinkedListToItsTarget) {
+  const std::string target = home_.write("dotfiles/mimeapps.list", "[Default Applications]\ntext/html=b.desktop\n");
+  std::filesystem::create_directories(home_.path() + "/config");
+  std::filesystem::create_symlink(target, home_.path() + "/config/mimeapps.list");
+  ASSERT_TRUE(platform::register_url_scheme("app.tramvale", kOwner).ok());
+  EXPECT_TRUE(std::filesystem::is_symlink(home_.path() + "/config/mimeapps.list"));
+  EXPECT_EQ(
+      read_file(target),
+      "[Default Applications]\ntext/html=b.desktop\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n");
+}
+
+TEST_F(SchemeRegistration, LeavesAListItCannotReadWholeUntouched) {
+  // Over the size a handler list has: read whole, it would not be kept in memory.
+  const std::string big = "[Default Applications]\n" + std::string(2 * 1024 * 1024, '#') + "\n";
+  const std::string path = home_.write("config/mimeapps.list", big);
+  EXPECT_FALSE(platform::register_url_scheme("app.tramvale", kOwner).ok());
+  EXPECT_EQ(read_file(path), big);
+}
+
+TEST(DefaultHandler, ChangesOnlyItsOwnLine) {
+  constexpr std::string_view kMime = "x-scheme-handler/app.tramvale";
+  constexpr std::string_view kId = "app.tramvale.desktop.desktop";
+  struct Case {
+    std::string list;
+    std::optional<std::string> edited;
+  };
+  const Case cases[] = {
+      {"", "[Default Applications]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},
+      {"[Added Associations]\na=b;",
+       "[Added Associations]\na=b;\n\n[Default Applications]\n"
+       "x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},
+      {"[Default Applications]\r\n=\r\n[[broken\r\nc=d\r\n",
+       "[Default Applications]\r\n=\r\n[[broken\r\nc=d\r\n"
+       "x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},
+      {"[Default Applications]\na=b\n\n[Other]\nc=d\n",
+       "[Default Applications]\na=b\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n\n[Other]\nc=d\n"},
+      {"[Default Applications]\n x-scheme-handler/app.tramvale = app.tramvale.desktop.desktop;other.desktop;\n",
+       std::nullopt},
+      {"[Other]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n[Default Applications]\n\xff\xfe=1\n",
+       "[Other]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n[Default Applications]\n\xff\xfe=1\n"
+       "x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},
+  };
+  for (const auto& [list, edited] : cases) {
+    EXPECT_EQ(platform::with_default_handler(list, kMime, kId), edited) << list;
+  }
 }
 
 TEST(ExecutablePath, IsTheRunningProgram) {

@@ -33,10 +33,10 @@ TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {
   TestFolder folder;
   const std::string path = folder.write("route.gpx", "old");
   std::filesystem::permissions(path, std::filesystem::perms(0600));
-  EXPECT_EQ(write_file_atomically(path, "<gpx>new</gpx>"), std::nullopt);
+  EXPECT_TRUE(platform::write_file_atomically(path, "<gpx>new</gpx>").ok());
   EXPECT_EQ(read_file(path), "<gpx>new</gpx>");
   EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
-  EXPECT_EQ(write_file_atomically(folder.path() + "/fresh.gpx", ""), std::nullopt);
+  EXPECT_TRUE(platform::write_file_atomically(folder.path() + "/fresh.gpx", "").ok());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
 }
 
@@ -49,12 +49,12 @@ TEST(AtomicWrite, AFailedOverwriteLeavesTheOldFileIntact) {
   ::getrlimit(RLIMIT_FSIZE, &previous);
   rlimit small{16, previous.rlim_max};
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto error = write_file_atomically(path, std::string(4096, 'x'));
+  const auto written = platform::write_file_atomically(path, std::string(4096, 'x'));
   ::setrlimit(RLIMIT_FSIZE, &previous);
-  ASSERT_TRUE(error);
+  ASSERT_FALSE(written.ok());
   EXPECT_EQ(read_file(path), "old contents");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);  // no temporary file left
-  EXPECT_TRUE(write_file_atomically(folder.path() + "/missing/route.gpx", "x"));
+  EXPECT_FALSE(platform::write_file_atomically(folder.path() + "/missing/route.gpx", "x").ok());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "base64.h"
 #include "test_folder.h"
 
 namespace tramvale {
@@ -55,8 +56,6 @@ TEST_F(StartupFilesTest, SkipsWhatCannotBeReadAsUtf8TextOfARegularFile) {
   }
   std::filesystem::create_directory(folder_.path() + "/folder.gpx");
   const std::string skipped[] = {
-      write("latin1.gpx", "<name>caf\xE9</name>"),
-      write("utf16.gpx", "\xFF\xFE<\0g\0"s),
       folder_.path() + "/missing.gpx",
       fifo,  // must not wait for a writer
       too_large,
@@ -69,11 +68,48 @@ TEST_F(StartupFilesTest, SkipsWhatCannotBeReadAsUtf8TextOfARegularFile) {
 TEST_F(StartupFilesTest, KeepsTheByteOrderMarkAndEveryDuplicateInArgumentOrder) {
   const std::string bom = write("bom.gpx", "\xEF\xBB\xBF<gpx/>");
   const std::string other = write("other.gpx", "<gpx>2</gpx>");
-  const auto files = collect_startup_files({bom, "notes.txt", other, bom}, rules_);
+  const auto files = collect_startup_files({bom, "notes.txt", other, bom}, rules_).files;
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0], (StartupFile{"bom.gpx", "\xEF\xBB\xBF<gpx/>"}));
   EXPECT_EQ(files[1].name, "other.gpx");
   EXPECT_EQ(files[2], files[0]);
+}
+
+// Other encodings travel as their bytes, so the document decodes them by the rules of its file chooser.
+TEST_F(StartupFilesTest, CarriesFilesThatAreNotUtf8AsBase64) {
+  struct Case {
+    std::string file, bytes, base64;
+  };
+  const Case cases[] = {
+      {"latin1.gpx", "<name>caf\xE9</name>", "PG5hbWU+Y2Fm6TwvbmFtZT4="},
+      {"utf16.gpx", "\xFF\xFE<\0g\0"s, "//48AGcA"},
+      {"utf16be.gpx", "\xFE\xFF\0<"s, "/v8APA=="},
+      {"cut.gpx", "<a>\xC3", "PGE+ww=="},
+  };
+  for (const auto& c : cases) {
+    const auto file = read_startup_file(write(c.file, c.bytes), rules_);
+    ASSERT_TRUE(file) << c.file;
+    EXPECT_EQ(*file, (StartupFile{c.file, c.base64, ContentEncoding::base64}));
+  }
+  EXPECT_EQ(write_startup_files_json({{"a.gpx", "PGE+ww==", ContentEncoding::base64}, {"b.gpx", "<b/>"}}),
+            R"([{"name":"a.gpx","content":"PGE+ww==","encoding":"base64"},{"name":"b.gpx","content":"<b/>"}])");
+  EXPECT_EQ(base64_encode(""), "");
+  EXPECT_EQ(base64_encode("f"), "Zg==");
+  EXPECT_EQ(base64_encode("fo"), "Zm8=");
+  EXPECT_EQ(base64_encode("foo"), "Zm9v");
+  EXPECT_EQ(base64_encode("\xFB\xFF\xBF"), "+/+/");
+}
+
+TEST_F(StartupFilesTest, ListsTheGpxFilesThatDoNotExistAndOnlyThose) {
+  const std::string present = write("here.gpx", "<gpx/>");
+  write("plain", "x");
+  const auto collected =
+      collect_startup_files({present, "gone.gpx", folder_.path() + "/gone/too.GPX", folder_.path() + "/plain/x.gpx",
+                             "notes.txt", "app.tramvale://x.gpx", folder_.path() + "/"},
+                            rules_);
+  ASSERT_EQ(collected.files.size(), 1u);
+  EXPECT_EQ(collected.missing, (std::vector<std::string>{folder_.path() + "/gone.gpx", folder_.path() + "/gone/too.GPX",
+                                                         folder_.path() + "/plain/x.gpx"}));
 }
 
 TEST_F(StartupFilesTest, ResolvesRelativePathsAgainstTheGivenFolderOnly) {
@@ -99,15 +135,14 @@ TEST(StartupFilesJson, WritesCompactJsonThatParsesBackUnchanged) {
   EXPECT_EQ(write_startup_files_json({{"q\"b\\.gpx", "\b\t\n\f\r\x01\x1f/\xC3\xA9"}, {"b", ""}}),
             "[{\"name\":\"q\\\"b\\\\.gpx\",\"content\":\"\\b\\t\\n\\f\\r\\u0001\\u001f/\xC3\xA9\"},"
             "{\"name\":\"b\",\"content\":\"\"}]");
-  const std::vector<StartupFile> tricky{
-      {"\"quoted\" \\ name.gpx", std::string("line\r\nnul\0end\x7f \xF0\x9F\x98\x80", 23)}};
+  const std::vector<StartupFile> tricky{{"\"quoted\" \\ name.gpx", "line\r\nnul\0end\x7f \xF0\x9F\x98\x80"s}};
   const auto parsed = nlohmann::json::parse(write_startup_files_json(tricky));
   EXPECT_EQ(parsed[0]["name"], tricky[0].name);
   EXPECT_EQ(parsed[0]["content"], tricky[0].content);
 }
 
 TEST(StartupFilesState, FirstTakeAnswersTheRecordsThenEmptyUntilSomethingIsKept) {
-  StartupFiles state(std::vector<StartupFile>{{"a.gpx", "1"}});
+  StartupFiles state(CollectedStartupFiles{{{"a.gpx", "1"}}, {}});
   EXPECT_EQ(startup_files(state), R"([{"name":"a.gpx","content":"1"}])");
   EXPECT_EQ(startup_files(state), "[]");
   state.keep({{"b.gpx", "2"}});

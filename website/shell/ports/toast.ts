@@ -16,9 +16,17 @@ const consoleToast: Toast = {
 };
 
 let implementation: Toast = consoleToast;
+let provided: () => void;
+const providedOnce = new Promise<void>((resolve) => (provided = resolve));
 
 export function provideToast(toastImplementation: Toast): void {
     implementation = toastImplementation;
+    provided();
+}
+
+/** Settles once the editor shows notifications: news found while the page starts waits for it. */
+export function toastProvided(): Promise<void> {
+    return providedOnce;
 }
 
 export const toast: Toast = {

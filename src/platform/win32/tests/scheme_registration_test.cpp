@@ -38,8 +38,9 @@ TEST_F(SchemeRegistration, CommandQuotesTheExecutableAndTheAddress) {
 
 TEST_F(SchemeRegistration, WritesTheUrlProtocolEntriesOfTheCurrentUser) {
   const std::wstring exe = L"C:\\Program Files\\Trām vale & co\\tramvale.exe";
-  ASSERT_EQ(platform::register_url_scheme(to_utf8(test_scheme), {"app.tramvale.desktop", "Tramvale", to_utf8(exe)}),
-            std::nullopt);
+  ASSERT_EQ(
+      platform::register_url_scheme(to_utf8(test_scheme), {"app.tramvale.desktop", "Tramvale", to_utf8(exe)}).ok(),
+      true);
   EXPECT_EQ(read_text(test_key, nullptr), L"URL:app.tramvale.desktop protocol");
   EXPECT_EQ(read_text(test_key, L"URL Protocol"), L"");
   EXPECT_EQ(read_text(test_key + L"\\DefaultIcon", nullptr), exe + L",0");
@@ -64,8 +65,9 @@ TEST_F(SchemeRegistration, AFailedWriteEndsTheRegistrationAndKeepsWhatWasWritten
   RegCloseKey(volatile_key);
   const auto error =
       platform::register_url_scheme(to_utf8(test_scheme), {"app.tramvale.desktop", "Tramvale", "C:\\x.exe"});
-  ASSERT_TRUE(error.has_value());
-  EXPECT_TRUE(error->starts_with("cannot register the scheme test.tramvale-unit: ")) << *error;
+  ASSERT_FALSE(error.ok());
+  EXPECT_TRUE(error.error().message.starts_with("cannot register the scheme test.tramvale-unit: "))
+      << error.error().message;
   EXPECT_EQ(read_text(test_key, nullptr), L"URL:app.tramvale.desktop protocol");
   EXPECT_FALSE(read_text(test_key + L"\\DefaultIcon", nullptr).has_value());
   EXPECT_FALSE(read_text(test_key + L"\\shell\\open\\command", nullptr).has_value());

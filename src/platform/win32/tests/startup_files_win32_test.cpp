@@ -32,7 +32,8 @@ TEST(StartupFilesOnWindows, RelativePathsFollowTheSentWorkingDirectory) {
   const auto files = collect_startup_files({"track.gpx", "東京\\Route Ü.GPX", "東京/Route Ü.GPX",
                                             "..\\" + to_utf8(sent.substr(sent.rfind(L'\\') + 1)) + "\\track.gpx",
                                             to_utf8(sent) + "\\track.gpx", "app.tramvale://auth?code=x.gpx"},
-                                           rules);
+                                           rules)
+                         .files;
   const std::vector<StartupFile> expected = {
       {"track.gpx", "<gpx>here</gpx>"}, {"Route Ü.GPX", "<gpx>sub</gpx>"}, {"Route Ü.GPX", "<gpx>sub</gpx>"},
       {"track.gpx", "<gpx>here</gpx>"}, {"track.gpx", "<gpx>here</gpx>"},

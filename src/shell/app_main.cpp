@@ -1,3 +1,5 @@
+#include "app_main.h"
+
 #include <cstdlib>
 
 #include "host.h"

@@ -7,19 +7,19 @@
 #include <cerrno>
 #include <cstring>
 
-namespace tramvale::shell {
+namespace tramvale::platform {
 
-std::optional<std::string> write_file_atomically(const std::string& path, std::string_view bytes) {
+Status write_file_atomically(const std::string& path, std::string_view bytes) {
   const size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash + 1 == path.size()) return "not a file path: " + path;
+  if (slash == std::string::npos || slash + 1 == path.size()) return Error{"not a file path: " + path};
   std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return std::string("cannot create a file beside the target: ") + std::strerror(errno);
+  if (fd < 0) return Error{std::string("cannot create a file beside the target: ") + std::strerror(errno)};
   const auto fail = [&](const char* what) {
     const std::string text = std::string(what) + ": " + std::strerror(errno);
     ::close(fd);
     ::unlink(temporary.c_str());
-    return text;
+    return Error{text};
   };
   struct stat existing {};
   const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
@@ -35,14 +35,14 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
   if (::close(fd) != 0) {
     const std::string text = std::string("cannot close: ") + std::strerror(errno);
     ::unlink(temporary.c_str());
-    return text;
+    return Error{text};
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     const std::string text = std::string("cannot replace the file: ") + std::strerror(errno);
     ::unlink(temporary.c_str());
-    return text;
+    return Error{text};
   }
-  return std::nullopt;
+  return {};
 }
 
-}  // namespace tramvale::shell
+}  // namespace tramvale::platform

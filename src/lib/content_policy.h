@@ -1,0 +1,14 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "asset_table.h"
+
+namespace tramvale {
+
+// The window's content security policy: the configured directives, then those the configuration leaves out:
+// scripts from the page's own origin and exactly the built inline scripts; workers from it and from blob:
+// (the map's worker); images and connections to it, data:, blob: and the outside origins the built files name.
+std::string content_security_policy(const std::optional<std::string>& configured, const AssetTable& assets);
+
+}  // namespace tramvale
