@@ -2,8 +2,8 @@
 // file name on every platform and as a ZIP entry that unpacks inside its folder.
 
 // A lone half of a surrogate pair is no character: the host's text conversion refuses it.
-// eslint-disable-next-line no-control-regex -- control characters are what it removes
 const UNSAFE =
+    // eslint-disable-next-line no-control-regex -- control characters are what it removes
     /[\u0000-\u001f\u007f<>:"/\\|?*]|[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
 const RESERVED = /^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³])(\..*)?$/i;
 const MAX_NAME_LENGTH = 200;
