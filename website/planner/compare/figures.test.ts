@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { RouteSample } from '../../tools/travel/travel-time';
 import { lineSamples, shiftedEast } from '../test/samples';
-import { maxWindowSlope, routeOverlapMatrix } from './compare';
+import { maxWindowSlope, routeOverlapMatrix } from './figures';
 
 const pair = (metres: number, climb: number): RouteSample[] => [
     { lat: 45, lon: 6, ele: 1000, km: 0, index: 0 },

@@ -1,12 +1,6 @@
-// Side-by-side figures of every open file: distance, climb, elevations, steepest slope, travel time, and
-// how much of each route runs along each other one.
-import { ListFileItem } from 'gpx';
-import type { GeoJSONSource } from 'maplibre-gl';
-import { get } from 'svelte/store';
-import { map } from '../../map/map-store';
-import { gpxColors } from '../../map/file-layers/colors';
-import { appSettings, fileStateCollection } from '../../store';
-import { computeTravelTimes, getRouteSamples, type RouteSample } from '../../tools/travel/travel-time';
+// Side-by-side figures of routes: steepest slope, elevations, and how much of each route runs along each
+// other one.
+import type { RouteSample } from '../../tools/travel/travel-time';
 import { resamplePointsByKm } from '../route';
 
 export interface CompareRow {
@@ -22,21 +16,6 @@ export interface CompareRow {
     /** Steepest slope, %. */
     maxSlope: number;
     hours: number;
-}
-
-const FALLBACK_COLOR = '#0d9488';
-
-/** The colour the map draws the file in. */
-export function fileColor(fileId: string): string {
-    const source = get(map)?.getSource(fileId) as GeoJSONSource | undefined;
-    const data = typeof source?.serialize === 'function' ? source.serialize().data : undefined;
-    if (data && typeof data === 'object' && data.type === 'FeatureCollection') {
-        for (const feature of data.features) {
-            const color = feature.properties?.color;
-            if (typeof color === 'string' && color) return color;
-        }
-    }
-    return get(gpxColors).get(fileId) ?? FALLBACK_COLOR;
 }
 
 /** Steepest slope in %, each sample against the last one more than the window behind it. */
@@ -55,7 +34,7 @@ export function maxWindowSlope(samples: RouteSample[], window = 0.3): number {
     return steepest;
 }
 
-function elevationRange(points: RouteSample[]): { maxEle: number | null; minEle: number | null } {
+export function elevationRange(points: RouteSample[]): { maxEle: number | null; minEle: number | null } {
     let maxEle: number | null = null;
     let minEle: number | null = null;
     for (const { ele } of points) {
@@ -64,31 +43,6 @@ function elevationRange(points: RouteSample[]): { maxEle: number | null; minEle:
         if (minEle === null || ele < minEle) minEle = ele;
     }
     return { maxEle, minEle };
-}
-
-/** One row per loaded open file of at least two points, in file order. */
-export function compareRoutes(activity: string, speed: number, breaks: number): CompareRow[] {
-    const rows: CompareRow[] = [];
-    for (const fileId of get(appSettings.fileOrder) ?? []) {
-        const state = fileStateCollection.getFileState(fileId);
-        if (!state?.file || !state.statistics) continue;
-        const statistics = state.statistics.getStatisticsFor(new ListFileItem(fileId));
-        const points = getRouteSamples(statistics);
-        if (points.length < 2) continue;
-        rows.push({
-            fileId,
-            name: state.file.metadata.name || fileId,
-            color: fileColor(fileId),
-            points,
-            km: statistics.global.distance.total,
-            gain: statistics.global.elevation.gain,
-            loss: statistics.global.elevation.loss,
-            ...elevationRange(points),
-            maxSlope: maxWindowSlope(points),
-            hours: computeTravelTimes(points, activity, speed, breaks).totalHours,
-        });
-    }
-    return rows;
 }
 
 /** Grid size in degrees of latitude, about 44 m. */
