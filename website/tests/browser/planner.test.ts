@@ -37,7 +37,7 @@ describe('stage planner', () => {
             // A speed the travel model cannot use stays in the field only: the times keep the last good one.
             const times = () => page.locator('[data-stage-row] td:nth-child(4)').allInnerTexts();
             const before = await times();
-            const speed = page.locator('[data-pace-speed]');
+            const speed = page.locator('[data-pace-field="speed"]');
             for (const typed of ['0', '', '-3']) {
                 await speed.fill(typed);
                 expect(await speed.inputValue()).toBe(typed);
