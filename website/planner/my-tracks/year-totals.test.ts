@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { GPXGlobalStatistics } from 'gpx';
-import { yearTotals } from './year-totals';
+import { wholeNumber, yearTotals } from './year-totals';
 
 function file(start: Date | undefined, km: number, gain: number, movingSeconds: number): GPXGlobalStatistics {
     const statistics = new GPXGlobalStatistics();
@@ -31,5 +31,16 @@ describe('yearTotals', () => {
 
     it('no files: no rows and an empty total', () => {
         expect(yearTotals([])).toEqual({ rows: [], total: { year: '', count: 0, km: 0, gain: 0, hours: 0 } });
+    });
+});
+
+describe('wholeNumber', () => {
+    it.each([
+        [12_345.4, 'es', '12.345'],
+        [12_345.5, 'ca', '12.346'],
+        [12_345, 'en', '12,345'],
+        [0.4, 'es', '0'],
+    ])('%d in %s reads %s', (value, lang, text) => {
+        expect(wholeNumber(value, lang)).toBe(text);
     });
 });

@@ -36,3 +36,6 @@ export function yearTotals(files: GPXGlobalStatistics[]): { rows: YearTotals[]; 
     const rows = [...byYear.values()].sort((a, b) => (sortKey(a) < sortKey(b) ? 1 : sortKey(a) > sortKey(b) ? -1 : 0));
     return { rows, total };
 }
+
+/** A sum rounded to a whole number, with the digit grouping of the interface language. */
+export const wholeNumber = (value: number, lang: string): string => Math.round(value).toLocaleString(lang);
