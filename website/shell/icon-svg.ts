@@ -1,14 +1,12 @@
 import type { IconNode } from 'lucide';
-
-const escapeAttribute = (value: string | number): string =>
-    String(value).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+import { escapeHtml } from '../shell/escape-html';
 
 /** SVG text of a line icon in the interface's icon style: a 24 × 24 drawing in the current colour. */
 export function iconSvg(node: IconNode, size = 24): string {
     const children = node
         .map(([tag, attributes]) => {
             const attrs = Object.entries(attributes)
-                .map(([name, value]) => `${name}="${escapeAttribute(value as string | number)}"`)
+                .map(([name, value]) => `${name}="${escapeHtml(String(value))}"`)
                 .join(' ');
             return `<${tag} ${attrs}/>`;
         })

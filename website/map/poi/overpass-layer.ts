@@ -6,6 +6,7 @@ import { get, type Unsubscriber } from 'svelte/store';
 import { overpassUrl } from '../../settings/build';
 import { db } from '../../store/db';
 import { appSettings } from '../../store/settings/app-settings';
+import { escapeHtml } from '../../shell/escape-html';
 import { innerSvg } from '../../shell/icon-svg';
 import { flattenLayerTree } from '../../catalogue/layer-tree';
 import { overpassQueries, type OverpassQuery } from '../../catalogue/overpass-queries';
@@ -30,13 +31,11 @@ export function selectedPoiQueries(): string[] {
         .map(([id]) => id);
 }
 
-const escapeAttribute = (value: string) => value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
-
 /** The map image of a query: its glyph in white on a disc of its colour. */
 export function poiIconSvg(query: OverpassQuery): string {
     return (
         '<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">' +
-        `<circle cx="20" cy="20" r="20" fill="${escapeAttribute(query.icon.color)}"/>` +
+        `<circle cx="20" cy="20" r="20" fill="${escapeHtml(query.icon.color)}"/>` +
         '<svg x="8" y="8" width="24" height="24" viewBox="0 0 24 24" fill="none" stroke="white" stroke-width="2" ' +
         `stroke-linecap="round" stroke-linejoin="round">${innerSvg(query.icon.svg)}</svg></svg>`
     );

@@ -33,6 +33,7 @@ import {
     X,
     type IconNode,
 } from 'lucide';
+import { escapeHtml } from '../../shell/escape-html';
 import { iconSvg, innerSvg } from '../../shell/icon-svg';
 
 /** A GPX waypoint symbol: its `sym` text and the line icon shown for it (by the interface and on the pin). */
@@ -103,9 +104,6 @@ export function getSymbolKey(sym: string | undefined): string | undefined {
 /** Inner elements of an icon's SVG text, to nest them in another drawing. */
 const innerOf = (node: IconNode): string => innerSvg(iconSvg(node));
 
-const escapeAttribute = (value: string): string =>
-    value.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
-
 /** A waypoint pin in a 24 × 24 box: the file's colour dot at the top right, the pin, the symbol's glyph. */
 export function waypointMarkerSvg(symbolKey?: string, color?: string): string {
     const glyph = symbolKey === undefined ? undefined : waypointSymbols[symbolKey]?.iconSvg;
@@ -113,7 +111,7 @@ export function waypointMarkerSvg(symbolKey?: string, color?: string): string {
     const parts: string[] = [];
     if (color !== undefined) {
         parts.push(
-            `<svg x="9.6" y="0.4" width="12" height="12" viewBox="0 0 24 24" fill="${escapeAttribute(color)}" ` +
+            `<svg x="9.6" y="0.4" width="12" height="12" viewBox="0 0 24 24" fill="${escapeHtml(color)}" ` +
                 `stroke="SteelBlue" stroke-width="1.5">${innerOf(Square)}</svg>`,
         );
     }
