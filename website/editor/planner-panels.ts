@@ -2,8 +2,8 @@
 import StagesPanel from '../planner/stages/StagesPanel.svelte';
 import ComparePanel from '../planner/compare/ComparePanel.svelte';
 import MyTracksPanel from '../planner/my-tracks/MyTracksPanel.svelte';
-import { Tool } from './tool';
-import { registerToolPanel } from './tool-panels';
+import { Tool } from '../tools/tool';
+import { registerToolPanel } from '../tools/tool-panels';
 
 registerToolPanel(Tool.STAGES, { panel: StagesPanel });
 registerToolPanel(Tool.COMPARE, { panel: ComparePanel });
