@@ -60,6 +60,16 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
     paint: { 'text-color': 'white', 'text-halo-width': 0.2, 'text-halo-color': 'white' },
 });
 
+/** Timing marks of the line data (one of each kept): set, then drawn once the map is idle again. */
+function markDrawing(m: MapLibreMap): void {
+    performance.clearMarks('tramvale:file-layer-update');
+    performance.mark('tramvale:file-layer-update');
+    m.once('idle', () => {
+        performance.clearMarks('tramvale:file-layer-drawn');
+        performance.mark('tramvale:file-layer-drawn');
+    });
+}
+
 interface SegmentIndex {
     trackIndex: number;
     segmentIndex: number;
@@ -145,6 +155,7 @@ export class GPXLayer {
             const lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
             if (lines) lines.setData(this.getGeoJSON());
             else m.addSource(this.fileId, { type: 'geojson', data: this.getGeoJSON() });
+            markDrawing(m);
 
             if (!m.getLayer(this.fileId)) {
                 m.addLayer(
