@@ -221,9 +221,22 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     global = new GPXGlobalStatistics();
     readonly local: LocalStatistics<P>;
 
-    constructor(points: readonly P[]) {
+    /** With `same`, statistics already computed for points that measure alike are taken over, not computed again. */
+    constructor(points: readonly P[], same?: TrackSegmentStatistics<MeasuredPoint>) {
+        if (same) {
+            this.global = same.global;
+            this.local = new LocalStatistics([...points], same.local.columns);
+            return;
+        }
         this.local = new LocalStatistics([...points], new PointColumns(points.length));
         computeSegmentStatistics(this.local.points, this.local.columns, this.global);
+    }
+
+    /** These statistics for another version of the segment's points, computed again only when some point measures differently. */
+    forPoints<Q extends MeasuredPoint>(points: readonly Q[]): TrackSegmentStatistics<Q> {
+        const mine = this.local.points;
+        const alike = points.length === mine.length && points.every((point, k) => measuresAlike(point, mine[k]));
+        return new TrackSegmentStatistics(points, alike ? this : undefined);
     }
 
     /** Totals of the points start..end (inclusive), clamped to the segment. */
@@ -260,6 +273,21 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
         for (const key of SENSOR_KEYS) result[key] = { ...this.global[key] };
         return result;
     }
+}
+
+/** Whether two points give the same statistics: position, elevation, time, sensor values and way tags. */
+function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
+    if (a === b) return true;
+    if (a.attributes.lat !== b.attributes.lat || a.attributes.lon !== b.attributes.lon) return false;
+    if (a.ele !== b.ele && !(Number.isNaN(a.ele) && Number.isNaN(b.ele))) return false;
+    const ta = timeOf(a);
+    const tb = timeOf(b);
+    if (ta !== tb && !(Number.isNaN(ta) && Number.isNaN(tb))) return false;
+    for (const key of SENSOR_KEYS) if (sensorValue(a, key) !== sensorValue(b, key)) return false;
+    const tagsA = a.getExtensions();
+    const tagsB = b.getExtensions();
+    const keys = Object.keys(tagsA);
+    return keys.length === Object.keys(tagsB).length && keys.every((key) => tagsA[key] === tagsB[key]);
 }
 
 function computeSegmentStatistics<P extends MeasuredPoint>(
