@@ -115,6 +115,30 @@ async function menuOpened(page: Page): Promise<number> {
     return ms;
 }
 
+/** With BENCH_PROFILE set, a CPU profile of each timed step: its functions with the most self time. */
+async function profiled<T>(page: Page, label: string, step: () => Promise<T>): Promise<T> {
+    if (!process.env.BENCH_PROFILE) return step();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+    const result = await step();
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map<string, number>();
+    const deltas = profile.timeDeltas ?? [];
+    const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+    (profile.samples ?? []).forEach((id, k) => {
+        const { functionName, url, lineNumber } = byId.get(id)!.callFrame;
+        const key = `${functionName || '(anonymous)'} ${url.split('/').at(-1)}:${lineNumber + 1}`;
+        self.set(key, (self.get(key) ?? 0) + (deltas[k + 1] ?? 0) / 1000);
+    });
+    console.log(`  profile of ${label}, self time:`);
+    for (const [key, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25))
+        console.log(`    ${ms.toFixed(0).padStart(7)} ms  ${key}`);
+    await cdp.detach();
+    return result;
+}
+
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const format = (values: number[]) =>
     `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
@@ -144,7 +168,7 @@ try {
             await page.waitForTimeout(1000);
             figures.menu.push(await menuOpened(page));
 
-            const opened = await dropTimed(page, file);
+            const opened = await profiled(page, 'open', () => dropTimed(page, file));
             figures.open.push(opened.ms);
             figures.longest.push(opened.longest);
             await page.waitForTimeout(500);
@@ -154,9 +178,11 @@ try {
             await reverse.waitFor();
             await page.waitForFunction(() => (window as any).__mapDrawn());
             await page.waitForTimeout(500);
-            figures.reverse.push(await editTimed(page, () => reverse.click()));
+            figures.reverse.push(await profiled(page, 'reverse', () => editTimed(page, () => reverse.click())));
             await page.waitForTimeout(500);
-            figures.undo.push(await editTimed(page, () => page.keyboard.press('Control+z')));
+            figures.undo.push(
+                await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z'))),
+            );
             await page.keyboard.press('Escape');
             await page.locator('[data-tool-panel]').waitFor({ state: 'detached' });
             await page.waitForTimeout(500);
