@@ -81,12 +81,18 @@ async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longe
     }, file);
 }
 
-/** From a click (or key) until the elevation chip, the profile and the map all show the change. */
+/**
+ * From a click (or key) until the elevation chip, the profile and the map all show the change. The time
+ * counts from the moment the page receives the event.
+ */
 async function editTimed(page: Page, act: () => Promise<void>): Promise<number> {
     await page.evaluate(() => {
         const w = window as any;
         w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
-        w.__start = performance.now();
+        w.__start = undefined;
+        const received = () => (w.__start ??= performance.now());
+        window.addEventListener('click', received, { capture: true, once: true });
+        window.addEventListener('keydown', received, { capture: true, once: true });
     });
     await act();
     return page.evaluate(() => {
@@ -178,7 +184,9 @@ try {
             await reverse.waitFor();
             await page.waitForFunction(() => (window as any).__mapDrawn());
             await page.waitForTimeout(500);
-            figures.reverse.push(await profiled(page, 'reverse', () => editTimed(page, () => reverse.click())));
+            figures.reverse.push(
+                await profiled(page, 'reverse', () => editTimed(page, () => reverse.click({ timeout: 300_000 }))),
+            );
             await page.waitForTimeout(500);
             figures.undo.push(
                 await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z'))),
