@@ -1,5 +1,4 @@
 import { Tool } from '../../editor/tool';
 import { registerToolPanel } from '../../editor/tool-panels';
-import panel from './CleanPanel.svelte';
 
-registerToolPanel(Tool.CLEAN, { panel });
+registerToolPanel(Tool.CLEAN, { load: () => import('./CleanPanel.svelte') });

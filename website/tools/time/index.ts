@@ -1,5 +1,4 @@
 import { Tool } from '../../editor/tool';
 import { registerToolPanel } from '../../editor/tool-panels';
-import TimePanel from './TimePanel.svelte';
 
-registerToolPanel(Tool.TIME, { panel: TimePanel });
+registerToolPanel(Tool.TIME, { load: () => import('./TimePanel.svelte') });
