@@ -150,13 +150,93 @@ export interface GPXLocalStatistics<P extends MeasuredPoint = MeasuredPoint> {
     data: GPXPointStatistics[];
 }
 
+/**
+ * The per-point values of a segment, one column per quantity, cumulative from its first point. Columns keep
+ * a long track's statistics to a few arrays instead of several objects per point.
+ */
+export class PointColumns {
+    readonly distanceMoving: Float64Array;
+    readonly distanceTotal: Float64Array;
+    readonly timeMoving: Float64Array;
+    readonly timeTotal: Float64Array;
+    /** Local speed; NaN where the window's ends have no times. */
+    readonly speed: Float64Array;
+    readonly gain: Float64Array;
+    readonly loss: Float64Array;
+    readonly slopeAt: Float64Array;
+    readonly slopeSegment: Float64Array;
+    readonly slopeLength: Float64Array;
+
+    constructor(readonly length: number) {
+        this.distanceMoving = new Float64Array(length);
+        this.distanceTotal = new Float64Array(length);
+        this.timeMoving = new Float64Array(length);
+        this.timeTotal = new Float64Array(length);
+        this.speed = new Float64Array(length).fill(NaN);
+        this.gain = new Float64Array(length);
+        this.loss = new Float64Array(length);
+        this.slopeAt = new Float64Array(length);
+        this.slopeSegment = new Float64Array(length);
+        this.slopeLength = new Float64Array(length);
+    }
+
+    speedAt(k: number): number | undefined {
+        const speed = this.speed[k];
+        return Number.isNaN(speed) ? undefined : speed;
+    }
+
+    slope(k: number): GPXPointStatistics['slope'] {
+        return { at: this.slopeAt[k], segment: this.slopeSegment[k], length: this.slopeLength[k] };
+    }
+
+    record(k: number): GPXPointStatistics {
+        const record: GPXPointStatistics = {
+            distance: { moving: this.distanceMoving[k], total: this.distanceTotal[k] },
+            time: { moving: this.timeMoving[k], total: this.timeTotal[k] },
+            elevation: { gain: this.gain[k], loss: this.loss[k] },
+            slope: this.slope(k),
+        };
+        const speed = this.speedAt(k);
+        if (speed !== undefined) record.speed = speed;
+        return record;
+    }
+}
+
+/** The segment's points and their values; the per-point records are made only when someone reads them. */
+export class LocalStatistics<P extends MeasuredPoint> implements GPXLocalStatistics<P> {
+    private _data: GPXPointStatistics[] | undefined;
+
+    constructor(
+        readonly points: P[],
+        readonly columns: PointColumns,
+    ) {}
+
+    get data(): GPXPointStatistics[] {
+        this._data ??= Array.from({ length: this.columns.length }, (_, k) => this.columns.record(k));
+        return this._data;
+    }
+}
+
 export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     global = new GPXGlobalStatistics();
-    local: GPXLocalStatistics<P>;
+    readonly local: LocalStatistics<P>;
 
-    constructor(points: readonly P[]) {
-        this.local = { points: [...points], data: [] };
-        computeSegmentStatistics(this);
+    /** With `same`, statistics already computed for points that measure alike are taken over, not computed again. */
+    constructor(points: readonly P[], same?: TrackSegmentStatistics<MeasuredPoint>) {
+        if (same) {
+            this.global = same.global;
+            this.local = new LocalStatistics([...points], same.local.columns);
+            return;
+        }
+        this.local = new LocalStatistics([...points], new PointColumns(points.length));
+        computeSegmentStatistics(this.local.points, this.local.columns, this.global);
+    }
+
+    /** These statistics for another version of the segment's points, computed again only when some point measures differently. */
+    forPoints<Q extends MeasuredPoint>(points: readonly Q[]): TrackSegmentStatistics<Q> {
+        const mine = this.local.points;
+        const alike = points.length === mine.length && points.every((point, k) => measuresAlike(point, mine[k]));
+        return new TrackSegmentStatistics(points, alike ? this : undefined);
     }
 
     /** Totals of the points start..end (inclusive), clamped to the segment. */
@@ -168,15 +248,14 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
         if (end >= length) end = length - 1;
         if (start === 0 && end === length - 1) return this.global;
 
-        const a = this.local.data[start];
-        const b = this.local.data[end];
+        const c = this.local.columns;
         const result = new GPXGlobalStatistics();
         result.length = end - start + 1;
-        result.distance.moving = b.distance.moving - a.distance.moving;
-        result.distance.total = b.distance.total - a.distance.total;
-        result.time.moving = b.time.moving - a.time.moving;
-        result.elevation.gain = b.elevation.gain - a.elevation.gain;
-        result.elevation.loss = b.elevation.loss - a.elevation.loss;
+        result.distance.moving = c.distanceMoving[end] - c.distanceMoving[start];
+        result.distance.total = c.distanceTotal[end] - c.distanceTotal[start];
+        result.time.moving = c.timeMoving[end] - c.timeMoving[start];
+        result.elevation.gain = c.gain[end] - c.gain[start];
+        result.elevation.loss = c.loss[end] - c.loss[start];
         // An untimed point has a total time of 0, so the span comes from the timed points nearest the ends,
         // as a segment's own span does: never a negative duration.
         const points = this.local.points;
@@ -187,7 +266,7 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
         if (first <= last) {
             result.time.start = points[first].time;
             result.time.end = points[last].time;
-            result.time.total = this.local.data[last].time.total - this.local.data[first].time.total;
+            result.time.total = c.timeTotal[last] - c.timeTotal[first];
         }
         result.updateSpeeds();
         result.bounds = copyBounds(this.global.bounds);
@@ -196,48 +275,62 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     }
 }
 
-function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegmentStatistics<P>): void {
-    const { global, local } = statistics;
-    const points = local.points;
+/** Whether two points give the same statistics: position, elevation, time, sensor values and way tags. */
+function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
+    if (a === b) return true;
+    if (a.attributes.lat !== b.attributes.lat || a.attributes.lon !== b.attributes.lon) return false;
+    if (a.ele !== b.ele && !(Number.isNaN(a.ele) && Number.isNaN(b.ele))) return false;
+    const ta = timeOf(a);
+    const tb = timeOf(b);
+    if (ta !== tb && !(Number.isNaN(ta) && Number.isNaN(tb))) return false;
+    for (const key of SENSOR_KEYS) if (sensorValue(a, key) !== sensorValue(b, key)) return false;
+    const tagsA = a.getExtensions();
+    const tagsB = b.getExtensions();
+    const keys = Object.keys(tagsA);
+    return keys.length === Object.keys(tagsB).length && keys.every((key) => tagsA[key] === tagsB[key]);
+}
+
+function computeSegmentStatistics<P extends MeasuredPoint>(
+    points: readonly P[],
+    columns: PointColumns,
+    global: GPXGlobalStatistics,
+): void {
     const n = points.length;
     global.length = n;
 
-    const distances = new Float64Array(n);
+    const distances = columns.distanceTotal;
     const times = new Float64Array(n);
     let startTime = NaN;
+    let distanceTotal = 0;
+    let distanceMoving = 0;
+    let timeMoving = 0;
     for (let r = 0; r < n; r++) {
         const p = points[r];
         const d = r === 0 ? 0 : haversineDistance(points[r - 1], p) / 1000;
-        global.distance.total += d;
-        distances[r] = global.distance.total;
+        distanceTotal += d;
+        distances[r] = distanceTotal;
 
         const t = timeOf(p);
         times[r] = t;
-        let timeTotal = 0;
         if (!Number.isNaN(t)) {
             if (Number.isNaN(startTime)) {
                 startTime = t;
                 global.time.start = p.time;
             }
             global.time.end = p.time;
-            timeTotal = (t - startTime) / 1000;
+            columns.timeTotal[r] = (t - startTime) / 1000;
         }
 
         if (r > 0 && !Number.isNaN(t) && !Number.isNaN(times[r - 1])) {
             const dt = (t - times[r - 1]) / 1000;
             const v = d / (dt / 3600);
             if (v >= MIN_MOVING_SPEED && v <= MAX_MOVING_SPEED) {
-                global.distance.moving += d;
-                global.time.moving += dt;
+                distanceMoving += d;
+                timeMoving += dt;
             }
         }
-
-        local.data.push({
-            distance: { moving: global.distance.moving, total: global.distance.total },
-            time: { moving: global.time.moving, total: timeTotal },
-            elevation: { gain: 0, loss: 0 },
-            slope: { at: 0, segment: 0, length: 0 },
-        });
+        columns.distanceMoving[r] = distanceMoving;
+        columns.timeMoving[r] = timeMoving;
 
         global.extendBounds(p.attributes);
 
@@ -257,13 +350,16 @@ function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegm
             }
         }
     }
+    global.distance.total = distanceTotal;
+    global.distance.moving = distanceMoving;
+    global.time.moving = timeMoving;
 
     const elevations = new Float64Array(n);
     for (let r = 0; r < n; r++) {
         const ele = points[r].ele;
         elevations[r] = typeof ele === 'number' && Number.isFinite(ele) ? ele : NaN;
     }
-    computeElevationStatistics(local.data, distances, elevations, global);
+    computeElevationStatistics(columns, elevations, global);
 
     if (global.time.start && global.time.end) {
         global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
@@ -273,7 +369,7 @@ function computeSegmentStatistics<P extends MeasuredPoint>(statistics: TrackSegm
     slidingWindow(0, n - 1, timeMeasure(times, SPEED_WINDOW), SPEED_WINDOW, (o, s, e) => {
         if (Number.isNaN(times[s]) || Number.isNaN(times[e])) return;
         const seconds = Math.abs(times[e] - times[s]) / 1000;
-        local.data[o].speed = (3600 * (distances[e] - distances[s])) / Math.max(seconds, 1);
+        columns.speed[o] = (3600 * (distances[e] - distances[s])) / Math.max(seconds, 1);
     });
 }
 
@@ -294,13 +390,9 @@ function timeMeasure(times: Float64Array, limit: number) {
  * Smoothed gain and loss, and slopes. A missing elevation is unknown: it never counts as 0 m, windows
  * average only the elevations present, and a change is counted only between two known values.
  */
-function computeElevationStatistics(
-    data: GPXPointStatistics[],
-    distances: Float64Array,
-    elevations: Float64Array,
-    global: GPXGlobalStatistics,
-): void {
-    const n = data.length;
+function computeElevationStatistics(columns: PointColumns, elevations: Float64Array, global: GPXGlobalStatistics): void {
+    const n = columns.length;
+    const distances = columns.distanceTotal;
     if (n === 0) return;
 
     // Running sums of the known elevations and their number, for window means in constant time;
@@ -357,8 +449,8 @@ function computeElevationStatistics(
                 previous = value;
             }
             if (k < j) {
-                data[k].elevation.gain = gain;
-                data[k].elevation.loss = loss;
+                columns.gain[k] = gain;
+                columns.loss[k] = loss;
             }
         });
 
@@ -366,13 +458,11 @@ function computeElevationStatistics(
         const rise = endValue - startValue;
         const slope = length > 0 && !Number.isNaN(rise) ? (0.1 * rise) / length : 0;
         const last = m + 2 === keyPoints.length ? j : j - 1;
-        for (let k = i; k <= last; k++) {
-            data[k].slope.segment = slope;
-            data[k].slope.length = length;
-        }
+        columns.slopeSegment.fill(slope, i, last + 1);
+        columns.slopeLength.fill(length, i, last + 1);
     }
-    data[n - 1].elevation.gain = gain;
-    data[n - 1].elevation.loss = loss;
+    columns.gain[n - 1] = gain;
+    columns.loss[n - 1] = loss;
     global.elevation.gain = gain;
     global.elevation.loss = loss;
 
@@ -380,7 +470,7 @@ function computeElevationStatistics(
         const a = nextKnown[s];
         const b = previousKnown[e];
         const length = a < b ? distances[b] - distances[a] : 0;
-        data[o].slope.at = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
+        columns.slopeAt[o] = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
     });
 }
 
@@ -448,22 +538,18 @@ export class GPXStatisticsGroup<P extends MeasuredPoint = MeasuredPoint> {
         const k = this.segmentOf(index);
         if (k < 0) return undefined;
         const before = this.cumulative[k];
-        const local = this.statistics[k].local;
+        const { points, columns: c } = this.statistics[k].local;
         const p = index - before.length;
-        const data = local.data[p];
         return {
-            trkpt: local.points[p],
+            trkpt: points[p],
             distance: {
-                moving: before.distance.moving + data.distance.moving,
-                total: before.distance.total + data.distance.total,
+                moving: before.distance.moving + c.distanceMoving[p],
+                total: before.distance.total + c.distanceTotal[p],
             },
-            time: { moving: before.time.moving + data.time.moving, total: before.time.total + data.time.total },
-            speed: data.speed,
-            elevation: {
-                gain: before.elevation.gain + data.elevation.gain,
-                loss: before.elevation.loss + data.elevation.loss,
-            },
-            slope: { ...data.slope },
+            time: { moving: before.time.moving + c.timeMoving[p], total: before.time.total + c.timeTotal[p] },
+            speed: c.speedAt(p),
+            elevation: { gain: before.elevation.gain + c.gain[p], loss: before.elevation.loss + c.loss[p] },
+            slope: c.slope(p),
         };
     }
 
@@ -478,9 +564,9 @@ export class GPXStatisticsGroup<P extends MeasuredPoint = MeasuredPoint> {
     ): void {
         this.statistics.forEach((s, k) => {
             const before = this.cumulative[k];
+            const c = s.local.columns;
             s.local.points.forEach((point, p) => {
-                const data = s.local.data[p];
-                callback(point, before.distance.total + data.distance.total, data.speed, data.slope, before.length + p);
+                callback(point, before.distance.total + c.distanceTotal[p], c.speedAt(p), c.slope(p), before.length + p);
             });
         });
     }

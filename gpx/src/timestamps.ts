@@ -82,7 +82,7 @@ export function shiftTimestamps(
 function stepWeights(points: readonly TrackPoint[], statistics: TrackSegmentStatistics<TrackPoint>): number[] {
     const weights: number[] = [];
     for (let k = 0; k + 1 < points.length; k++) {
-        const slope = statistics.local.data[k]?.slope.at ?? 0;
+        const slope = statistics.local.columns.slopeAt[k] ?? 0;
         weights.push(haversineDistance(points[k], points[k + 1]) * (0.5 + 1 / (1 + Math.exp(-0.2 * slope))));
     }
     return weights;

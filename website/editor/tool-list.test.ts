@@ -91,8 +91,8 @@ describe('tool rail and panel header', () => {
     });
 
     it('shows a button for each tool whose panel is in the document, the open one pressed', () => {
-        registerToolPanel(Tool.SCISSORS, { panel: HelpNote });
-        registerToolPanel(Tool.ROUTING, { panel: HelpNote });
+        registerToolPanel(Tool.SCISSORS, { load: async () => ({ default: HelpNote }) });
+        registerToolPanel(Tool.ROUTING, { load: async () => ({ default: HelpNote }) });
         currentTool.set(Tool.SCISSORS);
         const body = html(render(ToolRail, {}).body);
         const buttons = [...body.matchAll(/data-tool-button="(\d+)"/g)].map((match) => Number(match[1]));

@@ -1,9 +1,9 @@
 import type { Component } from 'svelte';
 import type { Tool } from './tool';
 
-/** The body the tool panel shows for a tool; its header comes from the tool list. */
+/** The body the tool panel shows for a tool, loaded when the tool is first opened; its header comes from the tool list. */
 export interface ToolPanelEntry {
-    panel: Component;
+    load: () => Promise<{ default: Component }>;
 }
 
 /** The tools' own modules add their entries as they are built. */

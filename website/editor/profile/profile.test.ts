@@ -1,7 +1,7 @@
 import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
-import { buildSeries, type ProfileUnits } from './series';
+import { buildSeries, PROFILE_COLUMNS, type ProfileUnits } from './series';
 import { distanceTick, elevationTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
 
@@ -62,6 +62,39 @@ describe('profile series', () => {
         const untimed = buildSeries(statisticsOf(point(45, '<ele>1</ele>') + point(45.01, '<ele>1</ele>')), metric);
         expect(untimed.extra.speed).toEqual([]);
         expect(untimed.extra.hr).toEqual([]);
+    });
+
+    it('cuts a long selection down to the columns the chart can show, keeping ends, extremes and gaps', () => {
+        const n = 9_000;
+        const points: string[] = [];
+        for (let k = 0; k < n; k++) {
+            const ele =
+                k === 4_321
+                    ? '<ele>900</ele>'
+                    : k === 6_000
+                      ? '<ele>-50</ele>'
+                      : k === 8_000
+                        ? ''
+                        : `<ele>${100 + (k % 7)}</ele>`;
+            const hr = `<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>${k === 777 ? 199 : 120}</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>`;
+            points.push(point(45 + k * 0.0001, ele + hr));
+        }
+        const statistics = statisticsOf(points.join(''));
+        const series = buildSeries(statistics, metric);
+        const { elevation, extra } = series;
+        expect(elevation.length).toBeLessThanOrEqual(4 * PROFILE_COLUMNS + 1);
+        expect(elevation.length).toBeGreaterThan(PROFILE_COLUMNS);
+        expect(elevation[0].index).toBe(0);
+        expect(elevation.at(-1)!.index).toBe(n - 1);
+        const at = (index: number) => elevation.find((p) => p.index === index);
+        expect(at(4_321)?.y).toBe(900);
+        expect(at(6_000)?.y).toBe(-50);
+        expect(at(8_000)?.y).toBeNull();
+        expect(at(4_321)?.slope).toEqual(statistics.getTrackPoint(4_321)!.slope);
+        expect(extra.hr.find((p) => p.index === 777)?.y).toBe(199);
+        expect(extra.hr.length).toBeLessThanOrEqual(4 * PROFILE_COLUMNS + 1);
+        for (const list of [elevation, extra.hr])
+            expect(list.every((p, k) => k === 0 || p.x > list[k - 1].x)).toBe(true);
     });
 
     it('labels distance ticks with one decimal and no trailing .0', () => {

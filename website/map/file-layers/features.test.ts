@@ -16,6 +16,8 @@ import { SelectionTree } from '../../store/selection/selection-tree';
 import { everySelectedHidden } from './all-hidden';
 import {
     lineFeatures,
+    lineProperties,
+    linePropertyChanges,
     visibleSegmentsFilter,
     visibleWaypointsFilter,
     waypointFeatures,
@@ -74,6 +76,27 @@ describe('line features', () => {
             selecting(new ListFileItem('f')),
         ).features;
         expect(features[0].properties.opacity).toBe(1);
+    });
+
+    it('numbers the lines by position, and a selection change is a partial update of the widths alone', () => {
+        const file = sample();
+        const drawn = lineFeatures('f', file, defaults, selecting());
+        expect(drawn.features.map((f) => f.id)).toEqual([0, 1, 2]);
+        expect(drawn.features[1].geometry.coordinates).toEqual(
+            file.trk[0].trkseg[1].trkpt.map((p) => [p.getLongitude(), p.getLatitude()]),
+        );
+        const before = drawn.features.map((f) => f.properties);
+        const after = lineProperties('f', file, defaults, selecting(new ListTrackItem('f', 1)));
+        expect(linePropertyChanges(before, after)).toEqual([
+            {
+                id: 2,
+                addOrUpdateProperties: [
+                    { key: 'width', value: 9 },
+                    { key: 'opacity', value: expect.closeTo(0.8) },
+                ],
+            },
+        ]);
+        expect(linePropertyChanges(after, after)).toEqual([]);
     });
 
     it('no file: no lines', () => {

@@ -1,6 +1,6 @@
 import type { Feature, FeatureCollection, LineString, Point } from 'geojson';
 import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile } from 'gpx';
-import type { FilterSpecification } from 'maplibre-gl';
+import type { FilterSpecification, GeoJSONFeatureDiff } from 'maplibre-gl';
 import type { SelectionTree } from '../../store/selection/selection-tree';
 import { hexColor } from '../../shell/color';
 import { getSymbolKey } from '../popups/symbols';
@@ -30,6 +30,46 @@ export interface LineDefaults {
 const SELECTED_WIDTH_GAIN = 2;
 const SELECTED_OPACITY_GAIN = 0.1;
 
+/** The properties of the file's lines, one per track segment in file order: its colours or the defaults; the selected ones stand out. */
+export function lineProperties(
+    fileId: string,
+    file: GPXFile | undefined,
+    defaults: LineDefaults,
+    selection: SelectionTree,
+): LineProperties[] {
+    if (!file) return [];
+    const waypointsSelected = selection.hasAnyChildren(new ListWaypointsItem(fileId));
+    const properties: LineProperties[] = [];
+    file.trk.forEach((track, trackIndex) => {
+        const style = track.extensions?.['gpx_style:line'];
+        const own = {
+            color: style?.['gpx_style:color'] === undefined ? undefined : `#${style['gpx_style:color']}`,
+            opacity: style?.['gpx_style:opacity'],
+            width: style?.['gpx_style:width'],
+        };
+        track.trkseg.forEach((_segment, segmentIndex) => {
+            let width = own.width || defaults.width;
+            let opacity = own.opacity || defaults.opacity;
+            if (
+                waypointsSelected ||
+                selection.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))
+            ) {
+                width += SELECTED_WIDTH_GAIN;
+                opacity = Math.min(1, opacity + SELECTED_OPACITY_GAIN);
+            }
+            properties.push({
+                color: hexColor(own.color) ?? defaults.color,
+                width,
+                opacity,
+                trackIndex,
+                segmentIndex,
+                trackSegmentId: `${trackIndex}-${segmentIndex}`,
+            });
+        });
+    });
+    return properties;
+}
+
 /** One line per track segment, in the file's colours or the defaults; the selected ones stand out. */
 export function lineFeatures(
     fileId: string,
@@ -37,34 +77,40 @@ export function lineFeatures(
     defaults: LineDefaults,
     selection: SelectionTree,
 ): FeatureCollection<LineString, LineProperties> {
-    if (!file) return { type: 'FeatureCollection', features: [] };
-    const waypointsSelected = selection.hasAnyChildren(new ListWaypointsItem(fileId));
+    return lineCollection(file, lineProperties(fileId, file, defaults, selection));
+}
+
+/** One line per track segment with the given properties; its feature id is its position, so its properties can change alone. */
+export function lineCollection(
+    file: GPXFile | undefined,
+    properties: LineProperties[],
+): FeatureCollection<LineString, LineProperties> {
     const features: Feature<LineString, LineProperties>[] = [];
-    const geojson = file.toGeoJSON().features as Feature<LineString, Partial<LineProperties>>[];
-    let k = 0;
-    file.forEachSegment((_segment, trackIndex, segmentIndex) => {
-        const feature = geojson[k++];
-        const own = feature.properties ?? {};
-        let width = own.width || defaults.width;
-        let opacity = own.opacity || defaults.opacity;
-        if (waypointsSelected || selection.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))) {
-            width += SELECTED_WIDTH_GAIN;
-            opacity = Math.min(1, opacity + SELECTED_OPACITY_GAIN);
-        }
+    file?.forEachSegment((segment) => {
+        const id = features.length;
+        const points = segment.trkpt;
+        const coordinates: [number, number][] = new Array(points.length);
+        for (let k = 0; k < points.length; k++) coordinates[k] = [points[k].attributes.lon, points[k].attributes.lat];
         features.push({
-            ...feature,
-            properties: {
-                ...own,
-                color: hexColor(own.color) ?? defaults.color,
-                width,
-                opacity,
-                trackIndex,
-                segmentIndex,
-                trackSegmentId: `${trackIndex}-${segmentIndex}`,
-            },
+            type: 'Feature',
+            id,
+            geometry: { type: 'LineString', coordinates },
+            properties: properties[id],
         });
     });
     return { type: 'FeatureCollection', features };
+}
+
+/** The property changes that turn the drawn lines into the wanted ones, as a partial update of the source. */
+export function linePropertyChanges(drawn: LineProperties[], wanted: LineProperties[]): GeoJSONFeatureDiff[] {
+    const changes: GeoJSONFeatureDiff[] = [];
+    wanted.forEach((properties, id) => {
+        const changed = (Object.keys(properties) as (keyof LineProperties)[])
+            .filter((key) => drawn[id]?.[key] !== properties[key])
+            .map((key) => ({ key, value: properties[key] }));
+        if (changed.length > 0) changes.push({ id, addOrUpdateProperties: changed });
+    });
+    return changes;
 }
 
 /** The name of the pin image of a waypoint symbol in a colour. */

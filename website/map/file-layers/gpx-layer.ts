@@ -32,7 +32,10 @@ import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
 import {
-    lineFeatures,
+    lineCollection,
+    lineProperties,
+    linePropertyChanges,
+    type LineProperties,
     visibleSegmentsFilter,
     visibleWaypointsFilter,
     waypointFeatures,
@@ -59,6 +62,16 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
     },
     paint: { 'text-color': 'white', 'text-halo-width': 0.2, 'text-halo-color': 'white' },
 });
+
+/** Timing marks of the line data (one of each kept): set, then drawn once the map is idle again. */
+function markDrawing(m: MapLibreMap): void {
+    performance.clearMarks('tramvale:file-layer-update');
+    performance.mark('tramvale:file-layer-update');
+    m.once('idle', () => {
+        performance.clearMarks('tramvale:file-layer-drawn');
+        performance.mark('tramvale:file-layer-drawn');
+    });
+}
 
 interface SegmentIndex {
     trackIndex: number;
@@ -99,6 +112,8 @@ export class GPXLayer {
     /** The line under the pointer (and its segment when known): its cursor follows the tool and the selection while it rests there. */
     private lineHover: { segment: SegmentIndex | undefined } | undefined;
     private dragCount = 0;
+    /** The line data last given to the map: its source, the document it shows and each line's properties. */
+    private drawnLines: { source: GeoJSONSource; file: GPXFile; properties: LineProperties[] } | undefined;
 
     constructor(fileId: string, file: Readable<FileStateValue | undefined>) {
         this.fileId = fileId;
@@ -142,9 +157,7 @@ export class GPXLayer {
             if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
             void this.loadIcons();
 
-            const lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
-            if (lines) lines.setData(this.getGeoJSON());
-            else m.addSource(this.fileId, { type: 'geojson', data: this.getGeoJSON() });
+            this.updateLines(m, file);
 
             if (!m.getLayer(this.fileId)) {
                 m.addLayer(
@@ -215,6 +228,29 @@ export class GPXLayer {
         }
     }
 
+    /**
+     * The line source: the whole data when the document changed (or the source is new), else only the
+     * properties that changed, such as the widths a selection change makes.
+     */
+    private updateLines(m: MapLibreMap, file: GPXFile): void {
+        const properties = this.lineProperties();
+        let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
+        if (lines && this.drawnLines?.source === lines && this.drawnLines.file === file) {
+            const changes = linePropertyChanges(this.drawnLines.properties, properties);
+            if (changes.length === 0) return;
+            void lines.updateData({ update: changes });
+        } else {
+            const data = lineCollection(file, properties);
+            if (lines) void lines.setData(data);
+            else {
+                m.addSource(this.fileId, { type: 'geojson', data });
+                lines = m.getSource(this.fileId) as GeoJSONSource;
+            }
+        }
+        this.drawnLines = { source: lines, file, properties };
+        markDrawing(m);
+    }
+
     remove(): void {
         const m = get(map);
         m?.off('style.load', this.updateBinded);
@@ -254,13 +290,17 @@ export class GPXLayer {
         }
     }
 
-    getGeoJSON() {
+    private lineProperties(): LineProperties[] {
         const defaults = {
             color: this.layerColor,
             opacity: get(appSettings.defaultOpacity) ?? 0.7,
             width: get(appSettings.defaultWidth) ?? 4,
         };
-        return lineFeatures(this.fileId, this.document, defaults, get(selection));
+        return lineProperties(this.fileId, this.document, defaults, get(selection));
+    }
+
+    getGeoJSON() {
+        return lineCollection(this.document, this.lineProperties());
     }
 
     getWaypointsGeoJSON() {

@@ -12,15 +12,26 @@ export interface FileStateValue {
     readonly statistics: GPXStatisticsTree;
 }
 
-function fileStateValue(file: GPXFile): FileStateValue {
-    let statistics: GPXStatisticsTree | undefined;
-    return {
+/** The statistics trees computed so far, by the value they belong to. */
+const computedStatistics = new WeakMap<FileStateValue, GPXStatisticsTree>();
+
+/** A version of the file; its statistics take over those of the previous version's unchanged segments. */
+function fileStateValue(file: GPXFile, previous?: FileStateValue): FileStateValue {
+    // Only a tree already computed is kept, so versions never chain up in memory.
+    let reusable = previous && computedStatistics.get(previous);
+    const value: FileStateValue = {
         file,
         get statistics() {
-            statistics ??= new GPXStatisticsTree(file);
+            let statistics = computedStatistics.get(value);
+            if (!statistics) {
+                statistics = new GPXStatisticsTree(file, reusable);
+                computedStatistics.set(value, statistics);
+                reusable = undefined;
+            }
             return statistics;
         },
     };
+    return value;
 }
 
 /** The immutable document of a stored record, with its routing anchors marked. */
@@ -55,7 +66,7 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
         this._subscription = liveQuery(() => db.files.get(this._fileId)).subscribe({
             next: (record) => {
                 // A deleted record is ignored: the collection removes the state.
-                if (record) this._file.set(fileStateValue(documentFromRecord(record)));
+                if (record) this._file.set(fileStateValue(documentFromRecord(record), get(this._file)));
                 if (!this._loaded) {
                     this._loaded = true;
                     this._onLoaded();

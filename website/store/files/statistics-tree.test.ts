@@ -6,6 +6,8 @@ import {
     ListWaypointItem,
     ListWaypointsItem,
     type ListItem,
+    type TrackPoint,
+    type TrackSegmentStatistics,
 } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { boxesIntersect, GPXStatisticsTree, type LngLatBox } from './statistics-tree';
@@ -64,5 +66,45 @@ describe('GPXStatisticsTree', () => {
         const world = { west: -200, south: 0, east: 200, north: 1 };
         expect(boxesIntersect(world, { west: 50, south: 0.5, east: 51, north: 0.6 })).toBe(true);
         expect(boxesIntersect(world, { west: 50, south: 2, east: 51, north: 3 })).toBe(false);
+    });
+
+    it('takes over the statistics of the segments an edit left alike, and computes the changed ones again', () => {
+        const before = new GPXStatisticsTree(file());
+        const segment = (tree: GPXStatisticsTree, t: number, s: number) =>
+            (tree.statistics.get(t) as GPXStatisticsTree).statistics.get(s) as TrackSegmentStatistics;
+        // The same document read again from its stored record: new objects, the same values.
+        const edited = new GPXFile(JSON.parse(JSON.stringify(file())));
+        edited.trk[0].trkseg[1].trkpt[2].attributes.lat += 0.01;
+        edited.trk[1].trkseg[0].trkpt[3].ele = 100;
+        const after = new GPXStatisticsTree(edited, before);
+        expect(segment(after, 0, 0).local.columns).toBe(segment(before, 0, 0).local.columns);
+        expect(segment(after, 0, 0).local.points).toEqual(edited.trk[0].trkseg[0].trkpt);
+        expect(segment(after, 0, 0).local.points[0]).toBe(edited.trk[0].trkseg[0].trkpt[0]);
+        for (const [t, s] of [
+            [0, 1],
+            [1, 0],
+        ]) {
+            expect(segment(after, t, s).local.columns).not.toBe(segment(before, t, s).local.columns);
+            expect(segment(after, t, s).global).toEqual(edited.trk[t].trkseg[s].getStatistics().global);
+        }
+        expect(segment(after, 0, 1).global.distance.total).toBeGreaterThan(segment(before, 0, 1).global.distance.total);
+    });
+
+    it.each([
+        ['a time', (p: TrackPoint) => (p.time = new Date(Date.UTC(2024, 0, 1)))],
+        ['a heart rate', (p: TrackPoint) => (p.extensions = { 'gpxtpx:TrackPointExtension': { 'gpxtpx:hr': 120 } })],
+        [
+            'a way tag',
+            (p: TrackPoint) =>
+                (p.extensions = { 'gpxtpx:TrackPointExtension': { 'gpxtpx:Extensions': { surface: 'gravel' } } }),
+        ],
+    ])('computes a segment again when only %s changed', (_name, change) => {
+        const before = new GPXStatisticsTree(file());
+        const edited = file();
+        change(edited.trk[1].trkseg[0].trkpt[0]);
+        const after = new GPXStatisticsTree(edited, before);
+        const columns = (tree: GPXStatisticsTree) =>
+            ((tree.statistics.get(1) as GPXStatisticsTree).statistics.get(0) as TrackSegmentStatistics).local.columns;
+        expect(columns(after)).not.toBe(columns(before));
     });
 });

@@ -39,17 +39,27 @@ export function boxesIntersect(a: Box, b: Box): boolean {
 
 type Child = GPXStatisticsTree | TrackSegmentStatistics<TrackPoint>;
 
-/** The statistics of one document version: per track, per segment, computed once. */
+/**
+ * The statistics of one document version: per track, per segment, computed once. Given the tree of the
+ * version before, a segment at the same place whose points measure alike takes its statistics over, so an
+ * edit recomputes only the segments it changed.
+ */
 export class GPXStatisticsTree {
     readonly level: ListLevel;
     readonly statistics: Map<number, Child> = new Map();
     /** The box of the file's waypoints; none when it has no waypoints. */
     readonly wptBounds: Box | undefined;
 
-    constructor(element: GPXFile | Track) {
+    constructor(element: GPXFile | Track, previous?: GPXStatisticsTree) {
         if ('trk' in element) {
             this.level = ListLevel.FILE;
-            element.trk.forEach((track, index) => this.statistics.set(index, new GPXStatisticsTree(track)));
+            element.trk.forEach((track, index) => {
+                const before = previous?.statistics.get(index);
+                this.statistics.set(
+                    index,
+                    new GPXStatisticsTree(track, before instanceof GPXStatisticsTree ? before : undefined),
+                );
+            });
             let bounds: Box | undefined;
             for (const waypoint of element.wpt) {
                 const lat = waypoint.getLatitude();
@@ -66,7 +76,15 @@ export class GPXStatisticsTree {
             this.wptBounds = bounds;
         } else {
             this.level = ListLevel.TRACK;
-            element.trkseg.forEach((segment, index) => this.statistics.set(index, segment.getStatistics()));
+            element.trkseg.forEach((segment, index) => {
+                const before = previous?.statistics.get(index);
+                this.statistics.set(
+                    index,
+                    before instanceof GPXStatisticsTree || before === undefined
+                        ? segment.getStatistics()
+                        : before.forPoints(segment.trkpt),
+                );
+            });
             this.wptBounds = undefined;
         }
     }

@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import panel from './CleanPanel.svelte';
 
-registerToolPanel(Tool.CLEAN, { panel });
+registerToolPanel(Tool.CLEAN, { load: () => import('./CleanPanel.svelte') });

@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import panel from './ElevationPanel.svelte';
 
-registerToolPanel(Tool.ELEVATION, { panel });
+registerToolPanel(Tool.ELEVATION, { load: () => import('./ElevationPanel.svelte') });

@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import panel from './ExtractPanel.svelte';
 
-registerToolPanel(Tool.EXTRACT, { panel });
+registerToolPanel(Tool.EXTRACT, { load: () => import('./ExtractPanel.svelte') });

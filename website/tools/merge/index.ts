@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import panel from './MergePanel.svelte';
 
-registerToolPanel(Tool.MERGE, { panel });
+registerToolPanel(Tool.MERGE, { load: () => import('./MergePanel.svelte') });

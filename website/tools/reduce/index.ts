@@ -1,5 +1,4 @@
 import { registerToolPanel } from '../tool-panels';
 import { Tool } from '../tool';
-import ReducePanel from './ReducePanel.svelte';
 
-registerToolPanel(Tool.REDUCE, { panel: ReducePanel });
+registerToolPanel(Tool.REDUCE, { load: () => import('./ReducePanel.svelte') });

@@ -1,5 +1,4 @@
 import { registerToolPanel } from '../tool-panels';
 import { Tool } from '../tool';
-import ScissorsPanel from './ScissorsPanel.svelte';
 
-registerToolPanel(Tool.SCISSORS, { panel: ScissorsPanel });
+registerToolPanel(Tool.SCISSORS, { load: () => import('./ScissorsPanel.svelte') });

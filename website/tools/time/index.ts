@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import TimePanel from './TimePanel.svelte';
 
-registerToolPanel(Tool.TIME, { panel: TimePanel });
+registerToolPanel(Tool.TIME, { load: () => import('./TimePanel.svelte') });

@@ -1,5 +1,4 @@
 import { Tool } from '../tool';
 import { registerToolPanel } from '../tool-panels';
-import WaypointPanel from './WaypointPanel.svelte';
 
-registerToolPanel(Tool.WAYPOINT, { panel: WaypointPanel });
+registerToolPanel(Tool.WAYPOINT, { load: () => import('./WaypointPanel.svelte') });

@@ -1,5 +1,4 @@
 import { Tool } from '../../tool';
 import { registerToolPanel } from '../../tool-panels';
-import RoutingTool from './RoutingTool.svelte';
 
-registerToolPanel(Tool.ROUTING, { panel: RoutingTool });
+registerToolPanel(Tool.ROUTING, { load: () => import('./RoutingTool.svelte') });

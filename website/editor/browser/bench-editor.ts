@@ -1,0 +1,233 @@
+// Benchmark: the built editor in headless Chromium with the generated 100,000-point track and the largest
+// real fixture. Prints, beside a trivial interface action measured in the same run (opening a menu): open
+// until drawn with statistics and the longest main-thread task meanwhile, reverse until map and statistics
+// show it, undo until shown, and the elevation profile shown after a click on the file. Asserts nothing.
+// Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
+import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { generateTrack, POINTS } from '../../../gpx/bench/generated-track';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { startStaticServer } from '../../serve/static-server.js';
+import { launchBrowser, openPage } from '../../tests/browser/browser';
+
+interface GPXText {
+    name: string;
+    text: string;
+}
+
+const RUNS = Number(process.env.BENCH_RUNS ?? 3);
+const root = fileURLToPath(new URL('../../build', import.meta.url));
+
+function largestRealFixture(): GPXText {
+    const [name] = readdirSync(realGPXDir)
+        .filter((entry) => entry.endsWith('.gpx'))
+        .sort((a, b) => statSync(join(realGPXDir, b)).size - statSync(join(realGPXDir, a)).size);
+    return { name, text: readFileSync(join(realGPXDir, name), 'utf8') };
+}
+
+/** In every page: long tasks and the marks the file layers leave when they set data and when the map drew it. */
+function observePage(): void {
+    const w = window as any;
+    w.__longTasks = [] as { start: number; duration: number }[];
+    new PerformanceObserver((list) => {
+        for (const entry of list.getEntries()) w.__longTasks.push({ start: entry.startTime, duration: entry.duration });
+    }).observe({ type: 'longtask', buffered: true });
+    /** Resolves with the time at which `done()` first holds, checked on every frame. */
+    w.__until = (done: () => boolean, start: number) =>
+        new Promise<number>((resolve, reject) => {
+            const limit = start + 120_000;
+            const check = () => {
+                if (done()) resolve(performance.now() - start);
+                else if (performance.now() > limit) reject(new Error('not shown within 120 s'));
+                else requestAnimationFrame(check);
+            };
+            check();
+        });
+    /** True when the map has drawn every file-layer update (the last drawn mark follows the last update mark). */
+    w.__mapDrawn = () => {
+        const last = (name: string) => performance.getEntriesByName(name).at(-1)?.startTime ?? -1;
+        const updated = last('tramvale:file-layer-update');
+        return updated >= 0 && last('tramvale:file-layer-drawn') >= updated;
+    };
+    w.__chip = (name: string) => document.querySelector(`[data-chip="${name}"]`)?.textContent ?? '';
+    w.__profileFirst = () => {
+        const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+            ?.profileChart?._chart;
+        const data = chart?.data.datasets[0]?.data;
+        return data?.length ? `${data.length}:${data[0].y}:${data.at(-1).y}` : '';
+    };
+}
+
+async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longest: number }> {
+    return page.evaluate(async ({ name, text }) => {
+        const w = window as any;
+        const distance = w.__chip('distance');
+        const start = performance.now();
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
+        const ms = await w.__until(
+            () =>
+                w.__mapDrawn() &&
+                performance.getEntriesByName('tramvale:file-layer-update').some((m: any) => m.startTime > start) &&
+                w.__chip('distance') !== distance &&
+                w.__profileFirst() !== '',
+            start,
+        );
+        const longest = Math.max(0, ...w.__longTasks.filter((t: any) => t.start >= start).map((t: any) => t.duration));
+        return { ms, longest };
+    }, file);
+}
+
+/**
+ * From a click (or key) until the elevation chip, the profile and the map all show the change. The time
+ * counts from the moment the page receives the event.
+ */
+async function editTimed(page: Page, act: () => Promise<void>): Promise<number> {
+    await page.evaluate(() => {
+        const w = window as any;
+        w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
+        w.__start = undefined;
+        const received = () => (w.__start ??= performance.now());
+        window.addEventListener('click', received, { capture: true, once: true });
+        window.addEventListener('keydown', received, { capture: true, once: true });
+    });
+    await act();
+    return page.evaluate(() => {
+        const w = window as any;
+        return w.__until(
+            () =>
+                w.__chip('elevation') !== w.__before.elevation &&
+                w.__profileFirst() !== w.__before.profile &&
+                performance.getEntriesByName('tramvale:file-layer-update').some((m: any) => m.startTime > w.__start) &&
+                w.__mapDrawn(),
+            w.__start,
+        );
+    });
+}
+
+async function menuOpened(page: Page): Promise<number> {
+    const trigger = page.getByRole('menuitem', { name: 'Edit', exact: true });
+    await page.evaluate(() => ((window as any).__start = performance.now()));
+    await trigger.click();
+    const ms = await page.evaluate(() => {
+        const w = window as any;
+        return w.__until(() => document.querySelector('[role=menu]') !== null, w.__start);
+    });
+    await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.querySelector('[role=menu]') === null);
+    return ms;
+}
+
+/** With BENCH_PROFILE set, a CPU profile of each timed step: its functions with the most self time. */
+async function profiled<T>(page: Page, label: string, step: () => Promise<T>): Promise<T> {
+    if (!process.env.BENCH_PROFILE) return step();
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Profiler.enable');
+    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.start');
+    const result = await step();
+    const { profile } = await cdp.send('Profiler.stop');
+    const self = new Map<string, number>();
+    const deltas = profile.timeDeltas ?? [];
+    const byId = new Map(profile.nodes.map((node) => [node.id, node]));
+    (profile.samples ?? []).forEach((id, k) => {
+        const { functionName, url, lineNumber } = byId.get(id)!.callFrame;
+        const key = `${functionName || '(anonymous)'} ${url.split('/').at(-1)}:${lineNumber + 1}`;
+        self.set(key, (self.get(key) ?? 0) + (deltas[k + 1] ?? 0) / 1000);
+    });
+    console.log(`  profile of ${label}, self time:`);
+    for (const [key, ms] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25))
+        console.log(`    ${ms.toFixed(0).padStart(7)} ms  ${key}`);
+    await cdp.detach();
+    return result;
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const format = (values: number[]) =>
+    `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
+
+const track: GPXText = { name: 'generated.gpx', text: generateTrack() };
+const real = largestRealFixture();
+const server = await startStaticServer({ root });
+const browser = await launchBrowser();
+try {
+    for (const file of [track, real]) {
+        const figures = {
+            menu: [] as number[],
+            open: [] as number[],
+            longest: [] as number[],
+            reverse: [] as number[],
+            undo: [] as number[],
+            profile: [] as number[],
+        };
+        for (let run = 0; run < RUNS; run++) {
+            const { page } = await openPage(browser, { baseURL: server.url, viewport: { width: 1280, height: 800 } });
+            await page.addInitScript(observePage);
+            // tsx names the functions it hands to the page with a helper the page lacks.
+            await page.addInitScript('globalThis.__name = (f) => f');
+            await page.goto('/app');
+            await page.locator('[data-page="editor"] header').waitFor();
+            await page.waitForFunction(() => (window as any).__mapDrawn !== undefined);
+            await page.waitForTimeout(1000);
+            figures.menu.push(await menuOpened(page));
+
+            const opened = await profiled(page, 'open', () => dropTimed(page, file));
+            figures.open.push(opened.ms);
+            figures.longest.push(opened.longest);
+            await page.waitForTimeout(500);
+
+            await page.locator('[data-tool-button="0"]').click();
+            const reverse = page.locator('[data-routing-panel] button', { hasText: 'Reverse' });
+            await reverse.waitFor();
+            await page.waitForFunction(() => (window as any).__mapDrawn());
+            await page.waitForTimeout(500);
+            figures.reverse.push(
+                await profiled(page, 'reverse', () => editTimed(page, () => reverse.click({ timeout: 300_000 }))),
+            );
+            await page.waitForTimeout(500);
+            figures.undo.push(
+                await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z'))),
+            );
+            await page.keyboard.press('Escape');
+            await page.locator('[data-tool-panel]').waitFor({ state: 'detached' });
+            await page.waitForTimeout(500);
+
+            // The profile of the file when it is selected again: select nothing first, then click the file.
+            await page.evaluate(() => ((window as any).__cleared = (window as any).__profileFirst()));
+            const entry = page.locator('[data-item="gpx-0"]').first();
+            await entry.click({ modifiers: ['Control'] });
+            await page.waitForFunction(() => (window as any).__profileFirst() !== (window as any).__cleared);
+            await page.waitForTimeout(500);
+            await page.evaluate(() => {
+                const w = window as any;
+                w.__before = { profile: w.__profileFirst() };
+            });
+            await page.evaluate(() => ((window as any).__start = performance.now()));
+            await entry.click();
+            figures.profile.push(
+                await page.evaluate(() => {
+                    const w = window as any;
+                    return w.__until(() => w.__profileFirst() !== w.__before.profile, w.__start);
+                }),
+            );
+            await page.context().close();
+        }
+        const label =
+            file === track
+                ? `generated track, ${POINTS.toLocaleString('en')} points`
+                : `${file.name} (largest real fixture)`;
+        console.log(`${label}, median of ${RUNS} runs`);
+        console.log(`  reference: Edit menu opened          ${format(figures.menu)}`);
+        console.log(`  open until drawn with statistics     ${format(figures.open)}`);
+        console.log(`  longest main-thread task while open  ${format(figures.longest)}`);
+        console.log(`  reverse until map and statistics     ${format(figures.reverse)}`);
+        console.log(`  undo until map and statistics        ${format(figures.undo)}`);
+        console.log(`  profile shown after a click          ${format(figures.profile)}`);
+    }
+} finally {
+    await browser.close();
+    await server.close();
+}
