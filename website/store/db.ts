@@ -1,10 +1,10 @@
 import Dexie, { type Table } from 'dexie';
-import type { Patch } from 'immer';
+import type { DocumentPatch } from './history/patches';
 
 /** One undo step: the patches that redo it, the patches that undo it, and its key. */
 export interface StepRecord {
-    patch: Patch[];
-    inversePatch: Patch[];
+    patch: DocumentPatch[];
+    inversePatch: DocumentPatch[];
     index: number;
 }
 

@@ -1,15 +1,5 @@
 import { liveQuery, type Subscription } from 'dexie';
-import {
-    applyPatches,
-    current,
-    enableMapSet,
-    enablePatches,
-    freeze,
-    isDraft,
-    produce,
-    produceWithPatches,
-    type Patch,
-} from 'immer';
+import { current, enableMapSet, freeze, isDraft, produce } from 'immer';
 import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
@@ -17,13 +7,13 @@ import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateC
 import { storeText } from '../messages';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
+import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 
-enablePatches();
 enableMapSet();
 
 export const MAX_PATCHES = 100;
 
-export type DocumentMap = ReadonlyMap<string, GPXFile>;
+export type { DocumentMap };
 /** The working copy of the open documents inside a change; its documents are working copies too. */
 export type DraftMap = Map<string, GPXFile>;
 export type DraftFile = GPXFile;
@@ -42,7 +32,10 @@ interface KeyRange {
 }
 
 /** The files a list of patches touches, split into those still open afterwards and those deleted. */
-function changedFiles(documents: DocumentMap, patches: Patch[]): { kept: [string, GPXFile][]; deleted: string[] } {
+function changedFiles(
+    documents: DocumentMap,
+    patches: DocumentPatch[],
+): { kept: [string, GPXFile][]; deleted: string[] } {
     const ids = [...new Set(patches.map((patch) => String(patch.path[0])))];
     const kept: [string, GPXFile][] = [];
     const deleted: string[] = [];
@@ -177,7 +170,7 @@ export class FileActionManager {
     }
 
     /** Applies patches to the documents and stores the result without recording a step. */
-    apply(patches: Patch[]): Promise<boolean> {
+    apply(patches: DocumentPatch[]): Promise<boolean> {
         return this._enqueue(async (db) => {
             let step: ReturnType<FileActionManager['_patched']> | undefined;
             const saved = await this._write(db, async () => {
@@ -192,13 +185,11 @@ export class FileActionManager {
     private _change(recipe: (draft: DraftMap) => void): Promise<boolean> {
         return this._enqueue(async (db) => {
             const previous = this._documents;
-            const [documents, patches, inversePatches] = produceWithPatches(
-                previous as Map<string, GPXFile>,
-                (draft) => {
-                    recipe(draft as unknown as DraftMap);
-                    settleDocuments(draft as unknown as DraftMap);
-                },
-            );
+            const documents = produce(previous as Map<string, GPXFile>, (draft) => {
+                recipe(draft as unknown as DraftMap);
+                settleDocuments(draft as unknown as DraftMap);
+            });
+            const { patches, inversePatches } = diffDocuments(previous, documents);
             // A change that changed nothing leaves the history (and its redo branch) alone.
             if (patches.length === 0) return true;
             const { kept, deleted } = changedFiles(documents, patches);
@@ -239,9 +230,9 @@ export class FileActionManager {
     }
 
     /** The documents after replaying stored patches; the changed files become documents again. */
-    private _patched(patches: Patch[]) {
+    private _patched(patches: DocumentPatch[]) {
         const previous = this._documents;
-        const patched = applyPatches(previous as Map<string, GPXFile>, patches) as Map<string, GPXFile>;
+        const patched = applyDocumentPatches(previous, patches);
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
     }
@@ -298,7 +289,7 @@ export class FileActionManager {
     }
 
     /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
-    private async _storePatches(db: Database, patch: Patch[], inversePatch: Patch[]): Promise<void> {
+    private async _storePatches(db: Database, patch: DocumentPatch[], inversePatch: DocumentPatch[]): Promise<void> {
         const position = await readPosition(db);
         const keys = (await db.patches.toCollection().primaryKeys()) as number[];
         const index = position + 1;
