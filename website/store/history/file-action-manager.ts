@@ -4,9 +4,10 @@ import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
-import { storeText } from '../messages';
+import { storeText, type StoreMessage } from '../messages';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
+import { addedIds, checkFreeIds, claimFileIds, FileIdTakenError, renameFiles, storeFileOrder } from './file-ids';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 
 enableMapSet();
@@ -129,8 +130,15 @@ export class FileActionManager {
         return this._documents;
     }
 
-    applyGlobal(callback: (draft: DraftMap) => void): Promise<boolean> {
-        return this._change(callback);
+    /**
+     * `onRenamed` learns of the files the step stored under other ids than the change gave them, because
+     * another window had opened files under those ids meanwhile (old id → new id).
+     */
+    applyGlobal(
+        callback: (draft: DraftMap) => void,
+        onRenamed?: (renames: ReadonlyMap<string, string>) => void,
+    ): Promise<boolean> {
+        return this._change(callback, onRenamed);
     }
 
     applyToFiles(fileIds: string[], callback: (file: DraftFile) => void): Promise<boolean> {
@@ -182,23 +190,34 @@ export class FileActionManager {
         });
     }
 
-    private _change(recipe: (draft: DraftMap) => void): Promise<boolean> {
+    private _change(
+        recipe: (draft: DraftMap) => void,
+        onRenamed?: (renames: ReadonlyMap<string, string>) => void,
+    ): Promise<boolean> {
         return this._enqueue(async (db) => {
             const previous = this._documents;
-            const documents = produce(previous as Map<string, GPXFile>, (draft) => {
+            let documents: DocumentMap = produce(previous as Map<string, GPXFile>, (draft) => {
                 recipe(draft as unknown as DraftMap);
                 settleDocuments(draft as unknown as DraftMap);
             });
-            const { patches, inversePatches } = diffDocuments(previous, documents);
+            let step = diffDocuments(previous, documents);
             // A change that changed nothing leaves the history (and its redo branch) alone.
-            if (patches.length === 0) return true;
-            const { kept, deleted } = changedFiles(documents, patches);
+            if (step.patches.length === 0) return true;
+            let changed = changedFiles(documents, step.patches);
             const saved = await this._write(db, async () => {
-                await this._storePatches(db, patches, inversePatches);
-                await this._commitFileStateChange(db, documents, kept, deleted);
+                // New ids are settled here, where no other window can take them before they are stored.
+                const renames = await claimFileIds(db, addedIds(previous, documents));
+                if (renames.size > 0) {
+                    documents = renameFiles(documents, renames);
+                    step = diffDocuments(previous, documents);
+                    changed = changedFiles(documents, step.patches);
+                    onRenamed?.(renames);
+                }
+                await this._storePatches(db, step.patches, step.inversePatches);
+                await this._commitFileStateChange(db, documents, changed.kept, changed.deleted);
             });
             if (saved) {
-                this._publish(documents, kept, deleted, previous);
+                this._publish(documents, changed.kept, changed.deleted, previous);
                 await this._showHistory(db);
             }
             return saved;
@@ -217,7 +236,9 @@ export class FileActionManager {
                 const record = await db.patches.get(index);
                 // A step that is no longer stored: nothing to replay.
                 if (!record) return;
-                step = this._patched(direction === 'undo' ? record.inversePatch : record.patch);
+                const patches = direction === 'undo' ? record.inversePatch : record.patch;
+                await checkFreeIds(db, patches);
+                step = this._patched(patches);
                 await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
                 await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
             });
@@ -283,7 +304,7 @@ export class FileActionManager {
         } catch (error) {
             this._awaited.clear();
             console.error('change not saved:', error);
-            toast.error(storeText('change_not_saved'));
+            toast.error(storeText(failureMessage(error)));
             return false;
         }
     }
@@ -321,6 +342,8 @@ export class FileActionManager {
             await db.fileids.bulkDelete(deleted);
             await db.files.bulkDelete(deleted);
         }
+        // In the same transaction, so that a stored file is always listed.
+        await storeFileOrder(db);
     }
 
     /** After a successful write: the new documents become current and the selection follows them. */
@@ -400,6 +423,13 @@ export class FileActionManager {
             }),
         ];
     }
+}
+
+/** What to tell the user of a step the database refused. */
+function failureMessage(error: unknown): StoreMessage {
+    if (error instanceof FileIdTakenError) return 'file_id_taken';
+    const names = [(error as Error | undefined)?.name, (error as { inner?: Error } | undefined)?.inner?.name];
+    return names.includes('QuotaExceededError') ? 'storage_full' : 'change_not_saved';
 }
 
 async function readPosition(db: Database): Promise<number> {
