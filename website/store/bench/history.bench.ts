@@ -72,6 +72,9 @@ async function benchFile(title: string, file: GPXFile): Promise<void> {
         draft.set('gpx-0', file);
     });
     await fileActionManager.whenIdle();
+    // The first version read back has its routing anchors marked; the next change stores them with the points.
+    await fileActionManager.applyToFile('gpx-0', (draft) => void (draft.metadata.desc = 'anchors stored'));
+    await fileActionManager.whenIdle();
     selection.selectFile('gpx-0');
     const stored = fileActionManager.documents.get('gpx-0')!;
     const points = stored.getNumberOfTrackPoints();

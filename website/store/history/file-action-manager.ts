@@ -5,6 +5,7 @@ import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
 import { storeText, type StoreMessage } from '../messages';
+import { deleteStoredBlocks, planStoredFile, writeStoredFiles, type StoredFilePlan } from '../files/stored-file';
 import { toast } from '../ports/toast';
 import { selection } from '../selection/selection';
 import { addedIds, checkFreeIds, claimFileIds, FileIdTakenError, renameFiles, storeFileOrder } from './file-ids';
@@ -79,6 +80,8 @@ export class FileActionManager {
     /** Files written by the running step whose new version the collection has not delivered yet. */
     private readonly _awaited = new Map<string, 'writing' | 'written'>();
     private _deliveryWaiters: (() => void)[] = [];
+    /** What the running step's transaction writes, remembered as stored once it has committed. */
+    private _written: StoredFilePlan[] = [];
     private _queue: Promise<unknown> = Promise.resolve();
     private _historySubscriptions: Subscription[] = [];
     private readonly _databaseSubscription: Unsubscriber;
@@ -298,11 +301,14 @@ export class FileActionManager {
      */
     private async _write(db: Database, work: () => Promise<void>): Promise<boolean> {
         try {
-            await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files], work);
+            await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
+            for (const plan of this._written) plan.remember();
+            this._written = [];
             return true;
         } catch (error) {
             this._awaited.clear();
+            this._written = [];
             console.error('change not saved:', error);
             toast.error(storeText(failureMessage(error)));
             return false;
@@ -332,15 +338,15 @@ export class FileActionManager {
         for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
         if (kept.length > 0) {
             const ids = kept.map(([id]) => id);
+            const plans = new Map(ids.map((id) => [id, planStoredFile(id, documents.get(id)!)]));
+            this._written.push(...plans.values());
             await db.fileids.bulkPut(ids, ids);
-            await db.files.bulkPut(
-                kept.map(([id]) => documents.get(id)!),
-                ids,
-            );
+            await writeStoredFiles(db, plans);
         }
         if (deleted.length > 0) {
             await db.fileids.bulkDelete(deleted);
             await db.files.bulkDelete(deleted);
+            await deleteStoredBlocks(db, deleted);
         }
         // In the same transaction, so that a stored file is always listed.
         await storeFileOrder(db);

@@ -6,6 +6,7 @@ import { storeText } from '../messages';
 import { provideToast } from '../ports/toast';
 import { appSettings } from '../settings/app-settings';
 import { freshDatabase, until } from '../test/helpers';
+import { onWrite, quotaExceeded } from '../test/write-hook';
 import { names, openStore, sampleFile, untilLoaded, type OpenStore } from '../test/store-fixture';
 import type { DraftMap } from './file-action-manager';
 
@@ -120,22 +121,8 @@ describe('two windows on one database', () => {
 /** A database whose writes fail with the browser's quota error while `full` holds for the request. */
 function databaseFillingUp(full: (table: string, keys: unknown[] | undefined) => boolean): Database {
     const db = freshDatabase();
-    db.use({
-        stack: 'dbcore',
-        name: 'quota',
-        create: (down) => ({
-            ...down,
-            table: (name) => {
-                const table = down.table(name);
-                return {
-                    ...table,
-                    mutate: (request) =>
-                        request.type === 'put' && full(name, request.keys as unknown[] | undefined)
-                            ? Promise.reject(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))
-                            : table.mutate(request),
-                };
-            },
-        }),
+    onWrite(db, (name, request) => {
+        if (request.type === 'put' && full(name, request.keys as unknown[] | undefined)) throw quotaExceeded();
     });
     return db;
 }
