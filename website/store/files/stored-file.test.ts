@@ -121,6 +121,35 @@ describe('documents stored in parts', () => {
     });
 });
 
+describe('blocks belong to their file', () => {
+    it('a segment moved to another file keeps its points when its first file is closed', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => {
+            draft.set('gpx-0', realFile());
+            draft.set('gpx-1', sampleFile('gpx-1', 'target'));
+        });
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
+        const moved = store.collection.getFile('gpx-0')!.trk[1].trkseg[0];
+        // The very point objects move, as a move between files hands them over.
+        await store.manager.applyToFile('gpx-1', (file) => file.replaceTrackSegments(0, 0, 0, [moved]));
+        await store.manager.applyGlobal((draft) => void draft.delete('gpx-0'));
+        await store.manager.whenIdle();
+        store.close();
+
+        store = await openStore(new Database(db.name));
+        await untilLoaded(store);
+        const target = store.collection.getFile('gpx-1')!;
+        expect(moved.trkpt.length).toBeGreaterThan(BLOCK_POINTS / 10);
+        expect(target.trk[0].trkseg[0].trkpt.map((point) => point.getCoordinates())).toEqual(
+            moved.trkpt.map((point) => point.getCoordinates()),
+        );
+        expect(await storedPoints(store.db)).toEqual({ points: moved.trkpt.length, orphans: 0 });
+    });
+});
+
 describe('a database of the first version', () => {
     it('opens with its files and history, and its next change stores the file in parts', async () => {
         const name = freshDatabase().name;

@@ -77,10 +77,12 @@ function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: Stored
         }
         pending = [];
     };
+    // Blocks go with their file when it is closed, so a file reuses only its own.
+    const own = fileBlockRange(fileId)[0];
     let p = 0;
     while (p < points.length) {
         const stored = storedAt.get(points[p]);
-        if (stored && stored.offset === 0 && intact(points, p, stored)) {
+        if (stored && stored.offset === 0 && stored.key.startsWith(own) && intact(points, p, stored)) {
             flush();
             keys.push(stored.key);
             plan.reused.set(stored.key, points.slice(p, p + stored.length));
@@ -120,7 +122,8 @@ export function planStoredFile(fileId: string, file: GPXFile): StoredFilePlan {
             ...track,
             trkseg: track.trkseg.map((segment) => ({
                 _data: segment._data,
-                blocks: segmentPlan(fileId, segment.trkpt, plan),
+                // A replayed step may have left a segment as a stored record without points.
+                blocks: segmentPlan(fileId, segment.trkpt ?? [], plan),
             })),
         })),
     };
