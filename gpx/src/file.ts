@@ -4,15 +4,10 @@ import { GPXTreeBranch } from './node';
 import type { TrackPoint } from './point';
 import { isListed, replaceRange } from './range';
 import { routeToTrack } from './route';
-import { isInBounds, type LineStringFeature, type TrackSegment } from './segment';
+import { editPointLists, isInBounds, type LineStringFeature, type TrackSegment } from './segment';
 import { gpxSettings } from './settings';
 import { GPXStatisticsGroup } from './statistics';
-import {
-    changeSegmentTimestamps,
-    createSegmentArtificialTimestamps,
-    reverseChildren,
-    selectIndex,
-} from './timestamps';
+import { changeSegmentTimestamps, createSegmentArtificialTimestamps, reverseChildren, selectIndex } from './timestamps';
 import { stripHash, Track } from './track';
 import type {
     AuthorType,
@@ -189,11 +184,15 @@ export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
         trackIndex?: number,
         segmentIndex?: number,
     ): void {
-        changeSegmentTimestamps(this.processedSegments(trackIndex, segmentIndex), startTime, speed, ratio);
+        editPointLists(this.processedSegments(trackIndex, segmentIndex), (lists) =>
+            changeSegmentTimestamps(lists, startTime, speed, ratio),
+        );
     }
 
     createArtificialTimestamps(startTime: Date, totalTime: number, trackIndex?: number, segmentIndex?: number): void {
-        createSegmentArtificialTimestamps(this.processedSegments(trackIndex, segmentIndex), startTime, totalTime);
+        editPointLists(this.processedSegments(trackIndex, segmentIndex), (lists) =>
+            createSegmentArtificialTimestamps(lists, startTime, totalTime),
+        );
     }
 
     replaceWaypoints(start: number, end: number, waypoints: Waypoint[]): void {

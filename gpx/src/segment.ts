@@ -1,4 +1,4 @@
-import { immerable } from 'immer';
+import { current, immerable, isDraft } from 'immer';
 import { GPXTreeLeaf } from './node';
 import { TrackPoint } from './point';
 import { TrackSegmentStatistics } from './statistics';
@@ -24,6 +24,38 @@ export interface LineStringFeature {
     type: 'Feature';
     geometry: { type: 'LineString'; coordinates: [number, number][] };
     properties: { color?: string; opacity?: number; width?: number };
+}
+
+/** A segment's point list as the time rules edit it. */
+export interface PointList {
+    trkpt: TrackPoint[];
+    getStatistics(): TrackSegmentStatistics<TrackPoint>;
+    clone(): PointList;
+}
+
+function pointList(points: TrackPoint[]): PointList {
+    return {
+        trkpt: points,
+        getStatistics() {
+            return new TrackSegmentStatistics(this.trkpt);
+        },
+        clone() {
+            return pointList(this.trkpt.map((point) => point.clone()));
+        },
+    };
+}
+
+/**
+ * Runs an edit of whole point lists on their plain values: read through a working copy, every point visited
+ * would become a copy-on-write proxy, which costs far more than the edit on a long track.
+ */
+export function editPointLists<R>(segments: readonly TrackSegment[], edit: (lists: PointList[]) => R): R {
+    const lists = segments.map((segment) => pointList(isDraft(segment.trkpt) ? current(segment.trkpt) : segment.trkpt));
+    const result = edit(lists);
+    segments.forEach((segment, k) => {
+        if (lists[k].trkpt !== segment.trkpt) segment.trkpt = lists[k].trkpt;
+    });
+    return result;
 }
 
 export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
@@ -74,32 +106,36 @@ export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
         startTime?: Date,
         removeGaps?: boolean,
     ): void {
-        replaceTimedPoints(this, start, end, points, speed, startTime, removeGaps);
+        editPointLists([this], ([list]) => replaceTimedPoints(list, start, end, points, speed, startTime, removeGaps));
     }
 
     _reverse(oldEnd?: Date, newStart?: Date): void {
-        reverseSegment(this, oldEnd, newStart);
+        editPointLists([this], ([list]) => reverseSegment(list, oldEnd, newStart));
     }
 
     roundTrip(): void {
-        roundTripSegment(this);
+        editPointLists([this], ([list]) => roundTripSegment(list));
     }
 
     changeTimestamps(startTime: Date, speed: number | undefined, ratio: number, lastPoint?: TrackPoint): void {
-        changeSegmentTimestamps([this], startTime, speed, ratio, lastPoint);
+        editPointLists([this], (lists) => changeSegmentTimestamps(lists, startTime, speed, ratio, lastPoint));
     }
 
     createArtificialTimestamps(startTime: Date, totalTime: number, lastPoint?: TrackPoint): void {
-        createSegmentArtificialTimestamps([this], startTime, totalTime, lastPoint);
+        editPointLists([this], (lists) => createSegmentArtificialTimestamps(lists, startTime, totalTime, lastPoint));
     }
 
     crop(start: number, end: number): void {
-        this.trkpt = this.trkpt.slice(start, end + 1);
+        editPointLists([this], ([list]) => {
+            list.trkpt = list.trkpt.slice(start, end + 1);
+        });
     }
 
     /** Removes the points in the box (inside) or those outside it. */
     clean(bounds: Bounds, inside: boolean): void {
-        this.trkpt = this.trkpt.filter((point) => isInBounds(point.attributes, bounds) !== inside);
+        editPointLists([this], ([list]) => {
+            list.trkpt = list.trkpt.filter((point) => isInBounds(point.attributes, bounds) !== inside);
+        });
     }
 
     setHidden(hidden: boolean): void {

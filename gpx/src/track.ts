@@ -3,13 +3,8 @@ import { deepCopy } from './copy';
 import { GPXTreeBranch } from './node';
 import type { TrackPoint } from './point';
 import { isListed, replaceRange } from './range';
-import { TrackSegment, type LineStringFeature } from './segment';
-import {
-    changeSegmentTimestamps,
-    createSegmentArtificialTimestamps,
-    reverseChildren,
-    selectIndex,
-} from './timestamps';
+import { editPointLists, TrackSegment, type LineStringFeature } from './segment';
+import { changeSegmentTimestamps, createSegmentArtificialTimestamps, reverseChildren, selectIndex } from './timestamps';
 import type {
     Bounds,
     ExcludeKey,
@@ -103,7 +98,9 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
         lastPoint?: TrackPoint,
         segmentIndex?: number,
     ): TrackPoint | undefined {
-        return changeSegmentTimestamps(selectIndex(this.trkseg, segmentIndex), startTime, speed, ratio, lastPoint);
+        return editPointLists(selectIndex(this.trkseg, segmentIndex), (lists) =>
+            changeSegmentTimestamps(lists, startTime, speed, ratio, lastPoint),
+        );
     }
 
     /** Returns the last point it timed, which the next track follows. */
@@ -113,7 +110,9 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
         lastPoint?: TrackPoint,
         segmentIndex?: number,
     ): TrackPoint | undefined {
-        return createSegmentArtificialTimestamps(selectIndex(this.trkseg, segmentIndex), startTime, totalTime, lastPoint);
+        return editPointLists(selectIndex(this.trkseg, segmentIndex), (lists) =>
+            createSegmentArtificialTimestamps(lists, startTime, totalTime, lastPoint),
+        );
     }
 
     /** Keeps the points start..end counted over the listed segments in order. */

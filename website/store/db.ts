@@ -1,14 +1,18 @@
 import Dexie, { type Table } from 'dexie';
-import type { Patch } from 'immer';
+import type { TrackPointType } from 'gpx';
+import type { DocumentPatch } from './history/patches';
 
 /** One undo step: the patches that redo it, the patches that undo it, and its key. */
 export interface StepRecord {
-    patch: Patch[];
-    inversePatch: Patch[];
+    patch: DocumentPatch[];
+    inversePatch: DocumentPatch[];
     index: number;
 }
 
-/** A stored document: the plain form of a `GPXFile` with `_data` at every level. */
+/**
+ * A stored document: the plain form of a `GPXFile` with `_data` at every level, whose segments name the
+ * blocks of `points` that hold their points (records written before version 2 hold them inline).
+ */
 export type StoredFile = object;
 
 /** A point-of-interest query answered for a zoom-12 tile. */
@@ -31,10 +35,22 @@ export interface OverpassDataRecord {
 
 export const DATABASE_NAME = 'Database';
 
+/** The tables of the database's first version. */
+export const FIRST_SCHEMA = {
+    fileids: ',&fileid',
+    files: '',
+    patches: ',patch',
+    settings: '',
+    overpasstiles: '[query+x+y],[x+y]',
+    overpassdata: '[query+id]',
+};
+
 /** The document's local database: open files, undo history, settings and the points-of-interest cache. */
 export class Database extends Dexie {
     fileids!: Table<string, string>;
     files!: Table<StoredFile, string>;
+    /** Blocks of track points, keyed by file id, "/" and a key of the window that wrote them. */
+    points!: Table<TrackPointType[], string>;
     patches!: Table<StepRecord, number>;
     settings!: Table<unknown, string>;
     overpasstiles!: Table<OverpassTileRecord, [string, number, number]>;
@@ -42,14 +58,9 @@ export class Database extends Dexie {
 
     constructor(name: string = DATABASE_NAME) {
         super(name, { cache: 'immutable' });
-        this.version(1).stores({
-            fileids: ',&fileid',
-            files: '',
-            patches: ',patch',
-            settings: '',
-            overpasstiles: '[query+x+y],[x+y]',
-            overpassdata: '[query+id]',
-        });
+        this.version(1).stores(FIRST_SCHEMA);
+        // Points move into blocks of their own; records of version 1 stay readable as they are.
+        this.version(2).stores({ points: '' });
     }
 }
 

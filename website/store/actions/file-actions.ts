@@ -42,11 +42,14 @@ import {
 /** Puts documents into the open files under fresh ids (or their own); resolves with the ids once stored. */
 async function addDocuments(files: GPXFile[]): Promise<string[]> {
     let ids: string[] = [];
-    const saved = await fileActionManager.applyGlobal((draft) => {
-        const fresh = getFileIds(files.length, draft.keys());
-        ids = files.map((file, k) => file._data.id ?? fresh[k]);
-        files.forEach((file, k) => draft.set(ids[k], file));
-    });
+    const saved = await fileActionManager.applyGlobal(
+        (draft) => {
+            const fresh = getFileIds(files.length, draft.keys());
+            ids = files.map((file, k) => file._data.id ?? fresh[k]);
+            files.forEach((file, k) => draft.set(ids[k], file));
+        },
+        (renames) => (ids = ids.map((id) => renames.get(id) ?? id)),
+    );
     return saved ? ids : [];
 }
 

@@ -21,18 +21,21 @@ export function computeAnchorPoints(segment: TrackSegment): void {
     segment._data.anchors = true;
 }
 
-/** Anchors of a freshly built document: computed once per segment, then kept as stored (end points forced). */
+/** Anchors of a freshly built segment: computed once, then kept as stored (end points forced). */
+export function updateSegmentAnchors(segment: TrackSegment): void {
+    if (!segment._data.anchors) {
+        computeAnchorPoints(segment);
+        return;
+    }
+    const ends = [segment.trkpt[0], segment.trkpt[segment.trkpt.length - 1]];
+    for (const point of ends) {
+        if (!point) continue;
+        point._data.anchor = true;
+        point._data.zoom = MIN_ANCHOR_ZOOM;
+    }
+}
+
+/** Anchors of a freshly built document. */
 export function updateAnchorPoints(file: GPXFile): void {
-    file.forEachSegment((segment) => {
-        if (!segment._data.anchors) {
-            computeAnchorPoints(segment);
-            return;
-        }
-        const ends = [segment.trkpt[0], segment.trkpt[segment.trkpt.length - 1]];
-        for (const point of ends) {
-            if (!point) continue;
-            point._data.anchor = true;
-            point._data.zoom = MIN_ANCHOR_ZOOM;
-        }
-    });
+    file.forEachSegment(updateSegmentAnchors);
 }

@@ -2,9 +2,10 @@ import { liveQuery, type Subscription } from 'dexie';
 import { freeze } from 'immer';
 import { GPXFile } from 'gpx';
 import { get, writable, type Readable, type Subscriber, type Unsubscriber, type Writable } from 'svelte/store';
-import type { Database, StoredFile } from '../db';
-import { updateAnchorPoints } from './anchors';
+import type { Database } from '../db';
+import { updateSegmentAnchors } from './anchors';
 import { GPXStatisticsTree } from './statistics-tree';
+import { blockKeys, documentFromStored, forgetBlocks, readStoredFile, type StoredFileRead } from './stored-file';
 
 /** One version of an open file: the document and, computed once when first asked for, its statistics. */
 export interface FileStateValue {
@@ -34,11 +35,9 @@ function fileStateValue(file: GPXFile, previous?: FileStateValue): FileStateValu
     return value;
 }
 
-/** The immutable document of a stored record, with its routing anchors marked. */
-export function documentFromRecord(record: StoredFile): GPXFile {
-    const file = new GPXFile(record as ConstructorParameters<typeof GPXFile>[0]);
-    updateAnchorPoints(file);
-    return freeze(file, true);
+/** The immutable document of a stored read, sharing the previous version's unchanged segments. */
+export function documentFromRead(read: StoredFileRead, previous?: GPXFile): GPXFile {
+    return freeze(documentFromStored(read, previous, updateSegmentAnchors), true);
 }
 
 /** One open file, following its stored record. */
@@ -63,10 +62,13 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
 
     connectToDatabase(db: Database): void {
         if (this._subscription) return;
-        this._subscription = liveQuery(() => db.files.get(this._fileId)).subscribe({
-            next: (record) => {
+        this._subscription = liveQuery(() => readStoredFile(db, this._fileId)).subscribe({
+            next: (read) => {
                 // A deleted record is ignored: the collection removes the state.
-                if (record) this._file.set(fileStateValue(documentFromRecord(record), get(this._file)));
+                if (read) {
+                    this._file.set(fileStateValue(documentFromRead(read, this.file), get(this._file)));
+                    forgetBlocks(this._fileId, blockKeys(read.record));
+                }
                 if (!this._loaded) {
                     this._loaded = true;
                     this._onLoaded();
@@ -83,6 +85,7 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
     destroy(): void {
         this._subscription?.unsubscribe();
         this._subscription = undefined;
+        forgetBlocks(this._fileId);
     }
 
     get file(): GPXFile | undefined {

@@ -6,6 +6,7 @@ import { Database } from '../db';
 import { provideToast, type Toast } from '../../shell/ports/toast';
 import { appSettings } from '../settings/app-settings';
 import { freshDatabase, settle, until } from '../test/helpers';
+import { onWrite, quotaExceeded } from '../test/write-hook';
 import { names, openStore, sampleFile, untilLoaded, waypoint, type OpenStore } from '../test/store-fixture';
 import { MAX_PATCHES } from './file-action-manager';
 
@@ -214,22 +215,8 @@ describe('a write that fails', () => {
     it('leaves database and memory as they were and tells the user', async () => {
         const db = freshDatabase();
         let failFiles = false;
-        db.use({
-            stack: 'dbcore',
-            name: 'quota',
-            create: (down) => ({
-                ...down,
-                table: (name) => {
-                    const table = down.table(name);
-                    return {
-                        ...table,
-                        mutate: (request) =>
-                            failFiles && name === 'files'
-                                ? Promise.reject(new DOMException('The quota has been exceeded.', 'QuotaExceededError'))
-                                : table.mutate(request),
-                    };
-                },
-            }),
+        onWrite(db, (name) => {
+            if (failFiles && name === 'files') throw quotaExceeded();
         });
         const errors: string[] = [];
         const toast: Toast = { success() {}, info() {}, warning() {}, error: (text) => errors.push(text) };

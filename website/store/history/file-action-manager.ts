@@ -1,29 +1,21 @@
 import { liveQuery, type Subscription } from 'dexie';
-import {
-    applyPatches,
-    current,
-    enableMapSet,
-    enablePatches,
-    freeze,
-    isDraft,
-    produce,
-    produceWithPatches,
-    type Patch,
-} from 'immer';
+import { current, enableMapSet, freeze, isDraft, produce } from 'immer';
 import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
-import { storeText } from '../messages';
+import { storeText, type StoreMessage } from '../messages';
+import { deleteStoredBlocks, planStoredFile, writeStoredFiles, type StoredFilePlan } from '../files/stored-file';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
+import { addedIds, checkFreeIds, claimFileIds, FileIdTakenError, renameFiles, storeFileOrder } from './file-ids';
+import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 
-enablePatches();
 enableMapSet();
 
 export const MAX_PATCHES = 100;
 
-export type DocumentMap = ReadonlyMap<string, GPXFile>;
+export type { DocumentMap };
 /** The working copy of the open documents inside a change; its documents are working copies too. */
 export type DraftMap = Map<string, GPXFile>;
 export type DraftFile = GPXFile;
@@ -42,7 +34,10 @@ interface KeyRange {
 }
 
 /** The files a list of patches touches, split into those still open afterwards and those deleted. */
-function changedFiles(documents: DocumentMap, patches: Patch[]): { kept: [string, GPXFile][]; deleted: string[] } {
+function changedFiles(
+    documents: DocumentMap,
+    patches: DocumentPatch[],
+): { kept: [string, GPXFile][]; deleted: string[] } {
     const ids = [...new Set(patches.map((patch) => String(patch.path[0])))];
     const kept: [string, GPXFile][] = [];
     const deleted: string[] = [];
@@ -85,6 +80,8 @@ export class FileActionManager {
     /** Files written by the running step whose new version the collection has not delivered yet. */
     private readonly _awaited = new Map<string, 'writing' | 'written'>();
     private _deliveryWaiters: (() => void)[] = [];
+    /** What the running step's transaction writes, remembered as stored once it has committed. */
+    private _written: StoredFilePlan[] = [];
     private _queue: Promise<unknown> = Promise.resolve();
     private _historySubscriptions: Subscription[] = [];
     private readonly _databaseSubscription: Unsubscriber;
@@ -136,8 +133,15 @@ export class FileActionManager {
         return this._documents;
     }
 
-    applyGlobal(callback: (draft: DraftMap) => void): Promise<boolean> {
-        return this._change(callback);
+    /**
+     * `onRenamed` learns of the files the step stored under other ids than the change gave them, because
+     * another window had opened files under those ids meanwhile (old id → new id).
+     */
+    applyGlobal(
+        callback: (draft: DraftMap) => void,
+        onRenamed?: (renames: ReadonlyMap<string, string>) => void,
+    ): Promise<boolean> {
+        return this._change(callback, onRenamed);
     }
 
     applyToFiles(fileIds: string[], callback: (file: DraftFile) => void): Promise<boolean> {
@@ -177,7 +181,7 @@ export class FileActionManager {
     }
 
     /** Applies patches to the documents and stores the result without recording a step. */
-    apply(patches: Patch[]): Promise<boolean> {
+    apply(patches: DocumentPatch[]): Promise<boolean> {
         return this._enqueue(async (db) => {
             let step: ReturnType<FileActionManager['_patched']> | undefined;
             const saved = await this._write(db, async () => {
@@ -189,25 +193,34 @@ export class FileActionManager {
         });
     }
 
-    private _change(recipe: (draft: DraftMap) => void): Promise<boolean> {
+    private _change(
+        recipe: (draft: DraftMap) => void,
+        onRenamed?: (renames: ReadonlyMap<string, string>) => void,
+    ): Promise<boolean> {
         return this._enqueue(async (db) => {
             const previous = this._documents;
-            const [documents, patches, inversePatches] = produceWithPatches(
-                previous as Map<string, GPXFile>,
-                (draft) => {
-                    recipe(draft as unknown as DraftMap);
-                    settleDocuments(draft as unknown as DraftMap);
-                },
-            );
+            let documents: DocumentMap = produce(previous as Map<string, GPXFile>, (draft) => {
+                recipe(draft as unknown as DraftMap);
+                settleDocuments(draft as unknown as DraftMap);
+            });
+            let step = diffDocuments(previous, documents);
             // A change that changed nothing leaves the history (and its redo branch) alone.
-            if (patches.length === 0) return true;
-            const { kept, deleted } = changedFiles(documents, patches);
+            if (step.patches.length === 0) return true;
+            let changed = changedFiles(documents, step.patches);
             const saved = await this._write(db, async () => {
-                await this._storePatches(db, patches, inversePatches);
-                await this._commitFileStateChange(db, documents, kept, deleted);
+                // New ids are settled here, where no other window can take them before they are stored.
+                const renames = await claimFileIds(db, addedIds(previous, documents));
+                if (renames.size > 0) {
+                    documents = renameFiles(documents, renames);
+                    step = diffDocuments(previous, documents);
+                    changed = changedFiles(documents, step.patches);
+                    onRenamed?.(renames);
+                }
+                await this._storePatches(db, step.patches, step.inversePatches);
+                await this._commitFileStateChange(db, documents, changed.kept, changed.deleted);
             });
             if (saved) {
-                this._publish(documents, kept, deleted, previous);
+                this._publish(documents, changed.kept, changed.deleted, previous);
                 await this._showHistory(db);
             }
             return saved;
@@ -226,7 +239,9 @@ export class FileActionManager {
                 const record = await db.patches.get(index);
                 // A step that is no longer stored: nothing to replay.
                 if (!record) return;
-                step = this._patched(direction === 'undo' ? record.inversePatch : record.patch);
+                const patches = direction === 'undo' ? record.inversePatch : record.patch;
+                await checkFreeIds(db, patches);
+                step = this._patched(patches);
                 await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
                 await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
             });
@@ -239,9 +254,9 @@ export class FileActionManager {
     }
 
     /** The documents after replaying stored patches; the changed files become documents again. */
-    private _patched(patches: Patch[]) {
+    private _patched(patches: DocumentPatch[]) {
         const previous = this._documents;
-        const patched = applyPatches(previous as Map<string, GPXFile>, patches) as Map<string, GPXFile>;
+        const patched = applyDocumentPatches(previous, patches);
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
     }
@@ -286,19 +301,22 @@ export class FileActionManager {
      */
     private async _write(db: Database, work: () => Promise<void>): Promise<boolean> {
         try {
-            await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files], work);
+            await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
+            for (const plan of this._written) plan.remember();
+            this._written = [];
             return true;
         } catch (error) {
             this._awaited.clear();
+            this._written = [];
             console.error('change not saved:', error);
-            toast.error(storeText('change_not_saved'));
+            toast.error(storeText(failureMessage(error)));
             return false;
         }
     }
 
     /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
-    private async _storePatches(db: Database, patch: Patch[], inversePatch: Patch[]): Promise<void> {
+    private async _storePatches(db: Database, patch: DocumentPatch[], inversePatch: DocumentPatch[]): Promise<void> {
         const position = await readPosition(db);
         const keys = (await db.patches.toCollection().primaryKeys()) as number[];
         const index = position + 1;
@@ -320,16 +338,18 @@ export class FileActionManager {
         for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
         if (kept.length > 0) {
             const ids = kept.map(([id]) => id);
+            const plans = new Map(ids.map((id) => [id, planStoredFile(id, documents.get(id)!)]));
+            this._written.push(...plans.values());
             await db.fileids.bulkPut(ids, ids);
-            await db.files.bulkPut(
-                kept.map(([id]) => documents.get(id)!),
-                ids,
-            );
+            await writeStoredFiles(db, plans);
         }
         if (deleted.length > 0) {
             await db.fileids.bulkDelete(deleted);
             await db.files.bulkDelete(deleted);
+            await deleteStoredBlocks(db, deleted);
         }
+        // In the same transaction, so that a stored file is always listed.
+        await storeFileOrder(db);
     }
 
     /** After a successful write: the new documents become current and the selection follows them. */
@@ -409,6 +429,13 @@ export class FileActionManager {
             }),
         ];
     }
+}
+
+/** What to tell the user of a step the database refused. */
+function failureMessage(error: unknown): StoreMessage {
+    if (error instanceof FileIdTakenError) return 'file_id_taken';
+    const names = [(error as Error | undefined)?.name, (error as { inner?: Error } | undefined)?.inner?.name];
+    return names.includes('QuotaExceededError') ? 'storage_full' : 'change_not_saved';
 }
 
 async function readPosition(db: Database): Promise<number> {

@@ -1,0 +1,185 @@
+import '../test/helpers';
+import Dexie from 'dexie';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { buildGPX, GPXFile, parseGPX } from 'gpx';
+import { afterEach, describe, expect, it } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { Database, FIRST_SCHEMA } from '../db';
+import { countWrittenBytes } from '../bench/written-bytes';
+import { freshDatabase, until } from '../test/helpers';
+import { openStore, sampleFile, untilLoaded, type OpenStore } from '../test/store-fixture';
+import { BLOCK_POINTS, blockKeys } from './stored-file';
+
+let store: OpenStore | undefined;
+
+afterEach(async () => {
+    if (!store) return;
+    store.close();
+    await new Database(store.db.name).delete();
+    store = undefined;
+});
+
+function realFile(): GPXFile {
+    const file = parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
+    file._data.id = 'gpx-0';
+    return file;
+}
+
+/** Every point held in blocks, and whether each block is named by a stored record. */
+async function storedPoints(db: Database): Promise<{ points: number; orphans: number }> {
+    const named = new Set((await db.files.toArray()).flatMap((record) => blockKeys(record)));
+    let points = 0;
+    let orphans = 0;
+    await db.points.each((block, cursor) => {
+        points += block.length;
+        if (!named.has(cursor.primaryKey as string)) orphans++;
+    });
+    return { points, orphans };
+}
+
+async function change(s: OpenStore, edit: (file: GPXFile) => void): Promise<void> {
+    await s.manager.applyToFile('gpx-0', edit);
+    await s.manager.whenIdle();
+    await untilLoaded(s);
+}
+
+describe('documents stored in parts', () => {
+    it('a step writes the record and only the blocks its change touched', async () => {
+        const db = freshDatabase();
+        const written = countWrittenBytes(db);
+        store = await openStore(db);
+        const points = 5 * BLOCK_POINTS + 10;
+        await store.manager.applyGlobal((draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'long', points)));
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        expect(await db.points.count()).toBe(6);
+        const whole = written.bytes;
+        // The first version read back carries the anchors the collection marked; the next change stores them.
+        await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
+
+        // Adding the file wrote it twice (the step and the document); a crop's step keeps the removed points.
+        const cases: [string, (file: GPXFile) => void, number, number][] = [
+            ['rename', (file) => void (file.metadata.name = 'renamed'), 0, 0.02],
+            ['delete one point', (file) => file.replaceTrackPoints(0, 0, 2500, 2500, []), 1, 0.15],
+            ['delete another point', (file) => file.replaceTrackPoints(0, 0, 10, 10, []), 1, 0.15],
+            ['crop both ends', (file) => file.crop(1500, 3600), 2, 0.5],
+        ];
+        for (const [name, edit, newBlocks, share] of cases) {
+            const before = new Set(await db.points.toCollection().primaryKeys());
+            written.bytes = 0;
+            await change(store, edit);
+            const added = (await db.points.toCollection().primaryKeys()).filter((key) => !before.has(key));
+            expect(added.length, name).toBeLessThanOrEqual(newBlocks);
+            expect(written.bytes, name).toBeLessThan(whole * share);
+            const file = store.collection.getFile('gpx-0')!;
+            expect(await storedPoints(db), name).toEqual({ points: file.getNumberOfTrackPoints(), orphans: 0 });
+            // The rebuilt document numbers its points again.
+            expect(
+                file.trk[0].trkseg[0].trkpt.every((point, index) => point._data.index === index),
+                name,
+            ).toBe(true);
+        }
+    });
+
+    it('the collection keeps the points of segments a change left alone', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => void draft.set('gpx-0', realFile()));
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        // The first version read back carries the anchors the collection marked; the next change stores them.
+        await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
+        const before = store.collection.getFile('gpx-0')!;
+        await change(store, (file) => file.replaceTrackPoints(1, 0, 5, 5, []));
+        const after = store.collection.getFile('gpx-0')!;
+        expect(after).not.toBe(before);
+        expect(after.trk.map((track, t) => track.trkseg[0].trkpt === before.trk[t].trkseg[0].trkpt)).toEqual([
+            true,
+            false,
+            true,
+            true,
+        ]);
+        expect(after.trk[1].trkseg[0].trkpt).toHaveLength(before.trk[1].trkseg[0].trkpt.length - 1);
+    });
+
+    it('removes the blocks of a closed file, and brings them back on undo', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => void draft.set('gpx-0', realFile()));
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        const original = buildGPX(store.collection.getFile('gpx-0')!);
+        await store.manager.applyGlobal((draft) => void draft.delete('gpx-0'));
+        await store.manager.whenIdle();
+        expect(await db.points.count()).toBe(0);
+        await store.manager.undo();
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(original);
+        expect((await storedPoints(db)).orphans).toBe(0);
+    });
+});
+
+describe('blocks belong to their file', () => {
+    it('a segment moved to another file keeps its points when its first file is closed', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => {
+            draft.set('gpx-0', realFile());
+            draft.set('gpx-1', sampleFile('gpx-1', 'target'));
+        });
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
+        const moved = store.collection.getFile('gpx-0')!.trk[1].trkseg[0];
+        // The very point objects move, as a move between files hands them over.
+        await store.manager.applyToFile('gpx-1', (file) => file.replaceTrackSegments(0, 0, 0, [moved]));
+        await store.manager.applyGlobal((draft) => void draft.delete('gpx-0'));
+        await store.manager.whenIdle();
+        store.close();
+
+        store = await openStore(new Database(db.name));
+        await untilLoaded(store);
+        const target = store.collection.getFile('gpx-1')!;
+        expect(moved.trkpt.length).toBeGreaterThan(BLOCK_POINTS / 10);
+        expect(target.trk[0].trkseg[0].trkpt.map((point) => point.getCoordinates())).toEqual(
+            moved.trkpt.map((point) => point.getCoordinates()),
+        );
+        expect(await storedPoints(store.db)).toEqual({ points: moved.trkpt.length, orphans: 0 });
+    });
+});
+
+describe('a database of the first version', () => {
+    it('opens with its files and history, and its next change stores the file in parts', async () => {
+        const name = freshDatabase().name;
+        const fixture = realFile();
+        const renamed = new GPXFile(fixture);
+        renamed.metadata.name = 'renamed';
+        // What the first version wrote: whole documents, and steps in the same patch form.
+        const old = new Dexie(name);
+        old.version(1).stores(FIRST_SCHEMA);
+        await old.table('fileids').put('gpx-0', 'gpx-0');
+        await old.table('files').put(renamed, 'gpx-0');
+        const step = {
+            patch: [{ op: 'replace', path: ['gpx-0', 'metadata', 'name'], value: 'renamed' }],
+            inversePatch: [{ op: 'replace', path: ['gpx-0', 'metadata', 'name'], value: fixture.metadata.name }],
+            index: 0,
+        };
+        await old.table('patches').put(step, 0);
+        await old.table('settings').put(0, 'patchIndex');
+        old.close();
+
+        store = await openStore(new Database(name));
+        await untilLoaded(store);
+        expect(store.collection.getFile('gpx-0')!.metadata.name).toBe('renamed');
+        expect(store.collection.getFile('gpx-0')!.getNumberOfTrackPoints()).toBe(fixture.getNumberOfTrackPoints());
+        await store.manager.undo();
+        await store.manager.whenIdle();
+        await until(() => store!.collection.getFile('gpx-0')?.metadata.name === fixture.metadata.name);
+        expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(buildGPX(new GPXFile(fixture)));
+        const record = (await store.db.files.get('gpx-0')) as { trk: { trkseg: { trkpt?: unknown }[] }[] };
+        expect(record.trk.every((track) => track.trkseg.every((segment) => segment.trkpt === undefined))).toBe(true);
+        expect(await storedPoints(store.db)).toEqual({ points: fixture.getNumberOfTrackPoints(), orphans: 0 });
+    });
+});

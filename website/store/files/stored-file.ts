@@ -1,0 +1,259 @@
+import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
+import type { Database, StoredFile } from '../db';
+
+/**
+ * A document is stored in parts: the file record holds everything but the track points, and each segment
+ * names the blocks of at most BLOCK_POINTS points that hold its points in order. A block never changes once
+ * written (a new content gets a new key), so a step writes only the blocks its change touched, and a window
+ * reads only blocks it does not hold yet. Records of the earlier shape keep their points inline.
+ */
+export const BLOCK_POINTS = 1000;
+
+/** A stored segment: its run-time fields and its point blocks (or, in the earlier shape, its points). */
+export interface StoredSegment {
+    _data?: object;
+    blocks?: string[];
+    trkpt?: TrackPointType[];
+}
+
+/** Where a point in memory is stored: the block, its place in it, the block's size. */
+interface Stored {
+    key: string;
+    offset: number;
+    length: number;
+}
+
+/** Points that are exactly what their block holds (run-time position aside). */
+const storedAt = new WeakMap<TrackPoint, Stored>();
+/** The points this window holds of each block of its open documents. */
+const blockCache = new Map<string, readonly TrackPoint[]>();
+/** Each built segment's blocks, to reuse its points while its blocks stay the same. */
+const segmentBlocks = new WeakMap<TrackSegment, string>();
+
+// Keys must differ between windows writing the same file: each window numbers its own.
+const windowToken = Math.random().toString(36).slice(2, 10);
+let blockCounter = 0;
+
+function newBlockKey(fileId: string): string {
+    return `${fileId}/${windowToken}-${(blockCounter++).toString(36)}`;
+}
+
+/** The range of block keys of one file. */
+export function fileBlockRange(fileId: string): [string, string] {
+    return [`${fileId}/`, `${fileId}/\uffff`];
+}
+
+function storedSegments(record: StoredFile | undefined): StoredSegment[] {
+    const tracks = (record as { trk?: { trkseg?: StoredSegment[] }[] } | undefined)?.trk ?? [];
+    return tracks.flatMap((track) => track.trkseg ?? []);
+}
+
+export function blockKeys(record: StoredFile | undefined): string[] {
+    return storedSegments(record).flatMap((segment) => segment.blocks ?? []);
+}
+
+/** What writing one document takes: its record, the blocks to write, and what to remember once stored. */
+export interface StoredFilePlan {
+    record: StoredFile;
+    /** Blocks this window must write (new ones, or reused ones another window may have dropped). */
+    blocks: Map<string, readonly TrackPoint[]>;
+    /** Every block the record names. */
+    keys: Set<string>;
+    /** Blocks the record reuses, stored if the database still holds them. */
+    reused: Map<string, readonly TrackPoint[]>;
+    /** After the transaction: the written points count as stored. */
+    remember(): void;
+}
+
+/** Splits a segment's points into reused blocks (runs still exactly as stored) and new ones. */
+function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: StoredFilePlan): string[] {
+    const keys: string[] = [];
+    let pending: TrackPoint[] = [];
+    const flush = () => {
+        for (let from = 0; from < pending.length; from += BLOCK_POINTS) {
+            const key = newBlockKey(fileId);
+            plan.blocks.set(key, pending.slice(from, from + BLOCK_POINTS));
+            keys.push(key);
+        }
+        pending = [];
+    };
+    // Blocks go with their file when it is closed, so a file reuses only its own.
+    const own = fileBlockRange(fileId)[0];
+    let p = 0;
+    while (p < points.length) {
+        const stored = storedAt.get(points[p]);
+        if (stored && stored.offset === 0 && stored.key.startsWith(own) && intact(points, p, stored)) {
+            flush();
+            keys.push(stored.key);
+            plan.reused.set(stored.key, points.slice(p, p + stored.length));
+            p += stored.length;
+            continue;
+        }
+        pending.push(points[p]);
+        p++;
+    }
+    flush();
+    return keys;
+}
+
+function intact(points: readonly TrackPoint[], from: number, block: Stored): boolean {
+    if (from + block.length > points.length) return false;
+    for (let k = 1; k < block.length; k++) {
+        const stored = storedAt.get(points[from + k]);
+        if (stored?.key !== block.key || stored.offset !== k) return false;
+    }
+    return true;
+}
+
+/** How to store a document: the record without points, and the blocks its segments need. */
+export function planStoredFile(fileId: string, file: GPXFile): StoredFilePlan {
+    const plan: StoredFilePlan = {
+        record: {},
+        blocks: new Map(),
+        keys: new Set(),
+        reused: new Map(),
+        remember() {
+            for (const [key, points] of plan.blocks) rememberBlock(key, points);
+        },
+    };
+    plan.record = {
+        ...file,
+        trk: file.trk.map((track) => ({
+            ...track,
+            trkseg: track.trkseg.map((segment) => ({
+                _data: segment._data,
+                // A replayed step may have left a segment as a stored record without points.
+                blocks: segmentPlan(fileId, segment.trkpt ?? [], plan),
+            })),
+        })),
+    };
+    for (const key of blockKeys(plan.record)) plan.keys.add(key);
+    return plan;
+}
+
+function rememberBlock(key: string, points: readonly TrackPoint[]): void {
+    points.forEach((point, offset) => storedAt.set(point, { key, offset, length: points.length }));
+    blockCache.set(key, points);
+}
+
+/**
+ * Inside the step's transaction: writes the documents' records and the blocks they need, and drops the
+ * blocks their earlier records named that the new ones do not.
+ */
+export async function writeStoredFiles(db: Database, plans: Map<string, StoredFilePlan>): Promise<void> {
+    if (plans.size === 0) return;
+    const ids = [...plans.keys()];
+    const previous = await db.files.bulkGet(ids);
+    const reused = [...plans.values()].flatMap((plan) => [...plan.reused.keys()]);
+    const present = new Set(reused.length > 0 ? await db.points.where(':id').anyOf(reused).primaryKeys() : []);
+    const keys: string[] = [];
+    const values: (readonly TrackPoint[])[] = [];
+    for (const plan of plans.values()) {
+        for (const [key, points] of plan.blocks) (keys.push(key), values.push(points));
+        // A block another window dropped meanwhile is written again: this window holds its exact points.
+        for (const [key, points] of plan.reused) if (!present.has(key)) (keys.push(key), values.push(points));
+    }
+    if (keys.length > 0) await db.points.bulkPut(values as TrackPoint[][], keys);
+    await db.files.bulkPut(
+        ids.map((id) => plans.get(id)!.record),
+        ids,
+    );
+    const obsolete = previous.flatMap((record, k) =>
+        blockKeys(record).filter((key) => !plans.get(ids[k])!.keys.has(key)),
+    );
+    if (obsolete.length > 0) await db.points.bulkDelete(obsolete);
+}
+
+/** Inside the step's transaction: the blocks of deleted files go with them. */
+export async function deleteStoredBlocks(db: Database, fileIds: string[]): Promise<void> {
+    for (const id of fileIds) {
+        const [from, to] = fileBlockRange(id);
+        await db.points.where(':id').between(from, to, true, true).delete();
+    }
+}
+
+/** A stored record with the points of its blocks, as one read gives them. */
+export interface StoredFileRead {
+    record: StoredFile;
+    /** The points (in memory, or as read) of every block the record names. */
+    blocks: Map<string, readonly (TrackPoint | TrackPointType)[]>;
+}
+
+/** Reads a record and the blocks of it this window does not hold (inside a live query, so both are watched). */
+export async function readStoredFile(db: Database, fileId: string): Promise<StoredFileRead | undefined> {
+    const record = await db.files.get(fileId);
+    if (!record) return undefined;
+    const blocks = new Map<string, readonly (TrackPoint | TrackPointType)[]>();
+    const missing: string[] = [];
+    for (const key of blockKeys(record)) {
+        const held = blockCache.get(key);
+        if (held) blocks.set(key, held);
+        else missing.push(key);
+    }
+    if (missing.length > 0) {
+        const read = await db.points.bulkGet(missing);
+        missing.forEach((key, k) => blocks.set(key, read[k] ?? []));
+    }
+    return { record, blocks };
+}
+
+/**
+ * Builds the document of a stored read. A segment whose blocks are those of a segment of the previous
+ * version keeps that segment's points; the others are built anew from their blocks. Calls
+ * `prepare` on each segment built anew before anything is frozen, and remembers which points are stored.
+ */
+export function documentFromStored(
+    read: StoredFileRead,
+    previous: GPXFile | undefined,
+    prepare: (segment: TrackSegment) => void,
+): GPXFile {
+    const file = new GPXFile(read.record as GPXFileType);
+    const stored = storedSegments(read.record);
+    const earlier = new Map<string, TrackSegment>();
+    previous?.forEachSegment((segment) => {
+        const blocks = segmentBlocks.get(segment);
+        if (blocks !== undefined) earlier.set(blocks, segment);
+    });
+    const built: { key: string; points: TrackPoint[]; sources: readonly (TrackPoint | TrackPointType)[] }[] = [];
+    let k = 0;
+    file.forEachSegment((segment) => {
+        const blocks = stored[k++]?.blocks;
+        if (blocks === undefined) return prepare(segment);
+        const signature = blocks.join(' ');
+        segmentBlocks.set(segment, signature);
+        const same = earlier.get(signature);
+        if (same?._data.anchors) {
+            segment.trkpt = same.trkpt;
+            segment._data.anchors = true;
+            return;
+        }
+        const points: TrackPoint[] = [];
+        for (const key of blocks) {
+            const sources = read.blocks.get(key) ?? [];
+            // New points (sharing their frozen parts): their positions change, and anchors may be marked.
+            const block = sources.map((source, offset) => new TrackPoint(source, points.length + offset));
+            built.push({ key, points: block, sources });
+            for (const point of block) points.push(point);
+        }
+        segment.trkpt = points;
+        prepare(segment);
+    });
+    for (const { key, points, sources } of built) {
+        const same = points.every((point, offset) => sameRunTimeMarks(point, sources[offset]));
+        if (same) rememberBlock(key, points);
+    }
+    return file;
+}
+
+/** Whether a point carries the routing marks its stored form has. */
+function sameRunTimeMarks(point: TrackPoint, source: TrackPoint | TrackPointType): boolean {
+    const stored = (source._data ?? {}) as { anchor?: boolean; zoom?: number };
+    return point._data.anchor === stored.anchor && point._data.zoom === stored.zoom;
+}
+
+/** Forgets the blocks of a file this window no longer shows, except those its current version names. */
+export function forgetBlocks(fileId: string, keep: Iterable<string> = []): void {
+    const kept = new Set(keep);
+    const [from] = fileBlockRange(fileId);
+    for (const key of blockCache.keys()) if (key.startsWith(from) && !kept.has(key)) blockCache.delete(key);
+}
