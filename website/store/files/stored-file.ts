@@ -149,9 +149,15 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
     const keys: string[] = [];
     const values: (readonly TrackPoint[])[] = [];
     for (const plan of plans.values()) {
-        for (const [key, points] of plan.blocks) (keys.push(key), values.push(points));
-        // A block another window dropped meanwhile is written again: this window holds its exact points.
-        for (const [key, points] of plan.reused) if (!present.has(key)) (keys.push(key), values.push(points));
+        const writes = [
+            ...plan.blocks,
+            // A block another window dropped meanwhile is written again: this window holds its exact points.
+            ...[...plan.reused].filter(([key]) => !present.has(key)),
+        ];
+        for (const [key, points] of writes) {
+            keys.push(key);
+            values.push(points);
+        }
     }
     if (keys.length > 0) await db.points.bulkPut(values as TrackPoint[][], keys);
     await db.files.bulkPut(
