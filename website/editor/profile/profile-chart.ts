@@ -28,8 +28,11 @@ import {
 } from '../../shell/units';
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
-import { distanceTick, elevationTick, tickDecimals, tickValues } from './ticks';
+import { axisTick, tickDecimals, tickValues } from './ticks';
 import { buildSeries, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
+
+/** The distance unit the axes are labelled in. */
+const units = () => get(appSettings.distanceUnits);
 
 Chart.register(LineController, LineElement, PointElement, LinearScale, Filler, Tooltip, Decimation);
 
@@ -126,11 +129,7 @@ export class ElevationProfileChart {
                         type: 'linear',
                         ticks: {
                             callback: (value, _index, ticks) =>
-                                distanceTick(
-                                    Number(value),
-                                    distanceUnitLabel(get(appSettings.distanceUnits)),
-                                    tickDecimals(tickValues(ticks)),
-                                ),
+                                axisTick(Number(value), distanceUnitLabel(units()), tickDecimals(tickValues(ticks))),
                             align: 'inner',
                             maxRotation: 0,
                         },
@@ -139,11 +138,7 @@ export class ElevationProfileChart {
                         type: 'linear',
                         ticks: {
                             callback: (value, _index, ticks) =>
-                                elevationTick(
-                                    Number(value),
-                                    elevationUnitLabel(get(appSettings.distanceUnits)),
-                                    tickDecimals(tickValues(ticks)),
-                                ),
+                                axisTick(Number(value), elevationUnitLabel(units()), tickDecimals(tickValues(ticks))),
                         },
                     },
                     yspeed: extraAxis(pace),

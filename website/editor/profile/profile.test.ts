@@ -2,7 +2,7 @@ import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
 import { buildSeries, PROFILE_COLUMNS, type ProfileUnits } from './series';
-import { distanceTick, elevationTick, tickDecimals } from './ticks';
+import { axisTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
 
 const metric: ProfileUnits = { distance: 'metric', velocity: 'speed', temperature: 'celsius' };
@@ -98,8 +98,8 @@ describe('profile series', () => {
     });
 
     it('labels distance ticks with one decimal and no trailing .0', () => {
-        expect(distanceTick(2, 'km')).toBe('2 km');
-        expect(distanceTick(2.25, 'mi')).toBe('2.3 mi');
+        expect(axisTick(2, 'km')).toBe('2 km');
+        expect(axisTick(2.25, 'mi')).toBe('2.3 mi');
     });
 
     // Ticks as Chart.js chooses them for a long, a short and a very short track, and a flat climb.
@@ -116,15 +116,15 @@ describe('profile series', () => {
         [[0, 0.02, 0.04, 0.06, 0.08, 0.0812], 3],
     ])('labels the ticks %j with %i decimals, each label distinct', (ticks, decimals) => {
         expect(tickDecimals(ticks)).toBe(decimals);
-        const distances = ticks.map((tick) => distanceTick(tick, 'km', tickDecimals(ticks)));
-        const elevations = ticks.map((tick) => elevationTick(tick, 'm', tickDecimals(ticks)));
+        const distances = ticks.map((tick) => axisTick(tick, 'km', tickDecimals(ticks)));
+        const elevations = ticks.map((tick) => axisTick(tick, 'm', tickDecimals(ticks)));
         expect(new Set(distances).size).toBe(ticks.length);
         expect(new Set(elevations).size).toBe(ticks.length);
     });
 
     it("writes a short track's distance ticks as Chart.js gives them", () => {
         const ticks = [0, 0.01, 0.02, 0.03];
-        expect(ticks.map((tick) => distanceTick(tick, 'km', tickDecimals(ticks)))).toEqual([
+        expect(ticks.map((tick) => axisTick(tick, 'km', tickDecimals(ticks)))).toEqual([
             '0 km',
             '0.01 km',
             '0.02 km',

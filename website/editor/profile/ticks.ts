@@ -32,12 +32,7 @@ export const tickValues = (ticks: readonly { value: number }[]): number[] => tic
 
 const withoutZeroDecimals = (text: string): string => text.replace(/\.0+$/, '');
 
-/** Tick label of the distance axis; a whole number is written without decimals. */
-export function distanceTick(value: number, unitLabel: string, decimals = 1): string {
-    return `${withoutZeroDecimals(formatNumber(value, decimals))} ${unitLabel}`;
-}
-
-/** Tick label of the elevation axis, in the user's unit already. */
-export function elevationTick(value: number, unitLabel: string, decimals: number): string {
+/** Tick label of an axis, in the user's unit already; a whole number is written without decimals. */
+export function axisTick(value: number, unitLabel: string, decimals = 1): string {
     return `${withoutZeroDecimals(formatNumber(value, decimals))} ${unitLabel}`;
 }
