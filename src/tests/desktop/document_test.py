@@ -246,6 +246,68 @@ class DocumentHostTest(unittest.TestCase):
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "missing-files.png")], check=True,
                        timeout=TIMEOUT)
 
+    def latest(self):
+        return [line["report"]["seen"] for line in self.host.lines() if "seen" in line.get("report", {})][-1]
+
+    def test_a_full_disk_refuses_the_whole_opening_and_what_was_stored_survives_a_restart(self):
+        # The web view's data on a small disk of its own, filled by second starts opening copies of a real file.
+        data = os.path.join(self.host.env["XDG_DATA_HOME"], "app.tramvale.desktop", "webview")
+        os.makedirs(data)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", "size=2m", "tmpfs", data], check=True)
+        try:
+            self.fill_the_disk_then_restart()
+        finally:
+            for process in self.host.processes:
+                if process.poll() is None:
+                    process.kill()
+                    process.wait(TIMEOUT)
+            # The web view's helper processes leave a moment after the program.
+            for _ in range(50):
+                if subprocess.run(["umount", data], capture_output=True).returncode == 0:
+                    break
+                time.sleep(0.2)
+            else:
+                subprocess.run(["umount", "-l", data], check=True)
+
+    def fill_the_disk_then_restart(self):
+        with open(os.path.join(FIXTURES, "korita-zbevnica.gpx"), "rb") as f:
+            source = f.read()
+        full = "There is no room left to save the change, so it was undone."
+        self.host.script(self.WATCH)
+        first = self.host.start()
+        self.seen(lambda seen: True, "the editor")
+        opened = []
+        for start in range(1, 40):
+            batch = ["start%02d-copy%d" % (start, copy) for copy in range(1, 4)]
+            for name in batch:
+                with open(os.path.join(self.folder, name + ".gpx"), "wb") as f:
+                    f.write(source)
+            self.assertEqual(self.host.start(*(name + ".gpx" for name in batch), cwd=self.folder).wait(TIMEOUT), 0)
+            seen = self.seen(lambda seen: set(batch) <= set(seen["listed"]) or any(full in t for t in seen["toasts"]),
+                             "start %d's files or the full disk" % start)
+            if any(full in toast for toast in seen["toasts"]):
+                break
+            opened += batch
+        else:
+            self.fail("the disk never filled")
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "full-disk.png")], check=True,
+                       timeout=TIMEOUT)
+        # The refused opening leaves nothing listed; every earlier one stays.
+        self.assertGreater(len(opened), 0)
+        time.sleep(1)
+        self.assertEqual(sorted(self.latest()["listed"]), opened)
+        # After a restart the editor lists exactly the same files: nothing was stored without being listed.
+        first.terminate()
+        first.wait(TIMEOUT)
+        os.remove(self.host.report_path)
+        self.host.start()
+        self.seen(lambda seen: len(seen["listed"]) >= len(opened), "the files after a restart")
+        time.sleep(2)
+        again = self.latest()
+        self.assertEqual(sorted(again["listed"]), opened)
+        self.assertFalse([toast for toast in again["toasts"] if "saved" in toast or full in toast], again["toasts"])
+
     def test_the_content_policy_stops_injected_scripts_and_outside_images(self):
         requests = []
 

@@ -4,11 +4,12 @@ import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
-import { storeText, type StoreMessage } from '../messages';
+import { storeText } from '../messages';
 import { deleteStoredBlocks, planStoredFile, writeStoredFiles, type StoredFilePlan } from '../files/stored-file';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
-import { addedIds, checkFreeIds, claimFileIds, FileIdTakenError, renameFiles, storeFileOrder } from './file-ids';
+import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
+import { failureMessage } from './failure-message';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 
 enableMapSet();
@@ -429,13 +430,6 @@ export class FileActionManager {
             }),
         ];
     }
-}
-
-/** What to tell the user of a step the database refused. */
-function failureMessage(error: unknown): StoreMessage {
-    if (error instanceof FileIdTakenError) return 'file_id_taken';
-    const names = [(error as Error | undefined)?.name, (error as { inner?: Error } | undefined)?.inner?.name];
-    return names.includes('QuotaExceededError') ? 'storage_full' : 'change_not_saved';
 }
 
 async function readPosition(db: Database): Promise<number> {
