@@ -22,27 +22,36 @@ async function openEditor(): Promise<{ page: Page; errors: string[] }> {
     return opened;
 }
 
-/** The segments of every stored file, as [lat, lon] lists. */
+/** The segments of every stored file, as [lat, lon] lists (points inline, or in the blocks a segment names). */
 function storedLines(page: Page): Promise<Line[][]> {
     return page.evaluate(
         () =>
             new Promise<Line[][]>((resolve, reject) => {
+                type Point = { attributes: { lat: number; lon: number } };
+                type Stored = { trk: { trkseg: { trkpt?: Point[]; blocks?: string[] }[] }[] };
                 const open = indexedDB.open('Database');
                 open.onerror = () => reject(open.error);
                 open.onsuccess = () => {
                     const db = open.result;
-                    const request = db.transaction('files').objectStore('files').getAll();
-                    request.onerror = () => reject(request.error);
-                    request.onsuccess = () => {
+                    const transaction = db.transaction(['files', 'points']);
+                    const files = transaction.objectStore('files').getAll();
+                    const blocks = new Map<string, Point[]>();
+                    const cursor = transaction.objectStore('points').openCursor();
+                    cursor.onsuccess = () => {
+                        if (!cursor.result) return;
+                        blocks.set(String(cursor.result.key), cursor.result.value as Point[]);
+                        cursor.result.continue();
+                    };
+                    transaction.onerror = () => reject(transaction.error);
+                    transaction.oncomplete = () => {
                         db.close();
-                        type Stored = {
-                            trk: { trkseg: { trkpt: { attributes: { lat: number; lon: number } }[] }[] }[];
-                        };
+                        const points = (segment: { trkpt?: Point[]; blocks?: string[] }) =>
+                            segment.trkpt ?? (segment.blocks ?? []).flatMap((key) => blocks.get(key) ?? []);
                         resolve(
-                            (request.result as Stored[]).map((file) =>
+                            (files.result as Stored[]).map((file) =>
                                 file.trk.flatMap((track) =>
                                     track.trkseg.map((segment) =>
-                                        segment.trkpt.map(
+                                        points(segment).map(
                                             (p) => [p.attributes.lat, p.attributes.lon] as [number, number],
                                         ),
                                     ),

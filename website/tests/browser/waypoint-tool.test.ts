@@ -149,9 +149,10 @@ describe('waypoint tool', () => {
         await page.keyboard.down('Shift');
         await page.mouse.click(moved.x, moved.y - 12);
         await page.keyboard.up('Shift');
-        expect(await waypointNames(page)).toEqual([]);
+        // The step is stored after the click: the export is asked again until it has been.
+        await expect.poll(() => waypointNames(page)).toEqual([]);
         await page.keyboard.press('Control+z');
-        expect(await waypointNames(page)).toEqual(['Fountain']);
+        await expect.poll(() => waypointNames(page)).toEqual(['Fountain']);
         await page.context().close();
     });
 });
