@@ -143,9 +143,12 @@ class DocumentTest(unittest.TestCase):
           await until(() => (button = [...document.querySelectorAll('[data-export-dialog] button')]
             .find((b) => b.textContent.includes('Download'))));
           button.click();
-          await until(() => document.querySelector('[data-sonner-toast]') || !document.querySelector('[data-export-dialog]'));
+          // The basemap's notice (no network here) is not the export's.
+          const fileToasts = () => [...document.querySelectorAll('[data-sonner-toast]')]
+            .filter((t) => !t.textContent.includes('The map cannot be loaded'));
+          await until(() => fileToasts().length > 0 || !document.querySelector('[data-export-dialog]'));
           await sleep(500);
-          await report({ exported: [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent) });
+          await report({ exported: fileToasts().map((t) => t.textContent) });
         """))
         try:
             self.host.start(os.path.join(FIXTURES, "Mojstrovka.gpx"))
@@ -202,7 +205,9 @@ class DocumentHostTest(unittest.TestCase):
       let last = '';
       for (;;) {
         const listed = [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
-        const toasts = [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent.trim());
+        // The basemap's notice (no network here) says nothing of the files.
+        const toasts = [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent.trim())
+          .filter((text) => !text.includes('The map cannot be loaded'));
         const seen = JSON.stringify({ listed, toasts });
         if (seen !== last) await report({ seen: { listed, toasts } });
         last = seen;
