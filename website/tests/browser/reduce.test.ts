@@ -27,8 +27,12 @@ const toleranceText = (page: Page) => page.locator(panel).locator('div', { hasTe
 async function previewPixels(page: Page): Promise<number> {
     const box = (await page.locator('#map canvas').boundingBox())!;
     const left = 400;
+    // Notices over the map (such as the basemap's, with no network here) are not the line.
     const image = decode(
-        await page.screenshot({ clip: { x: left, y: box.y, width: box.x + box.width - left, height: box.height } }),
+        await page.screenshot({
+            clip: { x: left, y: box.y, width: box.x + box.width - left, height: box.height },
+            style: '[data-sonner-toaster] { display: none !important; }',
+        }),
     );
     let count = 0;
     for (let i = 0; i < image.data.length; i += image.channels) {
