@@ -333,6 +333,7 @@ class DocumentHostTest(unittest.TestCase):
             self.host.script(page("""
               if (!location.pathname.endsWith('/app')) return;
               while (!document.querySelector('#map canvas')) await sleep(100);
+              // Which directives refused something; the map's own tile requests may add to connect-src.
               const violations = [];
               document.addEventListener('securitypolicyviolation', (e) => violations.push(e.effectiveDirective));
               const markup = document.createElement('div');
@@ -343,7 +344,7 @@ class DocumentHostTest(unittest.TestCase):
               document.body.appendChild(script);
               const fetched = await fetch('OUTSIDE/fetch').then(() => 'fetched', () => 'refused');
               await sleep(1500);
-              await report({ policy: { injected: window.injected === true, fetched, violations: violations.sort(),
+              await report({ policy: { injected: window.injected === true, fetched, violations: [...new Set(violations)].sort(),
                                        bridge: await T.invoke('plugin:app|name') } });
             """.replace("OUTSIDE", outside)))
             self.host.start()
