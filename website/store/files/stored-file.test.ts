@@ -8,16 +8,13 @@ import { realGPXDir } from '../../../gpx/test/fixtures';
 import { Database, FIRST_SCHEMA } from '../db';
 import { countWrittenBytes } from '../bench/written-bytes';
 import { freshDatabase, until } from '../test/helpers';
-import { openStore, sampleFile, untilLoaded, type OpenStore } from '../test/store-fixture';
+import { openStore, sampleFile, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
 import { BLOCK_POINTS, blockKeys } from './stored-file';
 
 let store: OpenStore | undefined;
 
 afterEach(async () => {
-    if (!store) return;
-    store.close();
-    await new Database(store.db.name).delete();
-    store = undefined;
+    store = await discardStore(store);
 });
 
 function realFile(): GPXFile {

@@ -7,16 +7,21 @@ import { provideToast, type Toast } from '../../shell/ports/toast';
 import { appSettings } from '../settings/app-settings';
 import { freshDatabase, settle, until } from '../test/helpers';
 import { onWrite, quotaExceeded } from '../test/write-hook';
-import { names, openStore, sampleFile, untilLoaded, waypoint, type OpenStore } from '../test/store-fixture';
+import {
+    names,
+    openStore,
+    sampleFile,
+    untilLoaded,
+    waypoint,
+    type OpenStore,
+    discardStore,
+} from '../test/store-fixture';
 import { MAX_PATCHES } from './file-action-manager';
 
 let store: OpenStore | undefined;
 
 afterEach(async () => {
-    if (!store) return;
-    store.close();
-    await store.db.delete();
-    store = undefined;
+    store = await discardStore(store);
 });
 
 async function opened(db: Database = freshDatabase()): Promise<OpenStore> {

@@ -8,7 +8,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { Database } from '../db';
 import { freshDatabase } from '../test/helpers';
-import { openStore, untilLoaded, type OpenStore } from '../test/store-fixture';
+import { openStore, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
 import { applyDocumentPatches, diffDocuments, type DocumentMap } from './patches';
 
 /** The largest real fixture: four tracks of one segment each, with times and elevations. */
@@ -78,10 +78,7 @@ describe('an undo step holds what changed', () => {
 let store: OpenStore | undefined;
 
 afterEach(async () => {
-    if (!store) return;
-    store.close();
-    await store.db.delete();
-    store = undefined;
+    store = await discardStore(store);
 });
 
 function written(s: OpenStore): string {

@@ -63,6 +63,14 @@ export async function openStore(db: Database, updateSelection = vi.fn<SelectionU
     };
 }
 
+/** Closes a test's store and deletes its database; answers undefined for the test's store variable. */
+export async function discardStore(store: OpenStore | undefined): Promise<undefined> {
+    if (!store) return undefined;
+    store.close();
+    await store.db.delete();
+    return undefined;
+}
+
 /** Waits until the collection and the manager hold every stored file. */
 export async function untilLoaded(store: OpenStore): Promise<void> {
     await store.collection.whenSettled();
