@@ -1,5 +1,5 @@
 // How a planning tool takes the selection as a route: the condition, its samples and its travel times.
-import { ListRootItem, type GPXStatisticsGroup, type TrackPoint } from 'gpx';
+import { ListLevel, ListRootItem, type GPXStatisticsGroup, type TrackPoint } from 'gpx';
 import { get } from 'svelte/store';
 import type { SelectionTree } from '../store';
 import {
@@ -14,6 +14,14 @@ import { plannerActivity, plannerRest, plannerSpeed } from './stores';
 /** Something below the root other than waypoint groups is selected, and it has more than one point. */
 export function isRoute(selection: SelectionTree, statistics: GPXStatisticsGroup<TrackPoint>): boolean {
     return selection.hasAnyChildren(new ListRootItem(), true, ['waypoints']) && statistics.global.length > 1;
+}
+
+/** The file ids of the selection in file order, each once. */
+export function selectedFileIds(selection: SelectionTree, fileOrder: string[]): string[] {
+    const ids = new Set(
+        selection.getSelected().flatMap((item) => (item.level === ListLevel.ROOT ? [] : [item.getFileId()])),
+    );
+    return fileOrder.filter((id) => ids.has(id));
 }
 
 /** Travel times of the selection for the pace settings current now. */

@@ -1,16 +1,9 @@
 // The stages as files: the selected file and its name, and one new file per stage.
-import { ListFileItem, ListLevel, type GPXFile } from 'gpx';
+import { ListFileItem, type GPXFile } from 'gpx';
 import { fileActions, fileStateCollection, toast, track, type SelectionTree } from '../../store';
 import type { TravelTimes } from '../../tools/travel/travel-time';
 import type { StageCut } from './split-stages';
-
-/** The file ids of the selection in file order, each once. */
-function selectedFileIds(selection: SelectionTree, fileOrder: string[]): string[] {
-    const ids = new Set(
-        selection.getSelected().flatMap((item) => (item.level === ListLevel.ROOT ? [] : [item.getFileId()])),
-    );
-    return fileOrder.filter((id) => ids.has(id));
-}
+import { selectedFileIds } from '../route';
 
 /** The name of the first selected file, in file order, that has one; "" when none has. */
 export function selectedRouteName(selection: SelectionTree, fileOrder: string[]): string {
