@@ -5,3 +5,4 @@ import { registerToolPanel } from '../tools/tool-panels';
 registerToolPanel(Tool.STAGES, { load: () => import('./stages/StagesPanel.svelte') });
 registerToolPanel(Tool.COMPARE, { load: () => import('./compare/ComparePanel.svelte') });
 registerToolPanel(Tool.MY_TRACKS, { load: () => import('./my-tracks/MyTracksPanel.svelte') });
+registerToolPanel(Tool.NAVIGATION, { load: () => import('./navigation/NavigationPanel.svelte') });
