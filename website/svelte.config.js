@@ -3,16 +3,19 @@ import { vitePreprocess } from '@sveltejs/vite-plugin-svelte';
 import { contentRoutes, prerenderEntries } from './settings/pages.js';
 
 // Two outputs from one source: the public site, and the copy the desktop host embeds.
-// The desktop copy answers addresses of missing routes with a fallback page.
+// The desktop copy answers addresses of missing routes with a fallback page. A test build of the site with
+// other settings names itself (TRAMVALE_VARIANT) and goes to an output of its own.
 const desktop = process.env.TRAMVALE_TARGET === 'desktop';
+const variant = process.env.TRAMVALE_VARIANT;
+const output = desktop ? 'build-desktop' : variant ? `build-${variant}` : 'build';
 
 /** @type {import('@sveltejs/kit').Config} */
 export default {
     preprocess: vitePreprocess(),
     kit: {
         adapter: adapter({
-            pages: desktop ? 'build-desktop' : 'build',
-            assets: desktop ? 'build-desktop' : 'build',
+            pages: output,
+            assets: output,
             fallback: desktop ? 'fallback.html' : undefined,
             strict: true,
         }),
@@ -25,7 +28,7 @@ export default {
             hooks: { client: 'hooks.client', server: 'hooks.server', universal: 'hooks' },
             params: 'params',
         },
-        outDir: desktop ? '.svelte-kit-desktop' : '.svelte-kit',
+        outDir: desktop ? '.svelte-kit-desktop' : variant ? `.svelte-kit-${variant}` : '.svelte-kit',
         paths: { base: '', relative: false },
         router: { type: 'pathname' },
         prerender: {

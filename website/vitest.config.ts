@@ -17,9 +17,9 @@ export default defineConfig({
         exclude: [
             'node_modules/**',
             'build/**',
-            'build-desktop/**',
+            'build-*/**',
             '.svelte-kit/**',
-            '.svelte-kit-desktop/**',
+            '.svelte-kit-*/**',
             'tests/browser/**',
         ],
     },

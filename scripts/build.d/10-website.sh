@@ -13,7 +13,7 @@ inputs() {
   for file in website/.env website/.env.*; do
     [ -f "$file" ] && sha256sum "$file"
   done
-  env | grep -E '^(PUBLIC_|TRAMVALE_)' | grep -v '^TRAMVALE_BUILD_STAMPS=' | sort
+  env | grep -E '^(PUBLIC_|TRAMVALE_)' | grep -Ev '^TRAMVALE_(BUILD_STAMPS|TEST_BUILDS)=' | sort
   node --version
 }
 
@@ -32,3 +32,7 @@ build() {
 
 build build website/build
 build build:desktop website/build-desktop
+# The browser tests also drive the phone's navigation shell, which only a build of its own shows.
+if [ "${TRAMVALE_TEST_BUILDS:-}" = 1 ]; then
+  build build:navigation website/build-navigation
+fi

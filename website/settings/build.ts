@@ -56,7 +56,8 @@ export const analyticsPlatform = built.platform;
 
 /** False only while pages are rendered ahead of time. */
 export const isBrowser = typeof window !== 'undefined' && typeof document !== 'undefined';
-export const navigationShellEnabled = false;
+/** The phone's navigation shell in place of the editor's bars and panels; "true" only in its test build. */
+export const navigationShellEnabled = value('PUBLIC_NAVIGATION_SHELL') === 'true';
 export const desktopDeepLinksEnabled = true;
 export const supportBannerEnabled = false;
 /** Sign-in return address on the desktop; its scheme is the one the host registers. */

@@ -25,6 +25,7 @@ export const settingNames = [
     'PUBLIC_SUPPORT_LINK',
     'PUBLIC_GOOGLE_DRIVE_KEY',
     'PUBLIC_MAPILLARY_TOKEN',
+    'PUBLIC_NAVIGATION_SHELL',
 ];
 
 /** @typedef {'web' | 'desktop'} BuildTarget */

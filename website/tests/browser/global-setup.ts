@@ -7,6 +7,7 @@ declare module 'vitest' {
     export interface ProvidedContext {
         siteUrl: string;
         desktopUrl: string;
+        navigationUrl: string;
     }
 }
 
@@ -18,6 +19,7 @@ export default async function setup(project: TestProject) {
     for (const [key, name] of [
         ['siteUrl', 'build'],
         ['desktopUrl', 'build-desktop'],
+        ['navigationUrl', 'build-navigation'],
     ] as const) {
         if (!existsSync(folder(name))) throw new Error(`website/${name} is missing: build the website first`);
         const server = await startStaticServer({ root: folder(name) });
