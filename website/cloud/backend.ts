@@ -1,8 +1,7 @@
 // The document's one connection to the backend. Without a publishable key there is no client and every
 // cloud call fails with the same message, so the features that need it can say so. The start-up work
 // (session query, authentication events, sign-in returns) runs once, when this module is first loaded.
-import { createClient, type Session, type SupabaseClient } from '@supabase/supabase-js';
-import { writable, type Readable } from 'svelte/store';
+import { createClient, type SupabaseClient } from '@supabase/supabase-js';
 import {
     authRedirectUrl,
     desktopDeepLinksEnabled,
@@ -17,12 +16,13 @@ import { openWithSystem } from '../desktop/links';
 import { provideSession } from '../shell/ports/session';
 import { reportAuthStateChange } from '../shell/ports/auth';
 import { isBackendConfigured } from './configured';
+import { session, sessionReady, sessionWriters } from './session-state';
 import { codeExchanger, startSessionFlow } from './session-flow';
 import { listenForAuthDeepLinks, pageReturnCode, withoutReturnCode } from './deep-links';
 import { hasPendingVerifier, readStoredSession } from './stored-session';
 import { makeAuthActions } from './auth-actions';
 
-export { isBackendConfigured, readStoredSession };
+export { isBackendConfigured, readStoredSession, session, sessionReady };
 export { authRedirectUrl };
 export type { SignOutResult, AuthActions } from './auth-actions';
 
@@ -46,15 +46,6 @@ export function requireBackend(): SupabaseClient {
     return backendClient;
 }
 
-const sessionStore = writable<Session | null>(null);
-const readyStore = writable<boolean>(!isBackendConfigured);
-
-/** The signed-in session, or null; only the session flow of this module sets it. */
-export const session: Readable<Session | null> = { subscribe: sessionStore.subscribe };
-
-/** True once the first session query has answered; true from the start when there is no backend. */
-export const sessionReady: Readable<boolean> = { subscribe: readyStore.subscribe };
-
 const signsInOutside = (): boolean => isDesktop() || isNativePlatform();
 
 /** Where redirect sign-ins return: the deep link in the host, else this page without query or fragment. */
@@ -71,15 +62,11 @@ export const authActions = makeAuthActions(requireBackend, {
 
 if (backendClient) {
     const client = backendClient;
-    startSessionFlow(
-        client,
-        { set: (value) => sessionStore.set(value), ready: () => readyStore.set(true) },
-        {
-            online: () => navigator.onLine !== false,
-            readStored: () => readStoredSession(),
-            onEvent: (event, current) => reportAuthStateChange(event, current),
-        },
-    );
+    startSessionFlow(client, sessionWriters, {
+        online: () => navigator.onLine !== false,
+        readStored: () => readStoredSession(),
+        onEvent: (event, current) => reportAuthStateChange(event, current),
+    });
     const exchange = codeExchanger(client);
     const host = hostBridge();
     if (desktopDeepLinksEnabled && isDesktop() && host) {

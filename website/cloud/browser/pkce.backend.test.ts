@@ -1,19 +1,15 @@
-import { createReadStream, existsSync, statSync } from 'node:fs';
-import { createServer, type Server } from 'node:http';
-import { extname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startStaticServer } from '../../serve/static-server.js';
 import { buildSettingsDefine } from '../../settings/env.js';
 import { launchBrowser, openPage } from '../../tests/browser/browser';
 import { lastMail, startBackend, type LocalBackend } from '../test/local-backend';
 
 const harness = fileURLToPath(new URL('./harness', import.meta.url));
 const outDir = fileURLToPath(new URL('../../build-cloud-tests', import.meta.url));
-const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript' };
-
-let site: Server;
+let site: Awaited<ReturnType<typeof startStaticServer>>;
 let pageUrl: string;
 let backend: LocalBackend;
 let browser: Browser;
@@ -27,15 +23,8 @@ const state = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed
 
 beforeAll(async () => {
     // The page's own origin, then a backend that may send sign-ins back to it, then the page built for it.
-    site = createServer((req, res) => {
-        const path = join(outDir, new URL(req.url ?? '/', 'http://x').pathname);
-        const file = existsSync(path) && statSync(path).isDirectory() ? join(path, 'index.html') : path;
-        if (!existsSync(file)) return void res.writeHead(404).end();
-        res.writeHead(200, { 'content-type': types[extname(file)] ?? 'application/octet-stream' });
-        createReadStream(file).pipe(res);
-    });
-    await new Promise<void>((done) => site.listen(0, '127.0.0.1', done));
-    pageUrl = `http://127.0.0.1:${(site.address() as { port: number }).port}/`;
+    site = await startStaticServer({ root: outDir });
+    pageUrl = `${site.url}/`;
     backend = await startBackend({ redirectUrls: [pageUrl] });
     await build({
         configFile: false,
@@ -50,7 +39,7 @@ beforeAll(async () => {
 afterAll(async () => {
     await browser?.close();
     await backend?.stop();
-    site?.close();
+    await site?.close();
 });
 
 describe('a sign-in that returns to the page', () => {

@@ -4,6 +4,7 @@ import { get } from 'svelte/store';
 import { authActions, session, sessionReady } from '../../backend';
 
 Object.assign(window, {
+    loaded: performance.now(),
     bed: {
         sendMagicLink: async (email: string) => (await authActions.sendMagicLink(email)).error?.message ?? null,
         state: () => ({ ready: get(sessionReady), email: get(session)?.user.email ?? null }),
