@@ -17,7 +17,7 @@ import { provideSession } from '../shell/ports/session';
 import { reportAuthStateChange } from '../shell/ports/auth';
 import { isBackendConfigured } from './configured';
 import { session, sessionReady, sessionWriters } from './session-state';
-import { codeExchanger, startSessionFlow } from './session-flow';
+import { accountLanguageUpdate, codeExchanger, startSessionFlow } from './session-flow';
 import { listenForAuthDeepLinks, pageReturnCode, withoutReturnCode } from './deep-links';
 import { hasPendingVerifier, readStoredSession } from './stored-session';
 import { makeAuthActions } from './auth-actions';
@@ -82,7 +82,4 @@ if (backendClient) {
     }
 }
 
-provideSession(session, async (language, at) => {
-    const { error } = await requireBackend().auth.updateUser({ data: { language, language_at: at } });
-    if (error) throw error;
-});
+provideSession(session, accountLanguageUpdate(requireBackend));

@@ -54,3 +54,11 @@ export function codeExchanger(client: SupabaseClient): (code: string) => Promise
         await client.auth.exchangeCodeForSession(code).then(undefined, () => undefined);
     };
 }
+
+/** Keeps the interface-language choice in the account's user data, where other machines read it. */
+export function accountLanguageUpdate(client: () => SupabaseClient): (language: string, at: number) => Promise<void> {
+    return async (language, at) => {
+        const { error } = await client().auth.updateUser({ data: { language, language_at: at } });
+        if (error) throw new Error(error.message);
+    };
+}

@@ -4,7 +4,10 @@ import type { HostBridge, HostEvent } from '../desktop/host';
 import { makeAuthActions, type AuthEnvironment } from './auth-actions';
 import { authCodeFromDeepLink, listenForAuthDeepLinks } from './deep-links';
 import { getCachedJSON, putCachedJSON } from './offline-data';
-import { codeExchanger, startSessionFlow } from './session-flow';
+import { accountLanguageUpdate, codeExchanger, startSessionFlow } from './session-flow';
+import { getSessionLanguage, storeLanguagePreference } from '../shell/languagePreference';
+import { provideSession } from '../shell/ports/session';
+import { writable } from 'svelte/store';
 import { readStoredSession } from './stored-session';
 import {
     followLink,
@@ -322,5 +325,31 @@ describe('sign-out', () => {
         expect(readStoredSession(storage)).toBeNull();
         expect(events).toContain('SIGNED_OUT');
         expect(await getCachedJSON('gpx:p/r.gpx')).toBeUndefined();
+    });
+});
+
+describe('the language choice kept in the account', () => {
+    it('is written to the user data and wins on another machine where it is newer', async () => {
+        const client = await signedIn(backend, 'polyglot@example.org');
+        provideSession(
+            writable(null),
+            accountLanguageUpdate(() => client),
+        );
+        const here = new MemoryStorage();
+        const { data } = await client.auth.getSession();
+        storeLanguagePreference('ca', data.session, here, 1_000);
+        for (let i = 0; i < 40; i++) {
+            const { data: user } = await client.auth.getUser();
+            if (user.user?.user_metadata.language === 'ca') break;
+            await new Promise((r) => setTimeout(r, 25));
+        }
+        const { data: user } = await client.auth.getUser();
+        expect(user.user?.user_metadata).toMatchObject({ language: 'ca', language_at: 1_000 });
+
+        const elsewhere = new MemoryStorage();
+        elsewhere.setItem('tramvale-language', JSON.stringify({ lang: 'es', at: 500 }));
+        const { data: fresh } = await client.auth.refreshSession();
+        expect(getSessionLanguage(fresh.session!, elsewhere, 2_000)).toBe('ca');
+        expect(JSON.parse(elsewhere.getItem('tramvale-language')!)).toMatchObject({ lang: 'ca' });
     });
 });
