@@ -21,6 +21,8 @@ export default defineConfig({
             '.svelte-kit/**',
             '.svelte-kit-*/**',
             'tests/browser/**',
+            // Against the real local backend, in the backend's tier (vitest.cloud.config.ts).
+            '**/*.backend.test.ts',
         ],
     },
 });

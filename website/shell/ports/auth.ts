@@ -1,5 +1,13 @@
-// Seam to the backend's authentication changes ("SIGNED_IN", "SIGNED_OUT", …). Until accounts exist
-// nothing signs in; the account module replaces this with its client's listener.
+// Seam to the backend's authentication changes ("SIGNED_IN", "SIGNED_OUT", …): the account module
+// (website/cloud) reports each one here; listeners hear those reported after they registered.
 import type { AuthListener } from '../analytics/page-events';
 
-export function onAuthStateChange(_listener: AuthListener): void {}
+const listeners: AuthListener[] = [];
+
+export function onAuthStateChange(listener: AuthListener): void {
+    listeners.push(listener);
+}
+
+export function reportAuthStateChange(...change: Parameters<AuthListener>): void {
+    for (const listener of listeners) listener(...change);
+}

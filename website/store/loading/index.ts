@@ -1,4 +1,4 @@
-export { loadFile, loadFiles, nameWithoutExtension, reportFileTooLarge, type GPXSource } from './load';
+export { loadFile, loadFiles, openDocuments, nameWithoutExtension, reportFileTooLarge, type GPXSource } from './load';
 export { readGPXBytes, writeGPXText } from './off-thread';
 export { newGPXFile, createFile } from './new-file';
 export { triggerFileInput } from './file-input';

@@ -86,6 +86,14 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
         const document = await loadFile(file);
         if (document) documents.push(document);
     }
+    return openDocuments(documents);
+}
+
+/**
+ * Opens documents already read in one step, as `loadFiles` does: the first is selected and the map fits
+ * them. Resolves with the new ids in the documents' order (none when the step was not saved).
+ */
+export async function openDocuments(documents: GPXFile[]): Promise<string[]> {
     if (documents.length === 0) return [];
     const ids = await fileActions.addMultiple(documents);
     if (ids.length === 0) return [];

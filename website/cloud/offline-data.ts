@@ -13,6 +13,12 @@ async function openCache(): Promise<Cache | undefined> {
     return caches.open(OFFLINE_DATA_CACHE);
 }
 
+/** Forgets every kept project, route, table and file: the signed-out user's data stays on no machine. */
+export async function clearOfflineData(): Promise<void> {
+    if (typeof caches === 'undefined') return;
+    await caches.delete(OFFLINE_DATA_CACHE);
+}
+
 export async function putCachedJSON(key: string, value: unknown): Promise<void> {
     const cache = await openCache();
     if (!cache) return;

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { MemoryCacheStorage } from '../test/support';
-import { fetchWithFallback, getCachedBlob, getCachedJSON, putCachedBlob, putCachedJSON } from './data-cache';
+import { MemoryCacheStorage } from './test/memory-caches';
+import { fetchWithFallback, getCachedBlob, getCachedJSON, putCachedBlob, putCachedJSON } from './offline-data';
 
 const settle = () => new Promise((r) => setTimeout(r, 10));
 

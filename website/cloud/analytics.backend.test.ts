@@ -1,0 +1,66 @@
+import type { Session } from '@supabase/supabase-js';
+import { get, writable } from 'svelte/store';
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { createRecorder } from '../shell/analytics/recorder';
+import { backendSender } from '../shell/analytics/send';
+import { provideSession, session as shellSession } from '../shell/ports/session';
+import { startSessionFlow } from './session-flow';
+import { MemoryStorage, newClient, NoWebSocket, signedIn, startBackend, type LocalBackend } from './test/local-backend';
+
+let backend: LocalBackend;
+beforeAll(async () => {
+    vi.stubGlobal('WebSocket', NoWebSocket);
+    vi.stubGlobal('localStorage', new MemoryStorage());
+    vi.stubGlobal('sessionStorage', new MemoryStorage());
+    vi.stubGlobal('screen', { width: 1920, height: 1080 });
+    vi.stubGlobal('navigator', { maxTouchPoints: 0 });
+    vi.stubGlobal('location', { pathname: '/ca/app', hostname: 'tramvale.example' });
+    vi.stubGlobal('document', Object.assign(new EventTarget(), { referrer: '', visibilityState: 'visible' }));
+    backend = await startBackend();
+});
+afterAll(async () => {
+    await backend?.stop();
+    vi.unstubAllGlobals();
+});
+
+const rows = async () =>
+    (await backend.query('select name, signed_in, platform, lang, props from public.analytics_events order by id'))
+        .rows;
+
+describe('usage events in the real table', () => {
+    it('are posted with the publishable key and carry whether the real session has a user', async () => {
+        await signedIn(backend, 'counted@example.org');
+        const client = newClient(backend);
+        const current = writable<Session | null>(null);
+        startSessionFlow(
+            client,
+            { set: (value) => current.set(value), ready: () => {} },
+            { online: () => true, readStored: () => null },
+        );
+        provideSession(current, async () => {});
+        const recorder = createRecorder({
+            platform: 'windows',
+            send: backendSender(backend.url, backend.anonKey),
+            signedIn: () => get(shellSession)?.user != null,
+        });
+
+        recorder.track('file.load', { count: 2 });
+        await recorder.flush();
+        await client.auth.signInWithPassword({ email: 'counted@example.org', password: 'pw-counted@example.org' });
+        expect(get(shellSession)?.user.id).toBeTruthy();
+        recorder.track('file.export', { format: 'gpx', count: 1 });
+        await recorder.flush(true);
+
+        expect(await rows()).toEqual([
+            { name: 'session.start', signed_in: false, platform: 'windows', lang: 'ca', props: {} },
+            { name: 'file.load', signed_in: false, platform: 'windows', lang: 'ca', props: { count: 2 } },
+            {
+                name: 'file.export',
+                signed_in: true,
+                platform: 'windows',
+                lang: 'ca',
+                props: { format: 'gpx', count: 1 },
+            },
+        ]);
+    });
+});

@@ -1,0 +1,88 @@
+import { fileURLToPath } from 'node:url';
+import type { Browser, Page } from 'playwright-core';
+import { build } from 'vite';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startStaticServer } from '../../serve/static-server.js';
+import { buildSettingsDefine } from '../../settings/env.js';
+import { launchBrowser, openPage } from '../../tests/browser/browser';
+import { lastMail, startBackend, type LocalBackend } from '../test/local-backend';
+
+const harness = fileURLToPath(new URL('./harness', import.meta.url));
+const outDir = fileURLToPath(new URL('../../build-cloud-tests', import.meta.url));
+let site: Awaited<ReturnType<typeof startStaticServer>>;
+let pageUrl: string;
+let backend: LocalBackend;
+let browser: Browser;
+
+interface BedState {
+    ready: boolean;
+    email: string | null;
+}
+type Bed = { bed: { sendMagicLink(email: string): Promise<string | null>; state(): BedState } };
+const state = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed.state());
+
+beforeAll(async () => {
+    // The page's own origin, then a backend that may send sign-ins back to it, then the page built for it.
+    site = await startStaticServer({ root: outDir });
+    pageUrl = `${site.url}/`;
+    backend = await startBackend({ redirectUrls: [pageUrl] });
+    await build({
+        configFile: false,
+        root: harness,
+        base: './',
+        logLevel: 'warn',
+        define: buildSettingsDefine({ PUBLIC_SUPABASE_URL: backend.url, PUBLIC_SUPABASE_ANON_KEY: backend.anonKey }),
+        build: { outDir, emptyOutDir: true },
+    });
+    browser = await launchBrowser();
+});
+afterAll(async () => {
+    await browser?.close();
+    await backend?.stop();
+    await site?.close();
+});
+
+describe('a sign-in that returns to the page', () => {
+    it('exchanges the returning code with the verifier this browser kept, once, and takes it out of the address', async () => {
+        const { page, errors } = await openPage(browser, { baseURL: pageUrl });
+        await page.goto(pageUrl);
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: null });
+        const exchanges: string[] = [];
+        page.on('request', (request) => {
+            if (request.url().includes('/auth/v1/token?grant_type=pkce')) exchanges.push(request.url());
+        });
+
+        expect(
+            await page.evaluate((email) => (window as unknown as Bed).bed.sendMagicLink(email), 'pkce@example.org'),
+        ).toBeNull();
+        const link = lastMail(backend, 'pkce@example.org').link;
+        expect(new URL(link).searchParams.get('redirect_to')).toBe(pageUrl);
+        await page.goto(link);
+
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: 'pkce@example.org' });
+        expect(new URL(page.url()).search).toBe('');
+        expect(exchanges).toHaveLength(1);
+
+        // Back on the page later: the session is kept, and a stale code in the address asks nothing.
+        await page.goto(`${pageUrl}?code=stale`);
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: 'pkce@example.org' });
+        expect(exchanges).toHaveLength(1);
+        expect(errors).toEqual([]);
+    });
+
+    it('leaves the publishing return and codes without a verifier of this browser alone', async () => {
+        const { page } = await openPage(browser, { baseURL: pageUrl });
+        await page.goto(`${pageUrl}?code=abc&state=tramvale-strava`);
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: null });
+        expect(new URL(page.url()).searchParams.get('code')).toBe('abc');
+
+        // A link opened in a browser that did not begin the sign-in: nothing to exchange it with.
+        const other = await openPage(browser, { baseURL: pageUrl });
+        await other.page.goto(pageUrl);
+        await other.page.evaluate(() => (window as unknown as Bed).bed.sendMagicLink('elsewhere@example.org'));
+        const { page: third } = await openPage(browser, { baseURL: pageUrl });
+        await third.goto(lastMail(backend, 'elsewhere@example.org').link);
+        await expect.poll(() => state(third)).toEqual({ ready: true, email: null });
+        expect(new URL(third.url()).searchParams.get('code')).toBeTruthy();
+    });
+});

@@ -1,0 +1,16 @@
+import { svelte } from '@sveltejs/vite-plugin-svelte';
+import { defineConfig } from 'vitest/config';
+import { buildSettingsDefine } from './settings/env.js';
+
+// The cloud module against the real local backend: each file starts its own PostgreSQL and server, so
+// these run apart from the unit tests, in the backend's tier.
+export default defineConfig({
+    plugins: [svelte()],
+    define: buildSettingsDefine(process.env),
+    test: {
+        environment: 'node',
+        include: ['cloud/**/*.backend.test.ts'],
+        testTimeout: 60_000,
+        hookTimeout: 120_000,
+    },
+});
