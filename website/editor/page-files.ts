@@ -104,7 +104,10 @@ async function readLimited(response: Response, limit: number): Promise<Blob> {
     }
 }
 
-/** Starts every download at once; each body (at most `limit` bytes) becomes a file named after its address. */
+/**
+ * Starts every download at once; each body (at most `limit` bytes) becomes a file named after the last
+ * segment of its address, or the whole address when that is empty.
+ */
 export async function downloadPageFiles(
     urls: readonly string[],
     fetcher: typeof fetch = fetch,
@@ -115,7 +118,7 @@ export async function downloadPageFiles(
             try {
                 const response = await fetcher(url);
                 if (!response.ok) return 'failed';
-                return new File([await readLimited(response, limit)], fileNameOf(url), {
+                return new File([await readLimited(response, limit)], fileNameOf(url) || url, {
                     type: 'application/gpx+xml',
                 });
             } catch (error) {
