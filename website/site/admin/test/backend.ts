@@ -1,7 +1,10 @@
 // The local backend of the backend's own tests (a real PostgreSQL behind the loopback server), typed for
 // the dashboard's tests.
 import type { SupabaseClient } from '@supabase/supabase-js';
-import * as support from '../../../../backend/test/support.js';
+
+// Loaded by address, so that the type checker leaves the backend's own JavaScript alone.
+const supportModule = new URL('../../../../backend/test/support.js', import.meta.url).href;
+const support = await import(/* @vite-ignore */ supportModule);
 
 export interface Backend {
     url: string;
