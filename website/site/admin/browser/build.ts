@@ -1,10 +1,8 @@
 // Builds the dashboard's test page for a running backend: its address, key and administrator are build
 // settings, and the page takes its session from the client itself.
-import { svelte, vitePreprocess } from '@sveltejs/vite-plugin-svelte';
-import tailwindcss from '@tailwindcss/vite';
 import { fileURLToPath } from 'node:url';
-import { build, type Plugin } from 'vite';
-import { buildSettingsDefine } from '../../../settings/env.js';
+import type { Plugin } from 'vite';
+import { buildTestPage } from '../../../tests/browser/test-page';
 
 const here = (path: string) => fileURLToPath(new URL(path, import.meta.url));
 
@@ -21,24 +19,19 @@ function sessionFromClient(): Plugin {
     };
 }
 
-export async function buildDashboardPage(settings: {
+export function buildDashboardPage(settings: {
     backendUrl: string;
     anonKey: string;
     adminEmail: string;
 }): Promise<string> {
-    const outDir = here('../../../build-admin-tests');
-    await build({
-        configFile: false,
+    return buildTestPage({
         root: here('.'),
-        base: './',
-        logLevel: 'warn',
-        plugins: [sessionFromClient(), tailwindcss(), svelte({ configFile: false, preprocess: vitePreprocess() })],
-        define: buildSettingsDefine({
+        outDir: here('../../../build-admin-tests'),
+        settings: {
             PUBLIC_SUPABASE_URL: settings.backendUrl,
             PUBLIC_SUPABASE_ANON_KEY: settings.anonKey,
             PUBLIC_ADMIN_EMAIL: settings.adminEmail,
-        }),
-        build: { outDir, emptyOutDir: true, chunkSizeWarningLimit: 4000 },
+        },
+        plugins: [sessionFromClient()],
     });
-    return outDir;
 }
