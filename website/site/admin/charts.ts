@@ -1,37 +1,10 @@
 // The dashboard's charts: what each one draws of the summary, without animation, filling its box.
-import {
-    ArcElement,
-    BarController,
-    BarElement,
-    CategoryScale,
-    Chart,
-    DoughnutController,
-    Filler,
-    Legend,
-    LinearScale,
-    LineController,
-    LineElement,
-    PointElement,
-    Tooltip,
-    type ChartConfiguration,
-} from 'chart.js';
+import { Chart, registerables, type ChartConfiguration } from 'chart.js';
 import { daySeries, hourSeries, label, toolLabel } from './labels';
 import type { AnalyticsSummary, KeyVisitors } from './summary';
 
-Chart.register(
-    ArcElement,
-    BarController,
-    BarElement,
-    CategoryScale,
-    DoughnutController,
-    Filler,
-    Legend,
-    LinearScale,
-    LineController,
-    LineElement,
-    PointElement,
-    Tooltip,
-);
+// The dashboard uses line, bar and doughnut charts with their scales, legend and tooltips.
+Chart.register(...registerables);
 
 export const palette = [
     '#0d9488',

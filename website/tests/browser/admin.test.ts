@@ -117,7 +117,7 @@ describe('the dashboard', () => {
         expect(await page.evaluate(() => (window as any).__hacked)).toBeUndefined();
         expect(await page.locator('img[src="x"]').count()).toBe(0);
         expect(await page.locator('main b, table b').count()).toBe(0);
-        expect(await page.locator('[data-funnel-line]').textContent()).toMatch(/Obren l’editor: \d+%/);
+        expect(await page.locator('[data-chart-note="funnel"]').textContent()).toMatch(/Obren l’editor: \d+%/);
         await page.waitForTimeout(500);
         await page.screenshot({ path: `${screenshots}admin-dashboard.png`, fullPage: true });
 
