@@ -116,3 +116,13 @@ test('answers Overpass queries in its JSON format: elements of the filters in th
     assert.equal(bad.status, 400);
     assert.match(await bad.text(), /parse error/);
 });
+
+test('serves the real GPX fixtures by file name, and nothing beside them', async () => {
+    const reply = await fetch(services.origin + '/gpx-files/Mojstrovka.gpx');
+    assert.equal(reply.status, 200);
+    assert.equal(reply.headers.get('content-type'), 'application/gpx+xml');
+    assert.match(await reply.text(), /<gpx/);
+    for (const path of ['/gpx-files/missing.gpx', '/gpx-files/..%2Fschema%2Fgpx.xsd', '/gpx-files/../README.md']) {
+        assert.equal((await fetch(services.origin + path)).status, 404, path);
+    }
+});

@@ -6,6 +6,8 @@ const DRIVE_FILES_API = 'https://www.googleapis.com/drive/v3/files/';
 /** A drive id is letters, digits, "-" and "_" only, so it can never reach another path or query. */
 const DRIVE_ID = /^[A-Za-z0-9_-]+$/;
 
+export const isDriveId = (value: unknown): value is string => typeof value === 'string' && DRIVE_ID.test(value);
+
 /** Download address of a shared cloud-drive file. */
 export function getGoogleDriveFileURL(id: string): string {
     const url = new URL(DRIVE_FILES_API + encodeURIComponent(id));
@@ -27,7 +29,8 @@ function jsonList(text: string | null): unknown[] {
     return value;
 }
 
-function webAddress(entry: unknown, base: string): string | undefined {
+/** The entry as an absolute http(s) address (resolved against `base` when given), or none. */
+export function webAddress(entry: unknown, base?: string): string | undefined {
     if (typeof entry !== 'string') return undefined;
     try {
         const url = new URL(entry, base);
@@ -52,7 +55,7 @@ export function pageFileRequest(params: URLSearchParams, base: string): PageFile
         else refused.push(String(entry));
     }
     for (const id of ids) {
-        if (typeof id === 'string' && DRIVE_ID.test(id)) urls.push(getGoogleDriveFileURL(id));
+        if (isDriveId(id)) urls.push(getGoogleDriveFileURL(id));
         else refused.push(String(id));
     }
     return { urls, refused };
@@ -101,7 +104,10 @@ async function readLimited(response: Response, limit: number): Promise<Blob> {
     }
 }
 
-/** Starts every download at once; each body (at most `limit` bytes) becomes a file named after its address. */
+/**
+ * Starts every download at once; each body (at most `limit` bytes) becomes a file named after the last
+ * segment of its address, or the whole address when that is empty.
+ */
 export async function downloadPageFiles(
     urls: readonly string[],
     fetcher: typeof fetch = fetch,
@@ -112,7 +118,7 @@ export async function downloadPageFiles(
             try {
                 const response = await fetcher(url);
                 if (!response.ok) return 'failed';
-                return new File([await readLimited(response, limit)], fileNameOf(url), {
+                return new File([await readLimited(response, limit)], fileNameOf(url) || url, {
                     type: 'application/gpx+xml',
                 });
             } catch (error) {

@@ -118,6 +118,24 @@ describe('the open-file collection', () => {
         expect(collection.getFile('e-1')!.metadata.name).toBe('first');
         expect(collection.size).toBe(2);
     });
+
+    it('reports embedded documents replaced under the same ids as closed and opened again', () => {
+        collection = new GPXFileStateCollection();
+        collection.setEmbeddedFiles([sampleFile('e-1', 'old'), sampleFile('e-2', 'old')]);
+        const events: string[] = [];
+        const observer = new GPXFileStateCollectionObserver(
+            (files) => {
+                for (const [id, state] of files) events.push(`open ${id} ${state.file!.metadata.name}`);
+            },
+            (id) => events.push(`close ${id}`),
+            () => {},
+            collection,
+        );
+        events.length = 0;
+        collection.setEmbeddedFiles([sampleFile('e-1', 'new')]);
+        expect(events).toEqual(['close e-1', 'close e-2', 'open e-1 new']);
+        observer.destroy();
+    });
 });
 
 describe('GPXFileStateCollectionObserver', () => {

@@ -58,6 +58,9 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
             if (id === undefined || states.has(id)) continue;
             states.set(id, new GPXFileState(id, file));
         }
+        // Observers follow ids: a file replaced under the same id is reported as closed, then opened again.
+        const current = get(this._files);
+        if ([...states.keys()].some((id) => current.has(id))) this._replaceFiles(new Map());
         this._replaceFiles(states);
     }
 
