@@ -1,16 +1,14 @@
 // Signing in to and out of the dashboard. The administrator signs in with Google and comes back to the
 // page itself.
-import { requireBackend } from '../../cloud/backend';
+import { authActions } from '../../cloud/backend';
 
 export async function signInWithGoogle(): Promise<void> {
-    const { error } = await requireBackend().auth.signInWithOAuth({
-        provider: 'google',
-        options: { redirectTo: location.origin + location.pathname },
-    });
+    const { error } = await authActions.signInWithGoogle();
     if (error) throw error;
 }
 
+/** A sign-out the backend did not hear of still forgets the session here; the page says so. */
 export async function signOut(): Promise<void> {
-    const { error } = await requireBackend().auth.signOut();
+    const { error } = await authActions.signOut();
     if (error) throw error;
 }
