@@ -5,7 +5,7 @@ import type { TravelTimes } from '../../tools/travel/travel-time';
 import type { StageCut } from './split-stages';
 
 /** The file ids of the selection in file order, each once. */
-function selectedFileIds(selection: SelectionTree, fileOrder: string[]): string[] {
+export function selectedFileIds(selection: SelectionTree, fileOrder: string[]): string[] {
     const ids = new Set(
         selection.getSelected().flatMap((item) => (item.level === ListLevel.ROOT ? [] : [item.getFileId()])),
     );
