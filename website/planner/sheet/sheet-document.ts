@@ -148,6 +148,6 @@ ${map}
 <h2>${escapeHtml(content.headings.profile)}</h2>${profile}
 ${waypoints}
 ${notes}
-<footer>${escapeHtml(`${dateLabel} ${date} · ${site} · ${attribution}`)}</footer>
+<footer>${escapeHtml([`${dateLabel} ${date}`, site, attribution].filter((part) => part !== '').join(' · '))}</footer>
 </body></html>`;
 }

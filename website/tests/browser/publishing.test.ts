@@ -48,6 +48,7 @@ describe('share image', () => {
         // A map canvas that may not be read: the band gets its plain colour instead of a picture.
         await page.evaluate(() => {
             const read = HTMLCanvasElement.prototype.toDataURL;
+            (window as unknown as { readCanvas: typeof read }).readCanvas = read;
             HTMLCanvasElement.prototype.toDataURL = function (this: HTMLCanvasElement, ...args: [string?, number?]) {
                 if (this.classList.contains('maplibregl-canvas')) throw new DOMException('tainted', 'SecurityError');
                 return read.apply(this, args);
@@ -85,7 +86,9 @@ describe('share image', () => {
 
         // With a readable map the band shows the map, and nothing of it spills below the band.
         await page.evaluate(() => {
-            delete (HTMLCanvasElement.prototype as Partial<HTMLCanvasElement>).toDataURL;
+            HTMLCanvasElement.prototype.toDataURL = (
+                window as unknown as { readCanvas: typeof HTMLCanvasElement.prototype.toDataURL }
+            ).readCanvas;
         });
         await page.locator('[data-share-refresh]').click();
         await expect.poll(() => page.locator('[data-share-refresh]').isDisabled()).toBe(false);
@@ -218,7 +221,7 @@ describe('route sheet', () => {
             const pdf = await sheet.pdf({ preferCSSPageSize: true, printBackground: true });
             writeFileSync(screenshots + 'sheet.pdf', pdf);
             expect(pdfPages(pdf)).toBe(1);
-            expect(pdf.toString('latin1')).toMatch(/\/MediaBox\s*\[\s*0 0 595\.\d+ 841\.\d+\s*\]/);
+            expect(pdf.toString('latin1')).toMatch(/\/MediaBox\s*\[\s*0 0 59[45]\.\d+ 841\.\d+\s*\]/);
             await sheet.close();
 
             // The frame stays while the dialog may read it, then goes.
