@@ -43,8 +43,10 @@ SCRIPT = page("""
     .map((v) => v.toString(16).padStart(2, '0')).join('');
   await report({ share: { type: blob.type, width: bitmap.width, height: bitmap.height, bar: hex(540, 763),
                           below: hex(540, 770) } });
+  // The card stays on screen while the test takes its screenshot.
   await sleep(1500);
   await report({ shot: 'share' });
+  await sleep(5000);
   document.querySelector('[data-tool-button="13"]').click();
   let generate;
   await until(() => (generate = document.querySelector('[data-sheet-generate]')) && !generate.disabled);
