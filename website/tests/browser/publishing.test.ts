@@ -232,3 +232,43 @@ describe('route sheet', () => {
         },
     );
 });
+
+describe('AI assistant without a backend', () => {
+    it(
+        'answers in the chat that it is not set up, sends nothing blank, and starts over',
+        { timeout: 120_000 },
+        async () => {
+            const { page, errors } = await editor();
+            await openTool(page, 15, '[data-ai-panel]');
+            const input = page.locator('[data-ai-input]');
+            await input.fill('   ');
+            await input.press('Enter');
+            expect(await page.locator('[data-ai-user]').count()).toBe(0);
+            expect(await page.locator('[data-ai-send]').isDisabled()).toBe(true);
+
+            await page.locator('[data-ai-example]').first().click();
+            await expect
+                .poll(() => page.locator('[data-ai-assistant]').allInnerTexts())
+                .toEqual(['The AI assistant is not set up on this site yet.']);
+            expect(await page.locator('[data-ai-user]').allInnerTexts()).toEqual([
+                'Bike route from Vic to Ripoll through Manlleu, along the Ter valley',
+            ]);
+            await input.fill('<b>Loop</b> from Girona');
+            await input.press('Enter');
+            await expect
+                .poll(() => page.locator('[data-ai-user]').allInnerTexts())
+                .toEqual([
+                    'Bike route from Vic to Ripoll through Manlleu, along the Ter valley',
+                    '<b>Loop</b> from Girona',
+                ]);
+            expect(await page.locator('[data-ai-user] b').count()).toBe(0);
+            expect(await input.inputValue()).toBe('');
+            await page.screenshot({ path: screenshots + 'ai-assistant.png' });
+
+            await page.locator('[data-ai-new]').click();
+            await expect.poll(() => page.locator('[data-ai-example]').count()).toBe(3);
+            expect(errors).toEqual([]);
+            await page.context().close();
+        },
+    );
+});
