@@ -250,18 +250,12 @@ describe('AI assistant without a backend', () => {
             await expect
                 .poll(() => page.locator('[data-ai-assistant]').allInnerTexts())
                 .toEqual(['The AI assistant is not set up on this site yet.']);
-            expect(await page.locator('[data-ai-user]').allInnerTexts()).toEqual([
-                'Bike route from Vic to Ripoll through Manlleu, along the Ter valley',
-            ]);
+            // Without a backend the question is not kept: only the answer shows.
+            expect(await page.locator('[data-ai-user]').count()).toBe(0);
             await input.fill('<b>Loop</b> from Girona');
             await input.press('Enter');
-            await expect
-                .poll(() => page.locator('[data-ai-user]').allInnerTexts())
-                .toEqual([
-                    'Bike route from Vic to Ripoll through Manlleu, along the Ter valley',
-                    '<b>Loop</b> from Girona',
-                ]);
-            expect(await page.locator('[data-ai-user] b').count()).toBe(0);
+            await expect.poll(() => page.locator('[data-ai-assistant]').count()).toBe(2);
+            expect(await page.locator('[data-ai-panel] b').count()).toBe(0);
             expect(await input.inputValue()).toBe('');
             await page.screenshot({ path: screenshots + 'ai-assistant.png' });
 
