@@ -287,6 +287,7 @@ export const aiAssistantMessages: FeatureMessages = {
         error: 'The assistant is not available right now. Try again in a moment.',
         not_configured: 'The AI assistant is not set up on this site yet.',
         route_error: 'The route could not be computed between these points.',
+        invalid_route: 'The proposed route could not be used. Try describing it again.',
         disclaimer: 'AI proposals can be wrong: check the route before you go.',
     },
     ca: {
@@ -306,6 +307,7 @@ export const aiAssistantMessages: FeatureMessages = {
         error: "L'assistent no està disponible ara mateix. Torna-ho a provar d'aquí a una estona.",
         not_configured: "L'assistent d'IA encara no està configurat en aquest lloc.",
         route_error: "No s'ha pogut calcular la ruta entre aquests punts.",
+        invalid_route: "No s'ha pogut fer servir la ruta proposada. Torna-la a descriure.",
         disclaimer: 'Les propostes de la IA poden fallar: revisa la ruta abans de sortir.',
     },
     es: {
@@ -325,6 +327,7 @@ export const aiAssistantMessages: FeatureMessages = {
         error: 'El asistente no está disponible ahora mismo. Vuelve a intentarlo en un momento.',
         not_configured: 'El asistente de IA todavía no está configurado en este sitio.',
         route_error: 'No se ha podido calcular la ruta entre estos puntos.',
+        invalid_route: 'No se ha podido usar la ruta propuesta. Vuelve a describirla.',
         disclaimer: 'Las propuestas de la IA pueden fallar: revisa la ruta antes de salir.',
     },
 };
