@@ -25,6 +25,9 @@ export const settingNames = [
     'PUBLIC_SUPPORT_LINK',
     'PUBLIC_GOOGLE_DRIVE_KEY',
     'PUBLIC_MAPILLARY_TOKEN',
+    'PUBLIC_AVALANCHE_BULLETINS_URL',
+    'PUBLIC_AVALANCHE_REGIONS_URL',
+    'PUBLIC_OPEN_METEO_URL',
 ];
 
 /** @typedef {'web' | 'desktop'} BuildTarget */
