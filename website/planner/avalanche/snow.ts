@@ -8,12 +8,13 @@ export interface ConditionsPoint {
     label: ConditionsLabel;
     lat: number;
     lon: number;
-    elevation: number;
+    /** m; none leaves the elevation to the service's own model. */
+    elevation?: number;
 }
 
 export interface PointConditions {
     label: ConditionsLabel;
-    elevation: number;
+    elevation?: number;
     /** cm of snowfall over the three days before the date. */
     newSnow72h: number;
     snowfallDay: number;
@@ -57,12 +58,21 @@ interface ForecastLocation {
 const DAILY =
     'snowfall_sum,sunrise,sunset,daylight_duration,temperature_2m_min,temperature_2m_max,wind_gusts_10m_max,wind_direction_10m_dominant';
 
+/** The forecast does not cover the date. */
+export class NoForecastError extends Error {
+    constructor() {
+        super('date');
+    }
+}
+
 /** The forecast address for the points (parameters in the order the service documents them). */
 export function snowConditionsUrl(points: ConditionsPoint[]): string {
+    const elevations = points.map((p) => p.elevation);
     const query = new URLSearchParams({
         latitude: points.map((p) => p.lat.toFixed(4)).join(','),
         longitude: points.map((p) => p.lon.toFixed(4)).join(','),
-        elevation: points.map((p) => Math.round(p.elevation)).join(','),
+        // The service takes elevations for every point or for none.
+        ...(elevations.every((e) => e !== undefined) ? { elevation: elevations.map(Math.round).join(',') } : {}),
         daily: DAILY,
         hourly: 'freezing_level_height,snow_depth',
         timezone: 'auto',
@@ -80,7 +90,7 @@ const characters = (text: string, from: number, to: number) => text.slice(from -
 function pointConditions(location: ForecastLocation, point: ConditionsPoint, date: string): PointConditions {
     const { daily, hourly } = location;
     const u = daily.time.indexOf(date);
-    if (u < 0) throw new Error('date');
+    if (u < 0) throw new NoForecastError();
     let newSnow72h = 0;
     for (let i = Math.max(0, u - 3); i < u; i++) newSnow72h += value(daily.snowfall_sum, i);
     let freezingLevel: PointConditions['freezingLevel'];
@@ -117,7 +127,7 @@ export async function fetchSnowConditions(points: ConditionsPoint[], date: strin
     const reply = await fetchJSON<ForecastLocation | ForecastLocation[]>(snowConditionsUrl(points), { fresh: true });
     const locations = Array.isArray(reply) ? reply : [reply];
     const results = points.map((point, i) => {
-        if (!locations[i]) throw new Error('reply');
+        if (!locations[i]) throw new Error('The forecast has fewer locations than asked');
         return pointConditions(locations[i], point, date);
     });
     const first = locations[0].daily;
