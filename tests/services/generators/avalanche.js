@@ -11,7 +11,7 @@ const tan = (degrees) => Math.tan((degrees * Math.PI) / 180);
 export const BASE_ELEVATION = 1500;
 /** Where the surfaces lie along the route, in metres north of ORIGIN. */
 export const PLANE_32 = { from: 800, to: 1200, slope: 32 };
-export const SLOPE_40 = { from: 2000, to: 2300, slope: 40 };
+export const SLOPE_40 = { from: 2000, to: 2400, slope: 40 };
 /** Terrain tiles at zoom 13 from this row northwards are missing (the route enters them about 3.47 km north). */
 export const MISSING_ROWS_FROM = 3018;
 
@@ -94,22 +94,26 @@ export function bulletinFile(region, date, language) {
     if (language !== undefined && language !== 'ca') return undefined;
     const highlights =
         language === 'ca'
-            ? `Perill ${level} a partir de 1700 m.`
-            : `Danger ${level} from 1700 m (file without language).`;
+            ? `Perill ${level} a partir de 1400 m.`
+            : `Danger ${level} from 1400 m (file without language).`;
+    // At 4 a wind slab on the south faces (the scene's slopes all face south); at 3 a problem on north faces.
+    const problems =
+        level === 4
+            ? [
+                  { problemType: 'wind_slab', aspects: ['SE', 'S', 'SW'], elevation: { lowerBound: '1400' } },
+                  { problemType: 'persistent_weak_layers', elevation: { lowerBound: 'treeline', upperBound: '' } },
+              ]
+            : [{ problemType: 'gliding_snow', aspects: ['N', 'NE'] }, { problemType: 'no_distinct_avalanche_problem' }];
     return {
         bulletins: [
             {
                 bulletinID: `${date}-aran`,
                 regions: [{ regionID: 'ES-CT-L-04' }],
                 dangerRatings: [
-                    { mainValue: levelNames[level], elevation: { lowerBound: '1700' } },
-                    { mainValue: levelNames[level - 1], elevation: { upperBound: '1700' } },
+                    { mainValue: levelNames[level], elevation: { lowerBound: '1400' } },
+                    { mainValue: levelNames[level - 1], elevation: { upperBound: '1400' } },
                 ],
-                avalancheProblems: [
-                    { problemType: 'wind_slab', aspects: ['SE', 'S', 'SW'], elevation: { lowerBound: '1700' } },
-                    { problemType: 'persistent_weak_layers', elevation: { lowerBound: 'treeline', upperBound: '' } },
-                    { problemType: 'no_distinct_avalanche_problem' },
-                ],
+                avalancheProblems: problems,
                 avalancheActivity: { highlights },
                 source: { provider: { name: 'Lauegi', website: 'https://lauegi.example/bulletin' } },
             },

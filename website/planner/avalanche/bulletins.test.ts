@@ -37,7 +37,7 @@ describe('bulletins of a region', () => {
     it('reads the language version when there is one, else the file without language', async () => {
         const day = dayWith(3);
         const [ca] = await modules.bulletinsOf('ES-CT-L', day, 'ca');
-        expect(ca.avalancheActivity?.highlights).toBe('Perill 3 a partir de 1700 m.');
+        expect(ca.avalancheActivity?.highlights).toBe('Perill 3 a partir de 1400 m.');
         const [en] = await modules.bulletinsOf('ES-CT-L', day, 'en');
         expect(en.avalancheActivity?.highlights).toContain('file without language');
         expect(bulletinRequests()).toEqual([
@@ -123,6 +123,12 @@ describe('bulletins along a route', () => {
             regions: [],
             failed: [],
         });
+    });
+
+    it('a region without micro-regions is not counted as failing when its bulletins fail', async () => {
+        services.fail('/avalanche/eaws_bulletins', '500');
+        const lookup = await modules.bulletinsAlongRoute(route, dayWith(3), 'en');
+        expect(lookup).toMatchObject({ regions: [], failed: ['ES-CT', 'ES-CT-L'] });
     });
 
     it('the danger map colours the micro-regions with a level, leaving out Spain in a wide view', async () => {

@@ -36,7 +36,17 @@ interface Pair {
 
 /** Every micro-region of the region with the first bulletin that names it. */
 async function regionPairs(region: string, date: string, language: string): Promise<Pair[]> {
-    const [features, bulletins] = await Promise.all([microRegionsOf(region), bulletinsOf(region, date, language)]);
+    const pending = bulletinsOf(region, date, language);
+    const features = await microRegionsOf(region).catch((error: unknown) => {
+        pending.catch(() => undefined);
+        throw error;
+    });
+    // A region without micro-regions shows nothing, whatever became of its bulletins.
+    if (features.length === 0) {
+        pending.catch(() => undefined);
+        return [];
+    }
+    const bulletins = await pending;
     return features.map((feature) => ({
         feature,
         bulletin: bulletins.find((b) => b.regions?.some((r) => r.regionID === feature.properties?.id)),
