@@ -1,13 +1,12 @@
 // Bulletins and micro-regions over the loopback fixture server: language fallback, what is kept for the run,
 // the lookup along a route, the danger map, and a second run served offline from the stored responses.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { localDate, routePoint, sceneLevel } from '../../../tests/services/generators/avalanche.js';
-import { freshOfflineStore, startServices, type Services } from '../../map/test/support';
-import { answerFromFixtureServer } from './test/services';
+import { useFixtureServer } from './test/services';
 
 type Modules = typeof import('./bulletins') & typeof import('./sources');
 
-let services: Services;
+const fixture = useFixtureServer();
 let modules: Modules;
 
 /** A fresh run of the program: the tool's memory is empty, the offline store keeps what it holds. */
@@ -19,19 +18,12 @@ async function newRun(): Promise<Modules> {
 /** Three days from today; which has level 3, 4 or no bulletin follows the fixture's rule. */
 const days = [0, 1, 2].map((offset) => localDate(offset));
 const dayWith = (level: number | undefined) => days.find((day) => sceneLevel(day) === level)!;
-const bulletinRequests = () => services.requests.filter((r) => r.url.includes('/eaws_bulletins/')).map((r) => r.url);
+const bulletinRequests = () =>
+    fixture.services.requests.filter((r) => r.url.includes('/eaws_bulletins/')).map((r) => r.url);
 
-beforeAll(async () => {
-    services = await startServices();
-});
-afterAll(() => services.close());
 beforeEach(async () => {
-    freshOfflineStore();
-    services.reset();
-    answerFromFixtureServer(services);
     modules = await newRun();
 });
-afterEach(() => vi.unstubAllGlobals());
 
 describe('bulletins of a region', () => {
     it('reads the language version when there is one, else the file without language', async () => {
@@ -59,15 +51,15 @@ describe('bulletins of a region', () => {
 
     it.each(['500', 'drop'] as const)('a failure (%s) is not kept: it rejects and is asked again', async (mode) => {
         const day = dayWith(3);
-        services.fail('/avalanche/eaws_bulletins', mode);
+        fixture.services.fail('/avalanche/eaws_bulletins', mode);
         await expect(modules.bulletinsOf('ES-CT-L', day, 'ca')).rejects.toThrow();
-        services.reset();
+        fixture.services.reset();
         expect(await modules.bulletinsOf('ES-CT-L', day, 'ca')).toHaveLength(2);
     });
 
     it('a language file that fails does not make a missing file without language "no bulletin"', async () => {
         const day = dayWith(undefined);
-        services.fail(`/avalanche/eaws_bulletins/${day}/${day}-ES-CT-L.ca.json`, '500', 1);
+        fixture.services.fail(`/avalanche/eaws_bulletins/${day}/${day}-ES-CT-L.ca.json`, '500', 1);
         await expect(modules.bulletinsOf('ES-CT-L', day, 'ca')).rejects.toThrow();
         expect(await modules.bulletinsOf('ES-CT-L', day, 'ca')).toEqual([]);
     });
@@ -78,11 +70,11 @@ describe('bulletins of a region', () => {
             'ES-CT-L-01',
         ]);
         expect(await modules.microRegionsOf('FR')).toEqual([]);
-        services.fail('/avalanche/micro-regions', '500');
+        fixture.services.fail('/avalanche/micro-regions', '500');
         expect(await modules.microRegionsOf('ES-CT-L')).toHaveLength(2);
         expect(await modules.microRegionsOf('FR')).toEqual([]);
         await expect(modules.microRegionsOf('ES-CT')).rejects.toThrow();
-        services.reset();
+        fixture.services.reset();
         expect(await modules.microRegionsOf('ES-CT')).toHaveLength(1);
     });
 
@@ -113,11 +105,11 @@ describe('bulletins along a route', () => {
     });
 
     it('a region that fails is named, and found once it answers; a day without bulletins finds none', async () => {
-        services.fail('/avalanche/micro-regions/ES-CT-L', '500');
+        fixture.services.fail('/avalanche/micro-regions/ES-CT-L', '500');
         const lookup = await modules.bulletinsAlongRoute(route, dayWith(3), 'en');
         expect(lookup).toMatchObject({ regions: [], failed: ['ES-CT-L'] });
         expect(lookup.at(route[0].lat, route[0].lon)).toBeUndefined();
-        services.reset();
+        fixture.services.reset();
         expect((await modules.bulletinsAlongRoute(route, dayWith(3), 'en')).regions).toHaveLength(1);
         expect(await modules.bulletinsAlongRoute(route, dayWith(undefined), 'en')).toMatchObject({
             regions: [],
@@ -126,7 +118,7 @@ describe('bulletins along a route', () => {
     });
 
     it('a region without micro-regions is not counted as failing when its bulletins fail', async () => {
-        services.fail('/avalanche/eaws_bulletins', '500');
+        fixture.services.fail('/avalanche/eaws_bulletins', '500');
         const lookup = await modules.bulletinsAlongRoute(route, dayWith(3), 'en');
         expect(lookup).toMatchObject({ regions: [], failed: ['ES-CT', 'ES-CT-L'] });
     });
@@ -139,9 +131,11 @@ describe('bulletins along a route', () => {
             { id: 'ES-CT-L-01', level: 2, color: '#ffff00' },
         ]);
         expect(map.features[0].geometry.type).toBe('Polygon');
-        services.reset();
+        fixture.services.reset();
         await (await newRun()).dangerMapOfDay([-4, 41, 4, 43], day, 'ca');
-        const regionsAsked = services.requests.map((r) => /micro-regions\/(.+)_micro/.exec(r.url)?.[1]).filter(Boolean);
+        const regionsAsked = fixture.services.requests
+            .map((r) => /micro-regions\/(.+)_micro/.exec(r.url)?.[1])
+            .filter(Boolean);
         expect(regionsAsked).not.toContain('ES');
         expect(regionsAsked).toEqual(expect.arrayContaining(['ES-CT', 'ES-CT-L', 'AD', 'FR']));
     });
@@ -168,7 +162,7 @@ describe('offline', () => {
             for (const url of kept) expect(await getStoredResponse(url)).toBeDefined();
         });
 
-        services.fail('/', 'drop');
+        fixture.services.fail('/', 'drop');
         const offline = await newRun();
         for (const day of [today, tomorrow]) {
             const lookup = await offline.bulletinsAlongRoute([routePoint(500)], day, 'ca');

@@ -1,9 +1,8 @@
 // The panel's pieces that need no page: days, the last-request rule, the day's data, map lines, labels,
 // the slope switch, and the offline download's use of the bulletins.
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { localDate, routePoint, sceneLevel } from '../../../tests/services/generators/avalanche.js';
 import { preloadAvalancheBulletins } from '../../map/ports/avalanche';
-import { freshOfflineStore, startServices, type Services } from '../../map/test/support';
 import { Tool } from '../../tools/tool';
 import { toolPanels } from '../../tools/tool-panels';
 import { avalancheMessage } from '../messages';
@@ -13,7 +12,7 @@ import { kmRanges, problemLabel } from './labels';
 import { stretchLines } from './layers';
 import { withSlopeOverlay } from './slope-overlay';
 import type { AvalancheSample, AvalancheZone } from './terrain-analysis';
-import { answerFromFixtureServer } from './test/services';
+import { useFixtureServer } from './test/services';
 import './index';
 
 const at = (km: number, zone: AvalancheZone, elevation?: number): AvalancheSample => ({
@@ -53,17 +52,7 @@ describe('days', () => {
 });
 
 describe("the day's data", () => {
-    let services: Services;
-    beforeAll(async () => {
-        services = await startServices();
-    });
-    afterAll(() => services.close());
-    beforeEach(() => {
-        freshOfflineStore();
-        services.reset();
-        answerFromFixtureServer(services);
-    });
-    afterEach(() => vi.unstubAllGlobals());
+    const fixture = useFixtureServer();
 
     const samples = [
         at(0, 'safe', 1500),
@@ -97,7 +86,7 @@ describe("the day's data", () => {
             conditionsFailed: false,
         });
         const errors = vi.spyOn(console, 'error').mockImplementation(() => {});
-        services.fail('/avalanche/v1', '500');
+        fixture.services.fail('/avalanche/v1', '500');
         const failing = await loadDayData(samples.slice(1), day, 'en');
         expect(failing).toMatchObject({ conditions: undefined, conditionsFailed: true });
         expect(errors).toHaveBeenCalled();
@@ -106,7 +95,7 @@ describe("the day's data", () => {
     it("the offline download keeps the bulletins through the map's port", async () => {
         expect(toolPanels.has(Tool.AVALANCHE)).toBe(true);
         await preloadAvalancheBulletins([0.85, 42.65, 0.95, 42.75], [localDate(0), localDate(1)], 'es');
-        const asked = services.requests.map((r) => r.url);
+        const asked = fixture.services.requests.map((r) => r.url);
         for (const day of [localDate(0), localDate(1)]) {
             for (const region of ['ES-CT', 'ES-CT-L', 'FR']) {
                 expect(asked).toContain(`/avalanche/eaws_bulletins/${day}/${day}-${region}.es.json`);

@@ -1,21 +1,9 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { localDate, SNOWFALL } from '../../../tests/services/generators/avalanche.js';
-import { freshOfflineStore, startServices, type Services } from '../../map/test/support';
 import { fetchSnowConditions, snowConditionsUrl, type ConditionsPoint } from './snow';
-import { answerFromFixtureServer } from './test/services';
+import { useFixtureServer } from './test/services';
 
-let services: Services;
-
-beforeAll(async () => {
-    services = await startServices();
-});
-afterAll(() => services.close());
-beforeEach(() => {
-    freshOfflineStore();
-    services.reset();
-    answerFromFixtureServer(services);
-});
-afterEach(() => vi.unstubAllGlobals());
+const fixture = useFixtureServer();
 
 const points: ConditionsPoint[] = [
     { label: 'start', lat: 42.68351234, lon: 0.9, elevation: 1500.4 },
@@ -76,7 +64,7 @@ describe('snow conditions', () => {
         await expect(fetchSnowConditions(points, localDate(7))).rejects.toThrow('date');
         await expect(fetchSnowConditions(points, localDate(-4))).rejects.toThrow('date');
         // Nothing stored for these points: the failure reaches the caller.
-        services.fail('/avalanche/v1', '500');
+        fixture.services.fail('/avalanche/v1', '500');
         await expect(fetchSnowConditions(points.slice(1), localDate(1))).rejects.toThrow('Not available');
     });
 });
