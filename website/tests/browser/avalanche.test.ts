@@ -162,6 +162,29 @@ describe('avalanches and winter', () => {
             await expectDay(days[0]);
             await expect.poll(dangerLevels).toEqual(expectedDanger(days[0]));
 
+            // Today's snow and weather at the start, the highest point and the end.
+            const conditions = panel.locator('[data-avalanche-conditions]');
+            await conditions.scrollIntoViewIfNeeded();
+            expect(await conditions.locator('th').allInnerTexts()).toEqual([
+                '',
+                'Start\n1500 m',
+                'highest point\n2086 m',
+                'End\n2086 m',
+            ]);
+            expect(await conditions.locator('[data-conditions-row="new_snow"] td').allInnerTexts()).toEqual([
+                'New snow 72 h',
+                '6 cm',
+                '6 cm',
+                '6 cm',
+            ]);
+            expect(await conditions.locator('[data-conditions-row="snow_depth"] td').allInnerTexts()).toEqual([
+                'Snow depth (model)',
+                '85 cm',
+                '95 cm',
+                '105 cm',
+            ]);
+            await page.screenshot({ path: screenshots + 'avalanche-conditions.png' });
+
             // A stretch click fits the map to it.
             const before = await page.evaluate(() => location.hash);
             await panel.locator('[data-stretch]').nth(1).click();
