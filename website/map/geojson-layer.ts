@@ -3,14 +3,15 @@ import type { GeoJSON } from 'geojson';
 import type { GeoJSONSource, LayerSpecification, Map as MapLibreMap } from 'maplibre-gl';
 
 /**
- * Sets the data of the source `layer.id` (adding it when missing) and adds the layer below `before` when it is
- * missing. Throws while the style is still loading; a `MapOverlay` draws it again on "style.load".
+ * Sets the data of the source `layer.id` (adding it when missing) and adds the layer below `before` (on top
+ * without one) when it is missing. Throws while the style is still loading; a `MapOverlay` draws it again on
+ * "style.load".
  */
 export function setGeoJSONLayer(
     map: MapLibreMap,
     layer: LayerSpecification & { source: string },
     data: GeoJSON,
-    before: string,
+    before: string | undefined,
 ): void {
     const source = map.getSource(layer.source) as GeoJSONSource | undefined;
     if (source) source.setData(data);

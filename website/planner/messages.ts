@@ -394,6 +394,10 @@ export const avalancheMessages: FeatureMessages = {
         disclaimer:
             'Guidance only: the slopes come from a terrain model (≈ 10–20 m) and the limits follow a simple reduction method. It does not replace the official bulletin, training or judgement on the ground.',
         error: 'The analysis could not be completed. Try again.',
+        'zone.nodata': 'No terrain data',
+        no_terrain: 'No terrain data at km {ranges}: these parts could not be judged.',
+        bulletin_failed: 'The bulletin could not be loaded ({regions}). It will be asked again next time.',
+        conditions_failed: 'The forecast could not be loaded. It will be asked again next time.',
     },
     ca: {
         tooltip: 'Allaus i hivern',
@@ -456,6 +460,10 @@ export const avalancheMessages: FeatureMessages = {
         disclaimer:
             "Només orientatiu: els pendents surten d'un model de terreny (≈ 10–20 m) i els límits segueixen un mètode de reducció senzill. No substitueix el butlletí oficial, la formació ni el criteri sobre el terreny.",
         error: "No s'ha pogut completar l'anàlisi. Torna-ho a provar.",
+        'zone.nodata': 'Sense dades de terreny',
+        no_terrain: "Sense dades de terreny al km {ranges}: aquests trams no s'han pogut valorar.",
+        bulletin_failed: "No s'ha pogut carregar el butlletí ({regions}). Es tornarà a demanar la propera vegada.",
+        conditions_failed: "No s'ha pogut carregar la previsió. Es tornarà a demanar la propera vegada.",
     },
     es: {
         tooltip: 'Aludes e invierno',
@@ -518,6 +526,10 @@ export const avalancheMessages: FeatureMessages = {
         disclaimer:
             'Solo orientativo: las pendientes salen de un modelo de terreno (≈ 10–20 m) y los límites siguen un método de reducción sencillo. No sustituye al boletín oficial, la formación ni el criterio sobre el terreno.',
         error: 'No se ha podido completar el análisis. Vuelve a intentarlo.',
+        'zone.nodata': 'Sin datos de terreno',
+        no_terrain: 'Sin datos de terreno en el km {ranges}: estos tramos no se han podido valorar.',
+        bulletin_failed: 'No se ha podido cargar el boletín ({regions}). Se volverá a pedir la próxima vez.',
+        conditions_failed: 'No se ha podido cargar la previsión. Se volverá a pedir la próxima vez.',
     },
 };
 

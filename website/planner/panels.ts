@@ -1,6 +1,7 @@
 // The planning tools register their panels with the editor, loaded when first opened.
 import { Tool } from '../tools/tool';
 import { registerToolPanel } from '../tools/tool-panels';
+import './avalanche';
 
 registerToolPanel(Tool.STAGES, { load: () => import('./stages/StagesPanel.svelte') });
 registerToolPanel(Tool.COMPARE, { load: () => import('./compare/ComparePanel.svelte') });

@@ -37,7 +37,14 @@ describe('settings module', () => {
         expect(settings.graphhopperUrl).toBe('');
         expect(settings.PUBLIC_STRAVA_CLIENT_ID).toBe('');
         expect(settings.supportLink).toBe('');
-        for (const endpoint of [settings.brouterUrl, settings.overpassUrl, settings.terrainTileJsonUrl]) {
+        for (const endpoint of [
+            settings.brouterUrl,
+            settings.overpassUrl,
+            settings.terrainTileJsonUrl,
+            settings.avalancheBulletinsUrl,
+            settings.avalancheRegionsUrl,
+            settings.openMeteoUrl,
+        ]) {
             expect(endpoint).toMatch(/^https:\/\//);
         }
         expect(settings.terrainTilesUrl).toMatch(/\/\{z\}\/\{x\}\/\{y\}\.webp$/);

@@ -46,6 +46,18 @@ export const nominatimUrl = orDefault('PUBLIC_NOMINATIM_URL', 'https://nominatim
     /\/+$/,
     '',
 );
+/** EAWS avalanche bulletin files (CAAML JSON), by date and region. */
+export const avalancheBulletinsUrl = orDefault(
+    'PUBLIC_AVALANCHE_BULLETINS_URL',
+    'https://static.avalanche.report/eaws_bulletins',
+).replace(/\/+$/, '');
+/** EAWS micro-region geometries (GeoJSON), by region. */
+export const avalancheRegionsUrl = orDefault(
+    'PUBLIC_AVALANCHE_REGIONS_URL',
+    'https://regions.avalanches.org/micro-regions',
+).replace(/\/+$/, '');
+/** Open-Meteo forecast service; its "/v1/forecast" path is asked. */
+export const openMeteoUrl = orDefault('PUBLIC_OPEN_METEO_URL', 'https://api.open-meteo.com').replace(/\/+$/, '');
 /** Public page telling how to enable WebGL 2, linked when the map cannot run. */
 export const webgl2HelpUrl = orDefault('PUBLIC_WEBGL2_HELP_URL', 'https://get.webgl.org/webgl2/');
 

@@ -1,6 +1,12 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { freshOfflineStore, startServices, type Services } from '../test/support';
-import { fetchJSON, fetchResourceCacheFirst, fetchResourceNetworkFirst, fetchTileOfflineFirst } from './fetch';
+import {
+    fetchJSON,
+    fetchResourceCacheFirst,
+    NotAvailableError,
+    fetchResourceNetworkFirst,
+    fetchTileOfflineFirst,
+} from './fetch';
 import { getStoredResponse, putAreaTiles, putStoredResponse, RESPONSE_MAX_AGE_MS } from './store';
 
 let services: Services;
@@ -123,5 +129,19 @@ describe('fetchJSON', () => {
     it('fails with "Not available: " and the address when the service answers 404 and nothing is stored', async () => {
         const url = services.origin + '/styles/missing.json';
         await expect(fetchJSON(url)).rejects.toThrow('Not available: ' + url);
+    });
+
+    it.each([
+        ['a 404', '404', true],
+        ['a server error', '500', false],
+        ['a dropped connection', 'drop', false],
+    ] as const)('tells %s apart: notFound %s', async (_case, mode, notFound) => {
+        const url = services.origin + '/styles/vector.json';
+        services.fail('/styles', mode);
+        for (const fresh of [true, false]) {
+            const error = await fetchJSON(url, { fresh }).catch((e: unknown) => e);
+            expect(error).toBeInstanceOf(NotAvailableError);
+            expect(error).toMatchObject({ url, notFound, message: 'Not available: ' + url });
+        }
     });
 });

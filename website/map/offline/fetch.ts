@@ -61,7 +61,9 @@ async function networkStep(url: string, signal?: AbortSignal): Promise<FetchedRe
     }
 }
 
-export async function fetchResourceCacheFirst(url: string, signal?: AbortSignal): Promise<FetchedResource | undefined> {
+type Lookup = FetchedResource | typeof NOT_FOUND | undefined;
+
+async function cacheFirst(url: string, signal?: AbortSignal): Promise<Lookup> {
     const stored = await storedResponse(url);
     if (stored) {
         if (Date.now() - stored.time > RESPONSE_MAX_AGE_MS && browserOnline()) {
@@ -69,21 +71,28 @@ export async function fetchResourceCacheFirst(url: string, signal?: AbortSignal)
         }
         return { data: stored.data, type: stored.type };
     }
+    return (await networkStep(url, signal)) ?? storedTile(url);
+}
+
+async function networkFirst(url: string, signal?: AbortSignal): Promise<Lookup> {
     const fetched = await networkStep(url, signal);
-    if (fetched === NOT_FOUND) return undefined;
-    return fetched ?? storedTile(url);
+    if (fetched) return fetched;
+    const stored = await storedResponse(url);
+    if (stored) return { data: stored.data, type: stored.type };
+    return storedTile(url);
+}
+
+const found = (lookup: Lookup): FetchedResource | undefined => (lookup === NOT_FOUND ? undefined : lookup);
+
+export async function fetchResourceCacheFirst(url: string, signal?: AbortSignal): Promise<FetchedResource | undefined> {
+    return found(await cacheFirst(url, signal));
 }
 
 export async function fetchResourceNetworkFirst(
     url: string,
     signal?: AbortSignal,
 ): Promise<FetchedResource | undefined> {
-    const fetched = await networkStep(url, signal);
-    if (fetched === NOT_FOUND) return undefined;
-    if (fetched) return fetched;
-    const stored = await storedResponse(url);
-    if (stored) return { data: stored.data, type: stored.type };
-    return storedTile(url);
+    return found(await networkFirst(url, signal));
 }
 
 const decoder = new TextDecoder('utf-8');
@@ -92,9 +101,19 @@ export function decodeText(data: ArrayBuffer): string {
     return decoder.decode(data);
 }
 
+/** `fetchJSON` found nothing; `notFound` when the server answered 404 (a definitive "there is none"). */
+export class NotAvailableError extends Error {
+    constructor(
+        readonly url: string,
+        readonly notFound: boolean,
+    ) {
+        super('Not available: ' + url);
+    }
+}
+
 /** Parsed JSON of the address: network first when `fresh`, else cache first. */
 export async function fetchJSON<T = unknown>(url: string, options?: { fresh?: boolean }): Promise<T> {
-    const resource = options?.fresh ? await fetchResourceNetworkFirst(url) : await fetchResourceCacheFirst(url);
-    if (!resource) throw new Error('Not available: ' + url);
+    const resource = options?.fresh ? await networkFirst(url) : await cacheFirst(url);
+    if (!resource || resource === NOT_FOUND) throw new NotAvailableError(url, resource === NOT_FOUND);
     return JSON.parse(decodeText(resource.data)) as T;
 }

@@ -1,5 +1,5 @@
-// The offline download asks the avalanche tool to keep its regions and bulletins for an area. Until that
-// tool is built nothing is kept; it installs its own loader with `provideAvalanchePreload`.
+// The offline download asks the avalanche tool to keep its regions and bulletins for an area; the tool
+// installs its loader with `provideAvalanchePreload` (nothing is kept until it does).
 import type { Bounds } from '../offline/tiling';
 
 /** Loads (and thereby stores) the avalanche regions and bulletins of the box for the given local dates. */

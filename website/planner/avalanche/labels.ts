@@ -1,0 +1,17 @@
+// Texts of the avalanche panel that are built from data.
+import { avalancheMessages } from '../messages';
+
+type Text = (key: string, params?: Record<string, string | number>) => string;
+
+/** The table's label of a problem type, else the type with blanks for underscores. */
+export function problemLabel(type: string, text: Text): string {
+    const key = 'problem.' + type;
+    return Object.hasOwn(avalancheMessages.en, key) ? text(key) : type.replaceAll('_', ' ');
+}
+
+/** km ranges as "3.2–4.0, 5.1". */
+export function kmRanges(ranges: [number, number][]): string {
+    return ranges
+        .map(([from, to]) => (from === to ? from.toFixed(1) : `${from.toFixed(1)}–${to.toFixed(1)}`))
+        .join(', ');
+}
