@@ -87,6 +87,8 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
         if (document) documents.push(document);
     }
     if (documents.length === 0) return [];
+    // These files are fitted below: a fit still waiting for files opened at start must not fit them first.
+    boundsManager.reset();
     const ids = await fileActions.addMultiple(documents);
     if (ids.length === 0) return [];
     selection.selectFileWhenLoaded(ids[0]);
