@@ -1,5 +1,5 @@
 import { liveQuery, type Subscription } from 'dexie';
-import { current, enableMapSet, freeze, isDraft, produce } from 'immer';
+import { current, enableMapSet, isDraft, produce } from 'immer';
 import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
