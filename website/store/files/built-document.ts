@@ -8,10 +8,23 @@ function shallowCopy<T extends object>(value: T): T {
     return Object.assign(Object.create(Object.getPrototypeOf(value)), value);
 }
 
+/**
+ * A copy of a frozen point at another place shares its frozen values: only the copy and its run-time fields
+ * need freezing, far cheaper than walking every value of 100,000 points again.
+ */
+function renumbered(point: TrackPoint, index: number): TrackPoint {
+    const copy = new TrackPoint(point, index);
+    if (Object.isFrozen(point)) {
+        Object.freeze(copy._data);
+        Object.freeze(copy);
+    }
+    return copy;
+}
+
 function builtPoint(point: TrackPoint | TrackPointType, index: number): TrackPoint {
     if (!(point instanceof TrackPoint)) return new TrackPoint(point, index);
     if (point._data.index === index) return point;
-    const copy = new TrackPoint(point, index);
+    const copy = renumbered(point, index);
     storedAsBefore(point, copy);
     return copy;
 }

@@ -10,6 +10,7 @@ import { countWrittenBytes } from '../bench/written-bytes';
 import { freshDatabase, until } from '../test/helpers';
 import { openStore, sampleFile, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
 import { BLOCK_POINTS, blockKeys } from './stored-file';
+import { blockLength } from './point-block';
 
 let store: OpenStore | undefined;
 
@@ -29,7 +30,7 @@ async function storedPoints(db: Database): Promise<{ points: number; orphans: nu
     let points = 0;
     let orphans = 0;
     await db.points.each((block, cursor) => {
-        points += block.length;
+        points += blockLength(block);
         if (!named.has(cursor.primaryKey as string)) orphans++;
     });
     return { points, orphans };

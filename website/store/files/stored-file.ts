@@ -1,5 +1,6 @@
 import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
 import type { Database, StoredFile } from '../db';
+import { decodeBlock, encodeBlock } from './point-block';
 
 /**
  * A document is stored in parts: the file record holds everything but the track points, and each segment
@@ -180,7 +181,7 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
             values.push(points);
         }
     }
-    if (keys.length > 0) await db.points.bulkPut(values as TrackPoint[][], keys);
+    if (keys.length > 0) await db.points.bulkPut(values.map(encodeBlock), keys);
     await db.files.bulkPut(
         ids.map((id) => plans.get(id)!.record),
         ids,
@@ -217,7 +218,7 @@ export async function readStoredBlocks(db: Database, record: StoredFile): Promis
     }
     if (missing.length > 0) {
         const read = await db.points.bulkGet(missing);
-        missing.forEach((key, k) => blocks.set(key, read[k] ?? []));
+        missing.forEach((key, k) => blocks.set(key, decodeBlock(read[k])));
     }
     return { record, blocks };
 }
