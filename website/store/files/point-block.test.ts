@@ -2,6 +2,7 @@ import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { parseGPX, TrackPoint, type TrackPointType } from 'gpx';
 import { describe, expect, it } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
 
@@ -18,9 +19,16 @@ describe('point blocks', () => {
         (name) => {
             const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf8'));
             const points = file.getTrackPoints();
-            expect(stored(points).map(built)).toEqual(points.map(built));
+            expect(stored(points).map(built)).toStrictEqual(points.map(built));
         },
     );
+
+    it('points as the reader gives them, with sensor readings, are all held in columns', () => {
+        const points = parseGPX(generateTrack(1000)).getTrackPoints();
+        const block = encodeBlock(points);
+        expect(Object.keys(block.whole)).toEqual([]);
+        expect(stored(points).map(built)).toStrictEqual(points.map(built));
+    });
 
     const at = { lat: 46.5, lon: 6.25 };
     it.each<[string, TrackPointType, boolean]>([
@@ -39,6 +47,20 @@ describe('point blocks', () => {
             true,
         ],
         ['an empty sensor record', { attributes: at, extensions: { 'gpxtpx:TrackPointExtension': {} } }, true],
+        [
+            'sensor keys without a value, as the reader gives them',
+            {
+                attributes: at,
+                extensions: {
+                    'gpxtpx:TrackPointExtension': {
+                        'gpxtpx:atemp': undefined,
+                        'gpxtpx:hr': 120,
+                        'gpxtpx:cad': undefined,
+                    },
+                },
+            },
+            true,
+        ],
         ['an empty extension record', { attributes: at, extensions: {} }, true],
         ['routing marks', { attributes: at, _data: { anchor: true, zoom: 13 } }, true],
         ['a point marked not an anchor', { attributes: at, _data: { anchor: false } }, true],
@@ -62,7 +84,8 @@ describe('point blocks', () => {
     ])('%s', (_name, point, inColumns) => {
         const block = encodeBlock([point, { attributes: at }]);
         expect(0 in block.whole).toBe(!inColumns);
-        expect(stored([point, { attributes: at }]).map(built)).toEqual([point, { attributes: at }].map(built));
+        // Strictly: a key held without a value stays a key, an absent one stays absent.
+        expect(stored([point, { attributes: at }]).map(built)).toStrictEqual([point, { attributes: at }].map(built));
     });
 
     it('a block of the earlier shape (a list of points) reads as it is', () => {

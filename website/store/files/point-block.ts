@@ -21,7 +21,7 @@ export interface PointColumns {
     power: Float64Array;
     /** The routing zoom, NaN: none. */
     zoom: Float64Array;
-    /** Which records the point has and its routing mark (FLAG_…). */
+    /** Which records and sensor keys the point has, and its routing mark (FLAG_…). */
     flags: Uint8Array;
     /** Points kept whole, by their place in the block. */
     whole: Record<number, TrackPointType>;
@@ -34,6 +34,8 @@ const FLAG_SENSORS = 2;
 const FLAG_POWER = 4;
 const FLAG_ANCHOR = 8;
 const FLAG_NOT_ANCHOR = 16;
+/** Sensor keys the point's record holds, with or without a value (as the reader gives them). */
+const FLAG_READING = [32, 64, 128] as const;
 
 const SENSORS = 'gpxtpx:TrackPointExtension';
 const POWER = 'gpxpx:PowerExtension';
@@ -79,7 +81,6 @@ function fitsColumns(point: TrackPointType): boolean {
         const keys = READINGS.map(([key]) => key);
         if (!inOrder(sensors, keys) || !keys.every((key) => sensors[key] === undefined || isValue(sensors[key])))
             return false;
-        if (keys.some((key) => key in sensors && sensors[key] === undefined)) return false;
     }
     const power = extensions[POWER];
     if (power !== undefined && !(inOrder(power, [WATTS]) && isValue(power[WATTS]))) return false;
@@ -122,7 +123,11 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
             const sensors = extensions[SENSORS];
             if (sensors) {
                 flags |= FLAG_SENSORS;
-                for (const [key, name] of READINGS) if (sensors[key] !== undefined) block[name][k] = sensors[key]!;
+                READINGS.forEach(([key, name], r) => {
+                    if (!(key in sensors)) return;
+                    flags |= FLAG_READING[r];
+                    if (sensors[key] !== undefined) block[name][k] = sensors[key];
+                });
             }
             const power = extensions[POWER];
             if (power) {
@@ -144,7 +149,9 @@ function decodePoint(block: PointColumns, k: number): TrackPointType {
         const extensions: TrackPointExtensions = {};
         if (flags & FLAG_SENSORS) {
             const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
-            for (const [key, name] of READINGS) if (!Number.isNaN(block[name][k])) sensors[key] = block[name][k];
+            READINGS.forEach(([key, name], r) => {
+                if (flags & FLAG_READING[r]) sensors[key] = Number.isNaN(block[name][k]) ? undefined : block[name][k];
+            });
             extensions[SENSORS] = sensors;
         }
         if (flags & FLAG_POWER) extensions[POWER] = { [WATTS]: block.power[k] };
