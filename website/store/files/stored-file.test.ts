@@ -115,7 +115,7 @@ describe('documents stored in parts', () => {
             ['reverse one track', (file) => file.reverseTrack(1)],
             ['delete one point', (file) => file.replaceTrackPoints(2, 0, 5, 5, [])],
         ];
-        for (const [name, edit] of steps) await change(store, edit);
+        for (const [, edit] of steps) await change(store, edit);
         const shown = store.collection.getFile('gpx-0')!;
         // The version the step wrote is the one the collection shows and the next change starts from.
         expect(shown).toBe(store.manager.documents.get('gpx-0'));
