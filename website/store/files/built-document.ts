@@ -1,5 +1,17 @@
 import { freeze } from 'immer';
-import { GPXFile, Track, TrackPoint, TrackSegment, Waypoint, type TrackPointType, type WaypointType } from 'gpx';
+import {
+    GPXFile,
+    Track,
+    TrackPoint,
+    TrackSegment,
+    Waypoint,
+    type GPXFileType,
+    type TrackPointType,
+    type TrackSegmentData,
+    type TrackSegmentType,
+    type TrackType,
+    type WaypointType,
+} from 'gpx';
 import { computeAnchorPoints, MIN_ANCHOR_ZOOM } from './anchors';
 import { storedAsBefore } from './stored-file';
 
@@ -51,15 +63,16 @@ function markEnds(points: TrackPoint[]): void {
  * then only its ends marked).
  */
 function builtSegment(
-    segment: TrackSegment,
+    segment: TrackSegment | TrackSegmentType,
     trackIndex: number,
     segmentIndex: number,
     shown: ReadonlySet<readonly TrackPoint[]>,
 ): TrackSegment {
-    const source = segment.trkpt ?? [];
-    const data = segment._data ?? {};
-    let points: TrackPoint[] = source;
-    if (!(segment instanceof TrackSegment) || !shown.has(source)) {
+    const source: readonly (TrackPoint | TrackPointType)[] = segment.trkpt ?? [];
+    const data: TrackSegmentData = segment._data ?? {};
+    const isDocument = segment instanceof TrackSegment;
+    let points = source as TrackPoint[];
+    if (!isDocument || !shown.has(points)) {
         if (!data.anchors) {
             // Anchors are marked on every point the simplification keeps: all are copied.
             const shell = new TrackSegment();
@@ -68,11 +81,11 @@ function builtSegment(
         } else {
             points = source.map(builtPoint);
             markEnds(points);
-            if (points.every((point, k) => point === source[k])) points = source;
+            if (points.every((point, k) => point === source[k])) points = source as TrackPoint[];
         }
     }
     if (
-        segment instanceof TrackSegment &&
+        isDocument &&
         points === source &&
         data.anchors === true &&
         data.trackIndex === trackIndex &&
@@ -80,19 +93,20 @@ function builtSegment(
     ) {
         return segment;
     }
-    const built = segment instanceof TrackSegment ? shallowCopy(segment) : new TrackSegment();
+    const built = isDocument ? shallowCopy(segment) : new TrackSegment();
     built.trkpt = points;
     built._data = { ...data, anchors: true, trackIndex, segmentIndex };
     return built;
 }
 
-function builtTrack(track: Track, trackIndex: number, shown: ReadonlySet<readonly TrackPoint[]>): Track {
-    const own = track instanceof Track ? track : new Track({ ...track, trkseg: [] });
-    const segments = (track.trkseg ?? []).map((segment, k) => builtSegment(segment, trackIndex, k, shown));
-    const same = segments.every((segment, k) => segment === track.trkseg[k]);
-    if (own === track && same && track._data.trackIndex === trackIndex) return track;
-    const built = own === track ? shallowCopy(track) : own;
-    built.trkseg = same ? track.trkseg : segments;
+function builtTrack(track: Track | TrackType, trackIndex: number, shown: ReadonlySet<readonly TrackPoint[]>): Track {
+    const isDocument = track instanceof Track;
+    const source = track.trkseg ?? [];
+    const segments = source.map((segment, k) => builtSegment(segment, trackIndex, k, shown));
+    const same = isDocument && segments.every((segment, k) => segment === source[k]);
+    if (isDocument && same && track._data.trackIndex === trackIndex) return track;
+    const built = isDocument ? shallowCopy(track) : new Track({ ...track, trkseg: [] });
+    built.trkseg = segments;
     built._data = { ...track._data, trackIndex };
     return built;
 }
@@ -108,17 +122,19 @@ function builtWaypoint(waypoint: Waypoint | WaypointType, index: number): Waypoi
  * marked on point lists `previous` did not show. What did not change stays the same objects, so a change
  * costs what it changed and views can keep what they computed for the unchanged parts.
  */
-export function builtDocument(file: GPXFile, previous?: GPXFile): GPXFile {
+export function builtDocument(file: GPXFile | GPXFileType, previous?: GPXFile): GPXFile {
     const shown = new Set<readonly TrackPoint[]>();
     previous?.forEachSegment((segment) => shown.add(segment.trkpt));
-    const own = file instanceof GPXFile ? file : new GPXFile({ ...file, trk: [], wpt: [] });
-    const tracks = (file.trk ?? []).map((track, k) => builtTrack(track, k, shown));
-    const waypoints = (file.wpt ?? []).map(builtWaypoint);
-    const sameTracks = tracks.every((track, k) => track === file.trk[k]);
-    const sameWaypoints = waypoints.every((waypoint, k) => waypoint === file.wpt[k]);
-    if (own === file && sameTracks && sameWaypoints) return freeze(file, true);
-    const built = own === file ? shallowCopy(file) : own;
-    built.trk = sameTracks ? file.trk : tracks;
-    built.wpt = sameWaypoints ? file.wpt : waypoints;
+    const isDocument = file instanceof GPXFile;
+    const trackSource = file.trk ?? [];
+    const waypointSource = file.wpt ?? [];
+    const tracks = trackSource.map((track, k) => builtTrack(track, k, shown));
+    const waypoints = waypointSource.map(builtWaypoint);
+    const sameTracks = tracks.every((track, k) => track === trackSource[k]);
+    const sameWaypoints = waypoints.every((waypoint, k) => waypoint === waypointSource[k]);
+    if (isDocument && sameTracks && sameWaypoints) return freeze(file, true);
+    const built = isDocument ? shallowCopy(file) : new GPXFile({ ...file, trk: [], wpt: [] });
+    built.trk = tracks;
+    built.wpt = waypoints;
     return freeze(built, true);
 }
