@@ -1,5 +1,5 @@
 import Dexie, { type Table } from 'dexie';
-import type { TrackPointType } from 'gpx';
+import type { StoredBlock } from './files/point-block';
 import type { DocumentPatch } from './history/patches';
 
 /** One undo step: the patches that redo it, the patches that undo it, and its key. */
@@ -50,7 +50,7 @@ export class Database extends Dexie {
     fileids!: Table<string, string>;
     files!: Table<StoredFile, string>;
     /** Blocks of track points, keyed by file id, "/" and a key of the window that wrote them. */
-    points!: Table<TrackPointType[], string>;
+    points!: Table<StoredBlock, string>;
     patches!: Table<StepRecord, number>;
     settings!: Table<unknown, string>;
     overpasstiles!: Table<OverpassTileRecord, [string, number, number]>;

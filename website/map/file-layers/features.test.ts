@@ -10,6 +10,7 @@ import {
     GPXStatisticsGroup,
     TrackSegment,
 } from 'gpx';
+import { freeze, produce } from 'immer';
 import { describe, expect, it } from 'vitest';
 import { documentOf } from '../../store/actions/test/documents';
 import { SelectionTree } from '../../store/selection/selection-tree';
@@ -17,6 +18,7 @@ import { everySelectedHidden } from './all-hidden';
 import {
     lineFeatures,
     lineProperties,
+    lineChanges,
     linePropertyChanges,
     visibleSegmentsFilter,
     visibleWaypointsFilter,
@@ -97,6 +99,38 @@ describe('line features', () => {
             },
         ]);
         expect(linePropertyChanges(after, after)).toEqual([]);
+    });
+
+    it("a change of one segment sends only that segment's geometry; a segment added or removed sends the whole data", () => {
+        const file = freeze(sample(), true);
+        const drawn = { file, properties: lineProperties('f', file, defaults, selecting()) };
+        const reversed = produce(file, (draft) => draft.reverseTrackSegment(0, 1));
+        const changes = lineChanges(drawn, reversed, drawn.properties)!;
+        expect(changes.map((change) => change.id)).toEqual([1]);
+        expect(changes[0].newGeometry).toEqual({
+            type: 'LineString',
+            coordinates: reversed.trk[0].trkseg[1].trkpt.map((p) => [p.getLongitude(), p.getLatitude()]),
+        });
+        expect(changes[0].addOrUpdateProperties).toBeUndefined();
+
+        // A rename changes no line; a selection of the changed segment's track adds its widths to the same change.
+        expect(
+            lineChanges(
+                drawn,
+                produce(file, (draft) => void (draft.metadata.name = 'G')),
+                drawn.properties,
+            ),
+        ).toEqual([]);
+        const selected = lineProperties('f', reversed, defaults, selecting(new ListTrackItem('f', 0)));
+        expect(
+            lineChanges(drawn, reversed, selected)!.map((change) => [change.id, change.newGeometry !== undefined]),
+        ).toEqual([
+            [0, false],
+            [1, true],
+        ]);
+
+        const fewer = produce(file, (draft) => void draft.trk[1].trkseg.splice(0, 1));
+        expect(lineChanges(drawn, fewer, lineProperties('f', fewer, defaults, selecting()))).toBeUndefined();
     });
 
     it('no file: no lines', () => {

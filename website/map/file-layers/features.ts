@@ -1,5 +1,5 @@
-import type { Feature, FeatureCollection, LineString, Point } from 'geojson';
-import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile } from 'gpx';
+import type { FeatureCollection, LineString, Point } from 'geojson';
+import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile, type TrackPoint, type TrackSegment } from 'gpx';
 import type { FilterSpecification, GeoJSONFeatureDiff } from 'maplibre-gl';
 import type { SelectionTree } from '../../store/selection/selection-tree';
 import { hexColor } from '../../shell/color';
@@ -80,25 +80,49 @@ export function lineFeatures(
     return lineCollection(file, lineProperties(fileId, file, defaults, selection));
 }
 
+function lineGeometry(points: readonly TrackPoint[]): LineString {
+    const coordinates: [number, number][] = new Array(points.length);
+    for (let k = 0; k < points.length; k++) coordinates[k] = [points[k].attributes.lon, points[k].attributes.lat];
+    return { type: 'LineString', coordinates };
+}
+
+const segmentsOf = (file: GPXFile | undefined): TrackSegment[] => file?.trk.flatMap((track) => track.trkseg) ?? [];
+
 /** One line per track segment with the given properties; its feature id is its position, so its properties can change alone. */
 export function lineCollection(
     file: GPXFile | undefined,
     properties: LineProperties[],
 ): FeatureCollection<LineString, LineProperties> {
-    const features: Feature<LineString, LineProperties>[] = [];
-    file?.forEachSegment((segment) => {
-        const id = features.length;
-        const points = segment.trkpt;
-        const coordinates: [number, number][] = new Array(points.length);
-        for (let k = 0; k < points.length; k++) coordinates[k] = [points[k].attributes.lon, points[k].attributes.lat];
-        features.push({
+    return {
+        type: 'FeatureCollection',
+        features: segmentsOf(file).map((segment, id) => ({
             type: 'Feature',
             id,
-            geometry: { type: 'LineString', coordinates },
+            geometry: lineGeometry(segment.trkpt),
             properties: properties[id],
-        });
+        })),
+    };
+}
+
+/**
+ * The partial update that turns the lines drawn for one version of a file into those of another: the
+ * geometry of each segment whose points changed (a version keeps the point list of a segment it left
+ * alone) and the properties that changed. None when the number of lines changed: the whole data is set then.
+ */
+export function lineChanges(
+    drawn: { file: GPXFile; properties: LineProperties[] },
+    file: GPXFile,
+    properties: LineProperties[],
+): GeoJSONFeatureDiff[] | undefined {
+    const before = segmentsOf(drawn.file);
+    const after = segmentsOf(file);
+    if (before.length !== after.length) return undefined;
+    const changes = new Map(linePropertyChanges(drawn.properties, properties).map((change) => [change.id, change]));
+    after.forEach((segment, id) => {
+        if (segment.trkpt === before[id].trkpt) return;
+        changes.set(id, { ...changes.get(id), id, newGeometry: lineGeometry(segment.trkpt) });
     });
-    return { type: 'FeatureCollection', features };
+    return [...changes.values()].sort((a, b) => Number(a.id) - Number(b.id));
 }
 
 /** The property changes that turn the drawn lines into the wanted ones, as a partial update of the source. */

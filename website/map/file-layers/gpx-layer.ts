@@ -32,9 +32,9 @@ import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
 import {
+    lineChanges,
     lineCollection,
     lineProperties,
-    linePropertyChanges,
     type LineProperties,
     visibleSegmentsFilter,
     visibleWaypointsFilter,
@@ -229,14 +229,16 @@ export class GPXLayer {
     }
 
     /**
-     * The line source: the whole data when the document changed (or the source is new), else only the
-     * properties that changed, such as the widths a selection change makes.
+     * The line source: only what changed since the data last given to it (the geometry of changed
+     * segments, the properties a selection change makes), else the whole data (a new source, a segment
+     * added or removed).
      */
     private updateLines(m: MapLibreMap, file: GPXFile): void {
         const properties = this.lineProperties();
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
-        if (lines && this.drawnLines?.source === lines && this.drawnLines.file === file) {
-            const changes = linePropertyChanges(this.drawnLines.properties, properties);
+        const changes = lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties);
+        if (lines && changes) {
+            this.drawnLines = { source: lines, file, properties };
             if (changes.length === 0) return;
             void lines.updateData({ update: changes });
         } else {

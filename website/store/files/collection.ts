@@ -17,6 +17,8 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
     private _listApplied = false;
     private _fileOrderSubscription: Unsubscriber | undefined;
     private _settledWaiters: (() => void)[] = [];
+    /** Versions this window writes of files not listed yet: shown as soon as their state exists. */
+    private readonly _pending = new Map<string, { revision: string; file?: GPXFile }>();
 
     /** The database the collection follows, or none (not connected, or filled from memory). */
     get database(): Readable<Database | undefined> {
@@ -91,6 +93,25 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
         }
     }
 
+    /** Before this window writes the version `revision` of a file: reading it back builds nothing. */
+    expectVersion(id: string, revision: string): void {
+        const state = get(this._files).get(id);
+        if (state) state.expect(revision);
+        else this._pending.set(id, { revision });
+    }
+
+    /** After this window wrote a version of a file: it is shown as it is, without reading it back. */
+    showVersion(id: string, file: GPXFile, revision: string): void {
+        const state = get(this._files).get(id);
+        if (state) state.show(file, revision);
+        else this._pending.set(id, { revision, file });
+    }
+
+    /** A write that failed: its versions will not arrive. */
+    dropPendingVersions(): void {
+        this._pending.clear();
+    }
+
     /**
      * Resolves once the collection is connected, has applied the open ids and has read every listed
      * record, so that changes start from every open document.
@@ -124,12 +145,19 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
                 next.get(id)?.destroy();
                 next.delete(id);
             }
+            const shown: [GPXFileState, GPXFile, string][] = [];
             for (const id of added) {
                 const state = new GPXFileState(id, undefined, () => this._wakeSettled());
+                const pending = this._pending.get(id);
+                if (pending) state.expect(pending.revision);
+                if (pending?.file) shown.push([state, pending.file, pending.revision]);
+                this._pending.delete(id);
                 next.set(id, state);
                 state.connectToDatabase(db);
             }
             this._files.set(next);
+            // As with documents read back: a new file is listed first, then its document arrives.
+            for (const [state, file, revision] of shown) state.show(file, revision);
         }
         this._listApplied = true;
         this._reconcileFileOrder();

@@ -5,7 +5,14 @@ import { get, writable, type Readable, type Subscriber, type Unsubscriber, type 
 import type { Database } from '../db';
 import { updateSegmentAnchors } from './anchors';
 import { GPXStatisticsTree } from './statistics-tree';
-import { blockKeys, documentFromStored, forgetBlocks, readStoredFile, type StoredFileRead } from './stored-file';
+import {
+    blockKeys,
+    documentFromStored,
+    forgetBlocks,
+    readStoredBlocks,
+    storedRevision,
+    type StoredFileRead,
+} from './stored-file';
 
 /** One version of an open file: the document and, computed once when first asked for, its statistics. */
 export interface FileStateValue {
@@ -40,13 +47,21 @@ export function documentFromRead(read: StoredFileRead, previous?: GPXFile): GPXF
     return freeze(documentFromStored(read, previous, updateSegmentAnchors), true);
 }
 
-/** One open file, following its stored record. */
+/** Versions a window wrote of a file are remembered this long: a read may still deliver one of them. */
+const OWN_REVISIONS = 100;
+
+/**
+ * One open file. Versions this window wrote are shown from memory as they are written; a stored record is
+ * built into a document only when another window wrote it, or at start.
+ */
 export class GPXFileState implements Readable<FileStateValue | undefined> {
     readonly _fileId: string;
     readonly _file: Writable<FileStateValue | undefined>;
     _subscription: Subscription | undefined;
     private _loaded = false;
     private readonly _onLoaded: () => void;
+    /** The versions of this file this window wrote (their reads are already shown, or a later one is). */
+    private readonly _ownRevisions = new Set<string>();
 
     constructor(fileId: string, file?: GPXFile, onLoaded: () => void = () => {}) {
         this._fileId = fileId;
@@ -55,27 +70,53 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
         this._onLoaded = onLoaded;
     }
 
-    /** True once the stored record (or its absence) has been read. */
+    /** True once the stored record (or its absence) has been read, or a version written here is shown. */
     get loaded(): boolean {
         return this._loaded;
     }
 
+    /** Before a write of the version `revision`: a read of it is not built again. */
+    expect(revision: string): void {
+        this._ownRevisions.add(revision);
+        if (this._ownRevisions.size > OWN_REVISIONS)
+            this._ownRevisions.delete(this._ownRevisions.values().next().value!);
+    }
+
+    /** Shows a version this window has written. */
+    show(file: GPXFile, revision: string): void {
+        this.expect(revision);
+        this._file.set(fileStateValue(file, get(this._file)));
+        this._markLoaded();
+    }
+
     connectToDatabase(db: Database): void {
         if (this._subscription) return;
-        this._subscription = liveQuery(() => readStoredFile(db, this._fileId)).subscribe({
-            next: (read) => {
+        this._subscription = liveQuery(async () => {
+            const record = await db.files.get(this._fileId);
+            if (!record) return { record };
+            const revision = storedRevision(record);
+            if (revision !== undefined && this._ownRevisions.has(revision)) return { record, own: true };
+            return { record, read: await readStoredBlocks(db, record) };
+        }).subscribe({
+            next: ({ record, read }) => {
                 // A deleted record is ignored: the collection removes the state.
                 if (read) {
+                    // Another window wrote it: versions written here before it can no longer arrive.
+                    this._ownRevisions.clear();
                     this._file.set(fileStateValue(documentFromRead(read, this.file), get(this._file)));
                     forgetBlocks(this._fileId, blockKeys(read.record));
                 }
-                if (!this._loaded) {
-                    this._loaded = true;
-                    this._onLoaded();
-                }
+                // A version written here counts as loaded once it is shown.
+                if (!record || read) this._markLoaded();
             },
             error: (error) => console.error(`file ${this._fileId}:`, error),
         });
+    }
+
+    private _markLoaded(): void {
+        if (this._loaded) return;
+        this._loaded = true;
+        this._onLoaded();
     }
 
     subscribe(run: Subscriber<FileStateValue | undefined>, invalidate?: () => void): Unsubscriber {

@@ -5,6 +5,7 @@ import {
     type ListItem,
     type Track,
     type TrackPoint,
+    type TrackSegment,
     type TrackSegmentStatistics,
 } from 'gpx';
 
@@ -38,6 +39,22 @@ export function boxesIntersect(a: Box, b: Box): boolean {
 }
 
 type Child = GPXStatisticsTree | TrackSegmentStatistics<TrackPoint>;
+
+/** Statistics by point list: a segment whose points did not change keeps the same list, and its statistics. */
+const computed = new WeakMap<readonly TrackPoint[], TrackSegmentStatistics<TrackPoint>>();
+
+/** A segment's statistics: those of its point list, else those of the segment at its place when its points measure alike. */
+function segmentStatistics(
+    segment: TrackSegment,
+    before: TrackSegmentStatistics<TrackPoint> | undefined,
+): TrackSegmentStatistics<TrackPoint> {
+    let statistics = computed.get(segment.trkpt);
+    if (!statistics) {
+        statistics = before ? before.forPoints(segment.trkpt) : segment.getStatistics();
+        computed.set(segment.trkpt, statistics);
+    }
+    return statistics;
+}
 
 /**
  * The statistics of one document version: per track, per segment, computed once. Given the tree of the
@@ -80,9 +97,7 @@ export class GPXStatisticsTree {
                 const before = previous?.statistics.get(index);
                 this.statistics.set(
                     index,
-                    before instanceof GPXStatisticsTree || before === undefined
-                        ? segment.getStatistics()
-                        : before.forPoints(segment.trkpt),
+                    segmentStatistics(segment, before instanceof GPXStatisticsTree ? undefined : before),
                 );
             });
             this.wptBounds = undefined;

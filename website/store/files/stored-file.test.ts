@@ -3,6 +3,7 @@ import Dexie from 'dexie';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { buildGPX, GPXFile, parseGPX } from 'gpx';
+import type { GPXStatisticsTree } from './statistics-tree';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { Database, FIRST_SCHEMA } from '../db';
@@ -10,6 +11,7 @@ import { countWrittenBytes } from '../bench/written-bytes';
 import { freshDatabase, until } from '../test/helpers';
 import { openStore, sampleFile, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
 import { BLOCK_POINTS, blockKeys } from './stored-file';
+import { blockLength } from './point-block';
 
 let store: OpenStore | undefined;
 
@@ -29,7 +31,7 @@ async function storedPoints(db: Database): Promise<{ points: number; orphans: nu
     let points = 0;
     let orphans = 0;
     await db.points.each((block, cursor) => {
-        points += block.length;
+        points += blockLength(block);
         if (!named.has(cursor.primaryKey as string)) orphans++;
     });
     return { points, orphans };
@@ -98,6 +100,50 @@ describe('documents stored in parts', () => {
             true,
         ]);
         expect(after.trk[1].trkseg[0].trkpt).toHaveLength(before.trk[1].trkseg[0].trkpt.length - 1);
+    });
+
+    it('a change is shown as it was written, without reading it back; a restart reads the same document', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => void draft.set('gpx-0', realFile()));
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        const statistics = (s: OpenStore, track: number) =>
+            (s.collection.getStatistics('gpx-0')!.statistics.get(track) as GPXStatisticsTree).statistics.get(0);
+        const before = [0, 1, 2, 3].map((track) => statistics(store!, track));
+        const steps: [string, (file: GPXFile) => void][] = [
+            ['reverse one track', (file) => file.reverseTrack(1)],
+            ['delete one point', (file) => file.replaceTrackPoints(2, 0, 5, 5, [])],
+        ];
+        for (const [, edit] of steps) await change(store, edit);
+        const shown = store.collection.getFile('gpx-0')!;
+        // The version the step wrote is the one the collection shows and the next change starts from.
+        expect(shown).toBe(store.manager.documents.get('gpx-0'));
+        expect(Object.isFrozen(shown.trk[1].trkseg[0].trkpt[0])).toBe(true);
+        for (const [t, track] of shown.trk.entries()) {
+            expect(track._data.trackIndex).toBe(t);
+            expect(track.trkseg[0].trkpt.every((point, index) => point._data.index === index)).toBe(true);
+        }
+        // Segments the steps left alone keep their statistics; the changed ones are measured again.
+        expect([0, 1, 2, 3].map((track) => statistics(store!, track) === before[track])).toEqual([
+            true,
+            false,
+            false,
+            true,
+        ]);
+        await store.manager.undo();
+        await store.manager.whenIdle();
+        // Undo gives the segment back its points (a new list of them), measured as before.
+        expect(statistics(store, 2)!.global).toEqual(before[2]!.global);
+
+        const text = buildGPX(store.collection.getFile('gpx-0')!);
+        store.close();
+        store = await openStore(new Database(db.name));
+        await untilLoaded(store);
+        expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(text);
+        await store.manager.redo();
+        await store.manager.whenIdle();
+        expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(buildGPX(shown));
     });
 
     it('removes the blocks of a closed file, and brings them back on undo', async () => {

@@ -1,5 +1,6 @@
 import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
 import type { Database, StoredFile } from '../db';
+import { decodeBlock, encodeBlock } from './point-block';
 
 /**
  * A document is stored in parts: the file record holds everything but the track points, and each segment
@@ -36,6 +37,19 @@ let blockCounter = 0;
 
 function newBlockKey(fileId: string): string {
     return `${fileId}/${windowToken}-${(blockCounter++).toString(36)}`;
+}
+
+let revisionCounter = 0;
+
+/** A mark for one stored version of a file, unique across windows, so a window knows the versions it wrote. */
+export function newRevision(): string {
+    return `${windowToken}-${(revisionCounter++).toString(36)}`;
+}
+
+/** The mark of a stored version; none for records written before versions were marked. */
+export function storedRevision(record: StoredFile): string | undefined {
+    const revision = (record as { revision?: unknown }).revision;
+    return typeof revision === 'string' ? revision : undefined;
 }
 
 /** The range of block keys of one file. */
@@ -105,8 +119,8 @@ function intact(points: readonly TrackPoint[], from: number, block: Stored): boo
     return true;
 }
 
-/** How to store a document: the record without points, and the blocks its segments need. */
-export function planStoredFile(fileId: string, file: GPXFile): StoredFilePlan {
+/** How to store a document as the version `revision`: the record without points, and the blocks its segments need. */
+export function planStoredFile(fileId: string, file: GPXFile, revision: string): StoredFilePlan {
     const plan: StoredFilePlan = {
         record: {},
         blocks: new Map(),
@@ -114,6 +128,7 @@ export function planStoredFile(fileId: string, file: GPXFile): StoredFilePlan {
         reused: new Map(),
         remember() {
             for (const [key, points] of plan.blocks) rememberBlock(key, points);
+            forgetBlocks(fileId, plan.keys);
         },
     };
     plan.record = {
@@ -126,9 +141,16 @@ export function planStoredFile(fileId: string, file: GPXFile): StoredFilePlan {
                 blocks: segmentPlan(fileId, segment.trkpt ?? [], plan),
             })),
         })),
+        revision,
     };
     for (const key of blockKeys(plan.record)) plan.keys.add(key);
     return plan;
+}
+
+/** A copy of a stored point that differs from it only in its position in memory is stored where it is. */
+export function storedAsBefore(point: TrackPoint, copy: TrackPoint): void {
+    const stored = storedAt.get(point);
+    if (stored) storedAt.set(copy, stored);
 }
 
 function rememberBlock(key: string, points: readonly TrackPoint[]): void {
@@ -159,7 +181,7 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
             values.push(points);
         }
     }
-    if (keys.length > 0) await db.points.bulkPut(values as TrackPoint[][], keys);
+    if (keys.length > 0) await db.points.bulkPut(values.map(encodeBlock), keys);
     await db.files.bulkPut(
         ids.map((id) => plans.get(id)!.record),
         ids,
@@ -185,10 +207,8 @@ export interface StoredFileRead {
     blocks: Map<string, readonly (TrackPoint | TrackPointType)[]>;
 }
 
-/** Reads a record and the blocks of it this window does not hold (inside a live query, so both are watched). */
-export async function readStoredFile(db: Database, fileId: string): Promise<StoredFileRead | undefined> {
-    const record = await db.files.get(fileId);
-    if (!record) return undefined;
+/** Reads the blocks of a record this window does not hold (inside a live query, so they are watched). */
+export async function readStoredBlocks(db: Database, record: StoredFile): Promise<StoredFileRead> {
     const blocks = new Map<string, readonly (TrackPoint | TrackPointType)[]>();
     const missing: string[] = [];
     for (const key of blockKeys(record)) {
@@ -198,7 +218,7 @@ export async function readStoredFile(db: Database, fileId: string): Promise<Stor
     }
     if (missing.length > 0) {
         const read = await db.points.bulkGet(missing);
-        missing.forEach((key, k) => blocks.set(key, read[k] ?? []));
+        missing.forEach((key, k) => blocks.set(key, decodeBlock(read[k])));
     }
     return { record, blocks };
 }

@@ -1,11 +1,18 @@
 import { liveQuery, type Subscription } from 'dexie';
-import { current, enableMapSet, freeze, isDraft, produce } from 'immer';
+import { current, enableMapSet, isDraft, produce } from 'immer';
 import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
 import { storeText } from '../messages';
-import { deleteStoredBlocks, planStoredFile, writeStoredFiles, type StoredFilePlan } from '../files/stored-file';
+import { builtDocument } from '../files/built-document';
+import {
+    deleteStoredBlocks,
+    newRevision,
+    planStoredFile,
+    writeStoredFiles,
+    type StoredFilePlan,
+} from '../files/stored-file';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
@@ -26,6 +33,9 @@ export type DraftFile = GPXFile;
  * versions before the change, before the new versions reach anyone.
  */
 export type SelectionUpdater = (changedFiles: GPXFile[], deletedIds: string[], previous: DocumentMap) => void;
+
+/** The versions a step wrote: each changed file's document as views show it, and its stored mark. */
+type WrittenVersions = Map<string, { file: GPXFile; revision: string }>;
 
 interface KeyRange {
     /** The smallest stored step key (0 when none is stored). */
@@ -185,11 +195,12 @@ export class FileActionManager {
     apply(patches: DocumentPatch[]): Promise<boolean> {
         return this._enqueue(async (db) => {
             let step: ReturnType<FileActionManager['_patched']> | undefined;
+            let written: WrittenVersions = new Map();
             const saved = await this._write(db, async () => {
                 step = this._patched(patches);
-                await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
+                written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
             });
-            if (saved && step) this._publish(step.documents, step.kept, step.deleted, step.previous, true);
+            if (saved && step) this._publish(step.documents, written, step.kept, step.deleted, step.previous);
             return saved;
         });
     }
@@ -208,6 +219,7 @@ export class FileActionManager {
             // A change that changed nothing leaves the history (and its redo branch) alone.
             if (step.patches.length === 0) return true;
             let changed = changedFiles(documents, step.patches);
+            let written: WrittenVersions = new Map();
             const saved = await this._write(db, async () => {
                 // New ids are settled here, where no other window can take them before they are stored.
                 const renames = await claimFileIds(db, addedIds(previous, documents));
@@ -218,10 +230,10 @@ export class FileActionManager {
                     onRenamed?.(renames);
                 }
                 await this._storePatches(db, step.patches, step.inversePatches);
-                await this._commitFileStateChange(db, documents, changed.kept, changed.deleted);
+                written = await this._commitFileStateChange(db, documents, changed.kept, changed.deleted);
             });
             if (saved) {
-                this._publish(documents, changed.kept, changed.deleted, previous);
+                this._publish(documents, written, changed.kept, changed.deleted, previous);
                 await this._showHistory(db);
             }
             return saved;
@@ -231,6 +243,7 @@ export class FileActionManager {
     private _replay(direction: 'undo' | 'redo'): Promise<boolean> {
         return this._enqueue(async (db) => {
             let step: ReturnType<FileActionManager['_patched']> | undefined;
+            let written: WrittenVersions = new Map();
             const saved = await this._write(db, async () => {
                 const position = await readPosition(db);
                 const range = await readRange(db);
@@ -243,11 +256,11 @@ export class FileActionManager {
                 const patches = direction === 'undo' ? record.inversePatch : record.patch;
                 await checkFreeIds(db, patches);
                 step = this._patched(patches);
-                await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
+                written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
                 await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
             });
             if (saved && step) {
-                this._publish(step.documents, step.kept, step.deleted, step.previous, true);
+                this._publish(step.documents, written, step.kept, step.deleted, step.previous);
                 await this._showHistory(db);
             }
             return saved && step !== undefined;
@@ -310,6 +323,7 @@ export class FileActionManager {
         } catch (error) {
             this._awaited.clear();
             this._written = [];
+            this._collection.dropPendingVersions();
             console.error('change not saved:', error);
             toast.error(storeText(failureMessage(error)));
             return false;
@@ -328,18 +342,29 @@ export class FileActionManager {
         await db.settings.put(index, 'patchIndex');
     }
 
-    /** Writes every changed document under its key and removes the deleted ones. */
+    /**
+     * Writes every changed document under its key, as the version views will be shown, and removes the
+     * deleted ones. Gives the versions written.
+     */
     private async _commitFileStateChange(
         db: Database,
         documents: DocumentMap,
         kept: [string, GPXFile][],
         deleted: string[],
-    ): Promise<void> {
+    ): Promise<WrittenVersions> {
         for (const [id] of kept) this._awaited.set(id, 'writing');
         for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
+        const written: WrittenVersions = new Map();
+        for (const [id, file] of kept) {
+            const revision = newRevision();
+            written.set(id, { file: builtDocument(file, this._documents.get(id)), revision });
+            this._collection.expectVersion(id, revision);
+        }
         if (kept.length > 0) {
             const ids = kept.map(([id]) => id);
-            const plans = new Map(ids.map((id) => [id, planStoredFile(id, documents.get(id)!)]));
+            const plans = new Map(
+                ids.map((id) => [id, planStoredFile(id, written.get(id)!.file, written.get(id)!.revision)]),
+            );
             this._written.push(...plans.values());
             await db.fileids.bulkPut(ids, ids);
             await writeStoredFiles(db, plans);
@@ -351,15 +376,19 @@ export class FileActionManager {
         }
         // In the same transaction, so that a stored file is always listed.
         await storeFileOrder(db);
+        return written;
     }
 
-    /** After a successful write: the new documents become current and the selection follows them. */
+    /**
+     * After a successful write: the selection follows the changed documents (still numbered as before the
+     * change), then the written versions become current and are shown.
+     */
     private _publish(
         documents: DocumentMap,
+        written: WrittenVersions,
         kept: [string, GPXFile][],
         deleted: string[],
         previous: DocumentMap,
-        replayed = false,
     ): void {
         this._updateSelection(
             kept.map(([, file]) => file),
@@ -367,11 +396,9 @@ export class FileActionManager {
             previous,
         );
         const next = new Map(documents);
-        for (const [id, file] of kept) {
-            // Replayed patches leave plain records where they put stored values; the map holds documents only.
-            next.set(id, replayed ? freeze(new GPXFile(file), true) : file);
-        }
+        for (const [id, { file }] of written) next.set(id, file);
         this._documents = next;
+        for (const [id, { file, revision }] of written) this._collection.showVersion(id, file, revision);
     }
 
     private _onDocument(id: string, file: GPXFile): void {

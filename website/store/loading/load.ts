@@ -4,6 +4,7 @@ import { storeText, type StoreMessage } from '../messages';
 import { track } from '../../shell/ports/analytics';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
+import { updateAnchorPoints } from '../files/anchors';
 import { boundsManager } from './bounds-manager';
 import { MAX_GPX_FILE_BYTES } from './decode';
 import { readGPXBytes } from './off-thread';
@@ -73,6 +74,8 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         return undefined;
     }
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
+    // Marked while the new points can still be changed in place: once frozen, each would be copied to be marked.
+    updateAnchorPoints(document);
     return document;
 }
 
@@ -95,6 +98,8 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
  */
 export async function openDocuments(documents: GPXFile[]): Promise<string[]> {
     if (documents.length === 0) return [];
+    // These files are fitted below: a fit still waiting for files opened at start must not fit them first.
+    boundsManager.reset();
     const ids = await fileActions.addMultiple(documents);
     if (ids.length === 0) return [];
     selection.selectFileWhenLoaded(ids[0]);

@@ -22,12 +22,23 @@ async function openEditor(): Promise<{ page: Page; errors: string[] }> {
     return opened;
 }
 
-/** The segments of every stored file, as [lat, lon] lists (points inline, or in the blocks a segment names). */
+/**
+ * The segments of every stored file, as [lat, lon] lists (points inline, or in the blocks a segment names:
+ * lists of points, or columns of numbers with the points they cannot hold kept whole).
+ */
 function storedLines(page: Page): Promise<Line[][]> {
     return page.evaluate(
         () =>
             new Promise<Line[][]>((resolve, reject) => {
                 type Point = { attributes: { lat: number; lon: number } };
+                type Columns = { count: number; lat: Float64Array; lon: Float64Array; whole: Record<number, Point> };
+                const blockPoints = (block: Point[] | Columns): Point[] =>
+                    Array.isArray(block)
+                        ? block
+                        : Array.from(
+                              { length: block.count },
+                              (_, k) => block.whole[k] ?? { attributes: { lat: block.lat[k], lon: block.lon[k] } },
+                          );
                 type Stored = { trk: { trkseg: { trkpt?: Point[]; blocks?: string[] }[] }[] };
                 const open = indexedDB.open('Database');
                 open.onerror = () => reject(open.error);
@@ -39,7 +50,7 @@ function storedLines(page: Page): Promise<Line[][]> {
                     const cursor = transaction.objectStore('points').openCursor();
                     cursor.onsuccess = () => {
                         if (!cursor.result) return;
-                        blocks.set(String(cursor.result.key), cursor.result.value as Point[]);
+                        blocks.set(String(cursor.result.key), blockPoints(cursor.result.value as Point[] | Columns));
                         cursor.result.continue();
                     };
                     transaction.onerror = () => reject(transaction.error);

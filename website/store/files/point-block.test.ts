@@ -1,0 +1,102 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { parseGPX, TrackPoint, type TrackPointType } from 'gpx';
+import { describe, expect, it } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+
+/** Through the database's copy: what a window reads back of a block it did not write. */
+const stored = (points: readonly TrackPointType[]): readonly TrackPointType[] =>
+    decodeBlock(structuredClone(encodeBlock(points)));
+
+/** The point a stored form is built into (its place aside). */
+const built = (point: TrackPointType) => new TrackPoint(point, 0);
+
+describe('point blocks', () => {
+    it.each(readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx')))(
+        'every point of %s comes back as it was',
+        (name) => {
+            const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf8'));
+            const points = file.getTrackPoints();
+            expect(stored(points).map(built)).toStrictEqual(points.map(built));
+        },
+    );
+
+    it('points as the reader gives them, with sensor readings, are all held in columns', () => {
+        const points = parseGPX(generateTrack(1000)).getTrackPoints();
+        const block = encodeBlock(points);
+        expect(Object.keys(block.whole)).toEqual([]);
+        expect(stored(points).map(built)).toStrictEqual(points.map(built));
+    });
+
+    const at = { lat: 46.5, lon: 6.25 };
+    it.each<[string, TrackPointType, boolean]>([
+        ['position only', { attributes: at }, true],
+        ['elevation 0 and a time', { attributes: at, ele: 0, time: new Date(0) }, true],
+        ['negative elevation', { attributes: at, ele: -12.5 }, true],
+        [
+            'readings of 0',
+            {
+                attributes: at,
+                extensions: {
+                    'gpxtpx:TrackPointExtension': { 'gpxtpx:atemp': 0, 'gpxtpx:hr': 0, 'gpxtpx:cad': 0 },
+                    'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': 0 },
+                },
+            },
+            true,
+        ],
+        ['an empty sensor record', { attributes: at, extensions: { 'gpxtpx:TrackPointExtension': {} } }, true],
+        [
+            'sensor keys without a value, as the reader gives them',
+            {
+                attributes: at,
+                extensions: {
+                    'gpxtpx:TrackPointExtension': {
+                        'gpxtpx:atemp': undefined,
+                        'gpxtpx:hr': 120,
+                        'gpxtpx:cad': undefined,
+                    },
+                },
+            },
+            true,
+        ],
+        ['an empty extension record', { attributes: at, extensions: {} }, true],
+        ['routing marks', { attributes: at, _data: { anchor: true, zoom: 13 } }, true],
+        ['a point marked not an anchor', { attributes: at, _data: { anchor: false } }, true],
+        [
+            'way tags (text)',
+            {
+                attributes: at,
+                extensions: {
+                    'gpxtpx:TrackPointExtension': { 'gpxtpx:hr': 120, 'gpxtpx:Extensions': { surface: 'asphalt' } },
+                },
+            },
+            false,
+        ],
+        [
+            'readings in another order',
+            { attributes: at, extensions: { 'gpxtpx:TrackPointExtension': { 'gpxtpx:cad': 80, 'gpxtpx:hr': 120 } } },
+            false,
+        ],
+        ['an unknown extension', { attributes: at, extensions: { 'x:y': 'z' } }, false],
+        ['a time that is not a date', { attributes: at, time: new Date(Number.NaN) }, false],
+    ])('%s', (_name, point, inColumns) => {
+        const block = encodeBlock([point, { attributes: at }]);
+        expect(0 in block.whole).toBe(!inColumns);
+        // Strictly: a key held without a value stays a key, an absent one stays absent.
+        expect(stored([point, { attributes: at }]).map(built)).toStrictEqual([point, { attributes: at }].map(built));
+    });
+
+    it('a block of the earlier shape (a list of points) reads as it is', () => {
+        const points: TrackPointType[] = [{ attributes: at, ele: 3 }];
+        expect(decodeBlock(points)).toBe(points);
+        expect(decodeBlock(undefined)).toEqual([]);
+    });
+
+    it('a block holds its numbers as typed arrays', () => {
+        const block: PointColumns = encodeBlock([{ attributes: at, ele: 1 }]);
+        expect(block.lat).toBeInstanceOf(Float64Array);
+        expect(Object.keys(block.whole)).toEqual([]);
+    });
+});

@@ -1,0 +1,180 @@
+import type { TrackPointExtensions, TrackPointType } from 'gpx';
+
+/**
+ * A block of track points as stored: their numbers in columns, one typed array per value, which the
+ * database copies as whole pieces of memory instead of walking several objects per point. A point whose
+ * values the columns cannot give back exactly (text tags, an odd shape) is kept whole beside them.
+ * Blocks stored as plain lists of points (the earlier shape) stay readable.
+ */
+export interface PointColumns {
+    count: number;
+    lat: Float64Array;
+    lon: Float64Array;
+    /** NaN: no value. */
+    ele: Float64Array;
+    /** Milliseconds; NaN: no time. */
+    time: Float64Array;
+    /** The sensor readings, NaN: none. */
+    atemp: Float64Array;
+    hr: Float64Array;
+    cad: Float64Array;
+    power: Float64Array;
+    /** The routing zoom, NaN: none. */
+    zoom: Float64Array;
+    /** Which records and sensor keys the point has, and its routing mark (FLAG_…). */
+    flags: Uint8Array;
+    /** Points kept whole, by their place in the block. */
+    whole: Record<number, TrackPointType>;
+}
+
+export type StoredBlock = readonly TrackPointType[] | PointColumns;
+
+const FLAG_EXTENSIONS = 1;
+const FLAG_SENSORS = 2;
+const FLAG_POWER = 4;
+const FLAG_ANCHOR = 8;
+const FLAG_NOT_ANCHOR = 16;
+/** Sensor keys the point's record holds, with or without a value (as the reader gives them). */
+const FLAG_READING = [32, 64, 128] as const;
+
+const SENSORS = 'gpxtpx:TrackPointExtension';
+const POWER = 'gpxpx:PowerExtension';
+const WATTS = 'gpxpx:PowerInWatts';
+/** The sensor readings in the order the columns give them back. */
+const READINGS = [
+    ['gpxtpx:atemp', 'atemp'],
+    ['gpxtpx:hr', 'hr'],
+    ['gpxtpx:cad', 'cad'],
+] as const;
+
+const isValue = (value: unknown): value is number => typeof value === 'number' && !Number.isNaN(value);
+const hasOnly = (record: object, keys: readonly string[]): boolean =>
+    Object.keys(record).every((key) => keys.includes(key));
+
+/** Keys in the order given, each at most once, none other. */
+function inOrder(record: object, keys: readonly string[]): boolean {
+    let at = -1;
+    for (const key of Object.keys(record)) {
+        const place = keys.indexOf(key);
+        if (place <= at) return false;
+        at = place;
+    }
+    return true;
+}
+
+/** Whether the columns give the point back exactly. */
+function fitsColumns(point: TrackPointType): boolean {
+    if (!hasOnly(point, ['attributes', 'ele', 'time', 'extensions', '_data'])) return false;
+    const { attributes, ele, time, extensions, _data } = point;
+    if (!inOrder(attributes, ['lat', 'lon']) || !isValue(attributes.lat) || !isValue(attributes.lon)) return false;
+    if (ele !== undefined && !isValue(ele)) return false;
+    if (time !== undefined && !(time instanceof Date && isValue(time.getTime()))) return false;
+    if (_data !== undefined) {
+        if (!hasOnly(_data, ['index', 'anchor', 'zoom'])) return false;
+        if (_data.anchor !== undefined && typeof _data.anchor !== 'boolean') return false;
+        if (_data.zoom !== undefined && !isValue(_data.zoom)) return false;
+    }
+    if (extensions === undefined) return true;
+    if (!inOrder(extensions, [SENSORS, POWER])) return false;
+    const sensors = extensions[SENSORS];
+    if (sensors !== undefined) {
+        const keys = READINGS.map(([key]) => key);
+        if (!inOrder(sensors, keys) || !keys.every((key) => sensors[key] === undefined || isValue(sensors[key])))
+            return false;
+    }
+    const power = extensions[POWER];
+    if (power !== undefined && !(inOrder(power, [WATTS]) && isValue(power[WATTS]))) return false;
+    return true;
+}
+
+export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
+    const count = points.length;
+    const column = () => new Float64Array(count).fill(NaN);
+    const block: PointColumns = {
+        count,
+        lat: column(),
+        lon: column(),
+        ele: column(),
+        time: column(),
+        atemp: column(),
+        hr: column(),
+        cad: column(),
+        power: column(),
+        zoom: column(),
+        flags: new Uint8Array(count),
+        whole: {},
+    };
+    points.forEach((point, k) => {
+        if (!fitsColumns(point)) {
+            block.whole[k] = point;
+            return;
+        }
+        block.lat[k] = point.attributes.lat;
+        block.lon[k] = point.attributes.lon;
+        if (point.ele !== undefined) block.ele[k] = point.ele;
+        if (point.time !== undefined) block.time[k] = point.time.getTime();
+        let flags = 0;
+        const { anchor, zoom } = point._data ?? {};
+        if (anchor !== undefined) flags |= anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
+        if (zoom !== undefined) block.zoom[k] = zoom;
+        const extensions = point.extensions;
+        if (extensions) {
+            flags |= FLAG_EXTENSIONS;
+            const sensors = extensions[SENSORS];
+            if (sensors) {
+                flags |= FLAG_SENSORS;
+                READINGS.forEach(([key, name], r) => {
+                    if (!(key in sensors)) return;
+                    flags |= FLAG_READING[r];
+                    if (sensors[key] !== undefined) block[name][k] = sensors[key];
+                });
+            }
+            const power = extensions[POWER];
+            if (power) {
+                flags |= FLAG_POWER;
+                block.power[k] = power[WATTS]!;
+            }
+        }
+        block.flags[k] = flags;
+    });
+    return block;
+}
+
+function decodePoint(block: PointColumns, k: number): TrackPointType {
+    const flags = block.flags[k];
+    const point: TrackPointType = { attributes: { lat: block.lat[k], lon: block.lon[k] } };
+    if (!Number.isNaN(block.ele[k])) point.ele = block.ele[k];
+    if (!Number.isNaN(block.time[k])) point.time = new Date(block.time[k]);
+    if (flags & FLAG_EXTENSIONS) {
+        const extensions: TrackPointExtensions = {};
+        if (flags & FLAG_SENSORS) {
+            const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
+            READINGS.forEach(([key, name], r) => {
+                if (flags & FLAG_READING[r]) sensors[key] = Number.isNaN(block[name][k]) ? undefined : block[name][k];
+            });
+            extensions[SENSORS] = sensors;
+        }
+        if (flags & FLAG_POWER) extensions[POWER] = { [WATTS]: block.power[k] };
+        point.extensions = extensions;
+    }
+    const data: NonNullable<TrackPointType['_data']> = {};
+    if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
+    if (!Number.isNaN(block.zoom[k])) data.zoom = block.zoom[k];
+    point._data = data;
+    return point;
+}
+
+/** The points of a stored block, in either shape. */
+export function decodeBlock(block: StoredBlock | undefined): readonly TrackPointType[] {
+    if (block === undefined) return [];
+    if (Array.isArray(block)) return block;
+    const columns = block as PointColumns;
+    const points: TrackPointType[] = new Array(columns.count);
+    for (let k = 0; k < columns.count; k++) points[k] = columns.whole[k] ?? decodePoint(columns, k);
+    return points;
+}
+
+/** The number of points a stored block holds, in either shape. */
+export function blockLength(block: StoredBlock): number {
+    return Array.isArray(block) ? block.length : (block as PointColumns).count;
+}
