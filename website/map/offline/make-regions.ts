@@ -17,7 +17,7 @@ import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
 import { feature } from 'topojson-client';
 import { presimplify, simplify } from 'topojson-simplify';
-import type { GeometryCollection, Topology } from 'topojson-specification';
+import type { GeometryCollection, Objects, Topology } from 'topojson-specification';
 import type { MultiPolygon, Polygon } from 'geojson';
 import type { OfflineRegion } from './regions';
 
@@ -191,7 +191,9 @@ const communities: { id: string; code: string; name: Names }[] = [
 const andorra = { id: 'andorra', name: { ca: 'Andorra', es: 'Andorra', en: 'Andorra' } };
 
 const require = createRequire(import.meta.url);
-const readTopology = (module: string) => JSON.parse(readFileSync(require.resolve(module), 'utf8')) as Topology;
+/** The packages' topologies: every geometry carries its name. */
+type Named = Topology<Objects<{ name: string }>>;
+const readTopology = (module: string) => JSON.parse(readFileSync(require.resolve(module), 'utf8')) as Named;
 
 const round = (value: number) => Math.round(value * 1e4) / 1e4;
 
@@ -228,7 +230,7 @@ function largestPolygons(polygons: Polygons): Polygons {
 export const pointCount = (polygons: Polygons) => polygons.flat().reduce((sum, ring) => sum + ring.length, 0);
 
 /** One geometry of a topology as MultiPolygon coordinates. */
-function polygonsOf(topology: Topology, object: string, id: string, key: 'id' | 'name'): Polygons {
+function polygonsOf(topology: Named, object: string, id: string, key: 'id' | 'name'): Polygons {
     const collection = feature(topology, topology.objects[object]) as GeoJSON.FeatureCollection<
         Polygon | MultiPolygon,
         { name: string }
@@ -244,7 +246,7 @@ const finished = (polygons: Polygons) =>
     largestPolygons(polygons.map((rings) => rings.map(roundRing).filter(isRing)).filter((rings) => rings.length > 0));
 
 /** Small exclaves and islets would shrink to their arcs' end points: every point of theirs is kept. */
-function keepSmallRings(topology: Topology): Topology {
+function keepSmallRings(topology: Named): Named {
     const arcs = topology.arcs as number[][][];
     const collection = topology.objects.autonomous_regions as GeometryCollection;
     for (const geometry of collection.geometries) {
