@@ -9,7 +9,8 @@
 // - The eight mountain ranges have no official boundary: their outlines are drawn by hand below.
 // Simplification: topojson-simplify's Visvalingam weights; a community above 500 points gets the smallest
 // weight that brings it to 500, so shared borders keep the source's points wherever the budget allows.
-// Islands beyond the eight largest are left out. Coordinates are rounded to 4 decimals (about 10 m).
+// Exclaves and islets of fewer than 12 points keep all of them; islands beyond the eight largest are left
+// out. Coordinates are rounded to 4 decimals (about 10 m).
 //
 // Run: npm run regions -w website
 import { readFileSync, writeFileSync } from 'node:fs';
