@@ -24,6 +24,7 @@ export default {
             appTemplate: 'app.html',
             errorTemplate: 'error.html',
             assets: 'static',
+            serviceWorker: 'service-worker',
             lib: 'shell',
             hooks: { client: 'hooks.client', server: 'hooks.server', universal: 'hooks' },
             params: 'params',
@@ -31,6 +32,8 @@ export default {
         outDir: desktop ? '.svelte-kit-desktop' : variant ? `.svelte-kit-${variant}` : '.svelte-kit',
         paths: { base: '', relative: false },
         router: { type: 'pathname' },
+        // The offline cache is built but no page registers it in this build.
+        serviceWorker: { register: false },
         prerender: {
             entries: prerenderEntries(),
             handleHttpError: 'fail',

@@ -5,3 +5,4 @@ export { overlayStyles, defaultOpacities, terrainSources, defaultTerrainSource, 
 export { overpassQueries, type OverpassQuery, type TagFilter } from './overpass-queries';
 export * from './trees';
 export type { LayerDefinition } from './definitions';
+export { layerThumbnail } from './layer-thumbnails';

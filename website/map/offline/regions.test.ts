@@ -2,6 +2,7 @@ import { readFileSync } from 'node:fs';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { loadOfflineRegions, regionName, regionOutlinePath, regionShape, type OfflineRegion } from './regions';
 import { shapeTiles } from './tiling';
+import { SOURCE_CREDIT } from './make-regions';
 
 const file = JSON.parse(readFileSync(new URL('../../static/offline-regions.json', import.meta.url), 'utf8')) as {
     source: string;
@@ -13,7 +14,7 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe('the regions file', () => {
     it('holds the 26 regions in their groups and order, each with three names and a usable outline', () => {
-        expect(file.source).toBe('OpenStreetMap contributors (ODbL), simplified');
+        expect(file.source).toBe(SOURCE_CREDIT);
         expect(file.regions.map((r) => r.id)).toEqual([
             'pirineu-oriental',
             'pirineu-central',
@@ -94,7 +95,7 @@ describe('region helpers', () => {
         // At the equator a 1° square fills the 52-unit inner box.
         expect(regionOutlinePath(square)).toBe('M6.0,58.0L58.0,58.0L58.0,6.0L6.0,6.0L6.0,58.0Z');
         expect(regionOutlinePath(andorra).startsWith('M')).toBe(true);
-        expect(regionOutlinePath(file.regions.find((r) => r.id === 'canarias')!).match(/M/g)).toHaveLength(7);
+        expect(regionOutlinePath(file.regions.find((r) => r.id === 'canarias')!).match(/M/g)).toHaveLength(8);
     });
 
     it('loads the file once, and tries again after a failure', async () => {

@@ -26,6 +26,9 @@ const handles = { map, mapCursor, appSettings, anchorLayers, putAreaTiles, drawS
 (window as unknown as { mapTest: typeof handles }).mapTest = handles;
 
 if (query.has('files')) void import('./file-layers').then(({ startFileLayers }) => startFileLayers(handles));
-if (query.has('offline')) void import('./offline').then(({ startOfflinePanel }) => startOfflinePanel(handles));
+if (query.has('offline'))
+    void import('./offline').then(({ startOfflinePanel }) =>
+        startOfflinePanel(handles, query.get('offline') === 'wide'),
+    );
 if (query.has('poi')) void import('./poi').then(({ startPoiLayer }) => startPoiLayer(handles));
 mount(MapView, { target: document.getElementById('app')!, props: { hash: false } });

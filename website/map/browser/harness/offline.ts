@@ -4,10 +4,11 @@ import { downloadOfflineArea } from '../../offline/download';
 import { listOfflineAreas } from '../../offline/store';
 import OfflineMapsPanel from '../../../tools/offline-maps/OfflineMapsPanel.svelte';
 
-export function startOfflinePanel(handles: Record<string, unknown>): void {
+/** `wide` lays the panel out as the full-screen sheet does, with the map-choice grid. */
+export function startOfflinePanel(handles: Record<string, unknown>, wide: boolean): void {
     const target = document.createElement('div');
     target.className = 'fixed top-0 left-0 z-30 h-full w-[320px] overflow-y-auto bg-background p-3 shadow-lg';
     document.body.append(target);
-    mount(OfflineMapsPanel, { target });
+    mount(OfflineMapsPanel, { target, props: { wide } });
     Object.assign(handles, { downloadOfflineArea, listOfflineAreas });
 }
