@@ -152,7 +152,7 @@ export class GPXLayer {
         const events = map.layerEventManager;
         const file = this.document;
         if (!events || !file) return;
-        const styleColor = file._data.style?.color;
+        const styleColor = file.sharedStyle?.color;
         if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
         void this.loadIcons();
 
