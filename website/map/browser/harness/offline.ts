@@ -4,10 +4,16 @@ import { downloadOfflineArea } from '../../offline/download';
 import { listOfflineAreas } from '../../offline/store';
 import OfflineMapsPanel from '../../../tools/offline-maps/OfflineMapsPanel.svelte';
 
-export function startOfflinePanel(handles: Record<string, unknown>): void {
+/** What the offline panel adds to the page's test handle. */
+export interface OfflineHandle {
+    downloadOfflineArea: typeof downloadOfflineArea;
+    listOfflineAreas: typeof listOfflineAreas;
+}
+
+export function startOfflinePanel(handles: object): void {
     const target = document.createElement('div');
     target.className = 'fixed top-0 left-0 z-30 h-full w-[320px] overflow-y-auto bg-background p-3 shadow-lg';
     document.body.append(target);
     mount(OfflineMapsPanel, { target });
-    Object.assign(handles, { downloadOfflineArea, listOfflineAreas });
+    Object.assign(handles, { downloadOfflineArea, listOfflineAreas } satisfies OfflineHandle);
 }
