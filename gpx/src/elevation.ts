@@ -23,6 +23,7 @@ export interface TerrainTileSource<Data = unknown> {
 
 let defaultSource: TerrainTileSource<any> | undefined;
 
+/** Sets where `getElevation` reads terrain tiles; none turns elevation look-ups off. */
 export function setTerrainTileSource(source: TerrainTileSource<any> | undefined): void {
     defaultSource = source;
 }

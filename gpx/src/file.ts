@@ -28,6 +28,7 @@ export interface StyleValues {
     width: number[];
 }
 
+/** The file's segments as GeoJSON lines. */
 export interface FeatureCollection {
     type: 'FeatureCollection';
     features: LineStringFeature[];
@@ -42,6 +43,11 @@ function isRecord(value: unknown): value is Record<string, unknown> {
     return value !== null && typeof value === 'object' && !Array.isArray(value);
 }
 
+/**
+ * A GPX document: its metadata, waypoints and tracks (routes are read as tracks). Positions are in degrees
+ * (WGS 84), elevations in metres, times UTC; statistics use metres, seconds and km/h as documented there.
+ * Instances are immerable: edit them inside `produce`.
+ */
 export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
     static [immerable] = true;
 
@@ -88,6 +94,26 @@ export class GPXFile extends GPXTreeBranch<Track, GPXFileData> {
         if (values.opacity.length === 1) style['gpx_style:opacity'] = values.opacity[0];
         if (values.width.length === 1) style['gpx_style:width'] = values.width[0];
         if (Object.keys(style).length > 0) this.setStyle(style);
+    }
+
+    /** The id of the open document (as "gpx-3"), stored with it; none before it is opened. */
+    get id(): string | undefined {
+        return this._data.id;
+    }
+
+    set id(id: string | undefined) {
+        if (id === undefined) delete this._data.id;
+        else this._data.id = id;
+    }
+
+    /** All the file's waypoints are hidden. */
+    get hiddenWaypoints(): boolean {
+        return this._data.hiddenWpt === true;
+    }
+
+    /** The line style all tracks share (colour as six hex digits without "#", opacity 0 to 1, width in pixels). */
+    get sharedStyle(): Readonly<FileStyle> | undefined {
+        return this._data.style;
     }
 
     get children(): readonly Track[] {

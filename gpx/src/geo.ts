@@ -4,16 +4,19 @@ import type { Coordinates } from './types';
 /** A bare coordinate record, or anything that carries one as `attributes` (track points, waypoints). */
 export type Located = Coordinates | { attributes: Coordinates };
 
+/** Mean earth radius in metres. */
 export const EARTH_RADIUS = 6371008.8;
 /** Metres per degree of latitude in the local flat projection. */
 export const METRES_PER_DEGREE = 111320;
 
 const RAD = Math.PI / 180;
 
+/** The coordinates (degrees) of a bare record or of a point. */
 export function coordinatesOf(p: Located): Coordinates {
     return 'attributes' in p ? p.attributes : p;
 }
 
+/** Great-circle distance between two positions, in metres. */
 export function haversineDistance(a: Located, b: Located): number {
     const ca = coordinatesOf(a);
     const cb = coordinatesOf(b);
@@ -40,11 +43,13 @@ function projectOnSegment(a: Coordinates, b: Coordinates, p: Coordinates) {
     return { t, ex: px - t * dx, ey: py - t * dy };
 }
 
+/** Distance in metres from p to the segment a–b (in the flat projection at a's latitude). */
 export function pointToSegmentDistance(a: Located, b: Located, p: Located): number {
     const { ex, ey } = projectOnSegment(coordinatesOf(a), coordinatesOf(b), coordinatesOf(p));
     return Math.sqrt(ex * ex + ey * ey);
 }
 
+/** The point of the segment a–b nearest to p, in degrees. */
 export function projectedPointOnSegment(a: Located, b: Located, p: Located): Coordinates {
     const ca = coordinatesOf(a);
     const cb = coordinatesOf(b);

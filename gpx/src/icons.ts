@@ -7,10 +7,12 @@ export interface IconMap<Image = unknown> {
 /** Makes an image of size × size from an address and resolves when it has loaded. */
 export type ImageLoader<Image = unknown> = (src: string, size: number) => Promise<Image>;
 
+/** An SVG text as a data address an image can load. */
 export function svgDataAddress(svg: string): string {
     return 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
 }
 
+/** Loads an image address into an HTML image element of the given size. */
 export const loadImageElement: ImageLoader<HTMLImageElement> = (src, size) =>
     new Promise((resolve, reject) => {
         const image = new Image(size, size);

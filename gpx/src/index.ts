@@ -16,7 +16,7 @@ export * from './icons';
 export * from './items';
 export { parseGPX, readGPX } from './parse';
 export { GPXSyntaxError, NotGPXError, type GPXReadError } from './read-errors';
-export { lenientNumber } from './xml-values';
+export { colorDigits, lenientNumber } from './xml-values';
 export { buildGPX, writeGPX } from './build';
 export { artificialTimestamps, createTimestamps, nextTimestamp, shiftTimestamps } from './timestamps';
 export * from './closest-segments';

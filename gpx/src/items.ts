@@ -1,5 +1,6 @@
 // Value objects that name a part of the open documents by indices, for the selection, file tree and actions.
 
+/** The depth of a part of the open documents, from all of them down to one waypoint. */
 export enum ListLevel {
     ROOT = 0,
     FILE = 1,
@@ -9,8 +10,10 @@ export enum ListLevel {
     WAYPOINT = 5,
 }
 
+/** A file id, or an index within the level above. */
 export type ItemKey = string | number;
 
+/** A part of the open documents, named by its file id and indices. */
 export abstract class ListItem {
     constructor(readonly level: ListLevel) {}
 
@@ -23,6 +26,7 @@ export abstract class ListItem {
     abstract extend(id: ItemKey): ListItem;
 }
 
+/** All open files. */
 export class ListRootItem extends ListItem {
     constructor() {
         super(ListLevel.ROOT);
@@ -53,6 +57,7 @@ export class ListRootItem extends ListItem {
     }
 }
 
+/** One open file. */
 export class ListFileItem extends ListItem {
     constructor(readonly fileId: string) {
         super(ListLevel.FILE);
@@ -83,6 +88,7 @@ export class ListFileItem extends ListItem {
     }
 }
 
+/** A track of a file. */
 export class ListTrackItem extends ListItem {
     constructor(
         readonly fileId: string,
@@ -122,6 +128,7 @@ export class ListTrackItem extends ListItem {
     }
 }
 
+/** A segment of a track. */
 export class ListTrackSegmentItem extends ListItem {
     constructor(
         readonly fileId: string,
@@ -167,6 +174,7 @@ export class ListTrackSegmentItem extends ListItem {
     }
 }
 
+/** All waypoints of a file. */
 export class ListWaypointsItem extends ListItem {
     constructor(readonly fileId: string) {
         super(ListLevel.WAYPOINTS);
@@ -199,6 +207,7 @@ export class ListWaypointsItem extends ListItem {
     }
 }
 
+/** One waypoint of a file. */
 export class ListWaypointItem extends ListItem {
     constructor(
         readonly fileId: string,

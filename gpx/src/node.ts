@@ -1,8 +1,16 @@
 import type { TrackPoint } from './point';
 
-/** The three tree classes (file, track, segment) share this base, which owns the run-time fields. */
-export abstract class GPXTreeNode<Data extends object> {
+/**
+ * The three tree classes (file, track, segment) share this base, which owns the run-time fields. `_data` is
+ * internal (it is stored with the document); read it through the typed getters of each class.
+ */
+export abstract class GPXTreeNode<Data extends { hidden?: boolean }> {
     _data: Data = {} as Data;
+
+    /** Hidden from the map and the profile (a file or track: when all of it is hidden). */
+    get hidden(): boolean {
+        return this._data.hidden === true;
+    }
 
     abstract isLeaf(): boolean;
     abstract get children(): readonly GPXTreeNode<object>[];
@@ -15,7 +23,11 @@ export abstract class GPXTreeNode<Data extends object> {
     abstract _reverse(oldEnd?: Date, newStart?: Date): void;
 }
 
-export abstract class GPXTreeBranch<Child extends GPXTreeNode<object>, Data extends object> extends GPXTreeNode<Data> {
+/** A file or a track: a node whose children hold the points. */
+export abstract class GPXTreeBranch<
+    Child extends GPXTreeNode<object>,
+    Data extends { hidden?: boolean },
+> extends GPXTreeNode<Data> {
     abstract get children(): readonly Child[];
 
     isLeaf(): boolean {
@@ -57,7 +69,8 @@ export abstract class GPXTreeBranch<Child extends GPXTreeNode<object>, Data exte
     }
 }
 
-export abstract class GPXTreeLeaf<Data extends object = object> extends GPXTreeNode<Data> {
+/** A track segment: the node that holds the points. */
+export abstract class GPXTreeLeaf<Data extends { hidden?: boolean } = object> extends GPXTreeNode<Data> {
     isLeaf(): boolean {
         return true;
     }

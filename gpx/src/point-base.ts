@@ -1,6 +1,9 @@
 import type { Coordinates } from './types';
 
-/** What track points and waypoints share: a position, an elevation, a time, run-time fields. */
+/**
+ * What track points and waypoints share: a position in degrees (WGS 84), an elevation in metres, a time,
+ * run-time fields (`_data`, internal: read them through the getters).
+ */
 export abstract class PointBase<Data extends { index?: number }> {
     attributes: Coordinates;
     ele?: number;
@@ -15,6 +18,11 @@ export abstract class PointBase<Data extends { index?: number }> {
         if (index !== undefined) this._data.index = index;
     }
 
+    /** Its position in its segment or among the file's waypoints when it was built. */
+    get index(): number | undefined {
+        return this._data.index;
+    }
+
     getCoordinates(): Coordinates {
         return this.attributes;
     }
@@ -23,10 +31,12 @@ export abstract class PointBase<Data extends { index?: number }> {
         this.attributes = coordinates;
     }
 
+    /** Latitude in degrees. */
     getLatitude(): number {
         return this.attributes.lat;
     }
 
+    /** Longitude in degrees. */
     getLongitude(): number {
         return this.attributes.lon;
     }

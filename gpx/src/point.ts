@@ -1,19 +1,14 @@
 import { immerable } from 'immer';
 import { deepCopy } from './copy';
 import { PointBase } from './point-base';
-import type {
-    ExcludeKey,
-    TrackPointData,
-    TrackPointExtension,
-    TrackPointExtensions,
-    TrackPointType,
-} from './types';
+import type { ExcludeKey, TrackPointData, TrackPointExtension, TrackPointExtensions, TrackPointType } from './types';
 
 /** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
 function reading(value: number | undefined): number | undefined {
     return value ? value : undefined;
 }
 
+/** A point of a track segment, with its sensor readings. */
 export class TrackPoint extends PointBase<TrackPointData> {
     static [immerable] = true;
 
@@ -24,20 +19,44 @@ export class TrackPoint extends PointBase<TrackPointData> {
         this.extensions = point.extensions;
     }
 
-    /** 0 °C is a real temperature, so only an absent value is no reading. */
+    /**
+     * A routing anchor: a point the route was drawn through, which the routing tool shows as a handle from
+     * zoom `anchorZoom` on.
+     */
+    get anchor(): boolean {
+        return this._data.anchor === true;
+    }
+
+    set anchor(anchor: boolean) {
+        this._data.anchor = anchor;
+    }
+
+    /** The lowest map zoom at which the anchor's handle shows. */
+    get anchorZoom(): number | undefined {
+        return this._data.zoom;
+    }
+
+    set anchorZoom(zoom: number | undefined) {
+        this._data.zoom = zoom;
+    }
+
+    /** Air temperature in °C. 0 °C is a real temperature, so only an absent value is no reading. */
     getTemperature(): number | undefined {
         const value = this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp'];
         return typeof value === 'number' && Number.isFinite(value) ? value : undefined;
     }
 
+    /** Heart rate in beats per minute. */
     getHeartRate(): number | undefined {
         return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']);
     }
 
+    /** Cadence in revolutions per minute. */
     getCadence(): number | undefined {
         return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']);
     }
 
+    /** Power in watts. */
     getPower(): number | undefined {
         return reading(this.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
     }

@@ -11,6 +11,7 @@ import {
 } from './timestamps';
 import type { Bounds, Coordinates, ExcludeKey, TrackSegmentData, TrackSegmentType } from './types';
 
+/** The position (degrees) lies in the box, edges included. */
 export function isInBounds(position: Coordinates, [southWest, northEast]: Bounds): boolean {
     return (
         southWest.lat <= position.lat &&
@@ -20,6 +21,7 @@ export function isInBounds(position: Coordinates, [southWest, northEast]: Bounds
     );
 }
 
+/** A segment as a GeoJSON line ([longitude, latitude] in degrees) with its line style. */
 export interface LineStringFeature {
     type: 'Feature';
     geometry: { type: 'LineString'; coordinates: [number, number][] };
@@ -58,6 +60,7 @@ export function editPointLists<R>(segments: readonly TrackSegment[], edit: (list
     return result;
 }
 
+/** A run of track points without a gap. */
 export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
     static [immerable] = true;
 
@@ -67,6 +70,25 @@ export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
         super();
         this.trkpt = (segment?.trkpt ?? []).map((point, index) => new TrackPoint(point, index));
         if (segment?._data) this._data = { ...segment._data };
+    }
+
+    /** Its track's position in the file when the file was built. */
+    get trackIndex(): number | undefined {
+        return this._data.trackIndex;
+    }
+
+    /** Its position in its track when the file was built. */
+    get segmentIndex(): number | undefined {
+        return this._data.segmentIndex;
+    }
+
+    /** The routing anchors of its points were worked out (see `TrackPoint.anchor`). */
+    get anchorsComputed(): boolean {
+        return this._data.anchors === true;
+    }
+
+    set anchorsComputed(computed: boolean) {
+        this._data.anchors = computed;
     }
 
     getNumberOfTrackPoints(): number {

@@ -9,10 +9,12 @@ export interface GPXSettings {
 
 let current: GPXSettings = { siteName: 'Tramvale', siteUrl: 'https://tramvale.app' };
 
+/** Hands the build settings to the model (the application calls it once at start). */
 export function configureGPX(settings: Partial<GPXSettings>): void {
     current = { ...current, ...settings };
 }
 
+/** The build settings the model was given. */
 export function gpxSettings(): Readonly<GPXSettings> {
     return current;
 }

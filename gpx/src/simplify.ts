@@ -1,5 +1,6 @@
 import { pointToSegmentDistance, type Located } from './geo';
 
+/** A point the simplification keeps, with its index in the input. */
 export interface SimplifiedPoint<P> {
     point: P;
     /** Deviation that made an interior point kept, in the units of the distance function. */

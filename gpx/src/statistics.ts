@@ -16,16 +16,19 @@ export interface MeasuredPoint {
     getExtensions(): Record<string, string>;
 }
 
+/** A running mean and the number of readings in it. */
 export interface Average {
     avg: number;
     count: number;
 }
 
+/** Corners of a box in degrees. */
 export interface BoundingBox {
     southWest: Coordinates;
     northEast: Coordinates;
 }
 
+/** Sensor readings: air temperature (°C), heart rate (bpm), cadence (rpm), power (W). */
 export type SensorKey = 'atemp' | 'hr' | 'cad' | 'power';
 export const SENSOR_KEYS: readonly SensorKey[] = ['atemp', 'hr', 'cad', 'power'];
 
@@ -39,6 +42,7 @@ export const ELEVATION_WINDOW = 0.1;
 export const SLOPE_WINDOW = 0.05;
 export const SPEED_WINDOW = 10_000;
 
+/** A box that any position extends (its corners are inverted). */
 export function emptyBounds(): BoundingBox {
     return { southWest: { lat: 90, lon: 180 }, northEast: { lat: -90, lon: -180 } };
 }
@@ -69,7 +73,10 @@ function sensorValue(point: MeasuredPoint, key: SensorKey): number | undefined {
     }
 }
 
-/** Totals of a run of points. */
+/**
+ * Totals of a run of points: `length` points, distances in km, times in seconds (`time.start`/`end` are
+ * instants), speeds in km/h, elevation gain and loss in metres, bounds in degrees, sensor averages.
+ */
 export class GPXGlobalStatistics {
     length = 0;
     distance = { moving: 0, total: 0 };
@@ -135,7 +142,10 @@ export class GPXGlobalStatistics {
     }
 }
 
-/** Cumulative values at one point, from the segment's first point. */
+/**
+ * Cumulative values at one point, from the segment's first point: distances in km, times in seconds, local
+ * speed in km/h, elevation gain and loss in metres, slopes in %.
+ */
 export interface GPXPointStatistics {
     distance: { moving: number; total: number };
     time: { moving: number; total: number };
@@ -145,6 +155,7 @@ export interface GPXPointStatistics {
     slope: { at: number; segment: number; length: number };
 }
 
+/** A segment's points and the values at each. */
 export interface GPXLocalStatistics<P extends MeasuredPoint = MeasuredPoint> {
     points: P[];
     data: GPXPointStatistics[];
@@ -217,6 +228,7 @@ export class LocalStatistics<P extends MeasuredPoint> implements GPXLocalStatist
     }
 }
 
+/** The statistics of one segment: totals (`global`) and per-point values (`local`). */
 export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     global = new GPXGlobalStatistics();
     readonly local: LocalStatistics<P>;
@@ -483,6 +495,7 @@ function profileDistance(xa: number, ya: number, xb: number, yb: number, xp: num
     return Math.abs(dy * xp - dx * yp + xb * ya - yb * xa) / norm;
 }
 
+/** A point of a group with its values cumulative from the group's first point (units of `GPXPointStatistics`). */
 export interface GroupPoint<P extends MeasuredPoint = MeasuredPoint> {
     trkpt: P;
     distance: { moving: number; total: number };

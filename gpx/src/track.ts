@@ -23,6 +23,7 @@ export function stripHash(color: string): string {
 
 const styleKeys = ['gpx_style:color', 'gpx_style:opacity', 'gpx_style:width'] as const;
 
+/** A track of a file: its description, line style and segments. */
 export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
     static [immerable] = true;
 
@@ -52,6 +53,11 @@ export class Track extends GPXTreeBranch<TrackSegment, TrackData> {
         };
         this.trkseg = track ? (track.trkseg ?? []).map((segment) => new TrackSegment(segment)) : [new TrackSegment()];
         if (track?._data) this._data = { ...track._data };
+    }
+
+    /** Its position in the file when the file was built (an edit's old position until the file is rebuilt). */
+    get trackIndex(): number | undefined {
+        return this._data.trackIndex;
     }
 
     get children(): readonly TrackSegment[] {

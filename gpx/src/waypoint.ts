@@ -19,6 +19,7 @@ function sameLink(a: LinkType | undefined, b: LinkType | undefined): boolean {
     return a.attributes?.href === b.attributes?.href && a.text === b.text && a.type === b.type;
 }
 
+/** A waypoint of a file: a named place with its symbol and link. */
 export class Waypoint extends PointBase<WaypointData> {
     static [immerable] = true;
 
@@ -37,6 +38,11 @@ export class Waypoint extends PointBase<WaypointData> {
         this.link = validLink(waypoint.link);
         this.sym = nonEmpty(waypoint.sym);
         this.type = nonEmpty(waypoint.type);
+    }
+
+    /** Hidden from the map. */
+    get hidden(): boolean {
+        return this._data.hidden === true;
     }
 
     setHidden(hidden: boolean): void {

@@ -89,11 +89,19 @@ export function readElevation(text: string): number | undefined {
 const hexColor = /^#?([0-9a-f]{3}|[0-9a-f]{6})$/i;
 
 /**
+ * The hexadecimal digits of a colour written "rgb" or "rrggbb", with or without "#" and spaces around it, as
+ * they are written; none for any other value. Colours from files reach styles, so nothing else may pass.
+ */
+export function colorDigits(value: unknown): string | undefined {
+    return typeof value === 'string' ? hexColor.exec(value.trim())?.[1] : undefined;
+}
+
+/**
  * A line colour as the model holds it: six hexadecimal digits without "#" (#rgb is widened to rrggbb). Any
  * other text is dropped, so a file can never put its own text into a style value.
  */
 export function readColor(text: string): string | undefined {
-    const digits = hexColor.exec(text)?.[1];
+    const digits = colorDigits(text);
     if (digits === undefined || digits.length === 6) return digits;
     return [...digits].map((digit) => digit + digit).join('');
 }

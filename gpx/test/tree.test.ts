@@ -312,6 +312,68 @@ describe('copies and output forms', () => {
     });
 });
 
+describe('typed getters of the run-time fields', () => {
+    const file = () =>
+        new GPXFile({
+            wpt: [at(1, 1), at(2, 2)],
+            trk: [{ trkseg: [{ trkpt: points(2) }] }, { trkseg: [{}, { trkpt: points(3) }] }],
+        });
+
+    it('read positions, ids and what is hidden', () => {
+        const f = file();
+        expect(f.id).toBeUndefined();
+        expect([f.hidden, f.hiddenWaypoints]).toEqual([false, false]);
+        expect(f.wpt.map((w) => w.index)).toEqual([0, 1]);
+        expect(f.trk.map((t) => t.trackIndex)).toEqual([0, 1]);
+        expect(f.trk[1].trkseg.map((s) => [s.trackIndex, s.segmentIndex])).toEqual([
+            [1, 0],
+            [1, 1],
+        ]);
+        expect(f.trk[1].trkseg[1].trkpt.map((p) => p.index)).toEqual([0, 1, 2]);
+
+        f.setHidden(true, [1], [1]);
+        f.setHiddenWaypoints(true, [0]);
+        expect(f.trk.map((t) => t.hidden)).toEqual([false, false]);
+        expect(f.trk[1].trkseg.map((s) => s.hidden)).toEqual([false, true]);
+        expect(f.wpt.map((w) => w.hidden)).toEqual([true, false]);
+        f.setHidden(true);
+        expect([f.hidden, f.hiddenWaypoints, f.trk[1].hidden]).toEqual([true, true, true]);
+    });
+
+    it('read the shared style, colour without "#"', () => {
+        const f = file();
+        expect(f.sharedStyle).toBeUndefined();
+        f.setStyle({ 'gpx_style:color': '#00ff00', 'gpx_style:width': 5 });
+        expect(f.sharedStyle).toEqual({ color: '00ff00', width: 5 });
+    });
+
+    it('write ids and anchors inside immer drafts, leaving the original as it was', () => {
+        const f = file();
+        const next = produce(f, (draft) => {
+            draft.id = 'gpx-7';
+            const point = draft.trk[1].trkseg[1].trkpt[1];
+            point.anchor = true;
+            point.anchorZoom = 12;
+            draft.trk[1].trkseg[1].anchorsComputed = true;
+        });
+        expect(next.id).toBe('gpx-7');
+        expect(next._data).toEqual({ id: 'gpx-7' });
+        const point = next.trk[1].trkseg[1].trkpt[1];
+        expect([point.anchor, point.anchorZoom, next.trk[1].trkseg[1].anchorsComputed]).toEqual([true, 12, true]);
+        expect(point.clone()._data).toEqual({ index: 1, anchor: true, zoom: 12 });
+        expect([f.id, f.trk[1].trkseg[1].trkpt[1].anchor, f.trk[1].trkseg[1].anchorsComputed]).toEqual([
+            undefined,
+            false,
+            false,
+        ]);
+        const cleared = produce(next, (draft) => {
+            draft.id = undefined;
+        });
+        expect(cleared.id).toBeUndefined();
+        expect('id' in cleared._data).toBe(false);
+    });
+});
+
 describe('range rules of the edit operations', () => {
     // Each operation runs on a list of four items labelled 0..3 and inserts items labelled x.
     interface RangeOperation {

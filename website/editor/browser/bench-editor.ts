@@ -29,7 +29,7 @@ function largestRealFixture(): GPXText {
 
 /** In every page: long tasks and the marks the file layers leave when they set data and when the map drew it. */
 function observePage(): void {
-    const w = window as any;
+    const w = (window.testScratch ??= {});
     w.__longTasks = [] as { start: number; duration: number }[];
     new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) w.__longTasks.push({ start: entry.startTime, duration: entry.duration });
@@ -62,7 +62,7 @@ function observePage(): void {
 
 async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longest: number }> {
     return page.evaluate(async ({ name, text }) => {
-        const w = window as any;
+        const w = (window.testScratch ??= {});
         const distance = w.__chip('distance');
         const start = performance.now();
         const transfer = new DataTransfer();
@@ -87,7 +87,7 @@ async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longe
  */
 async function editTimed(page: Page, act: () => Promise<void>): Promise<number> {
     await page.evaluate(() => {
-        const w = window as any;
+        const w = (window.testScratch ??= {});
         w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
         w.__start = undefined;
         const received = () => (w.__start ??= performance.now());
@@ -96,7 +96,7 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<number> 
     });
     await act();
     return page.evaluate(() => {
-        const w = window as any;
+        const w = (window.testScratch ??= {});
         return w.__until(
             () =>
                 w.__chip('elevation') !== w.__before.elevation &&
@@ -110,10 +110,10 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<number> 
 
 async function menuOpened(page: Page): Promise<number> {
     const trigger = page.getByRole('menuitem', { name: 'Edit', exact: true });
-    await page.evaluate(() => ((window as any).__start = performance.now()));
+    await page.evaluate(() => (window.testScratch.__start = performance.now()));
     await trigger.click();
     const ms = await page.evaluate(() => {
-        const w = window as any;
+        const w = (window.testScratch ??= {});
         return w.__until(() => document.querySelector('[role=menu]') !== null, w.__start);
     });
     await page.keyboard.press('Escape');
@@ -170,7 +170,7 @@ try {
             await page.addInitScript('globalThis.__name = (f) => f');
             await page.goto('/app');
             await page.locator('[data-page="editor"] header').waitFor();
-            await page.waitForFunction(() => (window as any).__mapDrawn !== undefined);
+            await page.waitForFunction(() => window.testScratch?.__mapDrawn !== undefined);
             await page.waitForTimeout(1000);
             figures.menu.push(await menuOpened(page));
 
@@ -182,7 +182,7 @@ try {
             await page.locator('[data-tool-button="0"]').click();
             const reverse = page.locator('[data-routing-panel] button', { hasText: 'Reverse' });
             await reverse.waitFor();
-            await page.waitForFunction(() => (window as any).__mapDrawn());
+            await page.waitForFunction(() => window.testScratch.__mapDrawn());
             await page.waitForTimeout(500);
             figures.reverse.push(
                 await profiled(page, 'reverse', () => editTimed(page, () => reverse.click({ timeout: 300_000 }))),
@@ -196,20 +196,20 @@ try {
             await page.waitForTimeout(500);
 
             // The profile of the file when it is selected again: select nothing first, then click the file.
-            await page.evaluate(() => ((window as any).__cleared = (window as any).__profileFirst()));
+            await page.evaluate(() => (window.testScratch.__cleared = window.testScratch.__profileFirst()));
             const entry = page.locator('[data-item="gpx-0"]').first();
             await entry.click({ modifiers: ['Control'] });
-            await page.waitForFunction(() => (window as any).__profileFirst() !== (window as any).__cleared);
+            await page.waitForFunction(() => window.testScratch.__profileFirst() !== window.testScratch.__cleared);
             await page.waitForTimeout(500);
             await page.evaluate(() => {
-                const w = window as any;
+                const w = (window.testScratch ??= {});
                 w.__before = { profile: w.__profileFirst() };
             });
-            await page.evaluate(() => ((window as any).__start = performance.now()));
+            await page.evaluate(() => (window.testScratch.__start = performance.now()));
             await entry.click();
             figures.profile.push(
                 await page.evaluate(() => {
-                    const w = window as any;
+                    const w = (window.testScratch ??= {});
                     return w.__until(() => w.__profileFirst() !== w.__before.profile, w.__start);
                 }),
             );

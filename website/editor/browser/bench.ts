@@ -12,7 +12,7 @@ try {
     await page.evaluate('window.__name = (f) => f');
     await loadTexts(page, [{ name: 'ride.gpx', text: generateTrack(points) }]);
     const select = await page.evaluate(() => {
-        const t = (window as any).treeTest;
+        const t = window.treeTest;
         const start = performance.now();
         t.selection.selectFile('gpx-0');
         return performance.now() - start;
@@ -29,7 +29,7 @@ try {
             await page.evaluate(
                 ({ x, y }) =>
                     new Promise<number>((resolve) => {
-                        const t = (window as any).treeTest;
+                        const t = window.treeTest;
                         const canvas = document.querySelector('[data-testid=elevation-profile] canvas:last-of-type')!;
                         const before = t.get(t.hoveredPoint);
                         const start = performance.now();

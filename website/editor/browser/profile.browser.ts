@@ -1,5 +1,6 @@
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
+import type { ElevationFill } from '../../store/settings/app-settings';
 import { useBed } from '../../tests/browser/bed';
 import { loadTexts, shots, startTestBed } from './bed';
 import { everySensorRide } from './sensors';
@@ -10,7 +11,7 @@ let page: Page;
 beforeAll(async () => {
     page = await bed.open();
     await loadTexts(page, [{ name: 'ride.gpx', text: everySensorRide() }]);
-    await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
+    await page.evaluate(() => window.treeTest.selection.selectFile('gpx-0'));
     await page.waitForFunction(
         () =>
             (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)?.profileChart?._chart
@@ -26,13 +27,13 @@ async function chartState<T>(read: string): Promise<T> {
 }
 
 /** Settings are written to the database and come back from it; the chart follows them then. */
-async function setFill(fill: string): Promise<void> {
-    await page.evaluate((fill) => (window as any).treeTest.appSettings.elevationFill.set(fill), fill);
+async function setFill(fill: ElevationFill): Promise<void> {
+    await page.evaluate((fill) => window.treeTest.appSettings.elevationFill.set(fill), fill);
     await page.waitForFunction((fill) => {
         const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
             .profileChart._chart;
         const segment = chart.data.datasets[0].segment;
-        const t = (window as any).treeTest;
+        const t = window.treeTest;
         return t.get(t.appSettings.elevationFill) === fill && segment !== undefined && chart.isDatasetVisible(2);
     }, fill);
 }
@@ -64,7 +65,7 @@ describe('elevation profile', () => {
     });
 
     it('shows the chosen extra series and fills by slope, surface and road category', async () => {
-        await page.evaluate(() => (window as any).treeTest.appSettings.additionalDatasets.set(['hr', 'power']));
+        await page.evaluate(() => window.treeTest.appSettings.additionalDatasets.set(['hr', 'power']));
         await setFill('surface');
         const state = await chartState<{ visible: boolean[]; colors: string[] }>(`({
             visible: [1, 2, 3, 4, 5].map((k) => chart.isDatasetVisible(k)),
@@ -96,11 +97,12 @@ describe('elevation profile', () => {
         await page.mouse.move(at(0.6), y, { steps: 5 });
         await page.mouse.up();
         const sliced = await page.evaluate(() => {
-            const t = (window as any).treeTest;
+            const t = window.treeTest;
             const value = t.get(t.slicedGPXStatistics);
             return value && { start: value[1], end: value[2], distance: value[0].distance.total };
         });
         expect(sliced).toBeTruthy();
+        if (!sliced) return;
         expect(sliced.start).toBeGreaterThan(8);
         expect(sliced.end).toBeGreaterThan(sliced.start + 15);
         expect(sliced.distance).toBeGreaterThan(1);
@@ -108,17 +110,15 @@ describe('elevation profile', () => {
         expect(chip).toContain(sliced.distance.toFixed(2));
         await page.screenshot({ path: `${shots}profile-sliced.png` });
         await page.mouse.click(at(0.5), y);
-        expect(
-            await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics)),
-        ).toBeUndefined();
+        expect(await page.evaluate(() => window.treeTest.get(window.treeTest.slicedGPXStatistics))).toBeUndefined();
     });
 
     it('publishes the hovered point and clears it when the pointer leaves', async () => {
         const area = await plotArea();
         await page.mouse.move(area.x + area.left + 40, area.y + area.top + 20);
-        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.hoveredPoint) !== null);
+        await page.waitForFunction(() => window.treeTest.get(window.treeTest.hoveredPoint) !== null);
         await page.mouse.move(5, 5);
-        await page.waitForFunction(() => (window as any).treeTest.get((window as any).treeTest.hoveredPoint) === null);
+        await page.waitForFunction(() => window.treeTest.get(window.treeTest.hoveredPoint) === null);
     });
 
     it('zooms with the wheel down to the smallest range, and shift-drag pans', async () => {
@@ -140,8 +140,6 @@ describe('elevation profile', () => {
         await page.keyboard.up('Shift');
         const panned = await chartState<{ min: number }>('({ min: chart.scales.x.min })');
         expect(panned.min).toBeLessThan(zoomed.min);
-        expect(
-            await page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.slicedGPXStatistics)),
-        ).toBeUndefined();
+        expect(await page.evaluate(() => window.treeTest.get(window.treeTest.slicedGPXStatistics))).toBeUndefined();
     });
 });

@@ -25,22 +25,22 @@ interface Shape {
 
 function shape(page: Page): Promise<Shape> {
     return page.evaluate(() => {
-        const t = (window as any).treeTest;
+        const t = window.treeTest;
         const order: string[] = t.get(t.appSettings.fileOrder);
         const files: Shape['files'] = {};
         for (const id of order) {
-            const file = t.fileStateCollection.getFile(id);
-            files[file.metadata.name] = {
+            const file = t.fileStateCollection.getFile(id)!;
+            files[file.metadata.name!] = {
                 tracks: file.trk.map((track: any) => `${track.name ?? '-'}:${track.trkseg.length}`),
                 waypoints: file.wpt.map((w: any) => w.name),
             };
         }
-        return { order: order.map((id) => t.fileStateCollection.getFile(id).metadata.name), files };
+        return { order: order.map((id) => t.fileStateCollection.getFile(id)!.metadata.name!), files };
     });
 }
 
 const patchIndex = (page: Page) =>
-    page.evaluate(() => (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex));
+    page.evaluate(() => window.treeTest.get(window.treeTest.fileActionManager.patchIndex));
 
 async function openTree(): Promise<Page> {
     const page = await bed.open();
@@ -50,7 +50,7 @@ async function openTree(): Promise<Page> {
     ]);
     // Selecting parts opens every node above them; the nodes stay open afterwards.
     await page.evaluate(() => {
-        const { selection, items } = (window as any).treeTest;
+        const { selection, items } = window.treeTest;
         selection.set([
             new items.ListTrackSegmentItem('gpx-0', 0, 0),
             new items.ListTrackSegmentItem('gpx-1', 0, 0),
@@ -61,7 +61,7 @@ async function openTree(): Promise<Page> {
     for (const id of ['gpx-0-track-0--1', 'gpx-1-track-0--0', 'gpx-0-waypoint-1', 'gpx-1-waypoint-0']) {
         await page.locator(`[data-item="${id}"]`).waitFor({ timeout: 10_000 });
     }
-    await page.evaluate(() => (window as any).treeTest.selection.set([]));
+    await page.evaluate(() => window.treeTest.selection.set([]));
     return page;
 }
 
@@ -169,15 +169,14 @@ describe('drag and drop in the file tree', () => {
         const index = await patchIndex(page);
         await drag(page, drop.from, drop.to, 'upper', 'follow' in drop && drop.follow);
         await page.waitForFunction(
-            (index) =>
-                (window as any).treeTest.get((window as any).treeTest.fileActionManager.patchIndex) === index + 1,
+            (index) => window.treeTest.get(window.treeTest.fileActionManager.patchIndex) === index + 1,
             index,
         );
-        await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
+        await page.evaluate(() => window.treeTest.fileActionManager.whenIdle());
         // Each file's state follows the database on its own, so the two ends of a move may arrive apart.
         await vi.waitFor(async () => drop.expect(await shape(page)), { timeout: 10_000, interval: 100 });
-        await page.evaluate(() => (window as any).treeTest.fileActionManager.undo());
-        await page.evaluate(() => (window as any).treeTest.fileActionManager.whenIdle());
+        await page.evaluate(() => window.treeTest.fileActionManager.undo());
+        await page.evaluate(() => window.treeTest.fileActionManager.whenIdle());
         await vi.waitFor(async () => expect((await shape(page)).files).toEqual(before.files), {
             timeout: 10_000,
             interval: 100,
@@ -215,7 +214,7 @@ describe('drag and drop in the file tree', () => {
         const index = await patchIndex(page);
         await drag(page, 'gpx-1', 'gpx-0');
         await page.waitForFunction(() => {
-            const t = (window as any).treeTest;
+            const t = window.treeTest;
             return t.get(t.appSettings.fileOrder)[0] === 'gpx-1';
         });
         expect(await patchIndex(page)).toBe(index);
@@ -230,9 +229,7 @@ describe('metadata and style popovers', () => {
         await loadTexts(page, [{ name: 'beta.gpx', text: BETA }]);
         await page.locator('[data-item="gpx-0"]').click();
         await page.waitForFunction(() =>
-            (window as any).treeTest
-                .get((window as any).treeTest.selection)
-                .has(new (window as any).treeTest.items.ListFileItem('gpx-0')),
+            window.treeTest.get(window.treeTest.selection).has(new window.treeTest.items.ListFileItem('gpx-0')),
         );
         await page.locator('[data-item="gpx-0"]').click({ button: 'right' });
         await page.getByRole('menuitem', { name: 'Info...' }).click();
@@ -241,10 +238,10 @@ describe('metadata and style popovers', () => {
         const index = await patchIndex(page);
         await page.getByRole('button', { name: 'Save' }).click();
         await page.waitForFunction(
-            () => (window as any).treeTest.fileStateCollection.getFile('gpx-0').metadata.name === 'Renamed',
+            () => window.treeTest.fileStateCollection.getFile('gpx-0')!.metadata.name === 'Renamed',
         );
         const file = await page.evaluate(() => {
-            const f = (window as any).treeTest.fileStateCollection.getFile('gpx-0');
+            const f = window.treeTest.fileStateCollection.getFile('gpx-0')!;
             return { desc: f.metadata.desc, track: f.trk[0].name };
         });
         expect(file).toEqual({ desc: 'A description', track: 'Renamed' });
@@ -255,7 +252,7 @@ describe('metadata and style popovers', () => {
     it('changes only the width of the selection', async () => {
         const page = await bed.open();
         await loadTexts(page, [{ name: 'alpha.gpx', text: ALPHA }]);
-        await page.evaluate(() => (window as any).treeTest.selection.selectFile('gpx-0'));
+        await page.evaluate(() => window.treeTest.selection.selectFile('gpx-0'));
         await page.locator('[data-item="gpx-0"]').click({ button: 'right' });
         await page.getByRole('menuitem', { name: 'Appearance...' }).click();
         const save = page.getByRole('button', { name: 'Save' });
@@ -265,12 +262,10 @@ describe('metadata and style popovers', () => {
         await page.locator('[data-field=width]').fill('8');
         await save.click();
         await page.waitForFunction(
-            () =>
-                (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk[0].getStyle()?.['gpx_style:width'] ===
-                8,
+            () => window.treeTest.fileStateCollection.getFile('gpx-0')!.trk[0].getStyle()?.['gpx_style:width'] === 8,
         );
         const styles = await page.evaluate(() =>
-            (window as any).treeTest.fileStateCollection.getFile('gpx-0').trk.map((t: any) => t.getStyle()),
+            window.treeTest.fileStateCollection.getFile('gpx-0')!.trk.map((t: any) => t.getStyle()),
         );
         expect(styles).toEqual([{ 'gpx_style:width': 8 }, { 'gpx_style:width': 8 }]);
         await page.screenshot({ path: `${shots}tree-style.png` });
@@ -282,7 +277,7 @@ describe('selection by click', () => {
     const GAMMA = gpx('Gamma', `<trk><name>C0</name>${segment(48)}</trk>`);
     const selected = (page: Page) =>
         page.evaluate(() => {
-            const t = (window as any).treeTest;
+            const t = window.treeTest;
             return t
                 .get(t.selection)
                 .getSelected()

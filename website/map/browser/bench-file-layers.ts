@@ -9,12 +9,12 @@ const text = generateTrack();
 try {
     for (let run = 1; run <= RUNS; run++) {
         const page = await bed.open({ query: '&files=1' });
-        await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined);
+        await page.waitForFunction(() => window.mapTest.fileActions !== undefined);
         // tsx names the functions it hands to the page with a helper the page lacks.
         await page.evaluate('globalThis.__name = (f) => f');
         const loaded = await page.evaluate(async (gpx) => {
-            const { loadFiles, map } = (window as any).mapTest;
-            const m = map._map;
+            const { loadFiles, maplibre } = window.mapTest;
+            const m = maplibre!;
             const start = performance.now();
             const [id] = await loadFiles([
                 { name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer },
@@ -28,9 +28,9 @@ try {
         }, text);
         await idle(page);
         const edited = await page.evaluate(async (id) => {
-            const { fileActionManager, gpxLayers, map } = (window as any).mapTest;
-            const m = map._map;
-            const layer = gpxLayers.getLayer(id);
+            const { fileActionManager, gpxLayers, maplibre } = window.mapTest;
+            const m = maplibre!;
+            const layer = gpxLayers.getLayer(id)!;
             const start = performance.now();
             await fileActionManager.applyToFile(id, (file: any) => file.setHidden(true, [0], [0]));
             await new Promise<void>((resolve) => {

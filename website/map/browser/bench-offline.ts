@@ -10,14 +10,14 @@ const bed = await startTestBed();
 try {
     for (let run = 1; run <= RUNS; run++) {
         const page = await bed.open({ basemap: 'raster', query: '&offline=1' });
-        await page.waitForFunction(() => (window as any).mapTest.downloadOfflineArea !== undefined);
+        await page.waitForFunction(() => window.mapTest.downloadOfflineArea !== undefined);
         // tsx names the functions it hands to the page with a helper the page lacks.
         await page.evaluate('globalThis.__name = (f) => f');
         // The map's own start-up is not part of the figure.
         await idle(page);
         const result = await page.evaluate(
             async ({ tiles, latency, run }) => {
-                const { downloadOfflineArea } = (window as any).mapTest;
+                const { downloadOfflineArea } = window.mapTest;
                 const urls = Array.from(
                     { length: tiles },
                     (_, i) => `http://services.test/replies/0/200/bench-${run}/${i}?delay=${latency}`,
@@ -41,7 +41,7 @@ try {
                 const area = {
                     id: `bench-${run}`,
                     name: 'bench',
-                    bounds: [0, 0, 1, 1],
+                    bounds: [0, 0, 1, 1] as [number, number, number, number],
                     minZoom: 6,
                     maxZoom: 13,
                     layers: [],

@@ -1,5 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
+import type { GeoJSONSource } from 'maplibre-gl';
 import type { Page } from 'playwright-core';
 import { beforeEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -25,14 +26,14 @@ const sample = `<?xml version="1.0"?>
 
 async function openWithFiles(basemap = 'vector'): Promise<Page> {
     const page = await bed.open({ basemap, query: '&files=1' });
-    await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined);
+    await page.waitForFunction(() => window.mapTest.fileActions !== undefined);
     return page;
 }
 
 /** Opens GPX texts as the user would and waits until every one of them is drawn. */
 async function load(page: Page, files: [string, string][]): Promise<string[]> {
     const ids: string[] = await page.evaluate(async (list) => {
-        const { loadFiles } = (window as any).mapTest;
+        const { loadFiles } = window.mapTest;
         return loadFiles(
             list.map(([name, text]) => ({
                 name,
@@ -42,31 +43,31 @@ async function load(page: Page, files: [string, string][]): Promise<string[]> {
         );
     }, files);
     await page.waitForFunction(
-        (wanted) => wanted.every((id: string) => (window as any).mapTest.map._map.getLayer(`${id}-waypoints`)),
+        (wanted) => wanted.every((id: string) => window.mapTest.maplibre!.getLayer(`${id}-waypoints`)),
         ids,
     );
-    await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [14.5, 46.05], zoom: 11 }));
+    await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [14.5, 46.05], zoom: 11 }));
     await idle(page);
     return ids;
 }
 
 const rendered = (page: Page, layer: string) =>
     page.evaluate(
-        (l) => (window as any).mapTest.map._map.queryRenderedFeatures({ layers: [l] }).map((f: any) => f.properties),
+        (l) => window.mapTest.maplibre!.queryRenderedFeatures({ layers: [l] }).map((f: any) => f.properties),
         layer,
     );
 const sourceData = (page: Page, source: string) =>
-    page.evaluate((s) => (window as any).mapTest.map._map.getSource(s)?.getData(), source);
+    page.evaluate((s) => window.mapTest.maplibre!.getSource<GeoJSONSource>(s)?.getData(), source);
 const pixelOf = (page: Page, lon: number, lat: number) =>
     page.evaluate(
         ([x, y]) => {
-            const p = (window as any).mapTest.map._map.project([x, y]);
-            const box = (window as any).mapTest.map._map.getCanvas().getBoundingClientRect();
+            const p = window.mapTest.maplibre!.project([x, y]);
+            const box = window.mapTest.maplibre!.getCanvas().getBoundingClientRect();
             return { x: box.left + p.x, y: box.top + p.y };
         },
         [lon, lat],
     );
-const settled = (page: Page) => page.evaluate(() => (window as any).mapTest.fileActionManager.whenIdle());
+const settled = (page: Page) => page.evaluate(() => window.mapTest.fileActionManager.whenIdle());
 
 describe('open files on the map', () => {
     it('draws each file in its palette colour, its lines below the track anchor and its pins below the waypoint anchor', async () => {
@@ -78,14 +79,14 @@ describe('open files on the map', () => {
         const palette = await page.evaluate(
             ([x, y]) => {
                 let value: Map<string, string> = new Map();
-                (window as any).mapTest.gpxColors.subscribe((v: Map<string, string>) => (value = v))();
+                window.mapTest.gpxColors.subscribe((v: Map<string, string>) => (value = v))();
                 return [value.get(x), value.get(y)];
             },
             [a, b],
         );
         expect(palette).toEqual(['#e8590c', '#0d9488']);
         const ids = await page.evaluate(() =>
-            (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id),
+            window.mapTest.maplibre!.getStyle().layers.map((l: { id: string }) => l.id),
         );
         expect(ids.indexOf(a)).toBeLessThan(ids.indexOf('tracks-end'));
         expect(ids.indexOf(`${a}-waypoints`)).toBeGreaterThan(ids.indexOf('overpass-end'));
@@ -106,25 +107,25 @@ describe('open files on the map', () => {
         const page = await openWithFiles();
         const [id] = await load(page, [['sample.gpx', sample]]);
         await page.evaluate((fileId) => {
-            const { fileActionManager } = (window as any).mapTest;
+            const { fileActionManager } = window.mapTest;
             return fileActionManager.applyToFile(fileId, (file: any) => file.setHidden(true, [0], [0]));
         }, id);
         await settled(page);
         await page.waitForFunction(
             (fileId) =>
-                JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-1"') &&
-                !JSON.stringify((window as any).mapTest.map._map.getFilter(fileId)).includes('"0-0"'),
+                JSON.stringify(window.mapTest.maplibre!.getFilter(fileId)).includes('"0-1"') &&
+                !JSON.stringify(window.mapTest.maplibre!.getFilter(fileId)).includes('"0-0"'),
             id,
         );
         await idle(page);
         expect(new Set((await rendered(page, id)).map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-1']));
 
         const width = async () => ((await sourceData(page, id)) as any).features.map((f: any) => f.properties.width);
-        await page.evaluate(() => (window as any).mapTest.selection.set([]));
+        await page.evaluate(() => window.mapTest.selection.set([]));
         await expect.poll(async () => new Set(await width()).size, { timeout: 10_000 }).toBe(1);
         const before = await width();
         await page.evaluate((fileId) => {
-            const { appSettings, selection, items } = (window as any).mapTest;
+            const { appSettings, selection, items } = window.mapTest;
             appSettings.treeFileView.set(true);
             selection.selectItem(new items.ListWaypointItem(fileId, 1));
         }, id);
@@ -135,18 +136,18 @@ describe('open files on the map', () => {
         const page = await openWithFiles('raster');
         const [id] = await load(page, [['sample.gpx', sample]]);
         await page.evaluate(() => {
-            const { appSettings } = (window as any).mapTest;
+            const { appSettings } = window.mapTest;
             appSettings.directionMarkers.set(true);
             appSettings.distanceMarkers.set(true);
         });
         await page.waitForFunction((fileId) => {
-            const m = (window as any).mapTest.map._map;
+            const m = window.mapTest.maplibre!;
             return (
                 m.getLayer(`${fileId}-direction`) && m.getLayer('distance-markers') && m.getLayer('start-end-markers')
             );
         }, id);
         const ids = await page.evaluate(() =>
-            (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id),
+            window.mapTest.maplibre!.getStyle().layers.map((l: { id: string }) => l.id),
         );
         expect(ids.indexOf(`${id}-direction`)).toBe(ids.indexOf('direction-markers-end') - 1);
         expect(ids.indexOf('distance-markers')).toBe(ids.indexOf('distance-markers-end') - 1);
@@ -159,9 +160,9 @@ describe('open files on the map', () => {
             (f: any) => f.properties.icon,
         );
         expect(markers).toEqual(['start-marker', 'end-marker']);
-        await page.evaluate(() => (window as any).mapTest.selection.set([]));
+        await page.evaluate(() => window.mapTest.selection.set([]));
         await page.waitForFunction(() => {
-            const m = (window as any).mapTest.map._map;
+            const m = window.mapTest.maplibre!;
             return !m.getLayer('distance-markers') && !m.getLayer('start-end-markers');
         });
         await idle(page);
@@ -179,7 +180,7 @@ describe('open files on the map', () => {
         const html = await card.innerHTML();
         expect(html).not.toMatch(/javascript:|onerror|<script|evil\.example/);
         expect(html).toContain('href="https://ok.example/"');
-        expect(await page.evaluate(() => (window as any).pwned)).toBeUndefined();
+        expect(await page.evaluate(() => 'pwned' in window)).toBe(false);
         await page.screenshot({ path: `${shots}waypoint-card.png` });
 
         await page.mouse.move(hut.x + 200, hut.y + 200);
@@ -204,8 +205,8 @@ describe('open files on the map', () => {
         const [id] = await load(page, [['sample.gpx', sample]]);
         await page.evaluate(
             ([fileId, ele]) => {
-                const { selection, items, tool, Tools, provideElevationLookup } = (window as any).mapTest;
-                provideElevationLookup(async (points: unknown[]) => points.map(() => ele ?? undefined));
+                const { selection, items, tool, Tools, provideElevationLookup } = window.mapTest;
+                provideElevationLookup(async (points) => points.map(() => ele ?? undefined));
                 tool.set(Tools.WAYPOINT);
                 selection.selectItem(new items.ListFileItem(fileId));
             },
@@ -213,7 +214,7 @@ describe('open files on the map', () => {
         );
         const waypoint = () =>
             page.evaluate((fileId) => {
-                const w = (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1];
+                const w = window.mapTest.fileActionManager.documents.get(fileId)!.wpt[1];
                 return { lat: w.attributes.lat, lon: w.attributes.lon, ele: w.ele ?? null };
             }, id);
         const start = await pixelOf(page, 14.56, 46.02);
@@ -231,7 +232,7 @@ describe('open files on the map', () => {
         await page.mouse.move(start.x + 80, start.y + 30, { steps: 5 });
         await page.mouse.up();
         await page.waitForFunction(
-            (fileId) => (window as any).mapTest.fileActionManager.documents.get(fileId).wpt[1].attributes.lon > 14.561,
+            (fileId) => window.mapTest.fileActionManager.documents.get(fileId)!.wpt[1].attributes.lon > 14.561,
             id,
         );
         await settled(page);
@@ -240,7 +241,7 @@ describe('open files on the map', () => {
         expect(moved.lat).toBeLessThan(46.02);
         expect(moved.ele).toBe(elevation);
 
-        await page.evaluate(() => (window as any).mapTest.fileActionManager.undo());
+        await page.evaluate(() => window.mapTest.fileActionManager.undo());
         await settled(page);
         expect(await waypoint()).toEqual({ lat: 46.02, lon: 14.56, ele: null });
     });

@@ -11,11 +11,15 @@ const bed = useBed(startTestBed);
 beforeEach(() => bed.services.reset());
 
 const layerIds = (page: Page) =>
-    page.evaluate(
-        () => (window as any).mapTest.map._map.getStyle().layers.map((l: { id: string }) => l.id) as string[],
-    );
+    page.evaluate(() => window.mapTest.maplibre!.getStyle().layers.map((l: { id: string }) => l.id) as string[]);
 const setSetting = (page: Page, name: string, value: unknown) =>
-    page.evaluate(([n, v]) => (window as any).mapTest.appSettings[n as string].set(v), [name, value] as const);
+    page.evaluate(
+        ([n, v]) =>
+            (window.mapTest.appSettings as unknown as Record<string, { set(value: unknown): void }>)[n as string].set(
+                v,
+            ),
+        [name, value] as const,
+    );
 const until = (page: Page, check: string) => page.waitForFunction(check, undefined, { timeout: 20_000 });
 
 describe('the map', () => {
@@ -44,7 +48,7 @@ describe('the map', () => {
             ].map((selector) => document.querySelector(selector) !== null),
         );
         expect(controls).toEqual([true, true, true, true]);
-        expect(await page.evaluate(() => (window as any)._map === (window as any).mapTest.map._map)).toBe(true);
+        expect(await page.evaluate(() => window._map === window.mapTest.maplibre)).toBe(true);
         expect(bed.services.requests.some((r) => r.url === '/styles/vector.json')).toBe(true);
         await idle(page);
         expect(bed.services.requests.some((r) => r.url.startsWith('/tiles/vector/'))).toBe(true);
@@ -57,7 +61,7 @@ describe('the map', () => {
         bed.services.fail('/styles/raster.json', 'slow', 1);
         await setSetting(page, 'currentBasemap', 'raster');
         await setSetting(page, 'currentBasemap', 'rasterB');
-        await until(page, "(window).mapTest.map._map.getLayer('fixture-raster-b') !== undefined");
+        await until(page, "(window).mapTest.maplibre.getLayer('fixture-raster-b') !== undefined");
         await page.waitForTimeout(2000);
         const ids = await layerIds(page);
         expect(ids).toContain('fixture-raster-b');
@@ -75,7 +79,7 @@ describe('the map', () => {
         await page.waitForTimeout(2500);
         expect(await layerIds(page)).not.toContain('fixture-overlay');
         await setSetting(page, 'currentOverlays', { overlays: { stripes: true } });
-        await until(page, "(window).mapTest.map._map.getLayer('fixture-overlay') !== undefined");
+        await until(page, "(window).mapTest.maplibre.getLayer('fixture-overlay') !== undefined");
         const ids = await layerIds(page);
         expect(ids.indexOf('fixture-overlay')).toBe(ids.indexOf('overlays-end') - 1);
         await page.context().close();
@@ -84,19 +88,19 @@ describe('the map', () => {
     it('shows 3-D terrain while tilted', async () => {
         // A small window: a tilted view reaches the horizon, and every terrain tile is generated on demand.
         const page = await bed.open({ basemap: 'raster', width: 640 });
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [0.6, 42.5], zoom: 12 }));
-        await page.evaluate(() => (window as any).mapTest.map.toggle3D());
-        await until(page, '(window).mapTest.map._map.getPitch() === 70 && !(window).mapTest.map._map.isMoving()');
-        expect(await page.evaluate(() => (window as any).mapTest.map._map.getTerrain())).toEqual({
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [0.6, 42.5], zoom: 12 }));
+        await page.evaluate(() => window.mapTest.map.toggle3D());
+        await until(page, '(window).mapTest.maplibre.getPitch() === 70 && !(window).mapTest.maplibre.isMoving()');
+        expect(await page.evaluate(() => window.mapTest.maplibre!.getTerrain())).toEqual({
             source: 'mapterhorn',
             exaggeration: 1,
         });
         await idle(page);
         expect(bed.services.requests.some((r) => /^\/terrain\/\d+\/\d+\/\d+\.webp$/.test(r.url))).toBe(true);
         await page.screenshot({ path: shots + 'terrain-3d.png' });
-        await page.evaluate(() => (window as any).mapTest.map.toggle3D());
-        await until(page, '(window).mapTest.map._map.getPitch() === 0 && !(window).mapTest.map._map.isMoving()');
-        expect(await page.evaluate(() => (window as any).mapTest.map._map.getTerrain())).toBeNull();
+        await page.evaluate(() => window.mapTest.map.toggle3D());
+        await until(page, '(window).mapTest.maplibre.getPitch() === 0 && !(window).mapTest.maplibre.isMoving()');
+        expect(await page.evaluate(() => window.mapTest.maplibre!.getTerrain())).toBeNull();
         await page.context().close();
     });
 
@@ -107,12 +111,7 @@ describe('the map', () => {
         const [z, x, y] = [12, 2054, 1512];
         const png = await page.evaluate(
             async ([z, x, y]) => {
-                const bytes: ArrayBuffer = await (window as any).mapTest.drawSlopeTile(
-                    z,
-                    x,
-                    y,
-                    new AbortController().signal,
-                );
+                const bytes: ArrayBuffer = await window.mapTest.drawSlopeTile(z, x, y, new AbortController().signal);
                 return Array.from(new Uint8Array(bytes));
             },
             [z, x, y],
@@ -141,8 +140,8 @@ describe('the map', () => {
         expect(checked).toBeGreaterThan(60);
 
         await setSetting(page, 'currentOverlays', { overlays: { slopeAngle: true } });
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [0.52, 42.5], zoom: 12.5 }));
-        await until(page, "(window).mapTest.map._map.getLayer('slopeAngle') !== undefined");
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [0.52, 42.5], zoom: 12.5 }));
+        await until(page, "(window).mapTest.maplibre.getLayer('slopeAngle') !== undefined");
         await idle(page);
         await page.screenshot({ path: shots + 'slope-overlay.png' });
         await page.context().close();
@@ -161,14 +160,14 @@ describe('the map', () => {
             ),
         ).toBe(true);
         await page.click('.maplibregl-ctrl-geocoder .suggestions li a');
-        await until(page, 'Math.abs((window).mapTest.map._map.getCenter().lng - 7.7491) < 0.001');
+        await until(page, 'Math.abs((window).mapTest.maplibre.getCenter().lng - 7.7491) < 0.001');
         await page.context().close();
     });
 
     it('writes text on a raster basemap whose style has no glyphs', async () => {
         const page = await bed.open({ basemap: 'raster' });
         await page.evaluate(() => {
-            const map = (window as any).mapTest.map._map;
+            const map = window.mapTest.maplibre!;
             map.jumpTo({ center: [2, 42], zoom: 8 });
             map.addSource('label', {
                 type: 'geojson',
@@ -186,7 +185,7 @@ describe('the map', () => {
         });
         await idle(page);
         const rendered = await page.evaluate(() => {
-            const map = (window as any).mapTest.map._map;
+            const map = window.mapTest.maplibre!;
             const p = map.project([2, 42]);
             return map.queryRenderedFeatures([p.x, p.y], { layers: ['distance-label'] }).length;
         });
@@ -198,8 +197,8 @@ describe('the map', () => {
     it('turns pointer events into per-layer events with the features under the pointer', async () => {
         const page = await bed.open({ basemap: 'raster' });
         const line = await page.evaluate(async () => {
-            const { map } = (window as any).mapTest;
-            const m = map._map;
+            const { map, maplibre } = window.mapTest;
+            const m = maplibre!;
             m.jumpTo({ center: [2, 42], zoom: 10 });
             m.addSource('line', {
                 type: 'geojson',
@@ -217,9 +216,9 @@ describe('the map', () => {
             });
             m.addLayer({ id: 'test-line', type: 'line', source: 'line', paint: { 'line-width': 10 } }, 'tracks-end');
             await new Promise((r) => m.once('idle', r));
-            const seen: string[] = ((window as any).seen = []);
+            const seen: string[] = (window.testScratch = { seen: [] }).seen;
             for (const name of ['mouseenter', 'mouseleave', 'mousemove', 'click']) {
-                map.layerEventManager.on(name, 'test-line', (e: any) =>
+                map.layerEventManager!.on(name, 'test-line', (e: any) =>
                     seen.push(`${e.type}:${e.features ? e.features.length : '-'}`),
                 );
             }
@@ -227,7 +226,7 @@ describe('the map', () => {
         });
         const box = (await page.locator('#map canvas').boundingBox())!;
         const at = (dx: number, dy: number) => page.mouse.move(box.x + line.x + dx, box.y + line.y + dy);
-        const seen = () => page.evaluate(() => (window as any).seen.splice(0) as string[]);
+        const seen = () => page.evaluate(() => window.testScratch.seen.splice(0) as string[]);
         await at(0, 200);
         expect(await seen()).toEqual([]);
         await at(0, 0);
@@ -271,7 +270,7 @@ describe('the map', () => {
         expect(await page.textContent('[data-map-problem]')).toContain('WebGL 2 is required to display the map.');
         expect(await page.textContent('[data-map-problem] a')).toBe('Learn how to enable WebGL 2 in your browser');
         expect(await page.isHidden('#map')).toBe(true);
-        expect(await page.evaluate(() => (window as any).mapTest.map._map)).toBeUndefined();
+        expect(await page.evaluate(() => window.mapTest.maplibre!)).toBeUndefined();
         await context.close();
     });
 
@@ -292,7 +291,7 @@ describe('the map', () => {
             );
             expect(await frame!.getAttribute('[data-map-problem] a', 'href')).toBe('http://site.test/help/integration');
         } else {
-            await frame!.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'));
+            await frame!.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'));
         }
         await context.close();
     });
@@ -305,7 +304,7 @@ describe('without a connection', () => {
         const page = await offline.open({ basemap: 'raster' });
         await idle(page);
         // The middle of tile 10/517/382; the globe asks for tiles a zoom level or so above the map's zoom.
-        const centre = [(517.5 / 1024) * 360 - 180, tileLat(382.5, 10)];
+        const centre: [number, number] = [(517.5 / 1024) * 360 - 180, tileLat(382.5, 10)];
         const tiles = [
             [9, 258, 191],
             [10, 517, 382],
@@ -317,7 +316,7 @@ describe('without a connection', () => {
         await page.evaluate(
             async ({ urls, png }) => {
                 const data = Uint8Array.from(png).buffer;
-                await (window as any).mapTest.putAreaTiles(
+                await window.mapTest.putAreaTiles(
                     urls.map((url) => ({ url, data, type: 'image/png' })),
                     'area-1',
                 );
@@ -326,10 +325,10 @@ describe('without a connection', () => {
         );
         await offline.services.close();
         await page.reload();
-        await page.waitForFunction(() => (window as any).mapTest?.loaded.includes('onLoad'), undefined, {
+        await page.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'), undefined, {
             timeout: 30_000,
         });
-        await page.evaluate((c) => (window as any).mapTest.map._map.jumpTo({ center: c, zoom: 9.5 }), centre);
+        await page.evaluate((c) => window.mapTest.maplibre!.jumpTo({ center: c, zoom: 9.5 }), centre);
         await idle(page);
         const shot = await page.screenshot({ path: shots + 'offline-tile.png' });
         const image = decode(shot);

@@ -21,11 +21,12 @@ const poll = <T>(read: () => Promise<T> | T) => expect.poll(read, { timeout: WAI
 /** Tile errors of the map from now on. */
 async function watchTileErrors(page: Page): Promise<void> {
     await page.evaluate(() => {
-        const w = window as any;
-        w.tileErrors = [];
-        w.mapTest.map._map.on('error', (e: any) => {
+        const errors: { source: string; tile?: number[]; message: string }[] = (window.testScratch = {
+            tileErrors: [],
+        }).tileErrors;
+        window.mapTest.maplibre!.on('error', (e: any) => {
             const c = e.tile?.tileID?.canonical;
-            w.tileErrors.push({
+            errors.push({
                 source: e.sourceId,
                 tile: c ? [c.z, c.x, c.y] : undefined,
                 message: String(e.error?.message ?? e.error),
@@ -37,12 +38,11 @@ async function watchTileErrors(page: Page): Promise<void> {
 /** The errors of tiles that cover the current view (tiles of the start-up view, failing late, are not counted). */
 function tileErrorsInView(page: Page): Promise<string[]> {
     return page.evaluate(() => {
-        const w = window as any;
-        const bounds = w.mapTest.map._map.getBounds();
+        const bounds = window.mapTest.maplibre!.getBounds();
         const lon = (x: number, z: number) => (x / 2 ** z) * 360 - 180;
         const lat = (y: number, z: number) =>
             (Math.atan(Math.sinh(Math.PI - (2 * Math.PI * y) / 2 ** z)) * 180) / Math.PI;
-        return (w.tileErrors as { source: string; tile?: number[]; message: string }[])
+        return (window.testScratch.tileErrors as { source: string; tile?: number[]; message: string }[])
             .filter(({ tile }) => {
                 if (!tile) return true;
                 const [z, x, y] = tile;
@@ -77,7 +77,7 @@ describe('offline maps', () => {
         await poll(() => card.innerText()).toContain('Andorra');
         expect(await card.innerText()).not.toContain('Incomplete');
         await page.screenshot({ path: shots + 'offline-panel.png' });
-        const [area] = await page.evaluate(() => (window as any).mapTest.listOfflineAreas());
+        const [area] = await page.evaluate(() => window.mapTest.listOfflineAreas());
         expect(area).toMatchObject({ name: 'Andorra', region: 'andorra', minZoom: 6, maxZoom: 12, complete: true });
         expect(area.layers).toEqual(['fixture', 'contours_m', 'contours_ft']);
         expect(bed.services.requests.some((r) => r.url.startsWith('/fonts/Noto%20Sans%20Regular/'))).toBe(true);
@@ -86,18 +86,18 @@ describe('offline maps', () => {
         // No service answers any more: the saved area still draws, from the store alone.
         await bed.services.close();
         servicesClosed = true;
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [1.55, 42.54], zoom: 11 }));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [1.55, 42.54], zoom: 11 }));
         // A small window, so every tile it shows lies within the saved region.
         await page.setViewportSize({ width: 200, height: 200 });
         await page.reload();
         await until(page, "(window).mapTest?.loaded.includes('onLoad')");
         await watchTileErrors(page);
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [1.55, 42.54], zoom: 11 }));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [1.55, 42.54], zoom: 11 }));
         await idle(page);
         const errors = await tileErrorsInView(page);
         expect(errors, errors.join('; ')).toEqual([]);
         const drawn = await page.evaluate(() => {
-            const m = (window as any).mapTest.map._map;
+            const m = window.mapTest.maplibre!;
             return m.queryRenderedFeatures().filter((f: any) => f.source === 'fixture').length;
         });
         expect(drawn).toBeGreaterThan(0);
@@ -112,7 +112,7 @@ describe('offline maps', () => {
         // Outside the saved area nothing can be fetched.
         await page.context().setOffline(false);
         await page.setViewportSize({ width: 1000, height: 700 });
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [10, 50], zoom: 11 }));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [10, 50], zoom: 11 }));
         await idle(page);
         await poll(async () => (await tileErrorsInView(page)).length).toBeGreaterThan(0);
         await page.context().close();

@@ -15,14 +15,14 @@ describe('offline maps along a route', () => {
     it('downloads a corridor along the selected route, cancels it, and deletes it only after confirmation', async () => {
         const page = await bed.open({ basemap: 'vector', query: '&files=1&offline=1' });
         await panel(page).waitFor();
-        await page.waitForFunction(() => (window as any).mapTest.loadFiles !== undefined);
+        await page.waitForFunction(() => window.mapTest.loadFiles !== undefined);
         await page.evaluate(async () => {
             const points = Array.from(
                 { length: 12 },
                 (_, i) => `<trkpt lat="${42.5 + i * 0.004}" lon="${1.5 + i * 0.004}"/>`,
             ).join('');
             const gpx = `<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>${points}</trkseg></trk></gpx>`;
-            await (window as any).mapTest.loadFiles([
+            await window.mapTest.loadFiles([
                 { name: 'walk.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer },
             ]);
         });
@@ -43,7 +43,7 @@ describe('offline maps along a route', () => {
         const card = panel(page).locator('[data-offline-area]');
         await poll(() => card.innerText()).toContain('walk');
         expect(await card.innerText()).toContain('Incomplete');
-        const [area] = await page.evaluate(() => (window as any).mapTest.listOfflineAreas());
+        const [area] = await page.evaluate(() => window.mapTest.listOfflineAreas());
         expect(area).toMatchObject({ name: 'walk', complete: false, minZoom: 6, maxZoom: 12 });
         expect(area.region).toBeUndefined();
 
@@ -58,7 +58,7 @@ describe('offline maps along a route', () => {
         page.once('dialog', (dialog) => void dialog.accept());
         await card.getByRole('button', { name: 'Delete' }).click();
         await poll(() => panel(page).innerText()).toContain('No maps saved yet.');
-        expect(await page.evaluate(() => (window as any).mapTest.listOfflineAreas())).toEqual([]);
+        expect(await page.evaluate(() => window.mapTest.listOfflineAreas())).toEqual([]);
         await page.context().close();
     }, 300_000);
 });

@@ -11,20 +11,18 @@ const file = `<?xml version="1.0"?>
   <trk><name>Walk</name><trkseg><trkpt lat="41.380" lon="2.120"/><trkpt lat="41.381" lon="2.121"/></trkseg></trk>
 </gpx>`;
 
-const mapOf = (page: Page) => page.evaluateHandle(() => (window as any).mapTest.map._map);
+const mapOf = (page: Page) => page.evaluateHandle(() => window.mapTest.maplibre!);
 
 async function openWithFile(): Promise<{ page: Page; fileId: string }> {
     const page = await bed.open({ query: '&files=1&poi=1' });
-    await page.waitForFunction(
-        () => (window as any).mapTest.fileActions !== undefined && (window as any).mapTest.poiLayer !== undefined,
-    );
+    await page.waitForFunction(() => window.mapTest.fileActions !== undefined && window.mapTest.poiLayer !== undefined);
     const [fileId] = await page.evaluate(async (text) => {
-        const { loadFiles } = (window as any).mapTest;
+        const { loadFiles } = window.mapTest;
         return loadFiles([
             { name: 'walk.gpx', size: text.length, arrayBuffer: async () => new TextEncoder().encode(text).buffer },
         ]);
     }, file);
-    await page.waitForFunction((id) => (window as any).mapTest.map._map.getLayer(id), fileId);
+    await page.waitForFunction((id) => window.mapTest.maplibre!.getLayer(id), fileId);
     return { page, fileId };
 }
 
@@ -32,8 +30,8 @@ const drawnPoints = (page: Page) =>
     page.evaluate(() =>
         [
             ...new Set(
-                (window as any).mapTest.map._map
-                    .queryRenderedFeatures({ layers: ['overpass'] })
+                window.mapTest
+                    .maplibre!.queryRenderedFeatures({ layers: ['overpass'] })
                     .map((f: any) => f.properties.id),
             ),
         ].sort(),
@@ -56,8 +54,8 @@ describe('points of interest', () => {
     it('shows the points from the server, keeps them for a week, refreshes an expired tile and adds a point as waypoint', async () => {
         const { page, fileId } = await openWithFile();
         bed.services.reset();
-        await page.evaluate(() => (window as any).mapTest.selectPoiQueries(['water', 'bakery']));
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [2.162, 41.396], zoom: 15 }));
+        await page.evaluate(() => window.mapTest.selectPoiQueries(['water', 'bakery']));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [2.162, 41.396], zoom: 15 }));
         // Water and bakery of the tile over central Barcelona (a water point mapped as an area at its centre), asked once.
         await expect.poll(() => drawnPoints(page), { timeout: 30_000 }).toEqual([2400001, 2400002, 2400003, 2400005]);
         expect(overpassAsked()).toHaveLength(1);
@@ -67,7 +65,7 @@ describe('points of interest', () => {
         await page.screenshot({ path: `${shots}poi-points.png` });
 
         // Moving within the tile asks nothing: the answer is fresh.
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [2.1625, 41.3961], zoom: 15 }));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [2.1625, 41.3961], zoom: 15 }));
         await idle(page);
         expect(overpassAsked()).toHaveLength(1);
 
@@ -84,7 +82,7 @@ describe('points of interest', () => {
         // Added to the selected file as a waypoint with the tags as description.
         await card.getByRole('button', { name: 'Add point of interest to file' }).click();
         await expect
-            .poll(() => page.evaluate((id) => (window as any).mapTest.waypointsOf(id), fileId))
+            .poll(() => page.evaluate((id) => window.mapTest.waypointsOf(id), fileId))
             .toEqual([
                 {
                     name: 'Water',
@@ -97,7 +95,8 @@ describe('points of interest', () => {
 
         // A week later the tile is asked again, for water only, and the fountain gone from the map data goes.
         await page.evaluate(async () => {
-            const { db, poiLayer } = (window as any).mapTest;
+            const { db } = window.mapTest;
+            const poiLayer = window.mapTest.poiLayer!;
             const week = 168 * 3600_000;
             await db.overpasstiles
                 .where('query')
@@ -106,7 +105,7 @@ describe('points of interest', () => {
             poiLayer.overpassUrl = poiLayer.overpassUrl.replace('/api/interpreter', '/updated/api/interpreter');
         });
         await page.mouse.move(5, 5);
-        await page.evaluate(() => (window as any).mapTest.map._map.jumpTo({ center: [2.162, 41.396], zoom: 15 }));
+        await page.evaluate(() => window.mapTest.maplibre!.jumpTo({ center: [2.162, 41.396], zoom: 15 }));
         await expect.poll(() => drawnPoints(page), { timeout: 30_000 }).toEqual([2400001, 2400003, 2400005, 2400009]);
         expect(overpassAsked()).toHaveLength(2);
         const refresh = new URL(overpassAsked()[1].url, 'http://x').searchParams.get('data');

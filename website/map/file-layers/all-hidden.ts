@@ -12,21 +12,21 @@ export function everySelectedHidden(
         if (!file) continue;
         switch (item.level) {
             case ListLevel.FILE:
-                if (!file._data.hidden) return false;
+                if (!file.hidden) return false;
                 break;
             case ListLevel.TRACK:
                 // A track or segment the file no longer has counts as shown.
-                if (!file.trk[item.trackIndex!]?._data.hidden) return false;
+                if (!file.trk[item.trackIndex!]?.hidden) return false;
                 break;
             case ListLevel.SEGMENT:
-                if (!file.trk[item.trackIndex!]?.trkseg[item.segmentIndex!]?._data.hidden) return false;
+                if (!file.trk[item.trackIndex!]?.trkseg[item.segmentIndex!]?.hidden) return false;
                 break;
             case ListLevel.WAYPOINTS:
-                if (!file._data.hiddenWpt) return false;
+                if (!file.hiddenWaypoints) return false;
                 break;
             case ListLevel.WAYPOINT: {
                 const waypoint = file.wpt[item.waypointIndex!];
-                if (waypoint && !waypoint._data.hidden) return false;
+                if (waypoint && !waypoint.hidden) return false;
                 break;
             }
         }

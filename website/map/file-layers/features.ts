@@ -166,12 +166,12 @@ export function waypointSymbolKeys(file: GPXFile | undefined): (string | undefin
 export function visibleSegmentsFilter(file: GPXFile): FilterSpecification {
     const visible: string[] = [];
     file.forEachSegment((segment, trackIndex, segmentIndex) => {
-        if (!segment._data.hidden) visible.push(`${trackIndex}-${segmentIndex}`);
+        if (!segment.hidden) visible.push(`${trackIndex}-${segmentIndex}`);
     });
     return ['in', ['get', 'trackSegmentId'], ['literal', visible]];
 }
 
 export function visibleWaypointsFilter(file: GPXFile): FilterSpecification {
-    const visible = file.wpt.flatMap((waypoint, index) => (waypoint._data.hidden ? [] : [index]));
+    const visible = file.wpt.flatMap((waypoint, index) => (waypoint.hidden ? [] : [index]));
     return ['in', ['get', 'waypointIndex'], ['literal', visible]];
 }

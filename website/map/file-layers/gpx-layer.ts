@@ -26,6 +26,7 @@ import { appSettings } from '../../store/settings/app-settings';
 import { MapCursorState } from '../cursor';
 import type { LayerListener, LayerMouseEvent } from '../layer-events';
 import { map, mapCursor } from '../map-store';
+import { MapOverlay, whileStyleLoaded } from '../overlay';
 import { currentTool, Tools } from '../ports/editor';
 import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
@@ -92,7 +93,7 @@ export class GPXLayer {
     draggingStartingPosition = { x: 0, y: 0 };
     unsubscribe: (() => void)[] = [];
 
-    private readonly updateBinded = () => this.update();
+    private readonly overlay = new MapOverlay({ draw: (m) => this.draw(m), erase: (m) => this.erase(m) });
     private readonly lineHandlers: [string, LayerListener][] = [
         ['click', (e) => this.onLineClick(e as LayerMouseEvent)],
         ['contextmenu', (e) => this.onLineContextMenu(e as LayerMouseEvent)],
@@ -107,7 +108,6 @@ export class GPXLayer {
         ['mousedown', (e) => this.onWaypointDown(e)],
         ['touchstart', (e) => this.onWaypointDown(e)],
     ];
-    private listenedMap: MapLibreMap | undefined;
     private registered = { line: false, waypoints: false };
     /** The line under the pointer (and its segment when known): its cursor follows the tool and the selection while it rests there. */
     private lineHover: { segment: SegmentIndex | undefined } | undefined;
@@ -122,11 +122,8 @@ export class GPXLayer {
         this.unsubscribe.push(
             map.subscribe((m) => {
                 if (!m) return;
-                this.listenedMap?.off('style.load', this.updateBinded);
-                this.registered = { line: false, waypoints: false };
-                this.listenedMap = m;
-                m.on('style.load', this.updateBinded);
-                this.update();
+                if (m !== this.overlay.map) this.registered = { line: false, waypoints: false };
+                this.overlay.attach(m);
             }),
             file.subscribe(() => this.update()),
             selection.subscribe((tree) => {
@@ -148,12 +145,14 @@ export class GPXLayer {
     }
 
     update(): void {
-        const m = get(map);
+        this.overlay.redraw();
+    }
+
+    private draw(m: MapLibreMap): void {
         const events = map.layerEventManager;
         const file = this.document;
-        if (!m || !events || !file) return;
-        try {
-            const styleColor = file._data.style?.color;
+        if (!events || !file) return;
+        const styleColor = file.sharedStyle?.color;
             if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
             void this.loadIcons();
 
@@ -223,9 +222,6 @@ export class GPXLayer {
                 this.registered.waypoints = true;
             }
             m.setFilter(waypointsId, visibleWaypointsFilter(file), { validate: false });
-        } catch {
-            // The style may still be loading; its "style.load" redraws.
-        }
     }
 
     /**
@@ -253,25 +249,20 @@ export class GPXLayer {
         markDrawing(m);
     }
 
+    private erase(m: MapLibreMap): void {
+        for (const layer of [`${this.fileId}-direction`, this.fileId, `${this.fileId}-waypoints`])
+            if (m.getLayer(layer)) m.removeLayer(layer);
+        for (const source of [this.fileId, `${this.fileId}-waypoints`]) if (m.getSource(source)) m.removeSource(source);
+    }
+
     remove(): void {
-        const m = get(map);
-        m?.off('style.load', this.updateBinded);
-        this.listenedMap?.off('style.load', this.updateBinded);
         const events = map.layerEventManager;
         const waypointsId = `${this.fileId}-waypoints`;
         if (events) {
             for (const [event, handler] of this.lineHandlers) events.off(event, this.fileId, handler);
             for (const [event, handler] of this.waypointHandlers) events.off(event, waypointsId, handler);
         }
-        if (m) {
-            try {
-                for (const layer of [`${this.fileId}-direction`, this.fileId, waypointsId])
-                    if (m.getLayer(layer)) m.removeLayer(layer);
-                for (const source of [this.fileId, waypointsId]) if (m.getSource(source)) m.removeSource(source);
-            } catch {
-                // A map between styles has nothing left to remove.
-            }
-        }
+        this.overlay.detach();
         if (this.lineHover) this.onLineLeave();
         for (const release of this.unsubscribe.splice(0)) release();
         colorPalette.release(this.fileId, this.layerColor);
@@ -285,11 +276,9 @@ export class GPXLayer {
             [`${this.fileId}-waypoints`, anchorLayers.waypoints],
             [`${this.fileId}-direction`, anchorLayers.directionMarkers],
         ];
-        try {
+        whileStyleLoaded(() => {
             for (const [layer, anchor] of moves) if (m.getLayer(layer)) m.moveLayer(layer, anchor);
-        } catch {
-            // Not drawn yet.
-        }
+        });
     }
 
     private lineProperties(): LineProperties[] {

@@ -6,6 +6,7 @@ import { fromUserDistance } from '../../shell/units';
 import { gpxStatistics, hoveredPoint, slicedGPXStatistics } from '../../store/selection/statistics';
 import { appSettings } from '../../store/settings/app-settings';
 import { map } from '../map-store';
+import { MapOverlay } from '../overlay';
 import { currentTool, Tools } from '../ports/editor';
 import { anchorLayers } from '../style/anchors';
 import { allHidden } from './collection';
@@ -15,19 +16,14 @@ import { markerImages, startEndFeatures, type MarkerIcon } from './start-end-mar
 /** A GeoJSON source and its one layer of the same id, redrawn on store changes and on every new style. */
 abstract class MarkerLayer {
     private readonly unsubscribers: (() => void)[] = [];
-    private listened: MapLibreMap | undefined;
-    private readonly updateBinded = () => this.update();
+    private readonly overlay = new MapOverlay({ draw: (m) => this.draw(m), erase: (m) => this.erase(m) });
 
     constructor(
         readonly id: string,
         stores: Readable<unknown>[],
     ) {
         this.unsubscribers.push(
-            map.subscribe((m) => {
-                this.listened?.off('style.load', this.updateBinded);
-                this.listened = m;
-                m?.on('style.load', this.updateBinded);
-            }),
+            map.subscribe((m) => this.overlay.attach(m)),
             ...stores.map((store) => store.subscribe(() => this.update())),
         );
     }
@@ -39,35 +35,31 @@ abstract class MarkerLayer {
     protected prepare(_map: MapLibreMap): void {}
 
     update(): void {
-        const m = get(map);
-        if (!m) return;
-        try {
-            this.prepare(m);
-            const data = this.data();
-            if (data === undefined) {
-                if (m.getLayer(this.id)) m.removeLayer(this.id);
-                if (!this.keepSource() && m.getSource(this.id)) m.removeSource(this.id);
-                return;
-            }
-            const source = m.getSource(this.id) as GeoJSONSource | undefined;
-            if (source) source.setData(data);
-            else m.addSource(this.id, { type: 'geojson', data });
-            if (!m.getLayer(this.id)) m.addLayer(this.layer(), this.anchor());
-        } catch {
-            // The style may still be loading; its "style.load" redraws.
+        this.overlay.redraw();
+    }
+
+    private draw(m: MapLibreMap): void {
+        this.prepare(m);
+        const data = this.data();
+        if (data === undefined) {
+            if (m.getLayer(this.id)) m.removeLayer(this.id);
+            if (!this.keepSource() && m.getSource(this.id)) m.removeSource(this.id);
+            return;
         }
+        const source = m.getSource(this.id) as GeoJSONSource | undefined;
+        if (source) source.setData(data);
+        else m.addSource(this.id, { type: 'geojson', data });
+        if (!m.getLayer(this.id)) m.addLayer(this.layer(), this.anchor());
+    }
+
+    private erase(m: MapLibreMap): void {
+        if (m.getLayer(this.id)) m.removeLayer(this.id);
+        if (m.getSource(this.id)) m.removeSource(this.id);
     }
 
     remove(): void {
         for (const release of this.unsubscribers.splice(0)) release();
-        this.listened?.off('style.load', this.updateBinded);
-        const m = get(map);
-        try {
-            if (m?.getLayer(this.id)) m.removeLayer(this.id);
-            if (m?.getSource(this.id)) m.removeSource(this.id);
-        } catch {
-            // Nothing left to remove.
-        }
+        this.overlay.detach();
     }
 }
 

@@ -34,7 +34,7 @@ const points = (file: GPXFile) =>
 async function planStages(name: string | undefined, days: number) {
     const file = cerknica();
     file.metadata.name = name;
-    file._data.id = 'gpx-0';
+    file.id = 'gpx-0';
     store = await openProgramStore(freshDatabase(), [file]);
     await settled();
     const statistics = fileStateCollection.getStatistics('gpx-0')!.getStatisticsFor(new ListFileItem('gpx-0'));

@@ -30,7 +30,7 @@ export function stageFiles(file: GPXFile, travel: TravelTimes, stages: StageCut[
     return stages.map((stage, k) => {
         const copy = file.clone();
         // A copy keeps the source's id, under which it would replace the source.
-        delete copy._data.id;
+        copy.id = undefined;
         copy.crop(travel.points[stage.start].index, Math.min(last, travel.points[stage.end].index));
         copy.metadata.name = `${base} · ${stageWord} ${k + 1}`;
         return copy;

@@ -49,7 +49,7 @@ const position = async () => (await store!.db.settings.get('patchIndex')) as num
 const file = (id: string) => fileActionManager.documents.get(id)!;
 const unnamed = (name: string) => {
     const document = documentOf('x', name, [{ segments: [1] }]);
-    delete document._data.id;
+    document.id = undefined;
     return document;
 };
 /** Terrain whose elevation is 1000 × the latitude. */
@@ -205,12 +205,8 @@ const rows: Row[] = [
         run: () => fileActions.setHiddenToSelection(true),
         after: BEFORE,
         check: () => {
-            expect(file('gpx-0').wpt.map((waypoint) => waypoint._data.hidden)).toEqual([true, true]);
-            expect(file('gpx-2').trk[0].trkseg.map((segment) => segment._data.hidden ?? false)).toEqual([
-                false,
-                false,
-                true,
-            ]);
+            expect(file('gpx-0').wpt.map((waypoint) => waypoint.hidden)).toEqual([true, true]);
+            expect(file('gpx-2').trk[0].trkseg.map((segment) => segment.hidden)).toEqual([false, false, true]);
         },
     },
     {

@@ -45,7 +45,7 @@ async function addDocuments(files: GPXFile[]): Promise<string[]> {
     const saved = await fileActionManager.applyGlobal(
         (draft) => {
             const fresh = getFileIds(files.length, draft.keys());
-            ids = files.map((file, k) => file._data.id ?? fresh[k]);
+            ids = files.map((file, k) => file.id ?? fresh[k]);
             files.forEach((file, k) => draft.set(ids[k], file));
         },
         (renames) => (ids = ids.map((id) => renames.get(id) ?? id)),

@@ -68,7 +68,7 @@ async function benchFile(title: string, file: GPXFile): Promise<void> {
     appSettings.connectToDatabase(db);
     await fileStateCollection.connectToDatabase(db);
     await fileActionManager.applyGlobal((draft) => {
-        file._data.id = 'gpx-0';
+        file.id = 'gpx-0';
         draft.set('gpx-0', file);
     });
     await fileActionManager.whenIdle();

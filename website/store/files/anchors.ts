@@ -15,23 +15,23 @@ export function computeAnchorZoom(latitude: number, distance?: number): number {
 /** Marks the points a 1 m simplification keeps as anchors, with the zoom at which each shows. */
 export function computeAnchorPoints(segment: TrackSegment): void {
     for (const { point, distance } of ramerDouglasPeucker(segment.trkpt, 1)) {
-        point._data.anchor = true;
-        point._data.zoom = computeAnchorZoom(point.getLatitude(), distance);
+        point.anchor = true;
+        point.anchorZoom = computeAnchorZoom(point.getLatitude(), distance);
     }
-    segment._data.anchors = true;
+    segment.anchorsComputed = true;
 }
 
 /** Anchors of a freshly built segment: computed once, then kept as stored (end points forced). */
 export function updateSegmentAnchors(segment: TrackSegment): void {
-    if (!segment._data.anchors) {
+    if (!segment.anchorsComputed) {
         computeAnchorPoints(segment);
         return;
     }
     const ends = [segment.trkpt[0], segment.trkpt[segment.trkpt.length - 1]];
     for (const point of ends) {
         if (!point) continue;
-        point._data.anchor = true;
-        point._data.zoom = MIN_ANCHOR_ZOOM;
+        point.anchor = true;
+        point.anchorZoom = MIN_ANCHOR_ZOOM;
     }
 }
 

@@ -21,14 +21,10 @@ afterEach(async () => {
 });
 
 /** A database holding the given files (and settings), with settings and a collection connected to it. */
-async function connect(
-    files: GPXFile[],
-    settings: Record<string, unknown> = {},
-    listed = files.map((f) => f._data.id!),
-) {
+async function connect(files: GPXFile[], settings: Record<string, unknown> = {}, listed = files.map((f) => f.id!)) {
     db = freshDatabase();
     for (const id of listed) await db.fileids.put(id, id);
-    for (const file of files) await db.files.put(file, file._data.id);
+    for (const file of files) await db.files.put(file, file.id);
     for (const [key, value] of Object.entries(settings)) await db.settings.put(value, key);
     collection = new GPXFileStateCollection();
     await collection.connectToDatabase(db);
@@ -92,7 +88,7 @@ describe('the open-file collection', () => {
         const file = collection!.getFile('gpx-0')!;
         expect(file).toBeInstanceOf(GPXFile);
         expect(Object.isFrozen(file.trk[0].trkseg[0].trkpt[1])).toBe(true);
-        expect(file.trk[0].trkseg[0]._data.anchors).toBe(true);
+        expect(file.trk[0].trkseg[0].anchorsComputed).toBe(true);
         const seen: string[] = [];
         collection!.forEach((id, f) => seen.push(`${id}:${f.metadata.name}`));
         expect(seen).toEqual(['gpx-0:Morning ride']);
@@ -176,11 +172,11 @@ describe('routing anchors', () => {
         const file = new GPXFile({
             trk: [{ trkseg: [{ trkpt: coordinates.map(([lat, lon]) => ({ attributes: { lat, lon } })) }] }],
         });
-        if (anchors) file.trk[0].trkseg[0]._data.anchors = true;
+        if (anchors) file.trk[0].trkseg[0].anchorsComputed = true;
         return file;
     }
 
-    const marks = (segment: TrackSegment) => segment.trkpt.map((p) => (p._data.anchor ? p._data.zoom : '-'));
+    const marks = (segment: TrackSegment) => segment.trkpt.map((p) => (p.anchor ? p.anchorZoom : '-'));
 
     it('marks only the ends of a straight line', () => {
         const file = segmentOf([

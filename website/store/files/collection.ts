@@ -56,7 +56,7 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
     setEmbeddedFiles(files: GPXFile[]): void {
         const states = new Map<string, GPXFileState>();
         for (const file of files) {
-            const id = file._data.id;
+            const id = file.id;
             if (id === undefined || states.has(id)) continue;
             states.set(id, new GPXFileState(id, file));
         }

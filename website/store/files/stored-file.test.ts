@@ -21,7 +21,7 @@ afterEach(async () => {
 
 function realFile(): GPXFile {
     const file = parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
-    file._data.id = 'gpx-0';
+    file.id = 'gpx-0';
     return file;
 }
 
@@ -75,7 +75,7 @@ describe('documents stored in parts', () => {
             expect(await storedPoints(db), name).toEqual({ points: file.getNumberOfTrackPoints(), orphans: 0 });
             // The rebuilt document numbers its points again.
             expect(
-                file.trk[0].trkseg[0].trkpt.every((point, index) => point._data.index === index),
+                file.trk[0].trkseg[0].trkpt.every((point, index) => point.index === index),
                 name,
             ).toBe(true);
         }

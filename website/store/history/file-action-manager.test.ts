@@ -211,7 +211,7 @@ describe('every document is stored under its own key', () => {
         expect(names(s)).toEqual({ 'gpx-0': 'original', 'gpx-1': 'copy', 'gpx-2': 'original' });
         for (const id of ['gpx-0', 'gpx-1', 'gpx-2']) {
             expect(((await s.db.files.get(id)) as { _data: { id: string } })._data.id).toBe(id);
-            expect(s.collection.getFile(id)!._data.id).toBe(id);
+            expect(s.collection.getFile(id)!.id).toBe(id);
         }
     });
 });

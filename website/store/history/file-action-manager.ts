@@ -64,14 +64,14 @@ function changedFiles(
 function settleDocuments(draft: DraftMap): void {
     for (const [id, value] of draft) {
         const isDocument = value instanceof GPXFile;
-        if (isDocument && value._data.id === id) continue;
+        if (isDocument && value.id === id) continue;
         const base = isDraft(value) ? (current(value as never) as GPXFile) : value;
         const file = isDocument ? (base as GPXFile) : new GPXFile(base as ConstructorParameters<typeof GPXFile>[0]);
         // A copy of another document carries that document's id; it must never take its place.
         draft.set(
             id,
             produce(file, (copy) => {
-                copy._data.id = id;
+                copy.id = id;
             }),
         );
     }

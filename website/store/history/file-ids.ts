@@ -46,7 +46,7 @@ export function renameFiles(documents: DocumentMap, renames: ReadonlyMap<string,
         else
             renamed.set(
                 target,
-                produce(file, (copy) => void (copy._data.id = target)),
+                produce(file, (copy) => void (copy.id = target)),
             );
     }
     return renamed;

@@ -14,7 +14,7 @@ import { applyDocumentPatches, diffDocuments, type DocumentMap } from './patches
 /** The largest real fixture: four tracks of one segment each, with times and elevations. */
 function realFile(name = 'korita-zbevnica.gpx'): GPXFile {
     const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf8'));
-    file._data.id = 'gpx-0';
+    file.id = 'gpx-0';
     return freeze(new GPXFile(file), true);
 }
 

@@ -51,7 +51,7 @@ function duplicate(window: OpenStore, source: string, name: string): Promise<boo
     return window.manager.applyGlobal((draft) => {
         const copy = draft.get(source)!.clone();
         const id = freshId(draft);
-        copy._data.id = id;
+        copy.id = id;
         copy.metadata.name = name;
         draft.set(id, copy);
     });

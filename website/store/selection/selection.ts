@@ -20,16 +20,12 @@ export const copied = writable<ListItem[] | undefined>(undefined);
 /** True when the copied items are to be moved. */
 export const cut = writable(false);
 
-interface Indexed {
-    _data?: { trackIndex?: number; segmentIndex?: number; index?: number };
-}
-
 /**
  * Where each part of a list went in a change: old position → new position. Parts the change did not
- * touch are the same objects; touched ones still carry their old position in `_data` (set when the old
- * version was built). Parts without an old position are new and take no one's place.
+ * touch are the same objects; touched ones still carry their old position (`trackIndex`, `segmentIndex`,
+ * `index`: set when the old version was built). Parts without an old position are new and take no one's place.
  */
-function positionMap<T extends Indexed>(
+function positionMap<T>(
     before: readonly T[] | undefined,
     after: readonly T[],
     oldPosition: (part: T) => number | undefined,
@@ -57,21 +53,21 @@ function positionMap<T extends Indexed>(
 /** The selected item at its place after a change, or none when its part was removed. */
 function followItem(item: ListItem, before: GPXFile | undefined, after: GPXFile): ListItem | undefined {
     if (item instanceof ListTrackItem || item instanceof ListTrackSegmentItem) {
-        const tracks = positionMap(before?.trk, after.trk, (track) => track._data?.trackIndex);
+        const tracks = positionMap(before?.trk, after.trk, (track) => track.trackIndex);
         const trackIndex = tracks.get(item.trackIndex);
         if (trackIndex === undefined) return undefined;
         if (item instanceof ListTrackItem) return new ListTrackItem(item.fileId, trackIndex);
         const segments = positionMap(
             before?.trk[item.trackIndex]?.trkseg,
             after.trk[trackIndex].trkseg,
-            (segment) => segment._data?.segmentIndex,
+            (segment) => segment.segmentIndex,
         );
         const segmentIndex = segments.get(item.segmentIndex);
         if (segmentIndex === undefined) return undefined;
         return new ListTrackSegmentItem(item.fileId, trackIndex, segmentIndex);
     }
     if (item instanceof ListWaypointItem) {
-        const waypoints = positionMap(before?.wpt, after.wpt, (waypoint) => waypoint._data?.index);
+        const waypoints = positionMap(before?.wpt, after.wpt, (waypoint) => waypoint.index);
         const index = waypoints.get(item.waypointIndex);
         return index === undefined ? undefined : new ListWaypointItem(item.fileId, index);
     }
@@ -174,7 +170,7 @@ export class SelectionStore implements Readable<SelectionTree> {
      * that moved is selected at its new position, and a deleted file leaves the selection.
      */
     updateFiles(changedFiles: GPXFile[], deletedIds: string[], previous?: ReadonlyMap<string, GPXFile>): void {
-        const changed = new Map(changedFiles.map((file) => [file._data.id, file]));
+        const changed = new Map(changedFiles.map((file) => [file.id, file]));
         const deleted = new Set(deletedIds);
         const removedFiles = new Set<string>();
         const unselect: ListItem[] = [];

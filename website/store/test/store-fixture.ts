@@ -27,7 +27,7 @@ export function sampleFile(id: string, name: string, points = 3, waypoints = 0):
             name: `w${i}`,
         })),
     });
-    file._data.id = id;
+    file.id = id;
     return file;
 }
 
@@ -101,7 +101,7 @@ export async function openProgramStore(db: Database, files: GPXFile[] = []): Pro
     await fileStateCollection.connectToDatabase(db);
     if (files.length > 0) {
         await fileActionManager.applyGlobal((draft) => {
-            for (const file of files) draft.set(file._data.id!, file);
+            for (const file of files) draft.set(file.id!, file);
         });
         await fileActionManager.whenIdle();
     }

@@ -1,9 +1,12 @@
-// What browser test files set up: a bed started before their tests and closed after them. The site's files
-// take one browser, and the loopback fixture server where they answer outside services from it.
+// The one test bed of the browser tests: Chromium, and as a file asks the loopback fixture server (outside
+// services) and a static server over built test pages. Started before a file's tests, closed after them.
+import { existsSync } from 'node:fs';
+import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import type { Browser } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
 import { afterAll, beforeAll } from 'vitest';
+import { startStaticServer } from '../../serve/static-server.js';
 import { launchBrowser } from './browser';
 
 /** Where the tests leave their screenshots (a screenshot with a path makes the folder itself). */
@@ -33,25 +36,77 @@ export function useBed<Bed extends { close(): Promise<unknown> }>(start: () => P
     });
 }
 
-/** A browser for the file's tests; with `services`, the loopback fixture server too. */
-export function useBrowser(): BrowserBed;
-export function useBrowser(options: { services: true }): ServicesBed;
-export function useBrowser({ services: withServices = false } = {}): ServicesBed {
-    return useBed(async () => {
-        const browser = await launchBrowser();
-        const services = withServices
-            ? await startServices().catch(async (error: unknown) => {
-                  await browser.close();
-                  throw error;
-              })
+export interface BedOptions {
+    /** A folder of built pages to serve on 127.0.0.1 (`pagesOrigin`). */
+    pages?: string;
+    /** The loopback fixture server; `slowMs` is how long its "slow" failures wait. */
+    services?: boolean | { slowMs: number };
+    /** The one host name the pages reach the fixture server by; every other name then resolves nowhere. */
+    servicesHost?: string;
+}
+
+export interface PageBed extends ServicesBed {
+    /** Where the served pages are. */
+    readonly pagesOrigin: string;
+    /** A fresh page (its own storage) at `path` of the served pages; its uncaught errors are logged. */
+    newPage(path: string, viewport: { width: number; height: number }): Promise<Page>;
+    close(): Promise<unknown>;
+}
+
+/** The browser, and as asked the fixture server and a static server over built pages, started together. */
+export async function startBed(options: BedOptions = {}): Promise<PageBed> {
+    const opened: { close(): Promise<unknown> }[] = [];
+    const close = () => Promise.all(opened.map((part) => part.close()));
+    try {
+        const services = options.services
+            ? await startServices(options.services === true ? undefined : options.services)
             : undefined;
+        if (services) opened.push(services);
+        const pages = options.pages ? await servePages(options.pages) : undefined;
+        if (pages) opened.push(pages);
+        const browser = await launchBrowser(
+            services && options.servicesHost
+                ? `MAP ${options.servicesHost} 127.0.0.1:${services.port}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1`
+                : undefined,
+        );
+        opened.push(browser);
+        const pagesOrigin = () => {
+            if (!pages) throw new Error('this file serves no pages of its own');
+            return pages.url;
+        };
         return {
             browser,
             get services() {
                 if (!services) throw new Error('this file did not ask for the fixture server');
                 return services;
             },
-            close: () => Promise.all([browser.close(), services?.close()]),
+            get pagesOrigin() {
+                return pagesOrigin();
+            },
+            async newPage(path, viewport) {
+                const context = await browser.newContext({ viewport });
+                const page = await context.newPage();
+                page.on('pageerror', (error) => console.error('page error:', error.message));
+                await page.goto(`${pagesOrigin()}${path}`);
+                return page;
+            },
+            close,
         };
-    });
+    } catch (error) {
+        await close();
+        throw error;
+    }
+}
+
+async function servePages(root: string): Promise<{ url: string; close(): Promise<unknown> }> {
+    if (!existsSync(path.join(root, 'index.html')))
+        throw new Error(`build the pages of ${root} first (see the tier's script)`);
+    return startStaticServer({ root });
+}
+
+/** A browser for the file's tests; with `services`, the loopback fixture server too. */
+export function useBrowser(): BrowserBed;
+export function useBrowser(options: { services: true }): ServicesBed;
+export function useBrowser(options: { services?: boolean } = {}): ServicesBed {
+    return useBed(() => startBed(options));
 }

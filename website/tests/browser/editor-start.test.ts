@@ -24,7 +24,7 @@ function boxOf(text: string): Box {
 
 const mapBox = (page: Page): Promise<Box> =>
     page.evaluate(() => {
-        const bounds = (window as any)._map.getBounds();
+        const bounds = window._map!.getBounds();
         return { west: bounds.getWest(), south: bounds.getSouth(), east: bounds.getEast(), north: bounds.getNorth() };
     });
 
@@ -64,8 +64,8 @@ describe('the editor at start', () => {
     it('places its map in window._map once the map has loaded', async () => {
         const { page } = await openPage(bed.browser, { baseURL: inject('siteUrl') });
         await page.goto('/app');
-        await page.waitForFunction(() => (window as any)._map?.loaded !== undefined);
-        expect(await page.evaluate(() => (window as any)._map.getContainer().id)).toBe('map');
+        await page.waitForFunction(() => window._map?.loaded !== undefined);
+        expect(await page.evaluate(() => window._map!.getContainer().id)).toBe('map');
         await page.context().close();
     });
 
@@ -80,7 +80,7 @@ describe('the editor at start', () => {
         await page.waitForTimeout(1000);
         await page.reload();
         await page.locator('[data-page="editor"] header').waitFor();
-        await page.waitForFunction(() => (window as any)._map);
+        await page.waitForFunction(() => window._map);
         const both = files.map((file) => boxOf(file.text));
         await expect
             .poll(async () => {
@@ -104,7 +104,7 @@ describe('the editor at start', () => {
         // Every notice that ever shows, also after it has gone again.
         await page.addInitScript(() => {
             const seen = new Set<Element>();
-            (window as any).notices = seen;
+            window.testScratch = { notices: seen };
             new MutationObserver(() => {
                 for (const toast of document.querySelectorAll('[data-sonner-toast]')) seen.add(toast);
             }).observe(document, { childList: true, subtree: true });
@@ -112,7 +112,7 @@ describe('the editor at start', () => {
         const notices = () =>
             page.evaluate(
                 () =>
-                    [...(window as any).notices].filter((toast: Element) =>
+                    [...(window.testScratch.notices as Set<Element>)].filter((toast: Element) =>
                         toast.textContent?.includes('The map cannot be loaded'),
                     ).length,
             );
@@ -127,7 +127,7 @@ describe('the editor at start', () => {
         const notice = page.locator('[data-sonner-toast]', { hasText: 'The map cannot be loaded' });
         await notice.waitFor();
         await page.screenshot({ path: `${screenshots}editor-offline-start.png` });
-        await page.waitForFunction(() => (window as any)._map);
+        await page.waitForFunction(() => window._map);
         await page.waitForTimeout(5000);
         expect(await notices()).toBe(1);
         expect(consoleErrors.filter((text) => text.includes('Cannot add layer'))).toEqual([]);

@@ -67,7 +67,7 @@ const extensionIds = (tree: LayerTree | undefined): string[] =>
 async function openReadyEditor(page: Page): Promise<void> {
     await page.goto('/app');
     await page.locator('#map canvas').waitFor();
-    await page.evaluate(() => (window as any).tramvale.ensureLoaded());
+    await page.evaluate(() => window.tramvale.ensureLoaded());
 }
 
 const overlay = (id: string, extra: Record<string, unknown> = {}) => ({
@@ -88,12 +88,12 @@ describe('browser-extension interface', () => {
 
         const property = await page.evaluate(() => {
             const descriptor = Object.getOwnPropertyDescriptor(window, 'tramvale')!;
-            (window as any).tramvale = { replaced: true };
+            Reflect.set(window, 'tramvale', { replaced: true });
             return {
                 writable: descriptor.writable,
                 enumerable: descriptor.enumerable,
                 configurable: descriptor.configurable,
-                kept: typeof (window as any).tramvale.addOrUpdateOverlay === 'function',
+                kept: typeof window.tramvale.addOrUpdateOverlay === 'function',
             };
         });
         expect(property).toEqual({ writable: false, enumerable: false, configurable: false, kept: true });
@@ -103,7 +103,7 @@ describe('browser-extension interface', () => {
             (records) =>
                 records.map((record) => {
                     try {
-                        (window as any).tramvale.addOrUpdateOverlay(record);
+                        window.tramvale.addOrUpdateOverlay(record);
                         return 'accepted';
                     } catch (error) {
                         return (error as Error).message;
@@ -130,9 +130,7 @@ describe('browser-extension interface', () => {
         ]);
         const registeredAfterRefusals = await page.evaluate(() => {
             let isFromExtension!: (id: string) => boolean;
-            (window as any).tramvale.isLayerFromExtension.subscribe(
-                (f: typeof isFromExtension) => (isFromExtension = f),
-            )();
+            window.tramvale.isLayerFromExtension.subscribe((f: typeof isFromExtension) => (isFromExtension = f))();
             return ['extension-a', 'extension-constructor', 'extension-prototype'].some((id) => isFromExtension(id));
         });
         expect(registeredAfterRefusals).toBe(false);
@@ -141,7 +139,7 @@ describe('browser-extension interface', () => {
         // Three overlays: offered under the extension's group, hidden, the caller's records untouched.
         const registered = await page.evaluate(
             (records) => {
-                const api = (window as any).tramvale;
+                const api = window.tramvale;
                 for (const record of records) api.addOrUpdateOverlay(record);
                 let isFromExtension!: (id: string) => boolean;
                 let nameOf!: (id: string) => string;
@@ -179,12 +177,12 @@ describe('browser-extension interface', () => {
                 'extension-c': false,
             });
 
-        await page.evaluate(() => (window as any).tramvale.updateOverlaysOrder(['c', 'nope', 'a']));
+        await page.evaluate(() => window.tramvale.updateOverlaysOrder(['c', 'nope', 'a']));
         await expect
             .poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools'))
             .toEqual(['extension-b', 'extension-c', 'extension-a']);
 
-        await page.evaluate(() => (window as any).tramvale.filterOverlays(['a', 'c']));
+        await page.evaluate(() => window.tramvale.filterOverlays(['a', 'c']));
         await expect
             .poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools'))
             .toEqual(['extension-c', 'extension-a']);
@@ -198,9 +196,9 @@ describe('browser-extension interface', () => {
         await openReadyEditor(page);
         for (const key of OVERLAY_SETTINGS)
             await expect.poll(async () => extensionIds(await storedSetting(page, key))).toEqual([]);
-        expect(await page.evaluate(() => typeof (window as any).tramvale.addOrUpdateOverlay)).toBe('function');
+        expect(await page.evaluate(() => typeof window.tramvale.addOrUpdateOverlay)).toBe('function');
         // Registering again after the reload works as on the first load.
-        await page.evaluate((record) => (window as any).tramvale.addOrUpdateOverlay(record), overlay('a'));
+        await page.evaluate((record) => window.tramvale.addOrUpdateOverlay(record), overlay('a'));
         await expect.poll(() => extensionGroup(page, 'selectedOverlayTree', 'Trail Tools')).toEqual(['extension-a']);
         expect(errors).toEqual([]);
         await page.context().close();

@@ -31,12 +31,10 @@ describe('colours from files', () => {
         const background = await band.evaluate((element) => (element as HTMLElement).style.background);
         expect(background).toContain('rgb(232, 89, 12)');
         expect(background).not.toContain('url(');
-        await page.waitForFunction(() => (window as any)._map);
+        await page.waitForFunction(() => window._map);
         const lineColors = await page.evaluate(() => {
-            const map = (window as any)._map;
-            const layer = map
-                .getStyle()
-                .layers.find((l: { id: string; type: string }) => l.type === 'line' && map.getSource(l.id));
+            const map = window._map!;
+            const layer = map.getStyle().layers.find((l) => l.type === 'line' && map.getSource(l.id))!;
             return map.querySourceFeatures(layer.id).map((feature: any) => feature.properties.color);
         });
         expect(lineColors.length).toBeGreaterThan(0);

@@ -96,11 +96,11 @@ describe('scissors tool', () => {
             updateAnchorPoints(file);
             const points = file.trk[0].trkseg[0].trkpt;
             const index = points.findIndex(
-                (point, i) => i > 40 && i < points.length - 40 && point._data.anchor && point._data.zoom! >= 13,
+                (point, i) => i > 40 && i < points.length - 40 && point.anchor && point.anchorZoom! >= 13,
             );
             expect(index).toBeGreaterThan(0);
             const anchor = points[index];
-            const zoom = anchor._data.zoom!;
+            const zoom = anchor.anchorZoom!;
             // Below its zoom the marker is not drawn: the line's own scissors cursor shows there.
             let centre = await centreMap(page, zoom - 2, anchor.getLatitude(), anchor.getLongitude());
             await expect.poll(() => cursorAt(page, centre)).toContain('url(');

@@ -76,7 +76,7 @@ export function collectAnchors(
     document.forEachSegment((segment, trackIndex, segmentIndex) => {
         if (!selected.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))) return;
         segment.trkpt.forEach((point, pointIndex) => {
-            if (!point._data.anchor) return;
+            if (!point.anchor) return;
             anchors.push({
                 lon: point.getLongitude(),
                 lat: point.getLatitude(),
@@ -84,7 +84,7 @@ export function collectAnchors(
                 segmentIndex,
                 pointIndex,
                 anchorIndex: anchors.length,
-                minZoom: point._data.zoom ?? MIN_ANCHOR_ZOOM,
+                minZoom: point.anchorZoom ?? MIN_ANCHOR_ZOOM,
             });
         });
     });

@@ -127,7 +127,7 @@ describe('assembling a routed stretch', () => {
     const at = (lon: number, ele?: number, time?: number) =>
         new TrackPoint({ attributes: { lat: 0, lon }, ele, time: time === undefined ? undefined : new Date(time) });
     const routed = () => [at(0.0000001), at(0.001), at(0.002), at(0.003)];
-    const anchored = (points: TrackPoint[]) => points.map((p) => Boolean(p._data.anchor));
+    const anchored = (points: TrackPoint[]) => points.map((p) => Boolean(p.anchor));
     const lons = (points: TrackPoint[]) => points.map((p) => p.attributes.lon);
 
     it.each([

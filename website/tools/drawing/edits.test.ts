@@ -37,7 +37,7 @@ function engine(kind = '') {
 
 const document = () => fileActionManager.documents.get(ID)!;
 const points = (t = 0, s = 0): TrackPoint[] => document().trk[t]?.trkseg[s]?.trkpt ?? [];
-const anchorIndices = () => points().flatMap((point, index) => (point._data.anchor ? [index] : []));
+const anchorIndices = () => points().flatMap((point, index) => (point.anchor ? [index] : []));
 const ref = (pointIndex: number): AnchorRef => {
     const point = points()[pointIndex];
     return { trackIndex: 0, segmentIndex: 0, pointIndex, lat: point.getLatitude(), lon: point.getLongitude() };
@@ -54,7 +54,7 @@ function continuous(line: TrackPoint[]): boolean {
 }
 
 async function openWith(file: GPXFile): Promise<void> {
-    file._data.id = ID;
+    file.id = ID;
     store = await openProgramStore(freshDatabase(), [file]);
     selection.selectItem(new ListFileItem(ID));
 }
@@ -213,7 +213,7 @@ describe('reshaping', () => {
         expect(await insertAnchor(ID, 0, 0, between)).toBe(true);
         const line = points();
         expect(line).toHaveLength(before.length + 1);
-        expect(line[2]._data.anchor).toBe(true);
+        expect(line[2].anchor).toBe(true);
         expect(line[2].getLatitude()).toBeCloseTo(between.lat, 6);
         expect(line[2].ele).toBeCloseTo((before[1].ele! + before[2].ele!) / 2, 1);
         await undo();
@@ -227,7 +227,7 @@ describe('reshaping', () => {
         expect(before[1].ele).toBeUndefined();
         const between = { lat: (before[1].getLatitude() + before[2].getLatitude()) / 2, lon: 5.7 + 1e-7 };
         expect(await insertAnchor(ID, 0, 0, between)).toBe(true);
-        expect(points()[2]._data.anchor).toBe(true);
+        expect(points()[2].anchor).toBe(true);
         expect(points()[2].ele).toBeUndefined();
     });
 

@@ -81,7 +81,7 @@ export function locateAnchor(document: GPXFile, anchor: AnchorRef): number | und
     if (samePlace(points[index], anchor)) return index;
     let found: number | undefined;
     points.forEach((point, i) => {
-        if (point._data.anchor && samePlace(point, anchor) && (found === undefined || Math.abs(i - index) < Math.abs(found - index))) {
+        if (point.anchor && samePlace(point, anchor) && (found === undefined || Math.abs(i - index) < Math.abs(found - index))) {
             found = i;
         }
     });
@@ -89,8 +89,8 @@ export function locateAnchor(document: GPXFile, anchor: AnchorRef): number | und
 }
 
 const markedAnchor = (point: TrackPoint) => {
-    point._data.anchor = true;
-    point._data.zoom = 0;
+    point.anchor = true;
+    point.anchorZoom = 0;
     return point;
 };
 
@@ -263,7 +263,8 @@ export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: n
         point.ele = a.ele === undefined || b.ele === undefined ? undefined : (1 - f) * a.ele + f * b.ele;
         point.time =
             a.time && b.time ? new Date(Math.trunc(a.time.getTime() + f * (b.time.getTime() - a.time.getTime()))) : undefined;
-        point._data = { anchor: true, zoom: 0 };
+        point.anchor = true;
+        point.anchorZoom = 0;
         return (file) => file.replaceTrackPoints(trackIndex, segmentIndex, r + 1, r, [point]);
     });
 }

@@ -18,8 +18,8 @@ const JOIN_METRES = 1;
 const copyOf = (point: TrackPoint) => new TrackPoint(point.toTrackPointType());
 
 function markAnchor(point: TrackPoint): void {
-    point._data.anchor = true;
-    point._data.zoom = 0;
+    point.anchor = true;
+    point.anchorZoom = 0;
 }
 
 export async function assembleStretch(

@@ -13,26 +13,27 @@ const STEPS: [number, number][] = [
 const bed = await startTestBed();
 try {
     const page = await bed.open({ query: '&files=1' });
-    await page.waitForFunction(() => (window as any).mapTest.fileActions !== undefined);
+    await page.waitForFunction(() => window.mapTest.fileActions !== undefined);
     // tsx names the functions it hands to the page with a helper the page lacks.
     await page.evaluate('globalThis.__name = (f) => f');
     await page.evaluate(async (gpx) => {
-        const { loadFiles, map } = (window as any).mapTest;
+        const { loadFiles } = window.mapTest;
+        const map = window.mapTest.maplibre!;
         const [id] = await loadFiles([{ name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer }]);
         await new Promise<void>((resolve) => {
-            const check = () => (map._map.getLayer(id) && map._map.loaded() ? resolve() : map._map.once('idle', check));
+            const check = () => (map.getLayer(id) && map.loaded() ? resolve() : map.once('idle', check));
             check();
         });
     }, generateTrack());
     await idle(page);
     const opened = await page.evaluate(async () => {
-        const [{ ReducePreview }, { tolerance, toleranceAt }] = await (window as any).mapTest.reduceTool();
+        const [{ ReducePreview }, { tolerance, toleranceAt }] = await window.mapTest.reduceTool();
         tolerance.set(toleranceAt(50));
         const start = performance.now();
         const preview = new ReducePreview();
         await Promise.resolve();
         const ms = performance.now() - start;
-        (window as any).benchPreview = { preview, tolerance, toleranceAt };
+        window.testScratch = { preview, tolerance, toleranceAt };
         let current = 0;
         preview.currentPoints.subscribe((n: number) => (current = n))();
         return { ms, current };
@@ -42,8 +43,8 @@ try {
     for (const [from, to] of STEPS) {
         const step = await page.evaluate(
             async ([a, b]) => {
-                const { preview, tolerance, toleranceAt } = (window as any).benchPreview;
-                const m = (window as any).mapTest.map._map;
+                const { preview, tolerance, toleranceAt } = window.testScratch;
+                const m = window.mapTest.maplibre!;
                 tolerance.set(toleranceAt(a));
                 await new Promise<void>((resolve) => (m.loaded() ? resolve() : m.once('idle', () => resolve())));
                 const start = performance.now();

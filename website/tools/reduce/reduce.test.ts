@@ -31,7 +31,7 @@ afterEach(async () => {
 
 function realFile(id: string, name: string): GPXFile {
     const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf8'));
-    file._data.id = id;
+    file.id = id;
     return file;
 }
 
@@ -48,7 +48,7 @@ function oddSegments(id: string): GPXFile {
             },
         ],
     });
-    file._data.id = id;
+    file.id = id;
     return file;
 }
 

@@ -102,17 +102,17 @@ describe('crop range', () => {
 /** A file whose first segment marks points 0, 2, 3 and 5 (of 6) as anchors, point 3 shown from zoom 14. */
 function anchored(): GPXFile {
     const file = documentOf('gpx-0', 'A', [{ segments: [6, 2, 3] }, { segments: [4] }]);
-    file.forEachSegment((segment) => segment.trkpt.forEach((point) => (point._data.anchor = false)));
+    file.forEachSegment((segment) => segment.trkpt.forEach((point) => (point.anchor = false)));
     const first = file.trk[0].trkseg[0].trkpt;
     for (const [index, zoom] of [[0, 0], [2, 10], [3, 14], [5, 0]]) {
-        first[index]._data.anchor = true;
-        first[index]._data.zoom = zoom;
+        first[index].anchor = true;
+        first[index].anchorZoom = zoom;
     }
     // The two-point segment: both ends are anchors and neither is a split point.
-    for (const point of file.trk[0].trkseg[1].trkpt) point._data.anchor = true;
+    for (const point of file.trk[0].trkseg[1].trkpt) point.anchor = true;
     // Inner point without an anchor mark.
-    file.trk[0].trkseg[2].trkpt[0]._data.anchor = true;
-    for (const point of file.trk[1].trkseg[0].trkpt) point._data.anchor = true;
+    file.trk[0].trkseg[2].trkpt[0].anchor = true;
+    for (const point of file.trk[1].trkseg[0].trkpt) point.anchor = true;
     return file;
 }
 
@@ -139,12 +139,12 @@ describe('split markers', () => {
 
     it('marks the routing anchors of a recorded track as the store computes them', async () => {
         const file = parseGPX(readFileSync(join(realGPXDir, 'Mojstrovka.gpx'), 'utf8'));
-        file._data.id = 'gpx-0';
+        file.id = 'gpx-0';
         await open([file]);
         selection.selectFile('gpx-0');
         const stored = fileStateCollection.getFile('gpx-0')!;
         const features = splitControlFeatures(get(selection), ['gpx-0'], (id) => fileStateCollection.getFile(id)).features;
-        const inner = stored.trk[0].trkseg[0].trkpt.filter((point, i, all) => point._data.anchor && i > 0 && i < all.length - 1);
+        const inner = stored.trk[0].trkseg[0].trkpt.filter((point, i, all) => point.anchor && i > 0 && i < all.length - 1);
         expect(features.length).toBe(inner.length);
         expect(features.length).toBeGreaterThan(0);
         expect(features.map((f) => f.properties.pointIndex).every((i) => i > 0 && i < 183)).toBe(true);

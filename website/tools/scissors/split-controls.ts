@@ -56,11 +56,11 @@ export function splitControlFeatures(
             const points = segment.trkpt;
             for (let pointIndex = 1; pointIndex < points.length - 1; pointIndex++) {
                 const point = points[pointIndex];
-                if (!point._data.anchor) continue;
+                if (!point.anchor) continue;
                 features.push({
                     type: 'Feature',
                     geometry: { type: 'Point', coordinates: [point.attributes.lon, point.attributes.lat] },
-                    properties: { fileId, trackIndex, segmentIndex, pointIndex, minZoom: point._data.zoom ?? 0 },
+                    properties: { fileId, trackIndex, segmentIndex, pointIndex, minZoom: point.anchorZoom ?? 0 },
                 });
             }
         });

@@ -3,6 +3,7 @@
 import './harness.css';
 import { get } from 'svelte/store';
 import { mount } from 'svelte';
+import '../../../tests/browser/page-handle';
 import { i18n } from '../../../shell/i18n';
 import en from '../../../locales/en.json';
 import {
@@ -43,4 +44,6 @@ const handles = {
     items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem },
     ready: start(),
 };
-(window as unknown as { treeTest: typeof handles }).treeTest = handles;
+/** The tree page's test handle. */
+export type TreeTestHandle = typeof handles;
+window.treeTest = handles;

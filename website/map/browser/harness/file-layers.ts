@@ -2,7 +2,7 @@
 // layers mounted as the editor mounts them, and handles for the tests.
 import { parseGPX, ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem } from 'gpx';
 import { mount } from 'svelte';
-import { writable } from 'svelte/store';
+import { writable, type Writable } from 'svelte/store';
 import { db } from '../../../store/db';
 import { fileActionManager } from '../../../store/history/file-action-manager';
 import { fileActions } from '../../../store/actions';
@@ -16,13 +16,20 @@ import { gpxLayers } from '../../file-layers/collection';
 import GPXLayers from '../../file-layers/GPXLayers.svelte';
 import { provideCurrentTool, Tools } from '../../ports/editor';
 
-export async function startFileLayers(handles: Record<string, unknown>): Promise<void> {
+/** What the file layers add to the page's test handle. */
+export type FileLayersHandle = ReturnType<typeof fileLayersHandle>;
+
+export async function startFileLayers(handles: object): Promise<void> {
     appSettings.connectToDatabase(db);
     await fileStateCollection.connectToDatabase(db);
     const tool = writable<number | null>(null);
     provideCurrentTool(tool);
     mount(GPXLayers, { target: document.body });
-    Object.assign(handles, {
+    Object.assign(handles, fileLayersHandle(tool));
+}
+
+function fileLayersHandle(tool: Writable<number | null>) {
+    return {
         fileActionManager,
         fileActions,
         selection,
@@ -37,5 +44,5 @@ export async function startFileLayers(handles: Record<string, unknown>): Promise
         // The reduce tool's preview over this map, for its benchmark.
         reduceTool: () =>
             Promise.all([import('../../../tools/reduce/reduce-preview'), import('../../../tools/reduce/tolerance')]),
-    });
+    };
 }

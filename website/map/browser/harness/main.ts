@@ -1,7 +1,13 @@
 // A page with nothing but the map, over the fixture catalogue of the loopback services, with handles for
 // the tests. Only tests load it.
 import './harness.css';
+import type { Map as MapLibreMap } from 'maplibre-gl';
 import { mount } from 'svelte';
+import { get } from 'svelte/store';
+import '../../../tests/browser/page-handle';
+import type { FileLayersHandle } from './file-layers';
+import type { OfflineHandle } from './offline';
+import type { PoiHandle } from './poi';
 import { i18n } from '../../../shell/i18n';
 import en from '../../../locales/en.json';
 import { appSettings } from '../../../store/settings/app-settings';
@@ -22,8 +28,24 @@ appSettings.currentBasemap.set(query.get('basemap') ?? 'vector');
 const loaded: string[] = [];
 map.onLoad(() => loaded.push('onLoad'));
 
-const handles = { map, mapCursor, appSettings, anchorLayers, putAreaTiles, drawSlopeTile, loaded };
-(window as unknown as { mapTest: typeof handles }).mapTest = handles;
+const base = {
+    map,
+    /** The MapLibre map once it has loaded. */
+    get maplibre(): MapLibreMap | undefined {
+        return get(map);
+    },
+    mapCursor,
+    appSettings,
+    anchorLayers,
+    putAreaTiles,
+    drawSlopeTile,
+    loaded,
+};
+
+/** The map page's test handle; the parts of ?files, ?offline and ?poi are there when the page was opened with them. */
+export type MapTestHandle = typeof base & FileLayersHandle & OfflineHandle & PoiHandle;
+const handles = base as MapTestHandle;
+window.mapTest = handles;
 
 if (query.has('files')) void import('./file-layers').then(({ startFileLayers }) => startFileLayers(handles));
 if (query.has('offline'))

@@ -33,7 +33,7 @@ export function documentOf(id: string, name: string, tracks: TrackSpec[], waypoi
             name: waypointName,
         })),
     });
-    file._data.id = id;
+    file.id = id;
     return file;
 }
 

@@ -30,7 +30,7 @@ await fileStateCollection.connectToDatabase(db);
 
 const file = parseGPX(generateTrack(POINTS));
 await fileActionManager.applyGlobal((draft) => {
-    file._data.id = ID;
+    file.id = ID;
     draft.set(ID, file);
 });
 await fileActionManager.whenIdle();
