@@ -25,7 +25,7 @@ export function routeRecords(files: { id: string; file: GPXFile; statistics?: GP
                 km: statistics.distance.total,
                 gain: statistics.elevation.gain,
                 bounds: [southWest.lon, southWest.lat, northEast.lon, northEast.lat],
-                hidden: file._data.hidden === true,
+                hidden: file.hidden,
             },
         ];
     });
