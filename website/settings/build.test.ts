@@ -37,7 +37,12 @@ describe('settings module', () => {
         expect(settings.graphhopperUrl).toBe('');
         expect(settings.PUBLIC_STRAVA_CLIENT_ID).toBe('');
         expect(settings.supportLink).toBe('');
-        for (const endpoint of [settings.brouterUrl, settings.overpassUrl, settings.terrainTileJsonUrl]) {
+        for (const endpoint of [
+            settings.brouterUrl,
+            settings.overpassUrl,
+            settings.terrainTileJsonUrl,
+            settings.openMeteoUrl,
+        ]) {
             expect(endpoint).toMatch(/^https:\/\//);
         }
         expect(settings.terrainTilesUrl).toMatch(/\/\{z\}\/\{x\}\/\{y\}\.webp$/);
@@ -48,7 +53,9 @@ describe('settings module', () => {
             PUBLIC_SUPABASE_ANON_KEY: 'sb_publishable_example',
             PUBLIC_BROUTER_URL: 'http://127.0.0.1:9000/brouter',
             PUBLIC_SITE_URL: 'https://example.test/',
+            PUBLIC_OPEN_METEO_URL: 'http://127.0.0.1:9000/open-meteo/',
         });
+        expect(settings.openMeteoUrl).toBe('http://127.0.0.1:9000/open-meteo');
         expect(settings.isBackendConfigured).toBe(true);
         expect(settings.brouterUrl).toBe('http://127.0.0.1:9000/brouter');
         expect(settings.PUBLIC_SITE_URL).toBe('https://example.test');

@@ -46,6 +46,8 @@ export const nominatimUrl = orDefault('PUBLIC_NOMINATIM_URL', 'https://nominatim
     /\/+$/,
     '',
 );
+/** Open-Meteo server of the weather along the route (its "/v1/forecast" path is asked). */
+export const openMeteoUrl = orDefault('PUBLIC_OPEN_METEO_URL', 'https://api.open-meteo.com').replace(/\/+$/, '');
 /** Public page telling how to enable WebGL 2, linked when the map cannot run. */
 export const webgl2HelpUrl = orDefault('PUBLIC_WEBGL2_HELP_URL', 'https://get.webgl.org/webgl2/');
 
