@@ -1,7 +1,11 @@
 import type { Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+// The real local backend, signed in through the pinned client library.
+import { signedIn, startBackend } from '../../../backend/test/support.js';
+import { aemetWarnings, warningsFunction } from '../../planner/weather/test/warnings-fixture';
 import { screenshots, useBrowser } from './bed';
-import { centreMap, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
+import { openPage } from './browser';
+import { centreMap, dropFiles, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
 
 const bed = useBrowser({ services: true });
 
@@ -165,6 +169,128 @@ describe('weather along the route', () => {
             // The warnings check still ran to its end.
             await page.locator('[data-warnings-unavailable]').waitFor();
             expect(await page.locator('[data-weather-calculate]').isDisabled()).toBe(false);
+            await page.context().close();
+        },
+    );
+});
+
+describe('official warnings from the backend', () => {
+    let backend: Awaited<ReturnType<typeof startBackend>>;
+    let session: { key: string; value: string };
+    beforeAll(async () => {
+        backend = await startBackend();
+        const client = await signedIn(backend, 'rider@example.com');
+        const { data } = await client.auth.getSession();
+        session = {
+            key: (client.auth as unknown as { storageKey: string }).storageKey,
+            value: JSON.stringify(data.session),
+        };
+    });
+    afterAll(() => backend?.stop());
+
+    /** The editor as a build for this backend runs it (its address and key in the build settings), signed in. */
+    async function editorWithBackend(files: GPXText[]): Promise<{ page: Page; errors: string[] }> {
+        const opened = await openPage(bed.browser, {
+            baseURL: inject('siteUrl'),
+            viewport: { width: 1280, height: 800 },
+            storage: { [session.key]: session.value },
+        });
+        await opened.page.route(/\/_app\/.*\.js$/, async (route) => {
+            const reply = await route.fetch();
+            const body = (await reply.text())
+                .replace('PUBLIC_SUPABASE_URL:""', `PUBLIC_SUPABASE_URL:${JSON.stringify(backend.url)}`)
+                .replace('PUBLIC_SUPABASE_ANON_KEY:""', `PUBLIC_SUPABASE_ANON_KEY:${JSON.stringify(backend.anonKey)}`);
+            await route.fulfill({ response: reply, body });
+        });
+        await opened.page.goto('/app');
+        await opened.page.locator('[data-page="editor"] header').waitFor();
+        await dropFiles(opened.page, files);
+        await opened.page.locator('[data-item="gpx-0"]').waitFor();
+        return opened;
+    }
+
+    const mapLayers = (page: Page) =>
+        page.evaluate(() =>
+            ((window as any)._map.getStyle().layers as { id: string; type: string }[]).map((l) => `${l.type}:${l.id}`),
+        );
+
+    it(
+        'lists the warnings met, shades their areas below the first line layer, notifies once, and takes the areas away on close',
+        { timeout: 180_000 },
+        async () => {
+            // In force from ten hours ago; the orange one carries texts that must stay text and a link that is not a web page.
+            const start = Date.now() - 10 * 3_600_000;
+            const fixture = warningsFunction((lang) =>
+                aemetWarnings(lang, start).map((w) =>
+                    w.level === 'orange'
+                        ? {
+                              ...w,
+                              event: '<b>Rain</b>',
+                              description: '<img src=x onerror="window.pwned=1">',
+                              web: 'javascript:window.pwned=2',
+                          }
+                        : w,
+                ),
+            );
+            backend.setFunction('weather-warnings', fixture.handler);
+            const { page, errors } = await editorWithBackend([northOfBarcelona]);
+            const forecasts = await answerForecasts(page);
+            await openTool(page, WEATHER, '[data-weather-panel]');
+            await page.locator('[data-weather-calculate]').click();
+
+            const cards = page.locator('[data-warning-card]');
+            await expect.poll(() => cards.count()).toBe(2);
+            expect(fixture.calls.map((c) => c.body.lang)).toEqual(['en']);
+            expect(fixture.calls[0].body.bbox.map((v) => Math.round(v * 100) / 100)).toEqual([2.17, 41.4, 2.26, 41.67]);
+            expect(await cards.evaluateAll((all) => all.map((c) => c.getAttribute('data-warning-card')))).toEqual([
+                'orange',
+                'yellow',
+            ]);
+            const orange = cards.first();
+            expect(await orange.innerText()).toContain('<b>Rain</b>');
+            expect(await orange.innerText()).toContain('<img src=x onerror="window.pwned=1">');
+            expect(await orange.locator('img, b, [data-warning-link]').count()).toBe(0);
+            const link = cards.nth(1).locator('[data-warning-link]');
+            expect(await link.getAttribute('href')).toMatch(/^https:\/\/www\.aemet\.es\//);
+            expect([await link.getAttribute('target'), await link.getAttribute('rel')]).toEqual([
+                '_blank',
+                'noopener noreferrer',
+            ]);
+            expect(await cards.nth(1).innerText()).toContain('Litoral de Barcelona');
+            expect(await page.locator('[data-row-warning]').count()).toBeGreaterThan(0);
+
+            // One error notice for the two (the worst is orange).
+            const notice = page.locator('[data-sonner-toast]', { hasText: 'weather warnings on your route' });
+            await expect.poll(() => notice.count()).toBe(1);
+            expect(await notice.innerText()).toContain('2 weather warnings on your route');
+            expect(await notice.getAttribute('data-type')).toBe('error');
+
+            // The areas lie below the first line layer of the map (the file's own track here), fill then outline.
+            const layers = await mapLayers(page);
+            const firstLine = layers.findIndex((l) => l.startsWith('line:') && !l.includes('weather-warnings'));
+            expect(layers.slice(firstLine - 2, firstLine)).toEqual([
+                'fill:weather-warnings',
+                'line:weather-warnings-outline',
+            ]);
+            await centreMap(page, 10, 41.53, 2.0);
+            await page.screenshot({ path: screenshots + 'weather-warnings.png' });
+
+            // Another departure from the comparison re-matches the warnings without asking anything or notifying again.
+            await page.locator('[data-weather-compare] button').last().click();
+            await expect.poll(() => page.locator('[data-compare-option="current"]').count()).toBe(1);
+            expect(forecasts.asked).toHaveLength(1);
+            expect(fixture.calls).toHaveLength(1);
+            expect(await cards.count()).toBe(2);
+            expect(
+                await page.locator('[data-sonner-toast]', { hasText: 'weather warnings on your route' }).count(),
+            ).toBeLessThanOrEqual(1);
+
+            await page.locator(`[data-tool-button="${WEATHER}"]`).click();
+            await expect.poll(() => page.locator('[data-weather-panel]').count()).toBe(0);
+            expect((await mapLayers(page)).filter((l) => l.includes('weather-warnings'))).toEqual([]);
+            expect(await page.evaluate(() => (window as any)._map.getSource('weather-warnings'))).toBeUndefined();
+            expect(await page.evaluate(() => (window as any).pwned)).toBeUndefined();
+            expect(errors).toEqual([]);
             await page.context().close();
         },
     );
