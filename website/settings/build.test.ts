@@ -55,7 +55,9 @@ describe('settings module', () => {
             PUBLIC_SUPABASE_ANON_KEY: 'sb_publishable_example',
             PUBLIC_BROUTER_URL: 'http://127.0.0.1:9000/brouter',
             PUBLIC_SITE_URL: 'https://example.test/',
+            PUBLIC_OPEN_METEO_URL: 'http://127.0.0.1:9000/open-meteo/',
         });
+        expect(settings.openMeteoUrl).toBe('http://127.0.0.1:9000/open-meteo');
         expect(settings.isBackendConfigured).toBe(true);
         expect(settings.brouterUrl).toBe('http://127.0.0.1:9000/brouter');
         expect(settings.PUBLIC_SITE_URL).toBe('https://example.test');
