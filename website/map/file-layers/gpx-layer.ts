@@ -153,75 +153,75 @@ export class GPXLayer {
         const file = this.document;
         if (!events || !file) return;
         const styleColor = file.sharedStyle?.color;
-            if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
-            void this.loadIcons();
+        if (styleColor) this.layerColor = colorPalette.change(this.fileId, this.layerColor, styleColor);
+        void this.loadIcons();
 
-            this.updateLines(m, file);
+        this.updateLines(m, file);
 
-            if (!m.getLayer(this.fileId)) {
-                m.addLayer(
-                    {
-                        id: this.fileId,
-                        type: 'line',
-                        source: this.fileId,
-                        layout: { 'line-join': 'round', 'line-cap': 'round' },
-                        paint: {
-                            'line-color': ['get', 'color'],
-                            'line-width': ['get', 'width'],
-                            'line-opacity': ['get', 'opacity'],
-                        },
+        if (!m.getLayer(this.fileId)) {
+            m.addLayer(
+                {
+                    id: this.fileId,
+                    type: 'line',
+                    source: this.fileId,
+                    layout: { 'line-join': 'round', 'line-cap': 'round' },
+                    paint: {
+                        'line-color': ['get', 'color'],
+                        'line-width': ['get', 'width'],
+                        'line-opacity': ['get', 'opacity'],
                     },
-                    anchorLayers.tracks,
-                );
-            }
-            if (!this.registered.line) {
-                for (const [event, handler] of this.lineHandlers) events.on(event, this.fileId, handler);
-                this.registered.line = true;
-            }
-            const segments = visibleSegmentsFilter(file);
-            m.setFilter(this.fileId, segments, { validate: false });
+                },
+                anchorLayers.tracks,
+            );
+        }
+        if (!this.registered.line) {
+            for (const [event, handler] of this.lineHandlers) events.on(event, this.fileId, handler);
+            this.registered.line = true;
+        }
+        const segments = visibleSegmentsFilter(file);
+        m.setFilter(this.fileId, segments, { validate: false });
 
-            const direction = `${this.fileId}-direction`;
-            if (get(appSettings.directionMarkers)) {
-                if (!m.getLayer(direction))
-                    m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
-                m.setFilter(direction, segments, { validate: false });
-            } else if (m.getLayer(direction)) {
-                m.removeLayer(direction);
-            }
+        const direction = `${this.fileId}-direction`;
+        if (get(appSettings.directionMarkers)) {
+            if (!m.getLayer(direction))
+                m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
+            m.setFilter(direction, segments, { validate: false });
+        } else if (m.getLayer(direction)) {
+            m.removeLayer(direction);
+        }
 
-            const waypointsId = `${this.fileId}-waypoints`;
-            this.currentWaypointData = this.getWaypointsGeoJSON();
-            const waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
-            if (waypoints) waypoints.setData(this.currentWaypointData);
-            else
-                m.addSource(waypointsId, {
-                    type: 'geojson',
-                    data: this.currentWaypointData,
-                    promoteId: 'waypointIndex',
-                });
-            if (!m.getLayer(waypointsId)) {
-                m.addLayer(
-                    {
-                        id: waypointsId,
-                        type: 'symbol',
-                        source: waypointsId,
-                        layout: {
-                            'icon-image': ['get', 'icon'],
-                            'icon-size': 0.3,
-                            'icon-anchor': 'bottom',
-                            'icon-padding': 0,
-                            'icon-allow-overlap': true,
-                        },
+        const waypointsId = `${this.fileId}-waypoints`;
+        this.currentWaypointData = this.getWaypointsGeoJSON();
+        const waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
+        if (waypoints) waypoints.setData(this.currentWaypointData);
+        else
+            m.addSource(waypointsId, {
+                type: 'geojson',
+                data: this.currentWaypointData,
+                promoteId: 'waypointIndex',
+            });
+        if (!m.getLayer(waypointsId)) {
+            m.addLayer(
+                {
+                    id: waypointsId,
+                    type: 'symbol',
+                    source: waypointsId,
+                    layout: {
+                        'icon-image': ['get', 'icon'],
+                        'icon-size': 0.3,
+                        'icon-anchor': 'bottom',
+                        'icon-padding': 0,
+                        'icon-allow-overlap': true,
                     },
-                    anchorLayers.waypoints,
-                );
-            }
-            if (!this.registered.waypoints) {
-                for (const [event, handler] of this.waypointHandlers) events.on(event, waypointsId, handler);
-                this.registered.waypoints = true;
-            }
-            m.setFilter(waypointsId, visibleWaypointsFilter(file), { validate: false });
+                },
+                anchorLayers.waypoints,
+            );
+        }
+        if (!this.registered.waypoints) {
+            for (const [event, handler] of this.waypointHandlers) events.on(event, waypointsId, handler);
+            this.registered.waypoints = true;
+        }
+        m.setFilter(waypointsId, visibleWaypointsFilter(file), { validate: false });
     }
 
     /**
