@@ -1,5 +1,6 @@
 // The bulletin regions of the European avalanche warning services and their micro-regions.
-import type { Feature, MultiPolygon, Polygon, Position } from 'geojson';
+import type { Feature, MultiPolygon, Polygon } from 'geojson';
+import { pointInRing } from '../point-in-ring';
 
 /** [west, south, east, north] in degrees. */
 export type Box = [number, number, number, number];
@@ -68,17 +69,6 @@ export function regionsOfBox([west, south, east, north]: Box): string[] {
     return avalancheRegionBoxes
         .filter(([, [w, s, e, n]]) => west <= e && east >= w && south <= n && north >= s)
         .map(([id]) => id);
-}
-
-/** Even-odd test of a point against one ring (x longitude, y latitude). */
-export function pointInRing(x: number, y: number, ring: Position[]): boolean {
-    let inside = false;
-    for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
-        const [xi, yi] = ring[i];
-        const [xj, yj] = ring[j];
-        if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
 }
 
 /** True when the point lies in a polygon's outer ring and in none of its holes. */

@@ -5,6 +5,8 @@ import { requireBackend } from '../../cloud/backend';
 import { toast as appToast, type Toast } from '../../shell/ports/toast';
 import type { RouteSample, TravelTimes } from '../../tools/travel/travel-time';
 import { planningMessage } from '../messages';
+import { pointInRing } from '../point-in-ring';
+export { pointInRing };
 
 export type WarningLevel = 'yellow' | 'orange' | 'red';
 
@@ -109,17 +111,6 @@ export async function checkWarnings(
     } catch {
         return { status: 'unavailable', warnings: [] };
     }
-}
-
-/** Even-odd ray casting. */
-export function pointInRing(x: number, y: number, ring: [number, number][]): boolean {
-    let inside = false;
-    for (let i = 0, j = ring.length - 1; i < ring.length; j = i++) {
-        const [xi, yi] = ring[i];
-        const [xj, yj] = ring[j];
-        if (yi > y !== yj > y && x < ((xj - xi) * (y - yi)) / (yj - yi) + xi) inside = !inside;
-    }
-    return inside;
 }
 
 /** A bound that cannot be read leaves that side open: a warning is never dropped for a malformed date. */
