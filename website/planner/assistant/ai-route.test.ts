@@ -8,7 +8,7 @@ import { provideToast, type Toast } from '../../shell/ports/toast';
 import { freshDatabase, until } from '../../store/test/helpers';
 import { openProgramStore, type ProgramStore } from '../../store/test/store-fixture';
 import { setRoutingEndpoints } from '../../tools/routing';
-import { signedInClient, startLocalBackend, type LocalBackend } from '../test/local-backend';
+import { signedIn, startBackend, type LocalBackend } from '../../cloud/test/local-backend';
 import {
     AiRouteError,
     askAiRoute,
@@ -27,8 +27,8 @@ let requests: Record<string, unknown>[];
 const quiet: Toast = { success: () => {}, error: () => {}, info: () => {}, warning: () => {} };
 
 beforeAll(async () => {
-    [backend, services] = await Promise.all([startLocalBackend(), startServices()]);
-    client = await signedInClient(backend, 'walker@example.com');
+    [backend, services] = await Promise.all([startBackend(), startServices()]);
+    client = await signedIn(backend, 'walker@example.com');
     provideToast(quiet);
 }, 120_000);
 afterAll(async () => {

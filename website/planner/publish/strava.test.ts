@@ -1,7 +1,7 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { get } from 'svelte/store';
-import { signedInClient, startLocalBackend, type LocalBackend } from '../test/local-backend';
+import { signedIn, startBackend, type LocalBackend } from '../../cloud/test/local-backend';
 import {
     callStrava,
     completeStravaReturn,
@@ -32,8 +32,8 @@ let client: SupabaseClient;
 let seen: Record<string, unknown>[];
 
 beforeAll(async () => {
-    backend = await startLocalBackend();
-    client = await signedInClient(backend, 'rider@example.com');
+    backend = await startBackend();
+    client = await signedIn(backend, 'rider@example.com');
 }, 120_000);
 afterAll(() => backend?.stop());
 beforeEach(() => {

@@ -2,7 +2,13 @@
 // client library: admission is the backend's, and its errors are named by their codes.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { googleCode, newClient, signedIn, startBackend, type Backend } from './test/backend';
+import {
+    googleCode,
+    newClient,
+    signedIn,
+    startBackend,
+    type LocalBackend as Backend,
+} from '../../cloud/test/local-backend';
 import {
     isAdmitted,
     loadSummary,

@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startStaticServer } from '../../serve/static-server.js';
 import { buildDashboardPage } from '../../site/admin/browser/build';
-import { googleCode, newClient, startBackend, type Backend } from '../../site/admin/test/backend';
+import { googleCode, newClient, startBackend, type LocalBackend as Backend } from '../../cloud/test/local-backend';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
 
