@@ -15,6 +15,22 @@ const points = parseGPX(route.text).trk[0].trkseg[0].trkpt.map((p) => ({
 
 const state = (page: Page) => page.locator('[data-navigation-state]').innerText();
 
+/** The shell with the route opened through the file chooser and its sheet shown. */
+async function openRouteSheet(page: Page): Promise<void> {
+    await page.goto('/app');
+    await page.locator('[data-navigation-home]').waitFor();
+    await page.locator('[data-navigation-routes]').click();
+    const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        page.locator('[data-navigation-open-file]').click(),
+    ]);
+    await chooser.setFiles({ name: route.name, mimeType: 'application/gpx+xml', buffer: Buffer.from(route.text) });
+    const row = page.locator('[data-navigation-route]').first();
+    await expect.poll(() => row.innerText()).toMatch(/^Mojstrovka\n2\.7 km · \+\d+ m/);
+    await row.locator('button').first().click();
+    await page.locator('[data-navigation-sheet]').waitFor();
+}
+
 describe('navigation shell', () => {
     it(
         'follows a route with the device position: on route, off route, back, and stop saves the recording',
@@ -27,27 +43,11 @@ describe('navigation shell', () => {
                 permissions: ['geolocation'],
             });
             const context = page.context();
-            await page.goto('/app');
-            await page.locator('[data-navigation-home]').waitFor();
+            // The phone's way in: the routes list and the file chooser.
+            await openRouteSheet(page);
             // The shell replaces the editor's bars and panels.
             expect(await page.locator('[data-tool-button]').count()).toBe(0);
-
-            // The phone's way in: the routes list and the file chooser.
-            await page.locator('[data-navigation-routes]').click();
             const rows = page.locator('[data-navigation-route]');
-            const [chooser] = await Promise.all([
-                page.waitForEvent('filechooser'),
-                page.locator('[data-navigation-open-file]').click(),
-            ]);
-            await chooser.setFiles({
-                name: route.name,
-                mimeType: 'application/gpx+xml',
-                buffer: Buffer.from(route.text),
-            });
-            await expect.poll(() => rows.count()).toBe(1);
-            await expect.poll(() => rows.first().innerText()).toMatch(/^Mojstrovka\n2\.7 km · \+\d+ m/);
-            await rows.first().locator('button').first().click();
-            await page.locator('[data-navigation-sheet]').waitFor();
             await page.screenshot({ path: screenshots + 'navigation-sheet.png' });
             await page.locator('[data-navigation-sheet-start]').click();
             await page.locator('[data-navigation-run]').waitFor();
@@ -80,4 +80,32 @@ describe('navigation shell', () => {
             await context.close();
         },
     );
+
+    // The route climbs to about 2,000 m in Slovenia: outside the official warnings' coverage, so no warnings
+    // block at all; the avalanche line only in winter. The bulletin service cannot be reached here, which the
+    // line shows as no bulletin.
+    it.each([
+        ['January', '2027-01-15T09:00:00', 1],
+        ['June', '2027-06-15T09:00:00', 0],
+    ])('shows the avalanche line of the route sheet in %s: %i', { timeout: 90_000 }, async (_month, time, lines) => {
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: inject('navigationUrl'),
+            viewport: { width: 390, height: 844 },
+        });
+        await page.clock.setFixedTime(new Date(time));
+        await openRouteSheet(page);
+        await page.locator('[data-navigation-offline]').waitFor();
+        await expect.poll(() => page.locator('[data-navigation-avalanche]').count()).toBe(lines);
+        if (lines)
+            expect(await page.locator('[data-navigation-avalanche]').innerText()).toBe(
+                'No avalanche bulletin for this route',
+            );
+        // The other answers have come and gone meanwhile: still no warnings block.
+        await page.waitForTimeout(1000);
+        expect(await page.locator('[data-navigation-warnings]').count()).toBe(0);
+        expect(await page.locator('[data-navigation-avalanche]').count()).toBe(lines);
+        await page.screenshot({ path: `${screenshots}navigation-sheet-${time.slice(5, 7)}.png` });
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 });
