@@ -19,6 +19,7 @@ export const cloudMessages: FeatureMessages = {
         'auth.check_email': 'Check your inbox to continue.',
         'auth.sign_out': 'Sign out',
         'auth.signed_out': 'Signed out',
+        'auth.signed_out_local': 'Signed out on this computer only: the server could not be reached ({message}).',
         'auth.why': 'Save your routes in the cloud, organize them in projects and share them.',
         'gate.title': 'Sign in to use Tramvale',
         'gate.text': 'Create, plan and share your routes. Your account keeps your projects in sync on every device.',
@@ -82,6 +83,8 @@ export const cloudMessages: FeatureMessages = {
         'auth.check_email': 'Revisa la safata d’entrada per continuar.',
         'auth.sign_out': 'Tanca la sessió',
         'auth.signed_out': 'Sessió tancada',
+        'auth.signed_out_local':
+            'Sessió tancada només en aquest ordinador: no s’ha pogut contactar amb el servidor ({message}).',
         'auth.why': 'Desa les teves rutes al núvol, organitza-les en projectes i comparteix-les.',
         'gate.title': 'Inicia la sessió per fer servir Tramvale',
         'gate.text':
@@ -146,6 +149,8 @@ export const cloudMessages: FeatureMessages = {
         'auth.check_email': 'Revisa tu bandeja de entrada para continuar.',
         'auth.sign_out': 'Cerrar sesión',
         'auth.signed_out': 'Sesión cerrada',
+        'auth.signed_out_local':
+            'Sesión cerrada solo en este ordenador: no se ha podido contactar con el servidor ({message}).',
         'auth.why': 'Guarda tus rutas en la nube, organízalas en proyectos y compártelas.',
         'gate.title': 'Inicia sesión para usar Tramvale',
         'gate.text':
@@ -195,6 +200,6 @@ export const cloudMessages: FeatureMessages = {
     },
 };
 
-export function cloudMessage(key: string, params?: MessageParams): string {
-    return featureMessage(cloudMessages, key, params);
+export function cloudMessage(key: string, params?: MessageParams, lang?: string): string {
+    return featureMessage(cloudMessages, key, params, lang);
 }

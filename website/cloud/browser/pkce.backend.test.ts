@@ -1,15 +1,10 @@
-import { fileURLToPath } from 'node:url';
 import type { Browser, Page } from 'playwright-core';
-import { build } from 'vite';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startStaticServer } from '../../serve/static-server.js';
-import { buildSettingsDefine } from '../../settings/env.js';
-import { launchBrowser, openPage } from '../../tests/browser/browser';
-import { lastMail, startBackend, type LocalBackend } from '../test/local-backend';
+import { openPage } from '../../tests/browser/browser';
+import { lastMail, type LocalBackend } from '../test/local-backend';
+import { startCloudBed, type CloudBed } from './bed-build';
 
-const harness = fileURLToPath(new URL('./harness', import.meta.url));
-const outDir = fileURLToPath(new URL('../../build-cloud-tests', import.meta.url));
-let site: Awaited<ReturnType<typeof startStaticServer>>;
+let bed: CloudBed;
 let pageUrl: string;
 let backend: LocalBackend;
 let browser: Browser;
@@ -22,24 +17,11 @@ type Bed = { bed: { sendMagicLink(email: string): Promise<string | null>; state(
 const state = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed.state());
 
 beforeAll(async () => {
-    // The page's own origin, then a backend that may send sign-ins back to it, then the page built for it.
-    site = await startStaticServer({ root: outDir });
-    pageUrl = `${site.url}/`;
-    backend = await startBackend({ redirectUrls: [pageUrl] });
-    await build({
-        configFile: false,
-        root: harness,
-        base: './',
-        logLevel: 'warn',
-        define: buildSettingsDefine({ PUBLIC_SUPABASE_URL: backend.url, PUBLIC_SUPABASE_ANON_KEY: backend.anonKey }),
-        build: { outDir, emptyOutDir: true },
-    });
-    browser = await launchBrowser();
+    bed = await startCloudBed('pkce');
+    ({ pageUrl, backend, browser } = bed);
 });
 afterAll(async () => {
-    await browser?.close();
-    await backend?.stop();
-    await site?.close();
+    await bed?.close();
 });
 
 describe('a sign-in that returns to the page', () => {

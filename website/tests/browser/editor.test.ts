@@ -65,6 +65,9 @@ describe('editor page', () => {
         for (const label of ['File', 'Edit', 'View', 'Settings'])
             await expect.poll(() => menu(page, label).count()).toBe(1);
         await page.locator('#map canvas').waitFor();
+        // A build without a backend has no accounts: no sign-in button, no gate.
+        expect(await page.getByRole('button', { name: 'Sign in' }).count()).toBe(0);
+        expect(await page.locator('[data-sign-in-gate]').count()).toBe(0);
         // A drive id that is no id is never fetched; the user is told.
         await expect.poll(() => page.locator('[data-sonner-toast]').innerText()).toContain('../../etc/passwd');
 
