@@ -1,5 +1,5 @@
 // Changes the shell makes to the open files: each is one undoable step.
-import { fileActionManager } from '../../../store';
+import { fileActionManager } from '../../store';
 
 export function setHidden(ids: string[], hidden: boolean): Promise<boolean> {
     return fileActionManager.applyGlobal((draft) => {

@@ -1,9 +1,9 @@
 // The conditions of the day for the route the shell's sheet shows: official warnings, the avalanche danger
 // and the weather at the highest point. Each is asked only where it can apply.
 import { get } from 'svelte/store';
-import { computeTravelTimes, type RouteSample } from '../../../tools/travel/travel-time';
-import { plannerActivity, plannerRest, plannerSpeed } from '../../stores';
-import { isWinterSeason } from '../activity';
+import { computeTravelTimes, type RouteSample } from '../../tools/travel/travel-time';
+import { plannerActivity, plannerRest, plannerSpeed } from '../../planner/stores';
+import { isWinterSeason } from '../../planner/navigation/activity';
 
 /** Below this the avalanche line is not shown, m. */
 const avalancheAltitude = 1200;
@@ -27,7 +27,7 @@ export function localDay(date: Date): string {
 /** The official warnings met on the way when leaving now; none when the route is outside their coverage. */
 export async function routeWarnings(samples: RouteSample[], language: string, now: Date) {
     const { meetsWarningCoverage, routeBox, fetchWeatherWarnings, matchWarningsToRoute } =
-        await import('../../weather/warnings');
+        await import('../../planner/weather/warnings');
     const box = routeBox(samples);
     if (!meetsWarningCoverage(box)) return undefined;
     const warnings = await fetchWeatherWarnings(box, language);
@@ -37,7 +37,7 @@ export async function routeWarnings(samples: RouteSample[], language: string, no
 
 /** The highest danger level of the bulletins the route crosses today, or none. */
 export async function routeDangerLevel(samples: RouteSample[], now: Date, language: string) {
-    const { bulletinsAlongRoute } = await import('../../avalanche/bulletins');
+    const { bulletinsAlongRoute } = await import('../../planner/avalanche/bulletins');
     const lookup = await bulletinsAlongRoute(samples, localDay(now), language.split('-')[0]);
     return lookup.regions.length === 0 ? undefined : Math.max(...lookup.regions.map((region) => region.level));
 }
@@ -53,7 +53,7 @@ export interface HighPointWeather {
 }
 
 export async function highPointWeather(highest: RouteSample, now: Date): Promise<HighPointWeather | undefined> {
-    const { fetchSnowConditions } = await import('../../avalanche/snow');
+    const { fetchSnowConditions } = await import('../../planner/avalanche/snow');
     const conditions = await fetchSnowConditions(
         [{ label: 'highest', lat: highest.lat, lon: highest.lon, elevation: highest.ele ?? 0 }],
         localDay(now),
