@@ -85,9 +85,9 @@ describe('navigation shell', () => {
     // block at all; the avalanche line only in winter. The bulletin service cannot be reached here, which the
     // line shows as no bulletin.
     it.each([
-        ['January', '2027-01-15T09:00:00', 1],
-        ['June', '2027-06-15T09:00:00', 0],
-    ])('shows the avalanche line of the route sheet in %s: %i', { timeout: 90_000 }, async (_month, time, lines) => {
+        ['January', 1, '2027-01-15T09:00:00'],
+        ['June', 0, '2027-06-15T09:00:00'],
+    ])('in %s the route sheet shows %i avalanche line', { timeout: 90_000 }, async (_month, lines, time) => {
         const { page, errors } = await openPage(bed.browser, {
             baseURL: inject('navigationUrl'),
             viewport: { width: 390, height: 844 },
