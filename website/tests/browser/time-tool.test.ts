@@ -74,9 +74,15 @@ describe('time tool', () => {
         await typeField(page, '#speed', String(speed * 2));
         await expect.poll(() => page.locator('[data-time-refusal]').count()).toBe(0);
         await page.locator('[data-time-update]').click();
-        await expect.poll(() => page.locator('#start-time').inputValue()).toBe('07:00:00');
-        const [first, last] = await exportedSpan(page);
-        expect(first).toBe('2020-12-18T07:00:00.000Z');
+        // The form already showed 07:00 before the click: wait for the stored document instead.
+        let span: [string | undefined, string | undefined] = [undefined, undefined];
+        await expect
+            .poll(async () => {
+                span = await exportedSpan(page);
+                return span[0];
+            })
+            .toBe('2020-12-18T07:00:00.000Z');
+        const [first, last] = span;
         expect(Math.abs(seconds(last) - seconds(first) - 257)).toBeLessThanOrEqual(2);
         expect(last!.slice(11, 19)).toBe(newEnd);
         await page.context().close();
