@@ -56,11 +56,16 @@ describe('navigation shell', () => {
             for (const point of points.slice(1, 30)) await context.setGeolocation({ ...point, accuracy: 8 });
             await expect.poll(() => state(page)).toBe('On route');
 
-            // Two fixes 300 m north of the route: off route on the second.
+            // Fixes 300 m north of the route: off route from the second on. The browser may merge positions
+            // set at once, so each poll sets one more.
             const away = { latitude: points[30].latitude + 0.0027, longitude: points[30].longitude, accuracy: 8 };
-            await context.setGeolocation(away);
-            await context.setGeolocation({ ...away, latitude: away.latitude + 0.00001 });
-            await expect.poll(() => state(page)).toMatch(/^Off route: \d+ m from the track$/);
+            let step = 0;
+            await expect
+                .poll(async () => {
+                    await context.setGeolocation({ ...away, latitude: away.latitude + 0.00001 * step++ });
+                    return state(page);
+                })
+                .toMatch(/^Off route: \d+ m from the track$/);
             await page.screenshot({ path: screenshots + 'navigation-off-route.png' });
             await context.setGeolocation({ ...points[31], accuracy: 8 });
             await expect.poll(() => state(page)).toBe('On route');
