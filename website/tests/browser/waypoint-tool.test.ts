@@ -98,7 +98,9 @@ describe('waypoint tool', () => {
         await expect.poll(() => page.locator('#name').inputValue()).toBe('');
         expect(await page.locator('[data-waypoint-preview]').count()).toBe(0);
 
+        // The saved point reaches the export once its step is stored.
         let document = await exported(page);
+        await expect.poll(async () => (document = await exported(page)).wpt.length).toBe(1);
         expect(document.wpt.map(({ name, desc, cmt, sym }) => ({ name, desc, cmt, sym }))).toEqual([
             { name: 'Spring', desc: 'Cold water', cmt: 'Cold water', sym: 'Drinking Water' },
         ]);
