@@ -20,7 +20,6 @@ import Send from '@lucide/svelte/icons/send';
 import HardDriveDownload from '@lucide/svelte/icons/hard-drive-download';
 import { i18n } from '../shell/i18n';
 import { aiAssistantMessage, avalancheMessage, planningMessage, shareMessage } from '../planner/messages';
-import { navigationMessage } from '../planner/navigation/messages';
 import { offlineText } from '../tools/offline-maps/messages';
 import { Tool } from '../tools/tool';
 
@@ -96,7 +95,6 @@ const shortLabels: Partial<Record<Tool, Labels>> = {
 
 /** The short name of a tool for narrow bars; the full label where there is none. */
 export function getToolShortLabel(entry: ToolListEntry): string {
-    if (entry.tool === Tool.NAVIGATION) return navigationMessage('short');
     const labels = shortLabels[entry.tool];
     return labels ? inLanguage(labels) : entry.label();
 }

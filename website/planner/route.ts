@@ -40,10 +40,12 @@ export function resamplePointsByKm(points: RouteSample[], step: number): RouteSa
 
 const two = (value: number) => String(value).padStart(2, '0');
 
+/** A local date as forecasts and bulletins name days: 2026-03-05. */
+export function formatLocalDate(date: Date): string {
+    return `${String(date.getFullYear()).padStart(4, '0')}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
+}
+
 /** Local time as a date-and-time field's value: 2026-03-05T07:00. */
 export function formatLocalDateTime(date: Date): string {
-    return (
-        `${String(date.getFullYear()).padStart(4, '0')}-${two(date.getMonth() + 1)}-${two(date.getDate())}` +
-        `T${two(date.getHours())}:${two(date.getMinutes())}`
-    );
+    return `${formatLocalDate(date)}T${two(date.getHours())}:${two(date.getMinutes())}`;
 }

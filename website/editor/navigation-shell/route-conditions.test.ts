@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { avalancheLineApplies, highestSample, localDay } from './route-conditions';
+import { formatLocalDate } from '../../planner/route';
+import { avalancheLineApplies, highestSample } from './route-conditions';
 
 const sample = (ele: number | undefined, km = 0) => ({ lat: 42.5, lon: 1.5, ele, km, index: 0 });
 
@@ -24,5 +25,5 @@ describe('the avalanche line of the route sheet', () => {
 });
 
 it('names days in local time', () => {
-    expect(localDay(new Date(2027, 0, 5, 23, 59))).toBe('2027-01-05');
+    expect(formatLocalDate(new Date(2027, 0, 5, 23, 59))).toBe('2027-01-05');
 });

@@ -2,6 +2,7 @@
 // and the weather at the highest point. Each is asked only where it can apply.
 import { get } from 'svelte/store';
 import { computeTravelTimes, type RouteSample } from '../../tools/travel/travel-time';
+import { formatLocalDate } from '../../planner/route';
 import { plannerActivity, plannerRest, plannerSpeed } from '../../planner/stores';
 import { isWinterSeason } from '../../planner/navigation/activity';
 
@@ -18,12 +19,6 @@ export function avalancheLineApplies(date: Date, highest: RouteSample): boolean 
     return isWinterSeason(date) && (highest.ele ?? -1e9) >= avalancheAltitude;
 }
 
-/** A date as the bulletins and forecasts name days: year-month-day in local time. */
-export function localDay(date: Date): string {
-    const two = (n: number) => String(n).padStart(2, '0');
-    return `${date.getFullYear()}-${two(date.getMonth() + 1)}-${two(date.getDate())}`;
-}
-
 /** The official warnings met on the way when leaving now; none when the route is outside their coverage. */
 export async function routeWarnings(samples: RouteSample[], language: string, now: Date) {
     const { meetsWarningCoverage, routeBox, fetchWeatherWarnings, matchWarningsToRoute } =
@@ -38,7 +33,7 @@ export async function routeWarnings(samples: RouteSample[], language: string, no
 /** The highest danger level of the bulletins the route crosses today, or none. */
 export async function routeDangerLevel(samples: RouteSample[], now: Date, language: string) {
     const { bulletinsAlongRoute } = await import('../../planner/avalanche/bulletins');
-    const lookup = await bulletinsAlongRoute(samples, localDay(now), language.split('-')[0]);
+    const lookup = await bulletinsAlongRoute(samples, formatLocalDate(now), language.split('-')[0]);
     return lookup.regions.length === 0 ? undefined : Math.max(...lookup.regions.map((region) => region.level));
 }
 
@@ -56,7 +51,7 @@ export async function highPointWeather(highest: RouteSample, now: Date): Promise
     const { fetchSnowConditions } = await import('../../planner/avalanche/snow');
     const conditions = await fetchSnowConditions(
         [{ label: 'highest', lat: highest.lat, lon: highest.lon, elevation: highest.ele ?? 0 }],
-        localDay(now),
+        formatLocalDate(now),
     );
     const point = conditions.points[0];
     if (!point) return undefined;

@@ -1,6 +1,7 @@
 import { GPXFile, GPXGlobalStatistics } from 'gpx';
 import { describe, expect, it } from 'vitest';
-import { coveredOffline, formatNavDuration, routeRecords } from './route-records';
+import { formatHours } from '../../tools/travel/travel-time';
+import { coveredOffline, routeRecords } from './route-records';
 
 function statistics(points: number, km = 1, gain = 10): GPXGlobalStatistics {
     const global = new GPXGlobalStatistics();
@@ -61,4 +62,4 @@ it.each([
     [0, '0h00'],
     [3.0833, '3h05'],
     [1.999, '2h00'],
-])('%s hours read %s', (hours, text) => expect(formatNavDuration(hours)).toBe(text));
+])('%s hours read %s', (hours, text) => expect(formatHours(hours)).toBe(text));

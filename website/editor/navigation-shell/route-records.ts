@@ -39,12 +39,6 @@ export function coveredOffline(areas: { bounds: [number, number, number, number]
     );
 }
 
-/** Hours as "3h05". */
-export function formatNavDuration(hours: number): string {
-    const minutes = Math.round(Math.max(0, hours) * 60);
-    return `${Math.floor(minutes / 60)}h${String(minutes % 60).padStart(2, '0')}`;
-}
-
 /** "12.3 km · +450 m". */
 export function distanceAndGain(km: number, gain: number): string {
     return `${km.toFixed(1)} km · +${Math.round(gain)} m`;

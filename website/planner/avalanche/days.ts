@@ -1,10 +1,10 @@
 // The three days the panel offers, and the rule that only the last choice's answers are shown.
-import { formatLocalDateTime } from '../route';
+import { formatLocalDate } from '../route';
 
 /** Local dates (YYYY-MM-DD) of today, tomorrow and the day after. */
 export function dayChoices(now = new Date()): string[] {
     return [0, 1, 2].map((offset) =>
-        formatLocalDateTime(new Date(now.getFullYear(), now.getMonth(), now.getDate() + offset)).slice(0, 10),
+        formatLocalDate(new Date(now.getFullYear(), now.getMonth(), now.getDate() + offset)),
     );
 }
 

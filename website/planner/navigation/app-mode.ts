@@ -1,15 +1,14 @@
 // Whether the user is planning or navigating; the choice is remembered only when the user asked for it.
 import { writable } from 'svelte/store';
+import { localStore } from '../../shell/localStore';
 import { readItem, writeItem } from './activity';
 
 export type AppMode = 'choose' | 'plan' | 'navigate';
 
 const modeKey = 'tramvale-app-mode';
 
-const storage = (): Storage | undefined => (typeof localStorage === 'undefined' ? undefined : localStorage);
-
 function storedMode(): 'plan' | 'navigate' | null {
-    const stored = readItem(storage(), modeKey);
+    const stored = readItem(localStore(), modeKey);
     return stored === 'plan' || stored === 'navigate' ? stored : null;
 }
 
@@ -22,12 +21,12 @@ export const appMode = {
     },
     set(next: AppMode, persist = false): void {
         mode.set(next);
-        if (persist) writeItem(storage(), modeKey, next);
+        if (persist) writeItem(localStore(), modeKey, next);
     },
     /** A remembered choice follows the switch; without one nothing is stored. */
     switchTo(next: 'plan' | 'navigate'): void {
         mode.set(next);
         const stored = storedMode();
-        if (stored !== null && stored !== next) writeItem(storage(), modeKey, next);
+        if (stored !== null && stored !== next) writeItem(localStore(), modeKey, next);
     },
 };

@@ -4,6 +4,7 @@ import { GPXFile } from 'gpx';
 import { derived, get, writable, type Readable } from 'svelte/store';
 import { fileActions, selection, track } from '../../store';
 import { i18n } from '../../shell/i18n';
+import { localStore } from '../../shell/localStore';
 import {
     activityKey,
     activityRules,
@@ -57,7 +58,7 @@ export interface TrackingServices {
 
 const browserServices: TrackingServices = {
     now: () => Date.now(),
-    storage: () => (typeof localStorage === 'undefined' ? undefined : localStorage),
+    storage: localStore,
     watch: watchGpsPosition,
     alert: playAlert,
     prepareAlerts() {
