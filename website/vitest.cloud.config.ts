@@ -9,7 +9,7 @@ export default defineConfig({
     define: buildSettingsDefine(process.env),
     test: {
         environment: 'node',
-        include: ['cloud/**/*.backend.test.ts'],
+        include: ['{cloud,editor}/**/*.backend.test.ts'],
         testTimeout: 60_000,
         hookTimeout: 120_000,
     },

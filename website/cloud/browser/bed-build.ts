@@ -1,6 +1,7 @@
 // The cloud browser bed: a page origin of its own, the real local backend that may send sign-ins back to
 // it, the harness pages built for that backend, and Chromium.
 import { fileURLToPath } from 'node:url';
+import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import tailwindcss from '@tailwindcss/vite';
 import { svelte, vitePreprocess } from '@sveltejs/vite-plugin-svelte';
@@ -21,6 +22,12 @@ export interface CloudBed {
     close(): Promise<void>;
 }
 
+// Every page of the harness folder is built: a test file adds its page beside the others.
+function harnessPages(): Record<string, string> {
+    const pages = readdirSync(harness).filter((name) => name.endsWith('.html'));
+    return Object.fromEntries(pages.map((name) => [name.replace(/\.html$/, ''), join(harness, name)]));
+}
+
 /** Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages. */
 export async function startCloudBed(name: string): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
@@ -38,7 +45,7 @@ export async function startCloudBed(name: string): Promise<CloudBed> {
             outDir,
             emptyOutDir: true,
             chunkSizeWarningLimit: 4000,
-            rollupOptions: { input: { bed: join(harness, 'index.html'), account: join(harness, 'account.html') } },
+            rollupOptions: { input: harnessPages() },
         },
     });
     const browser = await launchBrowser();
