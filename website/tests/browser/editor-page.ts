@@ -26,6 +26,23 @@ export async function dropFiles(page: Page, files: GPXText[]): Promise<void> {
     }, files);
 }
 
+/**
+ * Keeps the text of every notice the page shows from its first load on, also after the notice has gone:
+ * on a busy machine a notice raised while the page starts can close before a test looks for it.
+ * Call before the page is opened.
+ */
+export async function recordNotices(page: Page): Promise<() => Promise<string[]>> {
+    await page.addInitScript(() => {
+        const seen = new Set<Element>();
+        window.testScratch = { notices: seen };
+        new MutationObserver(() => {
+            for (const toast of document.querySelectorAll('[data-sonner-toast]')) seen.add(toast);
+        }).observe(document, { childList: true, subtree: true });
+    });
+    return () =>
+        page.evaluate(() => [...(window.testScratch.notices as Set<Element>)].map((toast) => toast.textContent ?? ''));
+}
+
 /** Drops files and waits until the map has gone to them: a map click before then lands elsewhere once it moves. */
 export async function dropFilesAndWaitForFit(page: Page, files: GPXText[]): Promise<void> {
     const before = await page.evaluate(() => location.hash);

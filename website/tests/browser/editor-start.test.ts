@@ -3,7 +3,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { dropFilesAndWaitForFit, openEditorWith, realFile } from './editor-page';
+import { dropFilesAndWaitForFit, openEditorWith, realFile, recordNotices } from './editor-page';
 
 // How the editor starts: installable, its map on the open files, and telling when the basemap is away.
 const bed = useBrowser();
@@ -101,21 +101,8 @@ describe('the editor at start', () => {
             baseURL: inject('siteUrl'),
             viewport: { width: 1280, height: 800 },
         });
-        // Every notice that ever shows, also after it has gone again.
-        await page.addInitScript(() => {
-            const seen = new Set<Element>();
-            window.testScratch = { notices: seen };
-            new MutationObserver(() => {
-                for (const toast of document.querySelectorAll('[data-sonner-toast]')) seen.add(toast);
-            }).observe(document, { childList: true, subtree: true });
-        });
-        const notices = () =>
-            page.evaluate(
-                () =>
-                    [...(window.testScratch.notices as Set<Element>)].filter((toast: Element) =>
-                        toast.textContent?.includes('The map cannot be loaded'),
-                    ).length,
-            );
+        const shown = await recordNotices(page);
+        const notices = async () => (await shown()).filter((text) => text.includes('The map cannot be loaded')).length;
         const consoleErrors: string[] = [];
         page.on('console', (message) => message.type() === 'error' && consoleErrors.push(message.text()));
         await page.context().route(

@@ -7,22 +7,23 @@ import { describe, expect, inject, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { dropFiles } from './editor-page';
+import { dropFiles, recordNotices } from './editor-page';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 
 const siteUrl = inject('siteUrl');
 const fixture = (name: string) => readFileSync(join(realGPXDir, name), 'utf8');
 const bed = useBrowser();
 
-async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[] }> {
+async function openEditor(path = '/app'): Promise<{ page: Page; errors: string[]; notices: () => Promise<string[]> }> {
     const opened = await openPage(bed.browser, {
         baseURL: siteUrl,
         viewport: { width: 1280, height: 800 },
         acceptDownloads: true,
     });
+    const notices = await recordNotices(opened.page);
     await opened.page.goto(path);
     await opened.page.locator('[data-page="editor"] header').waitFor();
-    return opened;
+    return { ...opened, notices };
 }
 
 const menu = (page: Page, label: string) => page.getByRole('menuitem', { name: label, exact: true });
@@ -61,7 +62,7 @@ const pointsOf = (text: string) =>
 
 describe('editor page', () => {
     it('lays out the menu bar, map, resizable panels and notifications', async () => {
-        const { page, errors } = await openEditor('/app?ids=' + encodeURIComponent('["../../etc/passwd"]'));
+        const { page, errors, notices } = await openEditor('/app?ids=' + encodeURIComponent('["../../etc/passwd"]'));
         for (const label of ['File', 'Edit', 'View', 'Settings'])
             await expect.poll(() => menu(page, label).count()).toBe(1);
         await page.locator('#map canvas').waitFor();
@@ -69,7 +70,7 @@ describe('editor page', () => {
         expect(await page.getByRole('button', { name: 'Sign in' }).count()).toBe(0);
         expect(await page.locator('[data-sign-in-gate]').count()).toBe(0);
         // A drive id that is no id is never fetched; the user is told.
-        await expect.poll(() => page.locator('[data-sonner-toast]').innerText()).toContain('../../etc/passwd');
+        await expect.poll(async () => (await notices()).join('\n')).toContain('../../etc/passwd');
 
         // The profile's resizer: dragging up enlarges the bottom panel and stops at 300 px.
         const row = page.locator('[data-resizer="row"]');
