@@ -1,11 +1,11 @@
 import Dexie, { type Table } from 'dexie';
 import type { StoredBlock } from './files/point-block';
-import type { DocumentPatch } from './history/patches';
+import type { StoredPatch } from './history/stored-steps';
 
 /** One undo step: the patches that redo it, the patches that undo it, and its key. */
 export interface StepRecord {
-    patch: DocumentPatch[];
-    inversePatch: DocumentPatch[];
+    patch: StoredPatch[];
+    inversePatch: StoredPatch[];
     index: number;
 }
 

@@ -18,6 +18,7 @@ import { selection } from '../selection/selection';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
+import { packPatches, unpackPatches } from './stored-steps';
 
 enableMapSet();
 
@@ -253,7 +254,7 @@ export class FileActionManager {
                 const record = await db.patches.get(index);
                 // A step that is no longer stored: nothing to replay.
                 if (!record) return;
-                const patches = direction === 'undo' ? record.inversePatch : record.patch;
+                const patches = unpackPatches(direction === 'undo' ? record.inversePatch : record.patch);
                 await checkFreeIds(db, patches);
                 step = this._patched(patches);
                 written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
@@ -338,7 +339,7 @@ export class FileActionManager {
         // The redo branch goes, then the oldest steps, so that at most MAX_PATCHES remain with the new one.
         const obsolete = keys.filter((key) => key > position || key <= index - MAX_PATCHES);
         if (obsolete.length > 0) await db.patches.bulkDelete(obsolete);
-        await db.patches.put({ patch, inversePatch, index }, index);
+        await db.patches.put({ patch: packPatches(patch), inversePatch: packPatches(inversePatch), index }, index);
         await db.settings.put(index, 'patchIndex');
     }
 
