@@ -1,6 +1,7 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
 import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile, type GPXFileType } from 'gpx';
+import { packPointLists, unpackPointLists } from '../files/packed-points';
 import { doGPXWork, rebuiltError, type GPXWork, type GPXWorkResult } from './gpx-work';
 
 /** Files above this size are read in the worker. */
@@ -26,7 +27,9 @@ function gpxWorker(): Worker | undefined {
             return undefined;
         }
         worker.onmessage = (event: MessageEvent<{ id: number; result: GPXWorkResult }>) => {
-            waiting.get(event.data.id)?.settle(event.data.result);
+            const { result } = event.data;
+            if (result.ok && 'data' in result) result.data = unpackPointLists(result.data) as GPXFileType;
+            waiting.get(event.data.id)?.settle(result);
             waiting.delete(event.data.id);
         };
         worker.onerror = (event) => {
@@ -48,7 +51,9 @@ function inWorker(work: GPXWork): Promise<GPXWorkResult> {
     const id = nextId++;
     return new Promise((settle) => {
         waiting.set(id, { work, settle });
-        target.postMessage({ id, work });
+        const buffers: ArrayBufferLike[] = [];
+        const sent = work.kind === 'write' ? { ...work, data: packPointLists(work.data, buffers) } : work;
+        target.postMessage({ id, work: sent }, { transfer: buffers as ArrayBuffer[] });
     });
 }
 

@@ -1,0 +1,50 @@
+import type { TrackPointType } from 'gpx';
+import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+
+/**
+ * Lists of track points carried as columns of numbers (the shape of the point blocks) wherever a value
+ * is copied whole, into the database or to the page from the worker: a copy then moves a few typed arrays
+ * instead of walking every point object, which costs seconds on a long track.
+ */
+export interface PackedPoints {
+    packedPoints: PointColumns;
+}
+
+const isPacked = (value: unknown): value is PackedPoints =>
+    value !== null && typeof value === 'object' && 'packedPoints' in value;
+
+/** Objects a copy takes as values of their own, which are never walked. */
+const isOpaque = (value: object): boolean =>
+    value instanceof Date || value instanceof Map || value instanceof Set || ArrayBuffer.isView(value);
+
+/** The points as columns; `buffers` collects their memory, for a transfer to another thread. */
+export function packPoints(points: readonly TrackPointType[], buffers?: ArrayBufferLike[]): PackedPoints {
+    const packedPoints = encodeBlock(points);
+    if (buffers)
+        for (const column of Object.values(packedPoints)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
+    return { packedPoints };
+}
+
+/** A copy of the value with every `trkpt` list packed; everything else a copy would take stays alike. */
+export function packPointLists(value: unknown, buffers?: ArrayBufferLike[]): unknown {
+    if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
+    if (Array.isArray(value)) return value.map((item) => packPointLists(item, buffers));
+    const copy: Record<string, unknown> = {};
+    for (const [key, field] of Object.entries(value))
+        copy[key] =
+            key === 'trkpt' && Array.isArray(field) ? packPoints(field, buffers) : packPointLists(field, buffers);
+    return copy;
+}
+
+/** Unpacks a copied value in place (nobody else holds a copy); values without packed lists pass as they are. */
+export function unpackPointLists(value: unknown): unknown {
+    if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
+    if (isPacked(value)) return decodeBlock(value.packedPoints);
+    if (Array.isArray(value)) {
+        for (let k = 0; k < value.length; k++) value[k] = unpackPointLists(value[k]);
+        return value;
+    }
+    const record = value as Record<string, unknown>;
+    for (const key of Object.keys(record)) record[key] = unpackPointLists(record[key]);
+    return record;
+}
