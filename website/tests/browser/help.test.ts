@@ -1,9 +1,8 @@
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { languageCodes } from '../../settings/pages.js';
-import { guideIds } from '../../site/help/guide-tree';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
 
@@ -12,10 +11,11 @@ const bed = useBrowser();
 const site = (file: string) => fileURLToPath(new URL(`../../build${file}`, import.meta.url));
 const prefix = (code: string) => (code === 'en' ? '' : `/${code}`);
 
-// The guides this build carries, in English.
-const written = guideIds.filter((id) =>
-    existsSync(fileURLToPath(new URL(`../../site/help/guides/en/${id}.svelte`, import.meta.url))),
-);
+// The guides this build carries, in English ("toolbar", "toolbar/routing", …).
+const english = fileURLToPath(new URL('../../site/help/guides/en/', import.meta.url));
+const written = readdirSync(english, { recursive: true, encoding: 'utf8' })
+    .filter((file) => file.endsWith('.svelte'))
+    .map((file) => file.slice(0, -'.svelte'.length));
 
 async function openHelp(path: string, viewport = { width: 1280, height: 800 }, locale = 'en') {
     const opened = await openPage(bed.browser, { baseURL: siteUrl, viewport, locale, colorScheme: 'light' });
@@ -166,7 +166,7 @@ describe('help centre in Chromium', () => {
         async (path) => {
             const { page } = await openHelp('/help/toolbar');
             await navigateInPage(page, path);
-            await expect.poll(() => page.locator('main').innerText()).toContain('404');
+            await expect.poll(() => page.locator('main').innerText()).toContain('Page not found');
             expect(await page.locator('[data-guide]').count()).toBe(0);
         },
     );
