@@ -2,7 +2,7 @@ import type { LayoutServerLoad } from './$types';
 import type { LocaleDictionary } from '../shell/i18n';
 import { isLanguage } from '../shell/languages';
 import { takesPreparedDictionary } from '../shell/routes';
-import { guideTitlesFor } from '../shell/ports/guides';
+import { guideTitlesFor } from '../site/help/guide-tree';
 
 const catalogues = import.meta.glob<LocaleDictionary>('../locales/*.json', { eager: true, import: 'default' });
 
