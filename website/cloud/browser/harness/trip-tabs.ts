@@ -1,7 +1,7 @@
 // The trip tabs Stages, Budget and Lists of a project made through the cloud module, side by side, for a
-// user signed in by the test. Only tests load it.
+// user signed in by the test; showing another project hands the same tabs its id. Only tests load it.
 import './trip-tabs.css';
-import { mount, unmount } from 'svelte';
+import { mount } from 'svelte';
 import { i18n } from '../../../shell/i18n';
 import en from '../../../locales/en.json';
 import { lastStagePlan, type StagePlan } from '../../../planner/stores';
@@ -9,11 +9,12 @@ import { authActions } from '../../backend';
 import { inviteMember, listProjectMembers } from '../../members';
 import { createProject } from '../../projects';
 import type { ProjectRole } from '../../types';
+import { bedProps } from './bed-props.svelte';
 import TripTabsBed from './TripTabsBed.svelte';
 
 i18n.init('en', en);
 const target = document.getElementById('app')!;
-let shown: ReturnType<typeof mount> | undefined;
+let mounted = false;
 
 Object.assign(window, {
     bed: {
@@ -22,10 +23,11 @@ Object.assign(window, {
         createProject: async (name: string) => (await createProject(name)).id,
         invite: (projectId: string, email: string, role: ProjectRole) => inviteMember(projectId, email, role),
         setStagePlan: (plan: StagePlan | null) => lastStagePlan.set(plan),
+        /** Shows the project's tabs; the tabs already shown stay and switch to it. */
         show: async (projectId: string, canWrite: boolean) => {
-            const members = await listProjectMembers(projectId);
-            if (shown) await unmount(shown);
-            shown = mount(TripTabsBed, { target, props: { projectId, canWrite, members } });
+            Object.assign(bedProps, { projectId, canWrite, members: await listProjectMembers(projectId) });
+            if (!mounted) mount(TripTabsBed, { target, props: bedProps });
+            mounted = true;
         },
     },
 });

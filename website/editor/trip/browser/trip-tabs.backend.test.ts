@@ -82,6 +82,9 @@ const stagesIn = async (projectId: string) =>
     ).rows;
 
 const stagesTab = (page: Page) => page.locator('[data-trip-tab="stages"]');
+const budgetTab = (page: Page) => page.locator('[data-trip-tab="budget"]');
+const listsTab = (page: Page) => page.locator('[data-trip-tab="lists"]');
+const list = (page: Page, name: string) => listsTab(page).locator(`[data-list="${name}"]`);
 const stageTitles = (page: Page) =>
     stagesTab(page)
         .locator('[data-stage-title]')
@@ -142,8 +145,8 @@ describe('stages', () => {
         await first.locator('[data-stop-minutes]').nth(1).dispatchEvent('change');
         await first.locator('[data-stop-name]').nth(1).fill('Refugi de Colomina');
         await first.locator('[data-stop-name]').nth(1).dispatchEvent('change');
-        expect(await first.locator('[data-stage-arrival]').innerText()).toBe('02:00 (+1)');
-        expect(await first.locator('[data-stage-total]').innerText()).toBe('Total day: 6h00');
+        await eventually(() => first.locator('[data-stage-arrival]').innerText()).toBe('02:00 (+1)');
+        await eventually(() => first.locator('[data-stage-total]').innerText()).toBe('Total day: 6h00');
         await eventually(
             async () =>
                 (
@@ -229,7 +232,6 @@ describe('stages', () => {
     });
 });
 
-const budgetTab = (page: Page) => page.locator('[data-trip-tab="budget"]');
 const budgetRows = async (projectId: string) =>
     (
         await backend.query(
@@ -237,6 +239,38 @@ const budgetRows = async (projectId: string) =>
             [projectId],
         )
     ).rows;
+
+describe('another project', () => {
+    it('is shown by the same tabs, without what was shown or added for the first', async () => {
+        const { page, errors } = await signedInPage('Gemma Font');
+        const first = await newProject(page, 'First');
+        const second = await newProject(page, 'Second');
+        await show(page, first);
+        await setPlan(page, plan(2, 3));
+        await stagesTab(page).locator('[data-stages-import]').click();
+        await eventually(stageTitles.bind(null, page)).toEqual(['Stage 1', 'Stage 2']);
+        const entry = budgetTab(page).locator('[data-budget-entry]');
+        await entry.locator('[data-budget-concept]').fill('Ferry');
+        await entry.getByRole('button', { name: 'Add' }).click();
+        await budgetTab(page).locator('[data-budget-item]').waitFor();
+        await listsTab(page).locator('[data-list-new] input').fill('Food');
+        await listsTab(page).locator('[data-list-new] button').click();
+        await list(page, 'Food').waitFor();
+
+        await show(page, second);
+        await stagesTab(page).getByText('Nothing here yet.').waitFor();
+        await budgetTab(page).getByText('Nothing here yet.').waitFor();
+        expect(await stageTitles(page)).toEqual([]);
+        expect(await list(page, 'Food').count()).toBe(0);
+
+        await show(page, first);
+        await eventually(stageTitles.bind(null, page)).toEqual(['Stage 1', 'Stage 2']);
+        await eventually(() => budgetTab(page).locator('[data-budget-label]').inputValue()).toBe('Ferry');
+        // A list is stored with its first item; one left empty was this view's only.
+        expect(await list(page, 'Food').count()).toBe(0);
+        expect(errors).toEqual([]);
+    });
+});
 
 describe('budget', () => {
     it('reads "12,5" as 12.5, refuses what is not an amount, and sums what was paid and by whom', async () => {
@@ -251,7 +285,7 @@ describe('budget', () => {
         await eventually(() => budgetRows(projectId)).toEqual([
             { category: 'accommodation', label: 'Hut night', planned_amount: 12.5, actual_amount: null, paid_by: null },
         ]);
-        expect(await entry.locator('[data-budget-concept]').inputValue()).toBe('');
+        await eventually(() => entry.locator('[data-budget-concept]').inputValue()).toBe('');
 
         await entry.locator('[data-budget-category]').selectOption('food');
         await entry.locator('[data-budget-concept]').fill('Dinner');
@@ -313,9 +347,6 @@ describe('budget', () => {
         expect(errors).toEqual([]);
     });
 });
-
-const listsTab = (page: Page) => page.locator('[data-trip-tab="lists"]');
-const list = (page: Page, name: string) => listsTab(page).locator(`[data-list="${name}"]`);
 
 async function addItem(page: Page, listName: string, label: string): Promise<void> {
     const count = await list(page, listName).locator('[data-list-item]').count();
