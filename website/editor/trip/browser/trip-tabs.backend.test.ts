@@ -307,14 +307,14 @@ describe('budget', () => {
         await eventually(() => budgetTab(page).locator('[data-budget-item]').count()).toBe(4);
 
         const dinner = budgetTab(page).locator('[data-budget-section="food"] [data-budget-item]');
-        await dinner.locator('[data-budget-item-actual]').fill('80');
-        await dinner.locator('[data-budget-item-actual]').dispatchEvent('change');
+        await dinner.locator('[data-budget-amount="actual"]').fill('80');
+        await dinner.locator('[data-budget-amount="actual"]').dispatchEvent('change');
         await dinner.locator('[data-budget-payer]').selectOption({ label: 'Carla Roig' });
         // A thousands mark is refused and the amount stays.
-        await dinner.locator('[data-budget-item-planned]').fill('1.234,56');
-        await dinner.locator('[data-budget-item-planned]').dispatchEvent('change');
+        await dinner.locator('[data-budget-amount="planned"]').fill('1.234,56');
+        await dinner.locator('[data-budget-amount="planned"]').dispatchEvent('change');
         await notice(page, '"1.234,56" is not an amount').waitFor();
-        expect(await dinner.locator('[data-budget-item-planned]').inputValue()).toBe('100');
+        expect(await dinner.locator('[data-budget-amount="planned"]').inputValue()).toBe('100');
 
         await eventually(() => budgetRows(projectId)).toEqual([
             { category: 'accommodation', label: 'Hut night', planned_amount: 12.5, actual_amount: null, paid_by: null },
@@ -340,8 +340,8 @@ describe('budget', () => {
         await page.screenshot({ path: `${shots}trip-budget.png` });
 
         // Over the plan: the difference turns positive, with a plus.
-        await dinner.locator('[data-budget-item-actual]').fill('130,25');
-        await dinner.locator('[data-budget-item-actual]').dispatchEvent('change');
+        await dinner.locator('[data-budget-amount="actual"]').fill('130,25');
+        await dinner.locator('[data-budget-amount="actual"]').dispatchEvent('change');
         await eventually(() => tile('difference')).toContain(`+${await euros(30.25)}`);
         expect(await budgetTab(page).locator('[data-over="true"]').count()).toBe(1);
         expect(errors).toEqual([]);
