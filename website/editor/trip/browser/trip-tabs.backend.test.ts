@@ -27,7 +27,7 @@ interface Bed {
 }
 
 beforeAll(async () => {
-    bed = await startCloudBed('trip-tabs');
+    bed = await startCloudBed('trip-tabs', ['trip-tabs']);
     ({ backend, browser } = bed);
 });
 afterAll(async () => {
