@@ -19,7 +19,7 @@ type Bed = { bed: { state(): { ready: boolean; email: string | null } } };
 const signedInAs = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed.state().email);
 
 beforeAll(async () => {
-    bed = await startCloudBed('account');
+    bed = await startCloudBed('account', ['index', 'account']);
     ({ pageUrl, backend, browser } = bed);
 });
 afterAll(async () => {

@@ -22,14 +22,21 @@ export interface CloudBed {
     close(): Promise<void>;
 }
 
-// Every page of the harness folder is built: a test file adds its page beside the others.
-function harnessPages(): Record<string, string> {
-    const pages = readdirSync(harness).filter((name) => name.endsWith('.html'));
-    return Object.fromEntries(pages.map((name) => [name.replace(/\.html$/, ''), join(harness, name)]));
+// A test file adds its page beside the others; every page is built unless the test names the ones it opens
+// (beds build side by side, so each page less is time every bed saves on a busy machine).
+function harnessPages(only?: string[]): Record<string, string> {
+    const pages = readdirSync(harness)
+        .filter((name) => name.endsWith('.html'))
+        .map((name) => name.replace(/\.html$/, ''))
+        .filter((page) => !only || only.includes(page));
+    return Object.fromEntries(pages.map((page) => [page, join(harness, `${page}.html`)]));
 }
 
-/** Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages. */
-export async function startCloudBed(name: string): Promise<CloudBed> {
+/**
+ * Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages;
+ * `pages` names the harness pages to build (without ".html"), all when not given.
+ */
+export async function startCloudBed(name: string, pages?: string[]): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
     const site = await startStaticServer({ root: outDir });
     const pageUrl = `${site.url}/`;
@@ -45,7 +52,7 @@ export async function startCloudBed(name: string): Promise<CloudBed> {
             outDir,
             emptyOutDir: true,
             chunkSizeWarningLimit: 4000,
-            rollupOptions: { input: harnessPages() },
+            rollupOptions: { input: harnessPages(pages) },
         },
     });
     const browser = await launchBrowser();
