@@ -1,7 +1,8 @@
 // A project's Documents and Journal tabs for a user signed in through the cloud module, as the projects
 // panel shows them. Only tests load it.
 import './account.css';
-import { mount, unmount } from 'svelte';
+import { mount } from 'svelte';
+import { writable } from 'svelte/store';
 import { i18n } from '../../../shell/i18n';
 import en from '../../../locales/en.json';
 import type { JournalEntry, TripDocument } from '../../../editor/trip/records';
@@ -10,11 +11,12 @@ import { listProjectMembers } from '../../members';
 import { createProject } from '../../projects';
 import { cacheTripFiles } from '../../trip-files';
 import { listTripRows } from '../../trips';
-import TripFilesBed from './TripFilesBed.svelte';
+import TripFilesBed, { type ShownProject } from './TripFilesBed.svelte';
 
 i18n.init('en', en);
-const target = document.getElementById('app')!;
-let shown: ReturnType<typeof mount> | undefined;
+const shown = writable<ShownProject | undefined>();
+let openings = 0;
+mount(TripFilesBed, { target: document.getElementById('app')!, props: { shown } });
 
 Object.assign(window, {
     bed: {
@@ -24,11 +26,10 @@ Object.assign(window, {
         async createProject(name: string) {
             return (await createProject(name)).id;
         },
-        /** Mounts the two tabs afresh, as opening the project does. */
-        async show(projectId: string, canWrite: boolean) {
+        /** Shows the project's tabs: afresh, as opening the project does, or by handing the open tabs another project. */
+        async show(projectId: string, canWrite: boolean, reopen = true) {
             const members = await listProjectMembers(projectId);
-            if (shown) await unmount(shown);
-            shown = mount(TripFilesBed, { target, props: { projectId, canWrite, members } });
+            shown.set({ projectId, canWrite, members, opening: reopen ? ++openings : openings });
         },
         /** Keeps the project's files on the machine, as the offline preparation does. */
         async keepOffline(projectId: string) {

@@ -24,7 +24,7 @@ interface BedWindow {
     bed: {
         signIn(email: string, password: string): Promise<string | null>;
         createProject(name: string): Promise<string>;
-        show(projectId: string, canWrite: boolean): Promise<void>;
+        show(projectId: string, canWrite: boolean, reopen?: boolean): Promise<void>;
         keepOffline(projectId: string): Promise<number>;
     };
 }
@@ -202,17 +202,55 @@ describe('documents', () => {
         await page.screenshot({ path: `${shots}trip-documents-refused.png` });
     });
 
-    it('shows a viewer the documents without any control', async () => {
+    it('shows a viewer the documents and the journal without any control', async () => {
         const { page, projectId } = await openProject('reader@example.org');
         await show(page, projectId);
         await attach(page, [{ name: 'Map.pdf', mimeType: 'application/pdf', buffer: ticket }]);
         await documentsTab(page).locator('[data-document]').waitFor();
+        const form = journalTab(page).locator('[data-journal-form]');
+        await form.locator('[data-journal-text]').fill('Read only');
+        await form.getByRole('button', { name: 'Save entry' }).click();
+        await journalTab(page).locator('[data-journal-entry]').waitFor();
+
         await show(page, projectId, false);
-        const tab = documentsTab(page);
-        await tab.locator('[data-document]').waitFor();
-        expect(await tab.getByRole('button').count()).toBe(0);
-        expect(await tab.getByRole('combobox').count()).toBe(0);
-        expect(await tab.getByRole('link', { name: 'Map.pdf' }).count()).toBe(1);
+        for (const tab of [documentsTab(page), journalTab(page)]) {
+            await tab.locator('[data-document], [data-journal-entry]').first().waitFor();
+            expect(await tab.getByRole('button').count()).toBe(0);
+            expect(await tab.getByRole('combobox').count()).toBe(0);
+            expect(await tab.locator('input, textarea').count()).toBe(0);
+        }
+        expect(await documentsTab(page).getByRole('link', { name: 'Map.pdf' }).count()).toBe(1);
+        expect(await journalTab(page).locator('[data-journal-entry-text]').innerText()).toBe('Read only');
+    });
+
+    it('follows the project it is handed, one after another and back', async () => {
+        const { page, errors, projectId: first } = await openProject('two@example.org');
+        const second = await page.evaluate(() => (window as unknown as BedWindow).bed.createProject('Second trip'));
+        const names = () =>
+            documentsTab(page)
+                .locator('[data-document]')
+                .evaluateAll((list) => list.map((item) => item.getAttribute('data-document')));
+        const texts = () => journalTab(page).locator('[data-journal-entry-text]').allInnerTexts();
+        async function fill(projectId: string, name: string) {
+            await show(page, projectId, true, false);
+            await eventually(names).toEqual([]);
+            await attach(page, [{ name, mimeType: 'application/pdf', buffer: ticket }]);
+            await eventually(names).toEqual([name]);
+            const form = journalTab(page).locator('[data-journal-form]');
+            await form.locator('[data-journal-text]').fill(`About ${name}`);
+            await form.getByRole('button', { name: 'Save entry' }).click();
+            await eventually(texts).toEqual([`About ${name}`]);
+        }
+        await show(page, first);
+        await fill(first, 'First.pdf');
+        await fill(second, 'Second.pdf');
+        await show(page, first, true, false);
+        await eventually(names).toEqual(['First.pdf']);
+        await eventually(texts).toEqual(['About First.pdf']);
+        await show(page, second, true, false);
+        await eventually(names).toEqual(['Second.pdf']);
+        await eventually(texts).toEqual(['About Second.pdf']);
+        expect(errors).toEqual([]);
     });
 });
 
