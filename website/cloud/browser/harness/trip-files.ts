@@ -1,6 +1,6 @@
 // A project's Documents and Journal tabs for a user signed in through the cloud module, as the projects
 // panel shows them. Only tests load it.
-import './account.css';
+import './trip-tabs.css';
 import { mount } from 'svelte';
 import { writable } from 'svelte/store';
 import { i18n } from '../../../shell/i18n';
