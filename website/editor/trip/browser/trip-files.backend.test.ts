@@ -29,11 +29,10 @@ interface BedWindow {
     };
 }
 
-// Building every harness page takes minutes on a busy machine.
 beforeAll(async () => {
     bed = await startCloudBed('trip-files');
     ({ backend, browser } = bed);
-}, 300_000);
+});
 afterAll(async () => {
     await bed?.close();
 });
