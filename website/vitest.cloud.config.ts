@@ -11,6 +11,7 @@ export default defineConfig({
         environment: 'node',
         include: ['{cloud,editor}/**/*.backend.test.ts'],
         testTimeout: 60_000,
-        hookTimeout: 120_000,
+        // A hang guard: each browser bed builds every harness page, which takes minutes on a busy machine.
+        hookTimeout: 420_000,
     },
 });

@@ -60,3 +60,27 @@ export interface ChecklistItem extends TripRow {
     /** A user id. */
     assignee: string | null;
 }
+
+export interface TripDocument extends TripRow {
+    /** Null: the whole trip. */
+    stage_id: string | null;
+    name: string;
+    storage_path: string;
+    mime_type: string | null;
+    size_bytes: number | null;
+    created_at: string;
+}
+
+export interface JournalEntry extends TripRow {
+    stage_id: string | null;
+    /** Calendar date "YYYY-MM-DD". */
+    day: string | null;
+    /** Empty when the entry has only photos. */
+    text: string | null;
+    photo_paths: string[];
+    /** A route id. */
+    actual_route_id: string | null;
+    /** A user id, filled by the backend. */
+    author: string | null;
+    created_at: string;
+}
