@@ -30,7 +30,7 @@ interface BedWindow {
 }
 
 beforeAll(async () => {
-    bed = await startCloudBed('trip-files');
+    bed = await startCloudBed('trip-files', ['trip-files']);
     ({ backend, browser } = bed);
 });
 afterAll(async () => {
