@@ -65,6 +65,22 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Plan B of',
         'planb.reason': 'Reason (bad weather, tiredness…)',
         'planb.vs': 'vs main',
+        'offline.title': 'Use without connection',
+        'offline.help':
+            'Downloads the routes, all tabs, documents, photos and the map of the area (current basemap, zoom 8–15) to this device.',
+        'offline.prepare': 'Prepare for offline use',
+        'offline.update': 'Update offline copy',
+        'offline.prepared': 'Ready offline since',
+        'offline.step_data': 'Saving data…',
+        'offline.step_routes': 'Routes',
+        'offline.step_files': 'Files',
+        'offline.step_map': 'Map',
+        'offline.done': 'Project ready to use without connection',
+        'offline.done_tiles': 'Project ready to use without connection: {count} map tiles stored on this device.',
+        'offline.map_partial': 'The area is very large: only part of the map was downloaded.',
+        'offline.map_cut': 'It needs {total} map tiles; at most {cap} are stored per project.',
+        'offline.banner':
+            'No connection: you are seeing the last saved copy. Changes cannot be saved until you are back online.',
     },
     ca: {
         'auth.sign_in': 'Inicia la sessió',
@@ -131,6 +147,23 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Pla B de',
         'planb.reason': 'Motiu (mal temps, cansament…)',
         'planb.vs': 'respecte a la principal',
+        'offline.title': 'Ús sense connexió',
+        'offline.help':
+            'Baixa a aquest dispositiu les rutes, totes les pestanyes, els documents, les fotos i el mapa de la zona (mapa base actual, zoom 8–15).',
+        'offline.prepare': 'Prepara per fer servir sense connexió',
+        'offline.update': 'Actualitza la còpia sense connexió',
+        'offline.prepared': 'A punt sense connexió des de',
+        'offline.step_data': 'Desant les dades…',
+        'offline.step_routes': 'Rutes',
+        'offline.step_files': 'Fitxers',
+        'offline.step_map': 'Mapa',
+        'offline.done': 'Projecte a punt per fer servir sense connexió',
+        'offline.done_tiles':
+            'Projecte a punt per fer servir sense connexió: {count} tessel·les de mapa desades en aquest dispositiu.',
+        'offline.map_partial': "La zona és molt gran: només s'ha baixat una part del mapa.",
+        'offline.map_cut': "Necessita {total} tessel·les de mapa; se'n desen com a màxim {cap} per projecte.",
+        'offline.banner':
+            "Sense connexió: veus l'última còpia desada. Els canvis no es poden desar fins que tornis a tenir connexió.",
     },
     es: {
         'auth.sign_in': 'Inicia sesión',
@@ -197,6 +230,23 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Plan B de',
         'planb.reason': 'Motivo (mal tiempo, cansancio…)',
         'planb.vs': 'frente a la principal',
+        'offline.title': 'Uso sin conexión',
+        'offline.help':
+            'Descarga en este dispositivo las rutas, todas las pestañas, los documentos, las fotos y el mapa de la zona (mapa base actual, zoom 8–15).',
+        'offline.prepare': 'Preparar para usar sin conexión',
+        'offline.update': 'Actualizar la copia sin conexión',
+        'offline.prepared': 'Listo sin conexión desde',
+        'offline.step_data': 'Guardando datos…',
+        'offline.step_routes': 'Rutas',
+        'offline.step_files': 'Archivos',
+        'offline.step_map': 'Mapa',
+        'offline.done': 'Proyecto listo para usar sin conexión',
+        'offline.done_tiles':
+            'Proyecto listo para usar sin conexión: {count} teselas de mapa guardadas en este dispositivo.',
+        'offline.map_partial': 'La zona es muy grande: solo se ha descargado una parte del mapa.',
+        'offline.map_cut': 'Necesita {total} teselas de mapa; se guardan como máximo {cap} por proyecto.',
+        'offline.banner':
+            'Sin conexión: estás viendo la última copia guardada. Los cambios no se pueden guardar hasta que vuelvas a tener conexión.',
     },
 };
 

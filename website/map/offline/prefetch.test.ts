@@ -21,7 +21,8 @@ describe('collectTileUrls', () => {
     const box: [number, number, number, number] = [1.5, 42.49, 1.53, 42.52];
 
     it('gives addresses of every tiled source within its own zoom range', () => {
-        const { urls, total } = collectTileUrls(map, box, 8, 9);
+        const { urls, total, sources } = collectTileUrls(map, box, 8, 9);
+        expect(sources).toEqual(['raster', 'vector']);
         expect(urls).toEqual([
             'https://r.example/8/129/94.png',
             'https://r.example/9/258/189.png',

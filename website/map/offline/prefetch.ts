@@ -29,12 +29,14 @@ export function collectTileUrls(
     minZoom = 8,
     maxZoom = 15,
     cap = 6000,
-): { urls: string[]; total: number } {
+): { urls: string[]; total: number; sources: string[] } {
     const urls: string[] = [];
+    const sources: string[] = [];
     let total = 0;
     for (const id of Object.keys(map.getStyle()?.sources ?? {})) {
         const source = tiledSource(map.getSource(id));
         if (!source) continue;
+        sources.push(id);
         const template = source.tiles[0];
         const from = Math.max(minZoom, source.minzoom ?? 0);
         const to = Math.min(maxZoom, source.maxzoom ?? 22);
@@ -45,7 +47,7 @@ export function collectTileUrls(
             }
         }
     }
-    return { urls, total };
+    return { urls, total, sources };
 }
 
 const PREFETCH_WORKERS = 6;

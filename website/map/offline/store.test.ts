@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { freshOfflineStore } from '../test/support';
 import {
+    countAreaTiles,
     deleteOfflineArea,
     getStoredTile,
     linkTileToArea,
@@ -74,8 +75,10 @@ describe('areas and their tiles', () => {
             'a',
         );
         await putAreaTiles([{ url, data: bytes(1), type: 'image/png' }], 'b');
+        expect([await countAreaTiles('a'), await countAreaTiles('b')]).toEqual([2, 1]);
 
         await deleteOfflineArea('a');
+        expect([await countAreaTiles('a'), await countAreaTiles('b')]).toEqual([0, 1]);
         expect((await getStoredTile(url))?.areas).toEqual(['b']);
         expect(await getStoredTile(own)).toBeUndefined();
         expect((await listOfflineAreas()).map((a) => a.id)).toEqual(['b']);

@@ -26,6 +26,8 @@ export interface OfflineArea {
     created: number;
     complete: boolean;
     region?: string;
+    /** The cloud project whose offline preparation saved the area; a new preparation replaces it. */
+    project?: string;
 }
 
 export interface OfflineResponse {
@@ -175,6 +177,13 @@ export async function linkTileToArea(url: string, areaId: string): Promise<numbe
     if (stored && !stored.areas.includes(areaId)) store.put({ ...stored, areas: [...stored.areas, areaId] });
     await done;
     return stored?.data.byteLength;
+}
+
+/** How many tiles the store holds for the area. */
+export async function countAreaTiles(areaId: string): Promise<number> {
+    const db = await openDatabase();
+    const tx = db.transaction('tiles', 'readonly');
+    return requestResult(tx.objectStore('tiles').index('areas').count(IDBKeyRange.only(areaId)));
 }
 
 export async function listOfflineAreas(): Promise<OfflineArea[]> {
