@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startServices, type Services } from '../test/support';
-import { collectTileUrls, prefetchUrls, type TileSourceMap } from './prefetch';
+import { describe, expect, it } from 'vitest';
+import { collectTileUrls, type TileSourceMap } from './prefetch';
 
 function fakeMap(sources: Record<string, object>): TileSourceMap {
     return { getStyle: () => ({ sources }), getSource: (id) => sources[id] };
@@ -40,30 +39,5 @@ describe('collectTileUrls', () => {
     it('stays within the tiles of a zoom level at the edges of the world', () => {
         const world = fakeMap({ r: { type: 'raster', tiles: ['{z}/{x}/{y}'] } });
         expect(collectTileUrls(world, [-180, -90, 180, 90], 1, 1).urls).toEqual(['1/0/0', '1/0/1', '1/1/0', '1/1/1']);
-    });
-});
-
-describe('prefetchUrls', () => {
-    let services: Services;
-    beforeAll(async () => {
-        services = await startServices();
-    });
-    afterAll(() => services.close());
-
-    it('requests every address once, ignores failures and reports the running count', async () => {
-        const urls = Array.from(
-            { length: 15 },
-            (_, i) => `${services.origin}/tiles/raster/3/${i % 8}/${Math.floor(i / 8)}.png`,
-        );
-        urls.push(services.origin + '/tiles/missing', 'http://127.0.0.1:1/unreachable');
-        const counts: number[] = [];
-        await prefetchUrls(urls, (n) => counts.push(n));
-        expect(counts).toEqual(Array.from({ length: urls.length }, (_, i) => i + 1));
-        expect(services.requests.map((r) => r.url).sort()).toEqual(
-            urls
-                .slice(0, 16)
-                .map((u) => u.slice(services.origin.length))
-                .sort(),
-        );
     });
 });

@@ -1,4 +1,4 @@
-// Tile addresses of a map's sources over a box, and a small parallel prefetch of addresses.
+// Tile addresses of a map's sources over a box.
 import { boxTiles, fillTemplate, type Bounds, type TileScheme } from './tiling';
 
 /** What the collection needs of a map: the style's source ids in order and the live source objects. */
@@ -48,25 +48,4 @@ export function collectTileUrls(
         }
     }
     return { urls, total, sources };
-}
-
-const PREFETCH_WORKERS = 6;
-
-/** Requests every address (6 at a time, in order); failures are ignored; replies reach only the browser's cache. */
-export async function prefetchUrls(urls: string[], onProgress: (count: number) => void): Promise<void> {
-    let next = 0;
-    let finished = 0;
-    const worker = async () => {
-        while (next < urls.length) {
-            const url = urls[next++];
-            try {
-                const response = await fetch(url, { mode: 'cors' });
-                await response.arrayBuffer();
-            } catch {
-                // a tile that cannot be fetched now is simply not prefetched
-            }
-            onProgress(++finished);
-        }
-    };
-    await Promise.all(Array.from({ length: Math.min(PREFETCH_WORKERS, urls.length) }, worker));
 }

@@ -60,7 +60,7 @@ const call = <T, A = undefined>(page: Page, run: (bed: Bed, arg: A) => Promise<T
 
 beforeAll(async () => {
     services = await startServices();
-    bed = await startCloudBed('offline-prep');
+    bed = await startCloudBed('offline-prep', ['offline-prep']);
 }, 300_000);
 afterAll(async () => {
     await bed?.close();
