@@ -4,11 +4,21 @@ import { fetchWithFallback } from './offline-data';
 import { unwrapResult } from './query';
 import type { TripRow, TripTable } from './types';
 
+/** The order the trip tabs read each table in; offline copies are kept in the same order. */
+export const tripTableOrder: Readonly<Record<TripTable, readonly string[]>> = {
+    stages: ['position'],
+    stops: [],
+    budget_items: ['category'],
+    checklist_items: ['list_name', 'position'],
+    documents: ['created_at'],
+    journal_entries: ['day', 'created_at'],
+};
+
 /** Every column of the project's rows, ordered by each column in turn, ascending with missing values last. */
 export function listTripRows<Row extends TripRow = TripRow>(
     table: TripTable,
     projectId: string,
-    orderColumns: string[] = [],
+    orderColumns: readonly string[] = tripTableOrder[table],
 ): Promise<Row[]> {
     return fetchWithFallback(`${table}:${projectId}`, async () => {
         let query = requireBackend().from(table).select('*').eq('project_id', projectId);

@@ -40,12 +40,16 @@ vi.mock('../../cloud/members', () => ({
         return [];
     },
 }));
-vi.mock('../../cloud/trips', () => ({
-    listTripRows: async (table: TripTable, projectId: string, order: string[] = []) => {
-        cloud.calls.push(`${table} ${projectId} by ${order.join(',')}`);
-        return cloud.tables[table] ?? [];
-    },
-}));
+vi.mock('../../cloud/trips', async (original) => {
+    const { tripTableOrder } = await original<typeof import('../../cloud/trips')>();
+    return {
+        tripTableOrder,
+        listTripRows: async (table: TripTable, projectId: string, order = tripTableOrder[table]) => {
+            cloud.calls.push(`${table} ${projectId} by ${order.join(',')}`);
+            return cloud.tables[table] ?? [];
+        },
+    };
+});
 vi.mock('../../cloud/trip-files', () => ({
     cacheTripFiles: async (paths: string[], onEach: () => void) => {
         for (const path of paths) {

@@ -8,7 +8,7 @@ import { getCachedJSON, putCachedJSON } from '../../cloud/offline-data';
 import { downloadRouteGpx, listProjectRoutes } from '../../cloud/routes';
 import { session } from '../../cloud/session-state';
 import { cacheTripFiles } from '../../cloud/trip-files';
-import { listTripRows } from '../../cloud/trips';
+import { listTripRows, tripTableOrder } from '../../cloud/trips';
 import type { CloudRoute, Project, TripRow, TripTable } from '../../cloud/types';
 import { defaultDownloadTuning, downloadOfflineArea } from '../../map/offline/download';
 import { collectTileUrls, type TileSourceMap } from '../../map/offline/prefetch';
@@ -24,16 +24,6 @@ export const MAP_MAX_ZOOM = 15;
 /** Tile addresses stored at most per preparation. */
 export const MAP_TILE_CAP = 6000;
 const MAP_FETCHERS = 6;
-
-/** The trip tables with the order columns their tabs read them in, so the kept copies read the same. */
-const TRIP_TABLE_ORDERS: [TripTable, string[]][] = [
-    ['stages', ['position']],
-    ['stops', []],
-    ['budget_items', ['category']],
-    ['checklist_items', ['list_name', 'position']],
-    ['documents', ['created_at']],
-    ['journal_entries', ['day', 'created_at']],
-];
 
 export type PreparationStep = { stage: 'data' } | { stage: 'routes' | 'files' | 'map'; done: number; total: number };
 
@@ -135,8 +125,8 @@ async function prepare(
     const [routes] = await Promise.all([listProjectRoutes(projectId), listProjectMembers(projectId)]);
     const tables = new Map(
         await Promise.all(
-            TRIP_TABLE_ORDERS.map(
-                async ([table, order]) => [table, await listTripRows<TripRow>(table, projectId, order)] as const,
+            (Object.keys(tripTableOrder) as TripTable[]).map(
+                async (table) => [table, await listTripRows<TripRow>(table, projectId)] as const,
             ),
         ),
     );

@@ -66,7 +66,7 @@ const bed = {
     async readProject(projectId: string) {
         const routes = await listProjectRoutes(projectId);
         const gpx = await (await downloadRouteGpx(routes[0].gpx_path)).text();
-        const documents = await listTripRows('documents', projectId, ['created_at']);
+        const documents = await listTripRows('documents', projectId);
         const urls = await signedTripFileUrls(documents.map((row) => row.storage_path as string));
         const contents = await Promise.all([...urls.values()].map(async (url) => (await fetch(url)).text()));
         return { routes: routes.map((route) => [route.name, route.bbox] as const), gpx, contents };

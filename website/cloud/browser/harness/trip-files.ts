@@ -33,8 +33,8 @@ Object.assign(window, {
         },
         /** Keeps the project's files on the machine, as the offline preparation does. */
         async keepOffline(projectId: string) {
-            const documents = await listTripRows<TripDocument>('documents', projectId, ['created_at']);
-            const entries = await listTripRows<JournalEntry>('journal_entries', projectId, ['day', 'created_at']);
+            const documents = await listTripRows<TripDocument>('documents', projectId);
+            const entries = await listTripRows<JournalEntry>('journal_entries', projectId);
             const paths = [...documents.map((d) => d.storage_path), ...entries.flatMap((e) => e.photo_paths)];
             await cacheTripFiles(paths, () => undefined);
             return paths.length;
