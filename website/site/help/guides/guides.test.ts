@@ -6,7 +6,22 @@ import { describe, expect, it } from 'vitest';
 import { guideLanguages, guideTitles, isGuideId, type GuideId } from '../guide-tree';
 
 // The guides written in this folder; the help centre's own ones live beside them.
-const guides: GuideId[] = ['menu', 'menu/file', 'menu/edit', 'menu/view', 'menu/settings'];
+const guides: GuideId[] = [
+    'menu',
+    'menu/file',
+    'menu/edit',
+    'menu/view',
+    'menu/settings',
+    'planner',
+    'planner/ai',
+    'planner/weather',
+    'planner/avalanche',
+    'planner/stages',
+    'planner/compare',
+    'planner/my-tracks',
+    'planner/sheet',
+    'planner/publish',
+];
 
 const modules = import.meta.glob<{ default: Component; metadata: { title: string } }>('./*/**/*.svelte', {
     eager: true,
