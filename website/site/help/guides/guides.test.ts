@@ -21,6 +21,11 @@ const guides: GuideId[] = [
     'planner/my-tracks',
     'planner/sheet',
     'planner/publish',
+    'projects',
+    'projects/account',
+    'projects/sharing',
+    'projects/trip',
+    'projects/offline',
 ];
 
 const modules = import.meta.glob<{ default: Component; metadata: { title: string } }>('./*/**/*.svelte', {
