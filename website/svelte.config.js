@@ -1,3 +1,4 @@
+import { existsSync } from 'node:fs';
 import adapter from '@sveltejs/adapter-static';
 import { vitePreprocess } from '@sveltejs/vite-plugin-svelte';
 import { contentRoutes, prerenderEntries } from './settings/pages.js';
@@ -8,6 +9,16 @@ import { contentRoutes, prerenderEntries } from './settings/pages.js';
 const desktop = process.env.TRAMVALE_TARGET === 'desktop';
 const variant = process.env.TRAMVALE_VARIANT;
 const output = desktop ? 'build-desktop' : variant ? `build-${variant}` : 'build';
+
+// Guides are written one after another; until a guide of the tree has its module in the page's language
+// (English for the languages without guides of their own), the links the help navigation holds to it find
+// no page.
+function isUnwrittenGuide(path) {
+    const match = /^(?:\/([a-zA-Z-]+))?\/help\/([a-z-]+(?:\/[a-z-]+)?)$/.exec(path);
+    if (!match) return false;
+    const lang = ['ca', 'es'].includes(match[1]) ? match[1] : 'en';
+    return !existsSync(new URL(`./site/help/guides/${lang}/${match[2]}.svelte`, import.meta.url));
+}
 
 /** @type {import('@sveltejs/kit').Config} */
 export default {
@@ -36,7 +47,10 @@ export default {
         serviceWorker: { register: false },
         prerender: {
             entries: prerenderEntries(),
-            handleHttpError: 'fail',
+            handleHttpError: ({ status, path, message }) => {
+                if (status === 404 && isUnwrittenGuide(path)) return console.warn(`guide not written yet: ${path}`);
+                throw new Error(message);
+            },
             handleMissingId: 'fail',
             // Routes with parameters are prerendered for the entries their content lists; until that
             // content exists they have none.

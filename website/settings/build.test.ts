@@ -63,6 +63,20 @@ describe('settings module', () => {
         expect(settings.PUBLIC_SITE_URL).toBe('https://example.test');
     });
 
+    it.each([
+        ['both set', 'ABCDEF1234', '0123456789abcdef0123456789abcdef', true],
+        ['no key', 'ABCDEF1234', '', false],
+        ['no application id', '', '0123456789abcdef0123456789abcdef', false],
+        ['an id that would name another host', 'evil.test/', '0123456789abcdef0123456789abcdef', false],
+        ['a lower-case id', 'abcdef1234', '0123456789abcdef0123456789abcdef', false],
+        ['a short key', 'ABCDEF1234', '0123456789abcdef', false],
+        ['an upper-case key', 'ABCDEF1234', '0123456789ABCDEF0123456789ABCDEF', false],
+    ])('help search with %s: on %s', async (_case, appId, apiKey, enabled) => {
+        const settings = await buildWith({ PUBLIC_DOCSEARCH_APP_ID: appId, PUBLIC_DOCSEARCH_API_KEY: apiKey });
+        expect(settings.docSearchEnabled).toBe(enabled);
+        if (enabled) expect([settings.docSearchAppId, settings.docSearchApiKey]).toEqual([appId, apiKey]);
+    });
+
     it('is neither desktop nor native outside a page, and not a browser either', async () => {
         const settings = await buildWith({});
         expect([settings.isBrowser, settings.isDesktop(), settings.isNativePlatform()]).toEqual([false, false, false]);

@@ -32,6 +32,19 @@ export const PUBLIC_GOOGLE_DRIVE_KEY = value('PUBLIC_GOOGLE_DRIVE_KEY');
 /** Access token of the street-level imagery service (its coverage tiles and its viewer). */
 export const mapillaryAccessToken = value('PUBLIC_MAPILLARY_TOKEN');
 
+/**
+ * The help centre's hosted search: application id (10 upper-case letters and digits) and search-only key
+ * (32 lower-case hexadecimal digits). The id names the service's host, so a value of any other form counts
+ * as unset; the search box is left out unless both are set.
+ */
+export const docSearchAppId = /^[A-Z0-9]{10}$/.test(value('PUBLIC_DOCSEARCH_APP_ID'))
+    ? value('PUBLIC_DOCSEARCH_APP_ID')
+    : '';
+export const docSearchApiKey = /^[0-9a-f]{32}$/.test(value('PUBLIC_DOCSEARCH_API_KEY'))
+    ? value('PUBLIC_DOCSEARCH_API_KEY')
+    : '';
+export const docSearchEnabled = docSearchAppId !== '' && docSearchApiKey !== '';
+
 /** GraphHopper-compatible routing endpoint; empty routes those profiles through BRouter. */
 export const graphhopperUrl = value('PUBLIC_GRAPHHOPPER_URL');
 export const brouterUrl = orDefault('PUBLIC_BROUTER_URL', 'https://brouter.de/brouter');

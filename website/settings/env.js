@@ -29,6 +29,8 @@ export const settingNames = [
     'PUBLIC_AVALANCHE_BULLETINS_URL',
     'PUBLIC_AVALANCHE_REGIONS_URL',
     'PUBLIC_NAVIGATION_SHELL',
+    'PUBLIC_DOCSEARCH_APP_ID',
+    'PUBLIC_DOCSEARCH_API_KEY',
 ];
 
 /** @typedef {'web' | 'desktop'} BuildTarget */

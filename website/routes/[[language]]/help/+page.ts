@@ -1,0 +1,7 @@
+import type { PageLoad } from './$types';
+import type { PageHeadData } from '../../../site/head/page-head';
+
+export const load: PageLoad = () => {
+    const head: PageHeadData = { languages: 'site' };
+    return { head };
+};

@@ -1,0 +1,16 @@
+// What guides show of the running program.
+export { default as PanelFrame } from './PanelFrame.svelte';
+export { default as ToolbarDemo } from './ToolbarDemo.svelte';
+export { default as SampleProfile } from './SampleProfile.svelte';
+export { default as RoutingPanel } from '../../../tools/routing/panel/RoutingPanel.svelte';
+export { default as WaypointPanel } from '../../../tools/waypoint/WaypointPanel.svelte';
+export { default as ScissorsPanel } from '../../../tools/scissors/ScissorsPanel.svelte';
+export { default as TimePanel } from '../../../tools/time/TimePanel.svelte';
+export { default as MergePanel } from '../../../tools/merge/MergePanel.svelte';
+export { default as ExtractPanel } from '../../../tools/extract/ExtractPanel.svelte';
+export { default as ElevationPanel } from '../../../tools/elevation/ElevationPanel.svelte';
+export { default as ReducePanel } from '../../../tools/reduce/ReducePanel.svelte';
+export { default as CleanPanel } from '../../../tools/clean/CleanPanel.svelte';
+export { default as DocsImage } from '../DocsImage.svelte';
+export { default as DocsNote } from '../DocsNote.svelte';
+export { default as DocsLayersDemo } from '../DocsLayersDemo.svelte';
