@@ -2,7 +2,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { render } from 'svelte/server';
 import type { Component } from 'svelte';
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { guideLanguages, guideTitles, isGuideId, type GuideId } from '../guide-tree';
 
 // The guides written in this folder; the help centre's own ones live beside them.
@@ -26,7 +26,14 @@ const guides: GuideId[] = [
     'projects/sharing',
     'projects/trip',
     'projects/offline',
+    'map-controls',
+    'gpx',
+    'integration',
+    'faq',
 ];
+
+// The embed configurator in the integration guide reaches the map, which reads SvelteKit's page state.
+vi.mock('$app/state', () => ({ page: { url: new URL('https://site.test/help/integration'), params: {} } }));
 
 const modules = import.meta.glob<{ default: Component; metadata: { title: string } }>('./*/**/*.svelte', {
     eager: true,
