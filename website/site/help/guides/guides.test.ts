@@ -3,34 +3,8 @@ import { resolve } from 'node:path';
 import { render } from 'svelte/server';
 import type { Component } from 'svelte';
 import { describe, expect, it, vi } from 'vitest';
-import { guideLanguages, guideTitles, isGuideId, type GuideId } from '../guide-tree';
-
-// The guides written in this folder; the help centre's own ones live beside them.
-const guides: GuideId[] = [
-    'menu',
-    'menu/file',
-    'menu/edit',
-    'menu/view',
-    'menu/settings',
-    'planner',
-    'planner/ai',
-    'planner/weather',
-    'planner/avalanche',
-    'planner/stages',
-    'planner/compare',
-    'planner/my-tracks',
-    'planner/sheet',
-    'planner/publish',
-    'projects',
-    'projects/account',
-    'projects/sharing',
-    'projects/trip',
-    'projects/offline',
-    'map-controls',
-    'gpx',
-    'integration',
-    'faq',
-];
+import { guideLanguages, guideTitles, isGuideId } from '../guide-tree';
+import { translatedGuides } from './translated-guides';
 
 // The embed configurator in the integration guide reaches the map, which reads SvelteKit's page state.
 vi.mock('$app/state', () => ({ page: { url: new URL('https://site.test/help/integration'), params: {} } }));
@@ -39,7 +13,9 @@ const modules = import.meta.glob<{ default: Component; metadata: { title: string
     eager: true,
 });
 
-const cases = guideLanguages.flatMap((lang) => guides.map((id) => ({ lang, id, path: `./${lang}/${id}.svelte` })));
+const cases = guideLanguages.flatMap((lang) =>
+    translatedGuides.map((id) => ({ lang, id, path: `./${lang}/${id}.svelte` })),
+);
 
 function source(path: string): string {
     return readFileSync(resolve(__dirname, path), 'utf8');
