@@ -65,6 +65,8 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Plan B of',
         'planb.reason': 'Reason (bad weather, tiredness…)',
         'planb.vs': 'vs main',
+        'offline.banner':
+            'No connection: you are seeing the last saved copy. Changes cannot be saved until you are back online.',
     },
     ca: {
         'auth.sign_in': 'Inicia la sessió',
@@ -131,6 +133,8 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Pla B de',
         'planb.reason': 'Motiu (mal temps, cansament…)',
         'planb.vs': 'respecte a la principal',
+        'offline.banner':
+            "Sense connexió: estàs veient l'última còpia desada. No es poden desar canvis fins que tornis a tenir connexió.",
     },
     es: {
         'auth.sign_in': 'Inicia sesión',
@@ -197,6 +201,8 @@ export const cloudMessages: FeatureMessages = {
         'planb.of': 'Plan B de',
         'planb.reason': 'Motivo (mal tiempo, cansancio…)',
         'planb.vs': 'frente a la principal',
+        'offline.banner':
+            'Sin conexión: estás viendo la última copia guardada. No se pueden guardar cambios hasta que vuelvas a tener conexión.',
     },
 };
 
