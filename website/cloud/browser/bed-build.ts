@@ -33,7 +33,11 @@ export async function startCloudBed(name: string): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
     const site = await startStaticServer({ root: outDir });
     const pageUrl = `${site.url}/`;
-    const backend = await startBackend({ redirectUrls: [pageUrl, `${pageUrl}account.html`] });
+    const pages = harnessPages();
+    // A sign-in may return to any page of the bed.
+    const backend = await startBackend({
+        redirectUrls: [pageUrl, ...Object.keys(pages).map((page) => `${pageUrl}${page}.html`)],
+    });
     await build({
         configFile: false,
         root: harness,
@@ -45,7 +49,7 @@ export async function startCloudBed(name: string): Promise<CloudBed> {
             outDir,
             emptyOutDir: true,
             chunkSizeWarningLimit: 4000,
-            rollupOptions: { input: harnessPages() },
+            rollupOptions: { input: pages },
         },
     });
     const browser = await launchBrowser();
