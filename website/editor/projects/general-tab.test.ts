@@ -19,7 +19,13 @@ const members: ProjectMember[] = [
     { user_id: 'viewer', role: 'viewer', display_name: null, avatar_url: null },
 ];
 
-function view(role: Project['role'], userId: string, selected: string[] = [], linked = new Map<string, string>()) {
+function view(
+    role: Project['role'],
+    userId: string,
+    selected: string[] = [],
+    linked = new Map<string, string>(),
+    shown: CloudRoute[] = routes,
+) {
     const panel = new ProjectsPanelState({} as PanelServices);
     panel.userId = userId;
     panel.project = {
@@ -31,7 +37,7 @@ function view(role: Project['role'], userId: string, selected: string[] = [], li
         updated_at: '2026-05-01T10:00:00Z',
         role,
     };
-    panel.routes = routes;
+    panel.routes = shown;
     panel.members = members;
     panel.invitations = role === 'owner' ? [{ id: 'i1', email: 'eva@example.org', role: 'viewer' }] : [];
     const body = render(GeneralTab, { props: { panel, selected, linked } }).body.replace(/<!--.*?-->/g, '');
@@ -53,12 +59,26 @@ function view(role: Project['role'], userId: string, selected: string[] = [], li
     };
 }
 
+// What a reader sees beside the routes: nothing to change.
+const readOnly = {
+    detailsForm: false,
+    planBSelector: false,
+    addSelected: false,
+    removeRoute: false,
+    roleSelectors: 0,
+    inviteForm: false,
+    templateSwitch: false,
+    deleteProject: false,
+    leave: false,
+};
+
 describe('the General tab by role', () => {
     it.each([
         [
             'owner',
             'owner',
             {
+                ...readOnly,
                 detailsForm: true,
                 planBSelector: true,
                 addSelected: true,
@@ -67,54 +87,15 @@ describe('the General tab by role', () => {
                 inviteForm: true,
                 templateSwitch: true,
                 deleteProject: true,
-                leave: false,
             },
         ],
         [
             'editor',
             'editor',
-            {
-                detailsForm: true,
-                planBSelector: true,
-                addSelected: true,
-                removeRoute: true,
-                roleSelectors: 0,
-                inviteForm: false,
-                templateSwitch: false,
-                deleteProject: false,
-                leave: true,
-            },
+            { ...readOnly, detailsForm: true, planBSelector: true, addSelected: true, removeRoute: true, leave: true },
         ],
-        [
-            'viewer',
-            'viewer',
-            {
-                detailsForm: false,
-                planBSelector: false,
-                addSelected: false,
-                removeRoute: false,
-                roleSelectors: 0,
-                inviteForm: false,
-                templateSwitch: false,
-                deleteProject: false,
-                leave: true,
-            },
-        ],
-        [
-            'template visitor',
-            'stranger',
-            {
-                detailsForm: false,
-                planBSelector: false,
-                addSelected: false,
-                removeRoute: false,
-                roleSelectors: 0,
-                inviteForm: false,
-                templateSwitch: false,
-                deleteProject: false,
-                leave: false,
-            },
-        ],
+        ['viewer', 'viewer', { ...readOnly, leave: true }],
+        ['template visitor', 'stranger', readOnly],
     ] as const)('%s', (_, userId, seen) => {
         const role = userId === 'stranger' ? null : (userId as Project['role']);
         expect(view(role, userId).seen).toEqual(seen);
@@ -126,6 +107,13 @@ describe('the General tab by role', () => {
         expect(body).toMatch(/Plan B of\s+Main line · storm/);
         expect(body).toContain('(−2.3 km, +120 m vs main)');
         expect(body).toContain('Open all');
+    });
+
+    it('shows a single route without "Open all" and without the plan-B selector', () => {
+        const single = view('owner', 'owner', [], new Map(), [routes[0]]);
+        expect(single.has('Open all')).toBe(false);
+        expect(single.seen.planBSelector).toBe(false);
+        expect(single.has('Open in the map')).toBe(true);
     });
 
     it('offers "Save changes" only for a route linked to an open file', () => {

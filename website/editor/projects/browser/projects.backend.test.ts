@@ -166,6 +166,15 @@ describe('the projects panel', () => {
         await panel(page).getByRole('button', { name: 'Save changes' }).click();
         await notice(page, 'Saved').waitFor();
 
+        // Without a connection the panel says that it shows the last copy, and a write is refused aloud.
+        await page.context().setOffline(true);
+        await panel(page).locator('[data-projects-offline]').getByText('No connection').waitFor();
+        await panel(page).getByRole('button', { name: 'Save', exact: true }).click();
+        await notice(page, 'Something went wrong: ').waitFor();
+        await page.screenshot({ path: `${shots}projects-offline.png` });
+        await page.context().setOffline(false);
+        await panel(page).locator('[data-projects-offline]').waitFor({ state: 'detached' });
+
         const [{ gpx_path }] = (await backend.query('select gpx_path from routes')).rows;
         const service = newClient(backend, backend.serviceKey);
         const stored = await (await service.storage.from('gpx').download(gpx_path)).data!.text();
