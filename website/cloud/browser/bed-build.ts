@@ -28,8 +28,11 @@ function harnessPages(): Record<string, string> {
     return Object.fromEntries(pages.map((name) => [name.replace(/\.html$/, ''), join(harness, name)]));
 }
 
-/** Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages. */
-export async function startCloudBed(name: string): Promise<CloudBed> {
+/**
+ * Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages; only
+ * the named harness pages when given (a page with the whole menu bar takes a while to build).
+ */
+export async function startCloudBed(name: string, only?: string[]): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
     const site = await startStaticServer({ root: outDir });
     const pageUrl = `${site.url}/`;
@@ -49,7 +52,9 @@ export async function startCloudBed(name: string): Promise<CloudBed> {
             outDir,
             emptyOutDir: true,
             chunkSizeWarningLimit: 4000,
-            rollupOptions: { input: pages },
+            rollupOptions: {
+                input: only ? Object.fromEntries(only.map((page) => [page, pages[page]])) : pages,
+            },
         },
     });
     const browser = await launchBrowser();

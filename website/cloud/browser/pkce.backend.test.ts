@@ -17,7 +17,7 @@ type Bed = { bed: { sendMagicLink(email: string): Promise<string | null>; state(
 const state = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed.state());
 
 beforeAll(async () => {
-    bed = await startCloudBed('pkce');
+    bed = await startCloudBed('pkce', ['index']);
     ({ pageUrl, backend, browser } = bed);
 });
 afterAll(async () => {

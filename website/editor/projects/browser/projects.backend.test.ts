@@ -51,10 +51,11 @@ async function expectOnTop(page: Page, text: string): Promise<void> {
     await eventually(() => page.evaluate(hit, point)).toContain(text);
 }
 
+// The page carries the whole menu bar (and with it the map library): its build takes minutes on a busy machine.
 beforeAll(async () => {
-    bed = await startCloudBed('projects');
+    bed = await startCloudBed('projects', ['projects']);
     ({ pageUrl, backend, browser } = bed);
-});
+}, 300_000);
 afterAll(async () => {
     await bed?.close();
 });
