@@ -23,9 +23,14 @@ export function initials(name: string): string {
         .join('');
 }
 
-/** The account's picture, only from a web address: other schemes could run code or read local files. */
+/** The account's picture, only from a web address. */
 export function avatarUrl(user: AccountUser | null | undefined): string | undefined {
-    const address = text(user?.user_metadata?.avatar_url);
+    return webAddress(user?.user_metadata?.avatar_url);
+}
+
+/** A picture's address only when it is a web address: other schemes could run code or read local files. */
+export function webAddress(value: unknown): string | undefined {
+    const address = text(value);
     try {
         const url = new URL(address);
         return url.protocol === 'https:' || url.protocol === 'http:' ? url.href : undefined;

@@ -19,7 +19,7 @@ type Bed = { bed: { state(): { ready: boolean; email: string | null } } };
 const signedInAs = (page: Page) => page.evaluate(() => (window as unknown as Bed).bed.state().email);
 
 beforeAll(async () => {
-    bed = await startCloudBed('account', ['index', 'account']);
+    bed = await startCloudBed('account', ['account']);
     ({ pageUrl, backend, browser } = bed);
 });
 afterAll(async () => {
@@ -77,7 +77,7 @@ describe('signing in through the gate', () => {
         expect(await account.textContent()).toContain('AP');
         await account.click();
         const menu = page.locator('[data-account-menu]');
-        expect(await menu.innerText()).toMatch(/^Ana Puig\s+ana\.puig@example\.org\s+Sign out$/);
+        expect(await menu.innerText()).toMatch(/^Ana Puig\s+ana\.puig@example\.org\s+My projects\s+Sign out$/);
         await page.screenshot({ path: `${shots}account-menu.png` });
 
         await menu.getByRole('menuitem', { name: 'Sign out' }).click();

@@ -1,7 +1,6 @@
 // The cloud browser bed: a page origin of its own, the real local backend that may send sign-ins back to
 // it, the harness pages built for that backend, and Chromium.
 import { fileURLToPath } from 'node:url';
-import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import tailwindcss from '@tailwindcss/vite';
 import { svelte, vitePreprocess } from '@sveltejs/vite-plugin-svelte';
@@ -22,25 +21,19 @@ export interface CloudBed {
     close(): Promise<void>;
 }
 
-// A test file adds its page beside the others; every page is built unless the test names the ones it opens
-// (beds build side by side, so each page less is time every bed saves on a busy machine).
-function harnessPages(only?: string[]): Record<string, string> {
-    const pages = readdirSync(harness)
-        .filter((name) => name.endsWith('.html'))
-        .map((name) => name.replace(/\.html$/, ''))
-        .filter((page) => !only || only.includes(page));
-    return Object.fromEntries(pages.map((page) => [page, join(harness, `${page}.html`)]));
+// A test file adds its page beside the others and names the pages it opens: beds build side by side, so
+// each page less is time every bed saves on a busy machine.
+function harnessPages(names: readonly string[]): Record<string, string> {
+    return Object.fromEntries(names.map((page) => [page, join(harness, `${page}.html`)]));
 }
 
-/**
- * Builds into build-cloud-tests/<name>, so that test files running side by side keep their own pages;
- * `pages` names the harness pages to build (without ".html"), all when not given.
- */
-export async function startCloudBed(name: string, pages?: string[]): Promise<CloudBed> {
+/** Builds the named harness pages (without ".html") into build-cloud-tests/<name>, one folder a test file. */
+export async function startCloudBed(name: string, pages: readonly string[]): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
     const site = await startStaticServer({ root: outDir });
     const pageUrl = `${site.url}/`;
-    const backend = await startBackend({ redirectUrls: [pageUrl, `${pageUrl}account.html`] });
+    // A sign-in may return to any page of the bed.
+    const backend = await startBackend({ redirectUrls: [pageUrl, ...pages.map((page) => `${pageUrl}${page}.html`)] });
     await build({
         configFile: false,
         root: harness,
