@@ -4,6 +4,7 @@ import { error } from '@sveltejs/kit';
 import { comparisonContent, findComparison } from '../../shell/site/pages/comparisons';
 import { legalDocOf, type LegalDocId } from '../../shell/site/pages/legal';
 import { getLegalDoc } from '../../shell/site/pages/legal-documents';
+import type { FaqPair } from '../../shell/site/pages/localized';
 import type { PageHeadData } from '../head/page-head';
 import { findToolPage, toolContent, toolText, type ToolSlug } from './tools';
 
@@ -27,42 +28,33 @@ export function toolsIndexData(language?: string): SitePageData {
     };
 }
 
-export function toolPageData(slug: string, language?: string): SitePageData & { slug: ToolSlug } {
-    const page = findToolPage(slug);
-    if (!page) error(404, 'Not Found');
-    const lang = pageLanguage(language);
-    const content = toolContent(page, lang);
+/** A page of content with questions: the head publishes its FAQ beside the page's share image. */
+function withFaq(lang: string, og: string, content: { title: string; description: string; faq: FaqPair[] }) {
     return {
-        slug: page.slug,
         lang,
         head: {
             title: content.title,
             description: content.description,
-            og: page.og,
+            og,
             faq: content.faq,
             languages: 'site',
             index: true,
-        },
+        } satisfies PageHeadData,
     };
+}
+
+export function toolPageData(slug: string, language?: string): SitePageData & { slug: ToolSlug } {
+    const page = findToolPage(slug);
+    if (!page) error(404, 'Not Found');
+    const lang = pageLanguage(language);
+    return { slug: page.slug, ...withFaq(lang, page.og, toolContent(page, lang)) };
 }
 
 export function comparisonPageData(slug: string, language?: string): SitePageData & { slug: string } {
     const comparison = findComparison(slug);
     if (!comparison) error(404, 'Not Found');
     const lang = pageLanguage(language);
-    const content = comparisonContent(comparison, lang);
-    return {
-        slug: comparison.slug,
-        lang,
-        head: {
-            title: content.title,
-            description: content.description,
-            og: comparison.og,
-            faq: content.faq,
-            languages: 'site',
-            index: true,
-        },
-    };
+    return { slug: comparison.slug, ...withFaq(lang, comparison.og, comparisonContent(comparison, lang)) };
 }
 
 /** Any document name other than the three shows the privacy policy. */
