@@ -36,7 +36,11 @@ export default {
         serviceWorker: { register: false },
         prerender: {
             entries: prerenderEntries(),
-            handleHttpError: 'fail',
+            // The Windows installer is served by the website, not built into the pages.
+            handleHttpError: ({ path, message }) => {
+                if (path.startsWith('/downloads/')) return;
+                throw new Error(message);
+            },
             handleMissingId: 'fail',
             // Routes with parameters are prerendered for the entries their content lists; until that
             // content exists they have none.

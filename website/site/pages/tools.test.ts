@@ -4,7 +4,6 @@ import { inEveryLanguage } from './entries';
 import { comparisonPageData, legalPageData, toolPageData, toolsIndexData } from './page-data';
 import { findToolPage, toolContent, toolMessages, toolPages, toolText } from './tools';
 import { toolIcons } from './tool-icons';
-import { faqGraph } from './faq-graph';
 
 describe('tool records', () => {
     it('lists the ten pages in order with their share image, icon and guide', () => {
@@ -119,15 +118,5 @@ describe('page data of the routes', () => {
         expect(entries).toContainEqual({ slug: 'split-gpx', language: '' });
         expect(entries).toContainEqual({ slug: 'split-gpx', language: 'pt-BR' });
         expect(entries.filter((e) => e.language === 'en')).toEqual([]);
-    });
-});
-
-describe('faqGraph', () => {
-    it('makes one question with its accepted answer per pair, in order', () => {
-        const faq = toolContent(findToolPage('merge-gpx-files')!, 'ca').faq;
-        const graph = faqGraph(faq);
-        expect(graph['@type']).toBe('FAQPage');
-        expect(graph.mainEntity.map((q) => [q.name, q.acceptedAnswer.text])).toEqual(faq.map((p) => [p.q, p.a]));
-        expect(faqGraph([])).toEqual({ '@type': 'FAQPage', mainEntity: [] });
     });
 });

@@ -2,9 +2,9 @@ import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { languageCodes } from '../../settings/pages.js';
-import { comparisons } from '../../shell/site/pages/comparisons';
+import { comparisonContent, comparisons } from '../../shell/site/pages/comparisons';
 import { legalDocIds } from '../../shell/site/pages/legal';
-import { toolSlugs } from '../../site/pages/tools';
+import { toolContent, toolPages, toolSlugs } from '../../site/pages/tools';
 
 // The tool, comparison and legal pages as they are written ahead of time.
 const output = (name: string) => (file: string) => fileURLToPath(new URL(`../../${name}${file}`, import.meta.url));
@@ -53,6 +53,32 @@ describe('site pages written ahead of time', () => {
                 expect(() => JSON.parse(json)).not.toThrow();
             }
         }
+    });
+
+    const decode = (text: string) =>
+        text.replace(
+            /&(amp|lt|gt|quot|#39|apos);/g,
+            (_, name: string) => ({ amp: '&', lt: '<', gt: '>', quot: '"', '#39': "'", apos: "'" })[name]!,
+        );
+    const withQuestions = ['en', 'ca', 'es', 'de'].flatMap((code) => [
+        ...toolPages.map((page) => [`${prefix(code)}/tools/${page.slug}`, toolContent(page, code)] as const),
+        ...comparisons.map((c) => [`${prefix(code)}/alternatives/${c.slug}`, comparisonContent(c, code)] as const),
+    ]);
+
+    it.each(withQuestions)('%s has its own title and its questions as structured data', (path, content) => {
+        const html = read(path);
+        expect(decode(html.match(/<title>([^<]*)<\/title>/)![1])).toBe(`${content.title} | Tramvale`);
+        const graphs = [...html.matchAll(/<script type="application\/ld\+json"[^>]*>([\s\S]*?)<\/script>/g)].map(
+            ([, json]) => JSON.parse(json),
+        );
+        const faqPage = graphs.find((graph) => graph['@type'] === 'FAQPage');
+        expect(faqPage, path).toBeDefined();
+        expect(
+            faqPage.mainEntity.map((q: { name: string; acceptedAnswer: { text: string } }) => [
+                q.name,
+                q.acceptedAnswer.text,
+            ]),
+        ).toEqual(content.faq.map((pair) => [pair.q, pair.a]));
     });
 
     it.each(languageCodes.filter((code) => code !== 'en'))(

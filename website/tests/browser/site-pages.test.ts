@@ -1,138 +1,146 @@
+// The landing, Windows, Android and not-found pages in Chromium, at a desktop and a phone width.
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { comparisonContent, findComparison } from '../../shell/site/pages/comparisons';
-import { comparisonText } from '../../shell/site/pages/comparison-messages';
-import { findToolPage, toolContent } from '../../site/pages/tools';
-import en from '../../locales/en.json';
-import ca from '../../locales/ca.json';
+import { androidText } from '../../site/android/messages';
+import { landingText } from '../../site/landing/messages';
+import { windowsText } from '../../site/windows/messages';
 
 const siteUrl = inject('siteUrl');
 const bed = useBrowser();
 
-const heading = (page: Page) => page.locator('main h1').first().textContent();
-const footerReady = (page: Page) => page.locator('footer select').waitFor();
-const openItems = (page: Page) =>
-    page.locator('[data-faq-item]').evaluateAll((items) => items.map((item) => (item as HTMLDetailsElement).open));
+const widths = [
+    ['desktop', { width: 1280, height: 800 }],
+    ['phone', { width: 390, height: 844 }],
+] as const;
+const path = (page: Page) => new URL(page.url()).pathname;
+// With no network the editor's basemap says it cannot be reached; that is not a fault of these pages.
+const pageFaults = (errors: string[]) => errors.filter((error) => !/cannot be reached/i.test(error));
 
-describe.each([
-    ['en', ''],
-    ['es', '/es'],
-] as const)('site pages in %s', (code, prefix) => {
-    it('a tool page: texts of the language, questions that open and close one by one', async () => {
-        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
-        await page.goto(`${prefix}/tools/split-gpx`);
-        await footerReady(page);
-        const content = toolContent(findToolPage('split-gpx')!, code);
-        expect(await heading(page)).toBe(content.h1);
-        expect(await page.locator('main ol li').count()).toBe(3);
+/** Waits until every picture of the page has loaded, scrolling through it so the lazy ones load too. */
+async function picturesLoaded(page: Page): Promise<void> {
+    await page.evaluate(async () => {
+        for (let y = 0; y < document.body.scrollHeight; y += 600) {
+            window.scrollTo(0, y);
+            await new Promise((resolve) => setTimeout(resolve, 30));
+        }
+        window.scrollTo(0, 0);
+    });
+    await expect
+        .poll(() =>
+            page
+                .locator('main img')
+                .evaluateAll((images) => images.filter((i) => !(i as HTMLImageElement).complete).length),
+        )
+        .toBe(0);
+    const broken = await page
+        .locator('main img')
+        .evaluateAll((images) =>
+            images.filter((i) => (i as HTMLImageElement).naturalWidth === 0).map((i) => (i as HTMLImageElement).src),
+        );
+    expect(broken).toEqual([]);
+}
 
-        const questions = page.locator('[data-faq-item] summary');
-        expect(await questions.count()).toBe(content.faq.length);
-        expect(await openItems(page)).toEqual([false, false, false]);
-        await questions.nth(0).click();
-        await expect.poll(() => openItems(page)).toEqual([true, false, false]);
-        expect(await page.getByText(content.faq[0].a).isVisible()).toBe(true);
-        await questions.nth(2).click();
-        await expect.poll(() => openItems(page)).toEqual([true, false, true]);
-        await page.screenshot({ path: `${screenshots}site-tool-${code}.png`, fullPage: true });
-        await questions.nth(0).click();
-        await expect.poll(() => openItems(page)).toEqual([false, false, true]);
-        expect(await page.getByText(content.faq[0].a).isVisible()).toBe(false);
+describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
+    const prefix = code === 'en' ? '' : `/${code}`;
 
-        // The editor button leaves the site pages with a full load of the editor in the same language.
-        expect(await page.locator(`main a[href="${prefix}/app"][data-sveltekit-reload]`).count()).toBeGreaterThan(0);
-        expect(errors).toEqual([]);
+    it.each(widths)('the landing page at a %s width', async (name, viewport) => {
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code, viewport });
+        await page.goto(prefix || '/');
+        await page.locator('[data-page="landing"]').waitFor();
+        expect(await page.locator('main h1').innerText()).toContain(landingText('hero.title', code));
+        expect(await page.locator('#tools a[href*="/tools/"]').count()).toBe(5);
+        expect(await page.locator('[data-slope-legend] li').allInnerTexts()).toEqual([
+            '25–30°',
+            '30–35°',
+            '35–40°',
+            '40–45°',
+            '≥ 45°',
+        ]);
+        const store = page.locator('#android button', { hasText: landingText('android.button', code) });
+        expect(await store.isDisabled()).toBe(true);
+        expect(await page.locator('#windows a[download]').getAttribute('href')).toMatch(/^\/downloads\/.+\.exe$/);
+        await picturesLoaded(page);
+        await page.screenshot({ path: `${screenshots}landing-${code}-${name}.png`, fullPage: true });
+        expect(pageFaults(errors)).toEqual([]);
         await page.context().close();
     });
 
-    it('a comparison page: the feature table, the two lists and the other comparisons', async () => {
-        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
-        await page.goto(`${prefix}/alternatives/komoot-alternative`);
-        await footerReady(page);
-        const komoot = findComparison('komoot-alternative')!;
-        expect(await heading(page)).toBe(comparisonContent(komoot, code).h1);
-        expect(await page.locator('[data-comparison-table] tbody tr').count()).toBe(14);
-        expect(await page.locator('[data-list="they_win"] h2').textContent()).toBe(
-            comparisonText(code, 'they_win', 'Komoot'),
-        );
-        expect(await page.locator('[data-status="unknown"]').first().textContent()).toContain(
-            comparisonText(code, 'unknown'),
-        );
-        const questions = page.locator('[data-faq-item] summary');
-        await questions.last().click();
-        await expect.poll(async () => (await openItems(page)).at(-1)).toBe(true);
-        await page.screenshot({ path: `${screenshots}site-comparison-${code}.png`, fullPage: true });
-        expect(
-            await page
-                .locator('main a[href*="/alternatives/"]')
-                .evaluateAll((links) => links.map((l) => l.getAttribute('href'))),
-        ).toEqual([`${prefix}/alternatives/wikiloc-alternative`, `${prefix}/alternatives/web-editor-alternative`]);
-        expect(errors).toEqual([]);
+    it.each(widths)('the Windows page at a %s width', async (name, viewport) => {
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code, viewport });
+        await page.goto(`${prefix}/windows`);
+        await page.locator('[data-page="windows"]').waitFor();
+        expect(await page.locator('main h1').innerText()).toContain(windowsText('hero.title', undefined, code));
+        const info = await page.locator('[data-windows-info]').innerText();
+        expect(info).toContain('1.0.1');
+        expect(info).toContain('33 MB');
+        expect(await page.locator('#install ol li').count()).toBe(3);
+        await picturesLoaded(page);
+        await page.screenshot({ path: `${screenshots}windows-${code}-${name}.png`, fullPage: true });
+        expect(pageFaults(errors)).toEqual([]);
+        await page.context().close();
+    });
+
+    it('the Android page says the app is not in a store yet and links its sections', async () => {
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: siteUrl,
+            locale: code,
+            viewport: widths[0][1],
+        });
+        await page.goto(`${prefix}/android`);
+        await page.locator('[data-page="android"]').waitFor();
+        expect(await page.getByRole('button', { name: androidText('hero.play', code) }).isDisabled()).toBe(true);
+        for (const anchor of ['modes', 'follow', 'offline', 'sos'])
+            expect(await page.locator(`a[href="#${anchor}"]`).count(), anchor).toBe(1);
+        expect(await page.locator('#follow li .rounded-full').count()).toBe(5);
+        await picturesLoaded(page);
+        await page.screenshot({ path: `${screenshots}android-${code}-desktop.png`, fullPage: true });
+        expect(pageFaults(errors)).toEqual([]);
+        await page.context().close();
+    });
+
+    it('an editor button leaves the page for a full load of the editor in the same language', async () => {
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: code, viewport: widths[0][1] });
+        await page.goto(`${prefix}/windows`);
+        await page.locator('[data-page="windows"]').waitFor();
+        await page.evaluate(() => ((window as unknown as { stayed: boolean }).stayed = true));
+        await page.locator('main [data-editor-link]').first().click();
+        await expect.poll(() => path(page)).toBe(`${prefix}/app`);
+        await page.locator('[data-page="editor"]').waitFor();
+        // A move inside the document would keep the window's own properties.
+        expect(await page.evaluate(() => (window as unknown as { stayed?: boolean }).stayed)).toBeUndefined();
         await page.context().close();
     });
 });
 
-describe('site pages across languages and addresses', () => {
-    it('a tool page in German shows the English texts inside the German frame', async () => {
-        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'de' });
-        await page.goto('/de/tools/split-gpx');
-        await footerReady(page);
-        expect(await heading(page)).toBe('Split a GPX file');
-        expect(await page.locator('footer select').inputValue()).toBe('de');
-        expect(await page.evaluate(() => document.documentElement.lang)).toBe('de');
-        // The footer links every comparison and legal document, in the page's language.
-        const footerLinks = (selector: string) =>
-            page
-                .locator(`footer a[href^="${selector}"]`)
-                .evaluateAll((links) => links.map((l) => [l.getAttribute('href'), l.textContent?.trim()]));
-        expect(await footerLinks('/de/alternatives/')).toEqual([
-            ['/de/alternatives/komoot-alternative', 'Tramvale vs Komoot'],
-            ['/de/alternatives/wikiloc-alternative', 'Tramvale vs Wikiloc'],
-            ['/de/alternatives/web-editor-alternative', 'Tramvale vs online GPX editors'],
+describe('not-found page', () => {
+    it('shows 404, the turning logo and three ways on', async () => {
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: siteUrl,
+            locale: 'en',
+            viewport: widths[0][1],
+        });
+        await page.goto('/404');
+        await page.locator('[data-page="not-found"]').waitFor();
+        expect(await page.locator('main').innerText()).toContain('404');
+        const hrefs = await page
+            .locator('[data-page="not-found"] nav a')
+            .evaluateAll((links) =>
+                links.map((link) => [link.getAttribute('href'), link.hasAttribute('data-sveltekit-reload')]),
+            );
+        expect(hrefs).toEqual([
+            ['/', false],
+            ['/app', true],
+            ['/help', false],
         ]);
-        expect(await footerLinks('/de/legal/')).toEqual([
-            ['/de/legal/legal-notice', 'Legal notice'],
-            ['/de/legal/privacy', 'Privacy policy'],
-            ['/de/legal/cookies', 'Cookies and local storage'],
-        ]);
-        expect(await page.locator('main a[href="/de/app"][data-sveltekit-reload]').count()).toBeGreaterThan(0);
-        expect(errors).toEqual([]);
-        await page.context().close();
-    });
-
-    it('moves from the tools index to a tool and to a legal document inside the document', async () => {
-        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'ca' });
-        await page.goto('/ca/tools');
-        await footerReady(page);
-        const data = page.waitForResponse((r) => new URL(r.url()).pathname === '/ca/tools/reverse-gpx/__data.json');
-        await page.locator('[data-tool-cards] a[href="/ca/tools/reverse-gpx"]').click();
-        expect((await data).status()).toBe(200);
-        await expect.poll(() => heading(page)).toBe('Invertir un track GPX');
-        await page.locator('footer a[href="/ca/legal/cookies"]').click();
-        await expect.poll(() => heading(page)).toBe('Galetes i emmagatzematge local');
-        expect(await page.locator('main table').first().textContent()).toContain('tramvale-language');
-        expect(await page.locator('main nav [aria-current="page"]').textContent()).toBe(
-            'Galetes i emmagatzematge local',
-        );
-        await page.context().close();
-    });
-
-    it.each(['/tools/split-kml', '/ca/alternatives/strava-alternative'])('%s gives the error page', async (path) => {
-        const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'en' });
-        const response = await page.goto(path);
-        expect(response?.status()).toBe(404);
-        await footerReady(page);
-        // The static server answers with its not-found page, which the router may turn into the error page.
-        const notFound = [en.page_not_found, ca.page_not_found, '404'];
-        await expect
-            .poll(async () => {
-                const shown = ((await page.locator('main').textContent()) ?? '').toLowerCase();
-                return notFound.some((text) => shown.includes(text));
-            })
-            .toBe(true);
-        expect(await page.locator('[data-tool-page], [data-comparison-page]').count()).toBe(0);
+        expect(
+            await page
+                .locator('[data-page="not-found"] img')
+                .evaluate((image) => getComputedStyle(image).animationDuration),
+        ).toBe('20s');
+        await page.screenshot({ path: `${screenshots}not-found.png` });
+        expect(pageFaults(errors)).toEqual([]);
         await page.context().close();
     });
 });

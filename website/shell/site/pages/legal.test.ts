@@ -131,8 +131,8 @@ describe('stored data against the code', () => {
         .map((path) => readFileSync(path, 'utf8'))
         .join('\n');
     // Names in the code that are not storage entries: a prefix of a state value, the analytics client's
-    // storage key (it never persists), and the build plugin's name.
-    const notStored = new Set(['tramvale-strava', 'tramvale-analytics', 'tramvale-public-env']);
+    // storage key (it never persists), the build plugin's name and the pictures script's temporary folder.
+    const notStored = new Set(['tramvale-strava', 'tramvale-analytics', 'tramvale-public-env', 'tramvale-pictures']);
 
     it('lists every "tramvale-" key the code uses', () => {
         const used = new Set([...code.matchAll(/['"`](tramvale-[a-z-]+?)-?['"`$]/g)].map((m) => m[1]));
