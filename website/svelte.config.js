@@ -1,4 +1,3 @@
-import { existsSync } from 'node:fs';
 import adapter from '@sveltejs/adapter-static';
 import { vitePreprocess } from '@sveltejs/vite-plugin-svelte';
 import { contentRoutes, prerenderEntries } from './settings/pages.js';
@@ -9,16 +8,6 @@ import { contentRoutes, prerenderEntries } from './settings/pages.js';
 const desktop = process.env.TRAMVALE_TARGET === 'desktop';
 const variant = process.env.TRAMVALE_VARIANT;
 const output = desktop ? 'build-desktop' : variant ? `build-${variant}` : 'build';
-
-// Guides are written one after another; until a guide of the tree has its module in the page's language
-// (English for the languages without guides of their own), the links the help navigation holds to it find
-// no page.
-function isUnwrittenGuide(path) {
-    const match = /^(?:\/([a-zA-Z-]+))?\/help\/([a-z-]+(?:\/[a-z-]+)?)$/.exec(path);
-    if (!match) return false;
-    const lang = ['ca', 'es'].includes(match[1]) ? match[1] : 'en';
-    return !existsSync(new URL(`./site/help/guides/${lang}/${match[2]}.svelte`, import.meta.url));
-}
 
 /** @type {import('@sveltejs/kit').Config} */
 export default {
@@ -47,8 +36,9 @@ export default {
         serviceWorker: { register: false },
         prerender: {
             entries: prerenderEntries(),
-            handleHttpError: ({ status, path, message }) => {
-                if (status === 404 && isUnwrittenGuide(path)) return console.warn(`guide not written yet: ${path}`);
+            // The Windows installer is served by the website, not built into the pages.
+            handleHttpError: ({ path, message }) => {
+                if (path.startsWith('/downloads/')) return;
                 throw new Error(message);
             },
             handleMissingId: 'fail',

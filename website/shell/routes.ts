@@ -38,6 +38,11 @@ export function languageAction(
     return current === '' ? { set: 'en' } : undefined;
 }
 
+/** The part of a route id that names its catalogue texts ("metadata." + section + "_title"). */
+export function routeSection(routeId: string | null): string {
+    return (routeId ?? '').replace('/[[language]]', '').split('/')[1] || 'home';
+}
+
 /**
  * The window title of a page, or none where the page keeps its own (tool, comparison and legal pages,
  * the dashboard).
@@ -49,8 +54,7 @@ export function pageTitle(
 ): string | undefined {
     if (routeId === adminRoute) return undefined;
     if (routeId && ['/tools', '/alternatives', '/legal'].some((part) => routeId.includes(part))) return undefined;
-    const section = (routeId ?? '').replace('/[[language]]', '').split('/')[1] || 'home';
-    const text = translate(`metadata.${section}_title`);
+    const text = translate(`metadata.${routeSection(routeId)}_title`);
     const title = `${text.charAt(0).toUpperCase()}${text.slice(1)} | Tramvale`;
     if (routeId === helpGuideRoute && guide) {
         const guideTitle = guide.titles[guide.path];

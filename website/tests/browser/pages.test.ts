@@ -5,6 +5,7 @@ import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
+import { landingText } from '../../site/landing/messages';
 
 type Catalogue = { metadata: Record<string, string>; page_not_found: string; menu: Record<string, string> };
 const catalogue = (code: string): Catalogue =>
@@ -40,7 +41,7 @@ describe.each([
         const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
-        expect(await heading(page)).toBe(catalogue(code).metadata.home_title);
+        expect(await heading(page)).toContain(landingText('hero.title', code));
         expect(await page.locator('nav').count()).toBe(1);
         expect(await page.locator('footer').count()).toBe(1);
         expect(await page.locator('footer select').inputValue()).toBe(code);

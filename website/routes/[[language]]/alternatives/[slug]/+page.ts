@@ -1,4 +1,8 @@
-import type { EntryGenerator } from './$types';
+import type { EntryGenerator, PageLoad } from './$types';
+import { comparisons } from '../../../../shell/site/pages/comparisons';
+import { inEveryLanguage } from '../../../../site/pages/entries';
+import { comparisonPageData } from '../../../../site/pages/page-data';
 
-// The pages of this route are listed by the content that fills it.
-export const entries: EntryGenerator = () => [];
+export const entries: EntryGenerator = () => inEveryLanguage(comparisons.map(({ slug }) => ({ slug })));
+
+export const load: PageLoad = ({ params }) => comparisonPageData(params.slug, params.language);

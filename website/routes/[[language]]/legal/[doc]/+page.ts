@@ -1,4 +1,8 @@
-import type { EntryGenerator } from './$types';
+import type { EntryGenerator, PageLoad } from './$types';
+import { legalDocIds } from '../../../../shell/site/pages/legal';
+import { inEveryLanguage } from '../../../../site/pages/entries';
+import { legalPageData } from '../../../../site/pages/page-data';
 
-// The pages of this route are listed by the content that fills it.
-export const entries: EntryGenerator = () => [];
+export const entries: EntryGenerator = () => inEveryLanguage(legalDocIds.map((doc) => ({ doc })));
+
+export const load: PageLoad = ({ params }) => legalPageData(params.doc, params.language);

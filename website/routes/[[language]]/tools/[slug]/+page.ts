@@ -1,4 +1,8 @@
-import type { EntryGenerator } from './$types';
+import type { EntryGenerator, PageLoad } from './$types';
+import { inEveryLanguage } from '../../../../site/pages/entries';
+import { toolPageData } from '../../../../site/pages/page-data';
+import { toolSlugs } from '../../../../site/pages/tools';
 
-// The pages of this route are listed by the content that fills it.
-export const entries: EntryGenerator = () => [];
+export const entries: EntryGenerator = () => inEveryLanguage(toolSlugs.map((slug) => ({ slug })));
+
+export const load: PageLoad = ({ params }) => toolPageData(params.slug, params.language);

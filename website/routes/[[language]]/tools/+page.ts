@@ -1,0 +1,4 @@
+import type { PageLoad } from './$types';
+import { toolsIndexData } from '../../../site/pages/page-data';
+
+export const load: PageLoad = ({ params }) => toolsIndexData(params.language);

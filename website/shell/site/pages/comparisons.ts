@@ -1,0 +1,137 @@
+// The comparison pages: one record per competitor, with the feature table and the page content.
+import { inLanguage, type FaqPair, type Localized } from './localized';
+import { komoot, onlineEditors, wikiloc } from './comparison-records';
+
+/** The compared features, in table order. */
+export const comparisonFeatures = [
+    'price',
+    'edit',
+    'planner',
+    'stages',
+    'weather',
+    'avalanche',
+    'trip',
+    'device',
+    'nav',
+    'offline',
+    'trails',
+    'iphone',
+    'account',
+    'opensource',
+] as const;
+
+export type ComparisonFeature = (typeof comparisonFeatures)[number];
+
+/** "unknown": the competitor's answer is not publicly documented and stable enough to state. */
+export type StatusKind = 'yes' | 'no' | 'paid' | 'partial' | 'unknown';
+
+export interface FeatureStatus {
+    status: StatusKind;
+    note?: Localized<string>;
+}
+
+export interface ComparisonContent {
+    title: string;
+    description: string;
+    h1: string;
+    intro: string;
+    theyWin: string[];
+    weWin: string[];
+    faq: FaqPair[];
+}
+
+export interface Comparison {
+    slug: string;
+    competitor: string;
+    /** Share image key of the page. */
+    og: string;
+    /** The competitor's status per feature; the table shows the features this map names, in its order. */
+    them: Partial<Record<ComparisonFeature, FeatureStatus>>;
+    content: Localized<ComparisonContent>;
+}
+
+export interface ComparisonRow {
+    feature: ComparisonFeature;
+    us: FeatureStatus;
+    them: FeatureStatus;
+}
+
+const note = (en: string, ca: string, es: string): Localized<string> => ({ en, ca, es });
+
+/** Tramvale's own answer, the same on every page. */
+export const ourStatus: Record<ComparisonFeature, FeatureStatus> = {
+    price: { status: 'yes', note: note('Free, no ads', 'Gratuït, sense anuncis', 'Gratis, sin anuncios') },
+    edit: { status: 'yes' },
+    planner: { status: 'yes' },
+    stages: { status: 'yes' },
+    weather: { status: 'yes' },
+    avalanche: { status: 'yes' },
+    trip: {
+        status: 'yes',
+        note: note('With a free account', 'Amb un compte gratuït', 'Con una cuenta gratuita'),
+    },
+    device: {
+        status: 'partial',
+        note: note(
+            "GPX export and the device service's import page",
+            "Exportació GPX i la pàgina d'importació del servei del dispositiu",
+            'Exportación GPX y la página de importación del servicio del dispositivo',
+        ),
+    },
+    nav: {
+        status: 'partial',
+        note: note('In the phone edition', "A l'edició per a mòbil", 'En la edición para móvil'),
+    },
+    offline: {
+        status: 'partial',
+        note: note(
+            'Maps of chosen areas; offline navigation in the phone edition',
+            "Mapes de les zones triades; navegació sense connexió a l'edició per a mòbil",
+            'Mapas de las zonas elegidas; navegación sin conexión en la edición para móvil',
+        ),
+    },
+    trails: { status: 'no' },
+    iphone: {
+        status: 'no',
+        note: note(
+            "Works in the phone's browser",
+            'Funciona al navegador del mòbil',
+            'Funciona en el navegador del móvil',
+        ),
+    },
+    account: {
+        status: 'yes',
+        note: note(
+            'Only shared projects need one',
+            'Només els projectes compartits en necessiten',
+            'Solo los proyectos compartidos la necesitan',
+        ),
+    },
+    opensource: {
+        status: 'yes',
+        note: note(
+            'Built on open-source libraries and open map data',
+            'Fet amb biblioteques de codi obert i dades cartogràfiques obertes',
+            'Hecho con bibliotecas de código abierto y datos cartográficos abiertos',
+        ),
+    },
+};
+
+export const comparisons: readonly Comparison[] = [komoot, wikiloc, onlineEditors];
+
+export function findComparison(slug: string): Comparison | undefined {
+    return comparisons.find((comparison) => comparison.slug === slug);
+}
+
+export function comparisonContent(comparison: Comparison, lang: string): ComparisonContent {
+    return inLanguage(comparison.content, lang);
+}
+
+/** The table rows: the features the record names, in its order, beside Tramvale's answer. */
+export function rows(comparison: Comparison): ComparisonRow[] {
+    return (Object.entries(comparison.them) as [ComparisonFeature, FeatureStatus][]).map(([feature, them]) => ({
+        feature,
+        us: ourStatus[feature],
+        them,
+    }));
+}
