@@ -12,6 +12,7 @@ import type { Browser, Page } from 'playwright-core';
 import { startServices, type Services } from 'services';
 import { startStaticServer } from '../../serve/static-server.js';
 import { launchBrowser } from '../../tests/browser/browser';
+import { dropFiles } from '../../tests/browser/drop-files';
 import { parseGPX } from 'gpx';
 import { desktopShots, phoneShots, ogImages, twoTracks, type OgImage, type PhoneStage, type Shot } from './catalogue';
 
@@ -52,16 +53,6 @@ async function routeServices(page: Page, services: Services): Promise<void> {
             });
         });
     }
-}
-
-async function dropFiles(page: Page, files: { name: string; text: string }[]): Promise<void> {
-    await page.evaluate((entries) => {
-        const transfer = new DataTransfer();
-        for (const { name, text } of entries)
-            transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, files);
 }
 
 /** Drops the files on the editor and waits until the statistics measure them. */

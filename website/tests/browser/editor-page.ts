@@ -7,24 +7,11 @@ import type { Browser, BrowserContextOptions, Page } from 'playwright-core';
 import { expect, inject } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { openPage } from './browser';
+import { dropFiles, type GPXText } from './drop-files';
 
-export interface GPXText {
-    name: string;
-    text: string;
-}
+export { dropFiles, type GPXText };
 
 export const realFile = (name: string): GPXText => ({ name, text: readFileSync(join(realGPXDir, name), 'utf8') });
-
-/** Drops files on the window as the system's drag and drop does. */
-export async function dropFiles(page: Page, files: GPXText[]): Promise<void> {
-    await page.evaluate((entries) => {
-        const transfer = new DataTransfer();
-        for (const { name, text } of entries)
-            transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
-        window.dispatchEvent(new DragEvent('dragover', { dataTransfer: transfer, cancelable: true }));
-        document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
-    }, files);
-}
 
 /**
  * Keeps the text of every notice the page shows from its first load on, also after the notice has gone:

@@ -40,6 +40,10 @@ async function picturesLoaded(page: Page): Promise<void> {
             images.filter((i) => (i as HTMLImageElement).naturalWidth === 0).map((i) => (i as HTMLImageElement).src),
         );
     expect(broken).toEqual([]);
+    // A full-page screenshot paints only pictures already decoded.
+    await page
+        .locator('main img')
+        .evaluateAll((images) => Promise.all(images.map((i) => (i as HTMLImageElement).decode())));
 }
 
 describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
