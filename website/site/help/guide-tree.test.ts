@@ -1,13 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import {
-    getNextGuide,
-    getPreviousGuide,
-    guideIcons,
-    guideIds,
-    guideLanguages,
-    guideTitles,
-    guideTitlesFor,
-} from './guide-tree';
+import { guideIcons } from './guide-icons';
+import { getNextGuide, getPreviousGuide, guideIds, guideLanguages, guideTitles, guideTitlesFor } from './guide-tree';
 
 // The whole reading order, written out so that a change to the tree shows here.
 const readingOrder = [

@@ -1,46 +1,46 @@
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import type { GuideLanguage } from '../../site/help/guide-tree';
-import { translatedGuides } from '../../site/help/guides/translated-guides';
+import { guideIds, type GuideLanguage } from '../../site/help/guide-tree';
+import { isLanguage } from '../../shell/languages';
 
 const siteUrl = inject('siteUrl');
 const bed = useBrowser();
 
-const written = new Set<string>(translatedGuides);
 const prefixes: Record<GuideLanguage, string> = { en: '', ca: '/ca', es: '/es' };
 
+/** The language an address of the site is in: its first segment when that is a language, else English. */
+const languageOf = (pathname: string) => {
+    const first = pathname.split('/')[1] ?? '';
+    return isLanguage(first) ? first : 'en';
+};
+
 describe.each(Object.entries(prefixes) as [GuideLanguage, string][])('guides in %s', (lang, prefix) => {
-    // Every guide of a language in one page, as a reader walks through them; that takes minutes on a busy machine.
-    it(
-        'each guide is written, and every link in its text leads to a page of the same language',
-        { timeout: 300_000 },
-        async () => {
-            const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: lang });
-            const checked = new Map<string, number>();
-            for (const id of translatedGuides) {
-                expect((await page.goto(`${prefix}/help/${id}`))?.status(), id).toBe(200);
-                await expect
-                    .poll(() => page.locator(`article[data-guide="${id}"] .guide-text p`).count())
-                    .toBeGreaterThan(0);
-                const links = await page
-                    .locator('.guide-text a[href]')
-                    .evaluateAll((anchors) => anchors.map((anchor) => (anchor as HTMLAnchorElement).href));
-                for (const link of links) {
-                    const url = new URL(link);
-                    if (url.origin !== new URL(siteUrl).origin) continue;
-                    expect(url.pathname.startsWith(`${prefix}/help/`), `${link} on ${id}`).toBe(true);
-                    // Guides written elsewhere are checked where they are written.
-                    if (!written.has(url.pathname.slice(`${prefix}/help/`.length))) continue;
-                    if (!checked.has(url.pathname)) checked.set(url.pathname, (await page.request.get(link)).status());
-                    expect(checked.get(url.pathname), `${link} on ${id}`).toBe(200);
-                }
+    // Every guide of a language as the site serves it, read from its page without running it (the click
+    // test below follows links in the running page).
+    it('each guide is written, and every link in its text leads to a page of the same language', async () => {
+        const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: lang });
+        const checked = new Map<string, number>();
+        for (const id of guideIds) {
+            const answer = await page.request.get(`${prefix}/help/${id}`);
+            expect(answer.status(), id).toBe(200);
+            const html = await answer.text();
+            const article = html.slice(html.indexOf(`data-guide="${id}"`));
+            const text = article.slice(article.indexOf('guide-text'), article.indexOf('</article>'));
+            expect(text, id).toContain('<p');
+            const links = [...text.matchAll(/<a [^>]*href="([^"]*)"/g)].map((match) => new URL(match[1], answer.url()));
+            for (const url of links) {
+                if (url.origin !== new URL(siteUrl).origin) continue;
+                expect(languageOf(url.pathname), `${url} on ${id}`).toBe(lang);
+                expect(url.pathname.startsWith(`${prefix}/help/`), `${url} on ${id}`).toBe(true);
+                if (!checked.has(url.pathname)) checked.set(url.pathname, (await page.request.get(url.href)).status());
+                expect(checked.get(url.pathname), `${url} on ${id}`).toBe(200);
             }
-            expect(checked.size).toBeGreaterThan(10);
-            expect(errors).toEqual([]);
-            await page.context().close();
-        },
-    );
+        }
+        expect(checked.size).toBeGreaterThan(10);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 
     it('a link inside a guide opens the guide it names', async () => {
         const { page, errors } = await openPage(bed.browser, { baseURL: siteUrl, locale: lang });

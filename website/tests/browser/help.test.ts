@@ -49,7 +49,10 @@ describe('written guide pages', () => {
 
     it('keeps the language prefix in every help link of a Catalan guide', () => {
         const html = readFileSync(site('/ca/help/toolbar/routing.html'), 'utf8');
-        const links = [...html.matchAll(/href="(\/[^"]*)"/g)].map((m) => m[1]).filter((href) => href.includes('/help'));
+        // Links of the page; the head's alternates name the other languages on purpose.
+        const links = [...html.matchAll(/<a [^>]*href="(\/[^"]*)"/g)]
+            .map((m) => m[1])
+            .filter((href) => href.includes('/help'));
         expect(links.length).toBeGreaterThan(35);
         expect(links.filter((href) => !href.startsWith('/ca/'))).toEqual([]);
     });

@@ -3,8 +3,7 @@ import { resolve } from 'node:path';
 import { render } from 'svelte/server';
 import type { Component } from 'svelte';
 import { describe, expect, it, vi } from 'vitest';
-import { guideLanguages, guideTitles, isGuideId } from '../guide-tree';
-import { translatedGuides } from './translated-guides';
+import { guideIds, guideLanguages, guideTitles, isGuideId } from '../guide-tree';
 
 // The embed configurator in the integration guide reaches the map, which reads SvelteKit's page state.
 vi.mock('$app/state', () => ({ page: { url: new URL('https://site.test/help/integration'), params: {} } }));
@@ -13,9 +12,7 @@ const modules = import.meta.glob<{ default: Component; metadata: { title: string
     eager: true,
 });
 
-const cases = guideLanguages.flatMap((lang) =>
-    translatedGuides.map((id) => ({ lang, id, path: `./${lang}/${id}.svelte` })),
-);
+const cases = guideLanguages.flatMap((lang) => guideIds.map((id) => ({ lang, id, path: `./${lang}/${id}.svelte` })));
 
 function source(path: string): string {
     return readFileSync(resolve(__dirname, path), 'utf8');
