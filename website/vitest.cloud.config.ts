@@ -11,7 +11,10 @@ export default defineConfig({
         environment: 'node',
         include: ['{cloud,editor}/**/*.backend.test.ts'],
         testTimeout: 60_000,
-        // A hang guard: each browser bed builds every harness page, which takes minutes on a busy machine.
+        // A hang guard: a browser bed builds its harness pages, which takes minutes on a busy machine.
         hookTimeout: 420_000,
+        // Each browser file builds its pages and drives Chromium against its own database; three at a time
+        // keep them from starving one another (and the plain files' database waits) of processor time.
+        maxWorkers: 3,
     },
 });

@@ -250,7 +250,14 @@ describe('preparing a project', () => {
     });
 
     it('preparing again replaces the prepared time and the project’s map, keeping other maps', async () => {
-        const other = { name: 'Pyrenees', bounds: [0, 42, 3, 43], minZoom: 6, maxZoom: 12, layers: [], tiles: 0 };
+        const other = {
+            name: 'Pyrenees',
+            bounds: [0, 42, 3, 43] as OfflineArea['bounds'],
+            minZoom: 6,
+            maxZoom: 12,
+            layers: [],
+            tiles: 0,
+        };
         await saveOfflineArea({ ...other, id: 'region', bytes: 0, created: 1, complete: true } as OfflineArea);
         await saveOfflineArea({
             ...other,

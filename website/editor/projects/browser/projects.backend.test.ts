@@ -160,7 +160,7 @@ describe('the projects panel', () => {
         await eventually(async () => (await openFiles(page)).length).toBe(3);
         const opened = (await openFiles(page))[2];
         await page.locator(`[data-item="${opened.id}"]`).first().click();
-        await (await handle(page)).evaluate((b) => b.reverseSelection());
+        await (await handle(page)).evaluate(async (b) => void (await b.reverseSelection()));
 
         await page.getByRole('button', { name: 'My projects' }).click();
         await panel(page).locator('[data-project-card="Slovenia 2026"]').getByRole('button').first().click();

@@ -232,7 +232,7 @@ describe('documents', () => {
                 .evaluateAll((list) => list.map((item) => item.getAttribute('data-document')));
         const texts = () => journalTab(page).locator('[data-journal-entry-text]').allInnerTexts();
         async function fill(projectId: string, name: string) {
-            await show(page, projectId, true, false);
+            await show(page, projectId);
             await eventually(names).toEqual([]);
             await attach(page, [{ name, mimeType: 'application/pdf', buffer: ticket }]);
             await eventually(names).toEqual([name]);
@@ -244,10 +244,10 @@ describe('documents', () => {
         await show(page, first);
         await fill(first, 'First.pdf');
         await fill(second, 'Second.pdf');
-        await show(page, first, true, false);
+        await show(page, first);
         await eventually(names).toEqual(['First.pdf']);
         await eventually(texts).toEqual(['About First.pdf']);
-        await show(page, second, true, false);
+        await show(page, second);
         await eventually(names).toEqual(['Second.pdf']);
         await eventually(texts).toEqual(['About Second.pdf']);
         expect(errors).toEqual([]);
