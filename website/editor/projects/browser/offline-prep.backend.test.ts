@@ -137,7 +137,11 @@ describe('preparing a project for use without connection', () => {
         ] as const) {
             await call(page, (b, [c, z]) => b.view(c, z), [centre, zoom] as [[number, number], number]);
             const share = tileShare(
-                await page.locator('#map').screenshot({ path: `${shots}offline-prep-map-${name}.png` }),
+                // Without the notices, which may stand over the map's corner.
+                await page.locator('#map').screenshot({
+                    path: `${shots}offline-prep-map-${name}.png`,
+                    style: '[data-sonner-toaster] { display: none !important; }',
+                }),
             );
             expect(share, name).toBeGreaterThanOrEqual(least);
             expect(share, name).toBeLessThanOrEqual(most);
