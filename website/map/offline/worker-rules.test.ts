@@ -45,7 +45,12 @@ describe('service worker rules', () => {
 
     it('precaches scripts, styles, static files but images, sample tracks, sitemap and dot files, and the editor and home pages', () => {
         const paths = precachePaths(
-            ['/_app/immutable/entry/start.js', '/_app/immutable/assets/app.css'],
+            [
+                '/_app/immutable/entry/start.js',
+                '/_app/immutable/assets/app.css',
+                '/_app/immutable/assets/routing-750w.B1.webp',
+                '/_app/immutable/assets/interface-700w.C2.png',
+            ],
             [
                 '/favicon.svg',
                 '/offline-regions.json',

@@ -57,11 +57,11 @@ const notPrecached = /\.(png|webp|jpe?g|avif)$|^\/sitemap[^/]*\.xml$|\.gpx$|\/\.
 
 const homePages = new Set(['/', ...languageCodes.filter((code) => code !== 'en').map((code) => '/' + code)]);
 
-/** What the worker stores when it installs: the built scripts and styles, the static files but images,
- *  and the editor and home pages of every language. */
+/** What the worker stores when it installs: the built scripts and styles, the static files, both but
+ *  images (the pictures of the guides are built assets), and the editor and home pages of every language. */
 export function precachePaths(build: string[], files: string[], prerendered: string[]): string[] {
     return [
-        ...build,
+        ...build.filter((path) => !notPrecached.test(path)),
         ...files.filter((path) => !notPrecached.test(path)),
         ...prerendered.filter((path) => path.endsWith('app') || homePages.has(path)),
     ];
