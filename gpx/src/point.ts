@@ -100,17 +100,43 @@ export class TrackPoint extends PointBase<TrackPointData> {
         return point;
     }
 
-    clone(): TrackPoint {
+    private copiedData(): TrackPointData {
         const data: TrackPointData = {};
         if (this._data.index !== undefined) data.index = this._data.index;
         if (this._data.anchor !== undefined) data.anchor = this._data.anchor;
         if (this._data.zoom !== undefined) data.zoom = this._data.zoom;
+        return data;
+    }
+
+    clone(): TrackPoint {
         return new TrackPoint({
             attributes: { ...this.attributes },
             ele: this.ele,
             time: this.time ? new Date(this.time.getTime()) : undefined,
             extensions: deepCopy(this.extensions),
-            _data: data,
+            _data: this.copiedData(),
         });
+    }
+
+    /**
+     * A copy at another time. The copy of a frozen point shares its values, which nothing can change, and is
+     * frozen too: copying and freezing every value again costs more than the edit on a long track.
+     */
+    withTime(time: Date | undefined): TrackPoint {
+        if (!Object.isFrozen(this)) {
+            const copy = this.clone();
+            copy.time = time;
+            return copy;
+        }
+        const copy = new TrackPoint({
+            attributes: this.attributes,
+            ele: this.ele,
+            time,
+            extensions: this.extensions,
+            _data: this.copiedData(),
+        });
+        Object.freeze(copy._data);
+        Object.freeze(copy);
+        return copy;
     }
 }

@@ -23,9 +23,7 @@ function millisecondsOf(time: Date | undefined): number | undefined {
 
 /** A copy of the point with the given time (truncated to a whole millisecond), or without a time. */
 function withTime(point: TrackPoint, ms: number | undefined): TrackPoint {
-    const copy = point.clone();
-    copy.time = ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms));
-    return copy;
+    return point.withTime(ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms)));
 }
 
 /** The time (ms) that follows the reference: by the travel time at the speed, else one second later. */
@@ -113,7 +111,9 @@ export function artificialTimestamps(
     for (let k = 1; k < points.length; k++) {
         covered += weights[k - 1];
         const fraction = total > 0 ? (k === points.length - 1 ? 1 : covered / total) : 0;
-        result.push(withTime(points[k], start === undefined ? undefined : start + Math.trunc(totalTime * 1000 * fraction)));
+        result.push(
+            withTime(points[k], start === undefined ? undefined : start + Math.trunc(totalTime * 1000 * fraction)),
+        );
     }
     return result;
 }
@@ -140,7 +140,12 @@ export function replaceTimedPoints(
         // A start past the end appends, so the point before the range is the last one.
         const before = Math.min(start, list.length);
         if (before > 0 && !hasTime(list[0])) {
-            list = replaceRange(list, 0, before - 1, createTimestamps(list.slice(0, before), speed, undefined, startTime));
+            list = replaceRange(
+                list,
+                0,
+                before - 1,
+                createTimestamps(list.slice(0, before), speed, undefined, startTime),
+            );
         }
         const previous = before > 0 ? list[before - 1] : undefined;
         if (added.length > 0) {
@@ -151,7 +156,8 @@ export function replaceTimedPoints(
                 added = shiftTimestamps(added, speed, 1, previous);
             } else if (hasTime(previous) && removeGaps) {
                 const samePlace =
-                    first.attributes.lat === previous.attributes.lat && first.attributes.lon === previous.attributes.lon;
+                    first.attributes.lat === previous.attributes.lat &&
+                    first.attributes.lon === previous.attributes.lon;
                 if (samePlace) {
                     if (timeOf(first) > timeOf(previous)) added = shiftTimestamps(added, speed, 1, previous).slice(1);
                 } else if (timeOf(first) - timeOf(previous) > 1000) {
@@ -285,7 +291,13 @@ export function createSegmentArtificialTimestamps(
     processed.forEach((segment, k) => {
         covered += weights[k];
         const until = total > 0 ? Math.trunc(totalTime * 1000 * (k === processed.length - 1 ? 1 : covered / total)) : 0;
-        segment.trkpt = artificialTimestamps(segment.trkpt, (until - given) / 1000, reference, startTime, statistics[k]);
+        segment.trkpt = artificialTimestamps(
+            segment.trkpt,
+            (until - given) / 1000,
+            reference,
+            startTime,
+            statistics[k],
+        );
         given = until;
         reference = segment.trkpt[segment.trkpt.length - 1];
     });

@@ -12,6 +12,15 @@ const seconds = (points: readonly TrackPoint[]) =>
 const kms = (points: readonly TrackPoint[]) => points.map((p) => Math.round(p.attributes.lon / KM));
 const at = (s: number) => new Date(T0 + s * 1000);
 
+/** A point as a stored document holds it: frozen with everything in it. */
+function deepFrozen<T>(value: T): T {
+    if (value !== null && typeof value === 'object' && !(value instanceof Date)) {
+        for (const field of Object.values(value)) deepFrozen(field);
+        Object.freeze(value);
+    }
+    return value;
+}
+
 function segment(points: TrackPoint[]): TrackSegment {
     const s = new TrackSegment();
     s.trkpt = points;
@@ -214,6 +223,22 @@ describe('reversal', () => {
         const s = timed([0, 1, 2], [0, undefined, 100]);
         s._reverse();
         expect(seconds(s.trkpt)).toEqual([0, undefined, 100]);
+    });
+
+    it('copies of frozen points share their frozen values; copies of working points are their own', () => {
+        const frozen = line([0, 1], (k) => ({ t: k * 60, hr: 120, tags: { surface: 'gravel' } })).map(deepFrozen);
+        const working = line([0, 1], (k) => ({ t: k * 60, hr: 120 }));
+        const s = segment([...frozen, ...working]);
+        s._reverse();
+        const [copyOfWorking, , , copyOfFrozen] = s.trkpt;
+        expect(seconds(s.trkpt)).toEqual([0, 60, 0, 60]);
+        expect(Object.isFrozen(copyOfFrozen) && Object.isFrozen(copyOfFrozen._data)).toBe(true);
+        expect(copyOfFrozen.extensions).toBe(frozen[0].extensions);
+        expect(copyOfFrozen.time).not.toBe(frozen[0].time);
+        expect(Object.isFrozen(copyOfWorking)).toBe(false);
+        expect(copyOfWorking.extensions).not.toBe(working[1].extensions);
+        copyOfWorking.setExtension('surface', 'paved');
+        expect(working[1].getExtensions()).toEqual({});
     });
 
     it('reverseTrack mirrors one track within its own span', () => {

@@ -21,6 +21,7 @@ import { toast } from '../../shell/ports/toast';
 import { applyToOrderedItemsFromFile } from '../selection/ordered-items';
 import { gpxStatistics } from '../selection/statistics';
 import { appSettings } from '../settings/app-settings';
+import { freezeDocument } from '../files/frozen-document';
 import { currentDocument, getFileIds } from './documents';
 import { addElevationToSelection } from './elevation';
 import { extractFile, extractTracks } from './extract';
@@ -41,6 +42,8 @@ import {
 
 /** Puts documents into the open files under fresh ids (or their own); resolves with the ids once stored. */
 async function addDocuments(files: GPXFile[]): Promise<string[]> {
+    // Frozen here, point by point, rather than by the step's generic deep freeze.
+    files.forEach(freezeDocument);
     let ids: string[] = [];
     const saved = await fileActionManager.applyGlobal(
         (draft) => {

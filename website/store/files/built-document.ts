@@ -1,4 +1,3 @@
-import { freeze } from 'immer';
 import {
     GPXFile,
     Track,
@@ -13,6 +12,7 @@ import {
     type WaypointType,
 } from 'gpx';
 import { computeAnchorPoints, MIN_ANCHOR_ZOOM } from './anchors';
+import { freezeDocument } from './frozen-document';
 import { storedAsBefore } from './stored-file';
 
 /** A copy of a class instance with the same fields, to change while the original stays frozen. */
@@ -132,9 +132,9 @@ export function builtDocument(file: GPXFile | GPXFileType, previous?: GPXFile): 
     const waypoints = waypointSource.map(builtWaypoint);
     const sameTracks = tracks.every((track, k) => track === trackSource[k]);
     const sameWaypoints = waypoints.every((waypoint, k) => waypoint === waypointSource[k]);
-    if (isDocument && sameTracks && sameWaypoints) return freeze(file, true);
+    if (isDocument && sameTracks && sameWaypoints) return freezeDocument(file);
     const built = isDocument ? shallowCopy(file) : new GPXFile({ ...file, trk: [], wpt: [] });
     built.trk = tracks;
     built.wpt = waypoints;
-    return freeze(built, true);
+    return freezeDocument(built);
 }

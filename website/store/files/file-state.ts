@@ -1,9 +1,9 @@
 import { liveQuery, type Subscription } from 'dexie';
-import { freeze } from 'immer';
 import { GPXFile } from 'gpx';
 import { get, writable, type Readable, type Subscriber, type Unsubscriber, type Writable } from 'svelte/store';
 import type { Database } from '../db';
 import { updateSegmentAnchors } from './anchors';
+import { freezeDocument } from './frozen-document';
 import { GPXStatisticsTree } from './statistics-tree';
 import {
     blockKeys,
@@ -44,7 +44,7 @@ function fileStateValue(file: GPXFile, previous?: FileStateValue): FileStateValu
 
 /** The immutable document of a stored read, sharing the previous version's unchanged segments. */
 export function documentFromRead(read: StoredFileRead, previous?: GPXFile): GPXFile {
-    return freeze(documentFromStored(read, previous, updateSegmentAnchors), true);
+    return freezeDocument(documentFromStored(read, previous, updateSegmentAnchors));
 }
 
 /** Versions a window wrote of a file are remembered this long: a read may still deliver one of them. */
