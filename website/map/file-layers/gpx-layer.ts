@@ -64,14 +64,20 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
     paint: { 'text-color': 'white', 'text-halo-width': 0.2, 'text-halo-color': 'white' },
 });
 
-/** Timing marks of the line data (one of each kept): set, then drawn once the map is idle again. */
-function markDrawing(m: MapLibreMap): void {
+/**
+ * Timing marks of the line data (one of each kept): set, then drawn in the first frame painted once the
+ * source holds it. Idle would also wait for symbol fades and the base map's tiles, which say nothing of the line.
+ */
+function markDrawing(m: MapLibreMap, sourceId: string): void {
     performance.clearMarks('tramvale:file-layer-update');
     performance.mark('tramvale:file-layer-update');
-    m.once('idle', () => {
+    const drawn = () => {
+        if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
+        m.off('render', drawn);
         performance.clearMarks('tramvale:file-layer-drawn');
         performance.mark('tramvale:file-layer-drawn');
-    });
+    };
+    m.on('render', drawn);
 }
 
 interface SegmentIndex {
@@ -246,7 +252,7 @@ export class GPXLayer {
             }
         }
         this.drawnLines = { source: lines, file, properties };
-        markDrawing(m);
+        markDrawing(m, this.fileId);
     }
 
     private erase(m: MapLibreMap): void {
