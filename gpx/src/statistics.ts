@@ -244,11 +244,11 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
         computeSegmentStatistics(this.local.points, this.local.columns, this.global);
     }
 
-    /** These statistics for another version of the segment's points, computed again only when some point measures differently. */
-    forPoints<Q extends MeasuredPoint>(points: readonly Q[]): TrackSegmentStatistics<Q> {
+    /** These statistics for another version of the segment's points; none when some point measures differently. */
+    forPoints<Q extends MeasuredPoint>(points: readonly Q[]): TrackSegmentStatistics<Q> | undefined {
         const mine = this.local.points;
         const alike = points.length === mine.length && points.every((point, k) => measuresAlike(point, mine[k]));
-        return new TrackSegmentStatistics(points, alike ? this : undefined);
+        return alike ? new TrackSegmentStatistics(points, this) : undefined;
     }
 
     /** Totals of the points start..end (inclusive), clamped to the segment. */
@@ -402,7 +402,11 @@ function timeMeasure(times: Float64Array, limit: number) {
  * Smoothed gain and loss, and slopes. A missing elevation is unknown: it never counts as 0 m, windows
  * average only the elevations present, and a change is counted only between two known values.
  */
-function computeElevationStatistics(columns: PointColumns, elevations: Float64Array, global: GPXGlobalStatistics): void {
+function computeElevationStatistics(
+    columns: PointColumns,
+    elevations: Float64Array,
+    global: GPXGlobalStatistics,
+): void {
     const n = columns.length;
     const distances = columns.distanceTotal;
     if (n === 0) return;
@@ -432,7 +436,14 @@ function computeElevationStatistics(columns: PointColumns, elevations: Float64Ar
     // Key points: the profile simplified in the plane (distance in m, elevation in m), among known elevations.
     const keys = new Set<number>([0, n - 1]);
     for (const { point } of ramerDouglasPeucker(known, ELEVATION_TOLERANCE, (a, b, p) =>
-        profileDistance(distances[a] * 1000, elevations[a], distances[b] * 1000, elevations[b], distances[p] * 1000, elevations[p]),
+        profileDistance(
+            distances[a] * 1000,
+            elevations[a],
+            distances[b] * 1000,
+            elevations[b],
+            distances[p] * 1000,
+            elevations[p],
+        ),
     )) {
         keys.add(point);
     }
@@ -579,7 +590,13 @@ export class GPXStatisticsGroup<P extends MeasuredPoint = MeasuredPoint> {
             const before = this.cumulative[k];
             const c = s.local.columns;
             s.local.points.forEach((point, p) => {
-                callback(point, before.distance.total + c.distanceTotal[p], c.speedAt(p), c.slope(p), before.length + p);
+                callback(
+                    point,
+                    before.distance.total + c.distanceTotal[p],
+                    c.speedAt(p),
+                    c.slope(p),
+                    before.length + p,
+                );
             });
         });
     }

@@ -90,6 +90,19 @@ describe('GPXStatisticsTree', () => {
         expect(segment(after, 0, 1).global.distance.total).toBeGreaterThan(segment(before, 0, 1).global.distance.total);
     });
 
+    it('an undo that gives back points measured a step before takes their statistics over', () => {
+        const segment = (tree: GPXStatisticsTree) =>
+            (tree.statistics.get(1) as GPXStatisticsTree).statistics.get(0) as TrackSegmentStatistics;
+        const original = new GPXStatisticsTree(file());
+        const reversedFile = file();
+        reversedFile.trk[1].trkseg[0].trkpt.reverse();
+        const reversed = new GPXStatisticsTree(reversedFile, original);
+        expect(segment(reversed).local.columns).not.toBe(segment(original).local.columns);
+        const undone = new GPXStatisticsTree(file(), reversed);
+        expect(segment(undone).local.columns).toBe(segment(original).local.columns);
+        expect(segment(undone).local.points).toEqual(file().trk[1].trkseg[0].trkpt);
+    });
+
     it.each([
         ['a time', (p: TrackPoint) => (p.time = new Date(Date.UTC(2024, 0, 1)))],
         ['a heart rate', (p: TrackPoint) => (p.extensions = { 'gpxtpx:TrackPointExtension': { 'gpxtpx:hr': 120 } })],

@@ -43,16 +43,34 @@ type Child = GPXStatisticsTree | TrackSegmentStatistics<TrackPoint>;
 /** Statistics by point list: a segment whose points did not change keeps the same list, and its statistics. */
 const computed = new WeakMap<readonly TrackPoint[], TrackSegmentStatistics<TrackPoint>>();
 
-/** A segment's statistics: those of its point list, else those of the segment at its place when its points measure alike. */
+/**
+ * The point lists measured last, newest first: an undo or a redo gives back, as a new list, points that
+ * were measured a step or two before.
+ */
+const recentlyMeasured: TrackSegmentStatistics<TrackPoint>[] = [];
+const RECENTLY_MEASURED = 4;
+
+/**
+ * A segment's statistics: those of its point list, else those of the segment at its place or of a list
+ * measured lately when its points measure alike, else measured now.
+ */
 function segmentStatistics(
     segment: TrackSegment,
     before: TrackSegmentStatistics<TrackPoint> | undefined,
 ): TrackSegmentStatistics<TrackPoint> {
-    let statistics = computed.get(segment.trkpt);
-    if (!statistics) {
-        statistics = before ? before.forPoints(segment.trkpt) : segment.getStatistics();
-        computed.set(segment.trkpt, statistics);
+    const points = segment.trkpt;
+    let statistics = computed.get(points);
+    if (statistics) return statistics;
+    for (const candidate of before ? [before, ...recentlyMeasured] : recentlyMeasured) {
+        statistics = candidate.forPoints(points);
+        if (statistics) break;
     }
+    if (!statistics) {
+        statistics = segment.getStatistics();
+        recentlyMeasured.unshift(statistics);
+        recentlyMeasured.length = Math.min(recentlyMeasured.length, RECENTLY_MEASURED);
+    }
+    computed.set(points, statistics);
     return statistics;
 }
 
