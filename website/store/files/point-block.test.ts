@@ -27,6 +27,16 @@ describe('point blocks', () => {
         const points = parseGPX(generateTrack(1000)).getTrackPoints();
         const block = encodeBlock(points);
         expect(Object.keys(block.whole)).toEqual([]);
+        // The track has no temperature, power or routing zoom: no column is stored for them.
+        expect(Object.keys(block).filter((key) => ArrayBuffer.isView(block[key as keyof PointColumns]))).toEqual([
+            'lat',
+            'lon',
+            'flags',
+            'ele',
+            'time',
+            'hr',
+            'cad',
+        ]);
         expect(stored(points).map(built)).toStrictEqual(points.map(built));
     });
 

@@ -10,22 +10,25 @@ export interface PointColumns {
     count: number;
     lat: Float64Array;
     lon: Float64Array;
-    /** NaN: no value. */
-    ele: Float64Array;
+    /** NaN: no value. A column no point has a value in is left out. */
+    ele?: Float64Array;
     /** Milliseconds; NaN: no time. */
-    time: Float64Array;
+    time?: Float64Array;
     /** The sensor readings, NaN: none. */
-    atemp: Float64Array;
-    hr: Float64Array;
-    cad: Float64Array;
-    power: Float64Array;
+    atemp?: Float64Array;
+    hr?: Float64Array;
+    cad?: Float64Array;
+    power?: Float64Array;
     /** The routing zoom, NaN: none. */
-    zoom: Float64Array;
+    zoom?: Float64Array;
     /** Which records and sensor keys the point has, and its routing mark (FLAG_…). */
     flags: Uint8Array;
     /** Points kept whole, by their place in the block. */
     whole: Record<number, TrackPointType>;
 }
+
+/** The columns that are left out when no point has a value in them. */
+type OptionalColumn = 'ele' | 'time' | 'atemp' | 'hr' | 'cad' | 'power' | 'zoom';
 
 export type StoredBlock = readonly TrackPointType[] | PointColumns;
 
@@ -89,20 +92,16 @@ function fitsColumns(point: TrackPointType): boolean {
 
 export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
     const count = points.length;
-    const column = () => new Float64Array(count).fill(NaN);
     const block: PointColumns = {
         count,
-        lat: column(),
-        lon: column(),
-        ele: column(),
-        time: column(),
-        atemp: column(),
-        hr: column(),
-        cad: column(),
-        power: column(),
-        zoom: column(),
+        lat: new Float64Array(count),
+        lon: new Float64Array(count),
         flags: new Uint8Array(count),
         whole: {},
+    };
+    // Made at the first value, so that a block of points without, say, power stores no column of NaN.
+    const put = (name: OptionalColumn, k: number, value: number) => {
+        (block[name] ??= new Float64Array(count).fill(NaN))[k] = value;
     };
     points.forEach((point, k) => {
         if (!fitsColumns(point)) {
@@ -111,12 +110,12 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
         }
         block.lat[k] = point.attributes.lat;
         block.lon[k] = point.attributes.lon;
-        if (point.ele !== undefined) block.ele[k] = point.ele;
-        if (point.time !== undefined) block.time[k] = point.time.getTime();
+        if (point.ele !== undefined) put('ele', k, point.ele);
+        if (point.time !== undefined) put('time', k, point.time.getTime());
         let flags = 0;
         const { anchor, zoom } = point._data ?? {};
         if (anchor !== undefined) flags |= anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
-        if (zoom !== undefined) block.zoom[k] = zoom;
+        if (zoom !== undefined) put('zoom', k, zoom);
         const extensions = point.extensions;
         if (extensions) {
             flags |= FLAG_EXTENSIONS;
@@ -126,13 +125,13 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
                 READINGS.forEach(([key, name], r) => {
                     if (!(key in sensors)) return;
                     flags |= FLAG_READING[r];
-                    if (sensors[key] !== undefined) block[name][k] = sensors[key];
+                    if (sensors[key] !== undefined) put(name, k, sensors[key]);
                 });
             }
             const power = extensions[POWER];
             if (power) {
                 flags |= FLAG_POWER;
-                block.power[k] = power[WATTS]!;
+                put('power', k, power[WATTS]!);
             }
         }
         block.flags[k] = flags;
@@ -140,26 +139,34 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
     return block;
 }
 
+/** The value of a column at a place; NaN (none) when the column was left out. */
+const valueAt = (column: Float64Array | undefined, k: number): number => (column === undefined ? NaN : column[k]);
+
 function decodePoint(block: PointColumns, k: number): TrackPointType {
     const flags = block.flags[k];
     const point: TrackPointType = { attributes: { lat: block.lat[k], lon: block.lon[k] } };
-    if (!Number.isNaN(block.ele[k])) point.ele = block.ele[k];
-    if (!Number.isNaN(block.time[k])) point.time = new Date(block.time[k]);
+    const ele = valueAt(block.ele, k);
+    if (!Number.isNaN(ele)) point.ele = ele;
+    const time = valueAt(block.time, k);
+    if (!Number.isNaN(time)) point.time = new Date(time);
     if (flags & FLAG_EXTENSIONS) {
         const extensions: TrackPointExtensions = {};
         if (flags & FLAG_SENSORS) {
             const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
             READINGS.forEach(([key, name], r) => {
-                if (flags & FLAG_READING[r]) sensors[key] = Number.isNaN(block[name][k]) ? undefined : block[name][k];
+                if (!(flags & FLAG_READING[r])) return;
+                const reading = valueAt(block[name], k);
+                sensors[key] = Number.isNaN(reading) ? undefined : reading;
             });
             extensions[SENSORS] = sensors;
         }
-        if (flags & FLAG_POWER) extensions[POWER] = { [WATTS]: block.power[k] };
+        if (flags & FLAG_POWER) extensions[POWER] = { [WATTS]: valueAt(block.power, k) };
         point.extensions = extensions;
     }
     const data: NonNullable<TrackPointType['_data']> = {};
     if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
-    if (!Number.isNaN(block.zoom[k])) data.zoom = block.zoom[k];
+    const zoom = valueAt(block.zoom, k);
+    if (!Number.isNaN(zoom)) data.zoom = zoom;
     point._data = data;
     return point;
 }

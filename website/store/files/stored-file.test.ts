@@ -57,12 +57,13 @@ describe('documents stored in parts', () => {
         // The first version read back carries the anchors the collection marked; the next change stores them.
         await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
 
-        // Adding the file wrote it twice (the step and the document); a crop's step keeps the removed points.
+        // Adding the file wrote it twice (the step and the document); a crop's step keeps the removed points
+        // (more than half of them here) and it writes the two blocks it cut in two.
         const cases: [string, (file: GPXFile) => void, number, number][] = [
             ['rename', (file) => void (file.metadata.name = 'renamed'), 0, 0.02],
             ['delete one point', (file) => file.replaceTrackPoints(0, 0, 2500, 2500, []), 1, 0.15],
             ['delete another point', (file) => file.replaceTrackPoints(0, 0, 10, 10, []), 1, 0.15],
-            ['crop both ends', (file) => file.crop(1500, 3600), 2, 0.5],
+            ['crop both ends', (file) => file.crop(1500, 3600), 2, 0.6],
         ];
         for (const [name, edit, newBlocks, share] of cases) {
             const before = new Set(await db.points.toCollection().primaryKeys());
