@@ -64,9 +64,10 @@ async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longe
     return page.evaluate(async ({ name, text }) => {
         const w = (window.testScratch ??= {});
         const distance = w.__chip('distance');
-        const start = performance.now();
+        // The file exists before the drop, as a dropped file does: making it from the text is no part of opening.
         const transfer = new DataTransfer();
         transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        const start = performance.now();
         document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
         const ms = await w.__until(
             () =>

@@ -1,5 +1,5 @@
 import { GPXStatisticsGroup, ListLevel, type GPXGlobalStatistics, type TrackPoint } from 'gpx';
-import { writable, type Writable } from 'svelte/store';
+import { get, writable, type Writable } from 'svelte/store';
 import { fileStateCollection } from '../files/collection';
 import { appSettings } from '../settings/app-settings';
 import { selection } from './selection';
@@ -29,8 +29,18 @@ export function selectionStatistics(): GPXStatisticsGroup<TrackPoint> {
     return group;
 }
 
+/** Whether two groups hold the very same segments' statistics, in the same order. */
+function sameSegments(a: GPXStatisticsGroup<TrackPoint>, b: GPXStatisticsGroup<TrackPoint>): boolean {
+    return a.statistics.length === b.statistics.length && a.statistics.every((s, k) => s === b.statistics[k]);
+}
+
+/**
+ * Opening a file changes the order, the selection and the file's state one after another: the views
+ * (the profile of a long track above all) are given new statistics only when the segments changed.
+ */
 function refresh(): void {
-    gpxStatistics.set(selectionStatistics());
+    const statistics = selectionStatistics();
+    if (!sameSegments(statistics, get(gpxStatistics))) gpxStatistics.set(statistics);
     slicedGPXStatistics.set(undefined);
 }
 
