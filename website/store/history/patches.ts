@@ -65,8 +65,12 @@ function reversal(
             if (t + u! !== mirror) return null;
         }
         if (before === after) continue;
-        for (const key of new Set([...Object.keys(before), ...Object.keys(after)])) {
+        // Every field of either but the time, without making a set of their keys for each of many points.
+        for (const key of Object.keys(before)) {
             if (key !== 'time' && !equalValues(before[key], after[key])) return null;
+        }
+        for (const key of Object.keys(after)) {
+            if (key !== 'time' && !Object.hasOwn(before, key) && !equalValues(before[key], after[key])) return null;
         }
     }
     return mirror;
