@@ -4,7 +4,8 @@ import type { GPXFile, TrackPoint } from 'gpx';
 /** Freezes plain data and everything in it; dates stay values, as immer leaves them. */
 function freezeValue(value: unknown): void {
     if (value === null || typeof value !== 'object' || value instanceof Date || Object.isFrozen(value)) return;
-    for (const key of Object.keys(value)) freezeValue((value as Record<string, unknown>)[key]);
+    // for…in walks the keys without making a list of them; plain data has no inherited ones.
+    for (const key in value) freezeValue((value as Record<string, unknown>)[key]);
     Object.freeze(value);
 }
 
