@@ -210,6 +210,7 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   soup_message_headers_append(headers, "Cache-Control", std::string(cache_control_for(entry->key_text())).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+  self->services_->file_served(entry->key_text());
 }
 
 gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
