@@ -68,6 +68,10 @@ std::string_view media_type_for(std::string_view key) {
   return "application/octet-stream";
 }
 
+std::string_view cache_control_for(std::string_view key) {
+  return key.starts_with("/_app/immutable/") ? "public, max-age=31536000, immutable" : "no-cache";
+}
+
 std::optional<std::string> brotli_unpack(std::span<const unsigned char> stream) {
   BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
   if (!state) return std::nullopt;

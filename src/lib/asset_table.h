@@ -43,6 +43,11 @@ const AssetEntry* find_page_asset(const AssetTable& table, std::string_view requ
 // Media type chosen from the key's extension.
 std::string_view media_type_for(std::string_view key);
 
+// Cache rule of a stored file: the build names the files under "/_app/immutable/" by their content, so the web
+// view may keep them for the whole run (a module preloaded by a page is then not fetched again when it is
+// imported); every other file is asked for again on each use.
+std::string_view cache_control_for(std::string_view key);
+
 // The unpacked bytes of a brotli stream, or nothing when the stream is damaged.
 std::optional<std::string> brotli_unpack(std::span<const unsigned char> stream);
 

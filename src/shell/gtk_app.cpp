@@ -97,7 +97,9 @@ void GtkApp::create_web_context() {
       webkit_website_data_manager_new("base-data-directory", folders_.webview_data.c_str(), "base-cache-directory",
                                       folders_.webview_cache.c_str(), nullptr));
   web_context_.reset(webkit_web_context_new_with_website_data_manager(data.get()));
-  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // A memory cache that keeps what the page preloaded: without one every module the page preloads is read
+  // again when it is imported.
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   webkit_web_context_register_uri_scheme(web_context_.get(), kPageScheme, &GtkApp::on_uri_scheme_request, this,
                                          nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_.get());
@@ -106,6 +108,11 @@ void GtkApp::create_web_context() {
 }
 
 void GtkApp::create_window(const WindowConfig& config) {
+  // The page load starts first: the web process then starts while the window is built and mapped.
+  create_web_view();
+  g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkApp::on_load_changed), this);
+  webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/" + config.url).c_str());
+
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, config.title.c_str());
@@ -118,6 +125,19 @@ void GtkApp::create_window(const WindowConfig& config) {
   gtk_window_set_decorated(window, config.decorations);
   if (config.maximized) gtk_window_maximize(window);
 
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkApp::on_button_press), this);
+  g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkApp::on_button_release), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(&GtkApp::on_motion), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkApp::on_configure), this);
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkApp::on_configure), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(&GtkApp::on_destroy), this);
+
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  gtk_widget_show_all(window_);
+  gtk_window_present(window);
+}
+
+void GtkApp::create_web_view() {
   const GObjectPtr<WebKitSettings> owned_settings(webkit_settings_new());
   WebKitSettings* settings = owned_settings.get();
 #ifdef NDEBUG
@@ -155,18 +175,6 @@ void GtkApp::create_window(const WindowConfig& config) {
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_.get(), "settings", settings,
                                        "user-content-manager", content, nullptr));
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(&GtkApp::on_load_changed), this);
-  g_signal_connect(view_, "button-press-event", G_CALLBACK(&GtkApp::on_button_press), this);
-  g_signal_connect(view_, "button-release-event", G_CALLBACK(&GtkApp::on_button_release), this);
-  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(&GtkApp::on_motion), this);
-  g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkApp::on_configure), this);
-  g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkApp::on_configure), this);
-  g_signal_connect(window_, "destroy", G_CALLBACK(&GtkApp::on_destroy), this);
-
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  webkit_web_view_load_uri(view_, (std::string(kPageOrigin) + "/" + config.url).c_str());
-  gtk_widget_show_all(window_);
-  gtk_window_present(window);
 }
 
 void GtkApp::on_destroy(GtkWidget*, gpointer data) {
@@ -199,9 +207,10 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   soup_message_headers_append(headers, "Content-Type", media_type.c_str());
   soup_message_headers_append(headers, "Content-Security-Policy", self->content_policy_.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  soup_message_headers_append(headers, "Cache-Control", "no-cache");
+  soup_message_headers_append(headers, "Cache-Control", std::string(cache_control_for(entry->key_text())).c_str());
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+  self->services_->file_served(entry->key_text());
 }
 
 gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

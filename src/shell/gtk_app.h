@@ -89,6 +89,7 @@ class GtkApp final : public App, public RunningApp {
   void on_ready();
   void create_window(const WindowConfig& window);
   void create_web_context();
+  void create_web_view();
   void dispatch(const Call& call, const Reply& reply);
   void run_core_command(const std::string& extension, const std::string& name, const Call& call, const Reply& reply);
   void emit_resize();

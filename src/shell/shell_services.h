@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tramvale::shell {
@@ -50,6 +51,8 @@ class ShellServices {
   }
   // Called when the main page has loaded.
   virtual void page_loaded(WebKitWebView* view) { (void)view; }
+  // Called when the page server answered a request with the built-in file stored under `key`.
+  virtual void file_served(std::string_view key) { (void)key; }
   virtual void configure_settings(WebKitSettings* settings) { (void)settings; }
 };
 

@@ -157,6 +157,36 @@ describe('I18n', () => {
         expect(store.df.format(when)).toBe(expected('en'));
         store.init('de', dictionary);
         expect(store.df.format(when)).toBe(expected('de'));
+        store.lang = 'fr';
+        expect(store.df.format(when)).toBe(expected('fr'));
+        store.reset();
+        expect(store.df.format(when)).toBe(expected('en'));
+    });
+
+    it('makes a date formatter only when one is read, once per language', () => {
+        const Real = Intl.DateTimeFormat;
+        const made = vi.spyOn(Intl, 'DateTimeFormat').mockImplementation(function (
+            lang?: Intl.LocalesArgument,
+            options?: Intl.DateTimeFormatOptions,
+        ) {
+            return new Real(lang, options);
+        } as typeof Intl.DateTimeFormat);
+        try {
+            const store = new I18n(manualLoader().load);
+            store.init('de', dictionary);
+            store.lang = 'fr';
+            expect(made).not.toHaveBeenCalled();
+            store.df.format(new Date(0));
+            store.df.format(new Date(1));
+            expect(made.mock.calls.map(([lang]) => lang)).toEqual(['fr']);
+            store.lang = 'fr';
+            store.df.format(new Date(2));
+            store.init('es', dictionary);
+            store.df.format(new Date(3));
+            expect(made.mock.calls.map(([lang]) => lang)).toEqual(['fr', 'es']);
+        } finally {
+            made.mockRestore();
+        }
     });
 });
 

@@ -44,7 +44,8 @@ export class I18n implements Readable<I18n> {
     private _isLoadingInitial = true;
     private _dictionary: LocaleDictionary = {};
     private _t: (key: string, fallback?: string) => string = (key, fallback) => fallback || key;
-    private _df: Intl.DateTimeFormat = dateFormatter('');
+    // Made when first read: building a formatter costs tens of milliseconds, which the first paint need not wait for.
+    private _df: Intl.DateTimeFormat | undefined;
 
     constructor(private readonly _load: CatalogueLoader = loadCatalogue) {}
 
@@ -54,7 +55,7 @@ export class I18n implements Readable<I18n> {
 
     /** Setting a non-empty code loads its catalogue; the current dictionary stays until it arrives. */
     set lang(code: string) {
-        if (code !== this._lang) this._df = dateFormatter(code);
+        if (code !== this._lang) this._df = undefined;
         this._lang = code;
         if (!code) {
             this._notify();
@@ -102,7 +103,7 @@ export class I18n implements Readable<I18n> {
 
     /** Date-time formatter of the current language, medium date and time styles. */
     get df(): Intl.DateTimeFormat {
-        return this._df;
+        return (this._df ??= dateFormatter(this._lang));
     }
 
     /** Translation of a dotted key in the current dictionary; see `translate`. */
@@ -110,7 +111,7 @@ export class I18n implements Readable<I18n> {
 
     /** Sets the language and a dictionary that came with the page, at once. */
     init(lang: string, dictionary: LocaleDictionary): void {
-        if (lang !== this._lang) this._df = dateFormatter(lang);
+        if (lang !== this._lang) this._df = undefined;
         this._lang = lang;
         this._dictionary = dictionary;
         this._t = (key, fallback) => translate(dictionary, key, fallback);
@@ -122,7 +123,7 @@ export class I18n implements Readable<I18n> {
     /** Back to the start state, without telling subscribers. */
     reset(): void {
         this._lang = '';
-        this._df = dateFormatter('');
+        this._df = undefined;
         this._dictionary = {};
         this._t = (key, fallback) => fallback || key;
         this._isLoading = true;

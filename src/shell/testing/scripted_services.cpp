@@ -4,6 +4,7 @@
 //   TRAMVALE_TEST_SCRIPT   JavaScript file run in the page after each load
 //   TRAMVALE_TEST_SAVE_PATH  the path the save dialog answers (empty or unset: cancelled)
 //   TRAMVALE_TEST_CONFIRM  "ok" makes message boxes answer OK, anything else Cancel
+// Each file the page server answers from the built-in table is reported as {"served": key}.
 #include <fstream>
 #include <sstream>
 
@@ -61,6 +62,8 @@ class ScriptedServices final : public ShellServices {
     webkit_web_view_evaluate_javascript(view, source.c_str(), static_cast<gssize>(source.size()), nullptr, path.c_str(),
                                         nullptr, nullptr, nullptr);
   }
+
+  void file_served(std::string_view key) override { report({{"served", key}}); }
 
   void configure_settings(WebKitSettings* settings) override {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);

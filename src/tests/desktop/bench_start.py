@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Benchmark: the desktop window from launch until the editor is drawn, beside the same host showing its small
 fixture page, each a fresh user session. Prints figures; asserts nothing. Run under xvfb-run
-(scripts/bench-desktop-start.sh)."""
+(scripts/bench-desktop-start.sh).
+
+Each launch is split into three phases: launch until the page starts (the host: process start, GTK, the web
+context, the window, and the web view's own processes until the first request), the page's start until its DOM
+is ready (the page and the scripts it preloads), and DOM ready until drawn (scripts run, the editor renders, the
+map starts, one frame is painted). BENCH_COMPARE names the build folder of an earlier host (such as
+build/host of another checkout) to measure beside this one, launch by launch."""
 import os
 import statistics
 import subprocess
@@ -9,9 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop_test import BUILD, HOST, Host, page  # noqa: E402
+from desktop_test import BUILD, Host, page  # noqa: E402
 
-APP = os.path.join(BUILD, "tramvale-test-app")
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
 
 # The editor is drawn when its menu bar and the map's canvas are in the page and a frame has been painted.
@@ -22,40 +27,60 @@ EDITOR = page("""
     await frame();
   await frame();
   const navigation = performance.getEntriesByType('navigation')[0];
-  await report({ drawn: performance.now(), domContentLoaded: navigation?.domContentLoadedEventEnd ?? 0 });
+  await report({ drawn: performance.now(), domContentLoaded: navigation?.domContentLoadedEventEnd ?? 0,
+                 origin: performance.timeOrigin });
 """)
 FIXTURE = page("""
   await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-  await report({ drawn: performance.now(), domContentLoaded: 0 });
+  const navigation = performance.getEntriesByType('navigation')[0];
+  await report({ drawn: performance.now(), domContentLoaded: navigation?.domContentLoadedEventEnd ?? 0,
+                 origin: performance.timeOrigin });
 """)
 
 
 def launch(program, script):
-    """Seconds from the process start until the page reported itself drawn, and the page's own figures."""
+    """Seconds from the process start until the page reported itself drawn, and the phases of that time."""
     host = Host(LANG="en_US.UTF-8", LANGUAGE="en")
     try:
         host.script(script)
         start = time.monotonic()
+        started_at = time.time()  # the page's time origin is wall-clock time
         with open(os.path.join(host.home, "host.log"), "ab") as log:
             host.processes.append(subprocess.Popen([program], env=host.env, cwd=host.home, stdout=log,
                                                    stderr=subprocess.STDOUT))
         drawn = host.wait_for(lambda line: "drawn" in line.get("report", {}), "the drawn page", timeout=120)
-        return time.monotonic() - start, drawn["report"]
+        wall = time.monotonic() - start
+        figures = drawn["report"]
+        host_phase = figures["origin"] / 1000 - started_at
+        return wall, (host_phase, figures["domContentLoaded"] / 1000,
+                      (figures["drawn"] - figures["domContentLoaded"]) / 1000)
     finally:
         host.close()
 
 
+def builds():
+    """The build measured, and before it the one BENCH_COMPARE names (an earlier build of the host), if any."""
+    listed = [("", BUILD)]
+    if os.environ.get("BENCH_COMPARE"):
+        listed.insert(0, ("earlier build: ", os.environ["BENCH_COMPARE"]))
+    return listed
+
+
 def main():
-    for label, program, script in (("fixture page (reference)", HOST, FIXTURE), ("editor", APP, EDITOR)):
-        runs = [launch(program, script) for _ in range(RUNS)]
-        walls = [wall for wall, _ in runs]
-        pages = [figures for _, figures in runs]
-        print("%-26s launch until drawn: median %.2f s (runs: %s)" % (
-            label, statistics.median(walls), ", ".join("%.2f" % wall for wall in walls)))
-        if label == "editor":
-            print("%-26s in the page: DOM ready %.2f s, drawn %.2f s after the page started" % (
-                "", statistics.median(p["domContentLoaded"] for p in pages) / 1000,
-                statistics.median(p["drawn"] for p in pages) / 1000))
+    # Launches alternate between the builds and the pages, so that a change in the machine's load falls on all.
+    pages = (("fixture page (reference)", "tramvale-test", FIXTURE), ("editor", "tramvale-test-app", EDITOR))
+    runs = {(build, label): [] for build, _ in builds() for label, _, _ in pages}
+    for _ in range(RUNS):
+        for build, folder in builds():
+            for label, program, script in pages:
+                runs[(build, label)].append(launch(os.path.join(folder, program), script))
+    for (build, label), launches in runs.items():
+        walls = [wall for wall, _ in launches]
+        phases = [statistics.median(run[1][i] for run in launches) for i in range(3)]
+        print("%-40s launch until drawn: median %.2f s (runs: %s)" % (
+            build + label, statistics.median(walls), ", ".join("%.2f" % wall for wall in walls)))
+        print("%-40s phases (medians): until the page starts %.2f s, until DOM ready %.2f s, until drawn %.2f s" % (
+            "", *phases))
 
 
 if __name__ == "__main__":

@@ -313,6 +313,26 @@ class DocumentHostTest(unittest.TestCase):
         self.assertEqual(sorted(again["listed"]), opened)
         self.assertFalse([toast for toast in again["toasts"] if "saved" in toast or full in toast], again["toasts"])
 
+    def test_the_editor_reads_each_built_file_once_and_the_next_page_reads_no_hashed_file_again(self):
+        # The first start on a system in another language moves from "app" to that language's editor the same way.
+        self.host.script(page("""
+          if (!location.pathname.endsWith('/app')) return;
+          while (!document.querySelector('#map canvas')) await sleep(100);
+          await sleep(500);
+          if (location.pathname === '/app') location.replace('/ca/app');
+          else await report({ moved: location.pathname });
+        """))
+        self.host.start()
+        self.assertEqual(self.host.report("moved", PAGE_TIMEOUT), "/ca/app")
+        served = [line["served"] for line in self.host.lines() if "served" in line]
+        second = served.index("/ca/app.html")
+        first_load, second_load = served[:second], served[second:]
+        hashed = [key for key in first_load if key.startswith("/_app/immutable/")]
+        self.assertGreater(len([key for key in hashed if key.endswith(".js")]), 50)
+        self.assertEqual([key for key in set(hashed) if hashed.count(key) > 1], [])
+        again = [key for key in second_load if key in set(hashed)]
+        self.assertEqual(again, [])
+
     def test_the_content_policy_stops_injected_scripts_and_outside_images(self):
         requests = []
 

@@ -120,5 +120,21 @@ TEST(PageServer, ChoosesTheMediaTypeFromTheExtension) {
   EXPECT_EQ(media_type_for("/file.with.dots/noextension"), "application/octet-stream");
 }
 
+TEST(PageServer, LetsTheWebViewKeepOnlyTheFilesNamedByTheirContent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/_app/immutable/chunks/BNCGJOt5.js", "public, max-age=31536000, immutable"},
+      {"/_app/immutable/entry/start.DMvYJK5_.js", "public, max-age=31536000, immutable"},
+      {"/_app/immutable/assets/manrope.woff2", "public, max-age=31536000, immutable"},
+      {"/app.html", "no-cache"},
+      {"/app/__data.json", "no-cache"},
+      {"/_app/version.json", "no-cache"},
+      {"/_app/env.js", "no-cache"},
+      {"/offline-regions.json", "no-cache"},
+      {"/_app/immutable", "no-cache"},
+      {"/x/_app/immutable/chunks/a.js", "no-cache"},
+  };
+  for (const auto& [key, rule] : cases) EXPECT_EQ(cache_control_for(key), rule) << key;
+}
+
 }  // namespace
 }  // namespace tramvale

@@ -1,5 +1,4 @@
 import { GPXGlobalStatistics, ListRootItem, type ExcludeKey } from 'gpx';
-import JSZip from 'jszip';
 import { get, writable } from 'svelte/store';
 import { appSettings, fileStateCollection, gpxStatistics, selection, track } from '../../store';
 import { writeGPXText } from '../../store/loading/off-thread';
@@ -69,6 +68,8 @@ export async function downloadGPXFile(fileId: string, exclude: readonly ExcludeK
 export async function buildZip(fileIds: readonly string[], exclude: readonly ExcludeKey[]): Promise<Blob | undefined> {
     const files = fileIds.flatMap((id) => fileStateCollection.getFile(id) ?? []);
     if (files.length === 0) return undefined;
+    // The archive library loads with the first archive, not with the editor.
+    const { default: JSZip } = await import('jszip');
     const zip = new JSZip();
     const names = zipEntryNames(files.map((file) => file.metadata.name));
     const texts = await Promise.all(files.map((file) => writeGPXText(file, exclude)));
