@@ -212,7 +212,25 @@ export function decimalText(value: number): string {
     return negative ? `-${plain}` : plain;
 }
 
+const DAY = 86_400_000;
+/** 10000-01-01T00:00:00Z: from then on the year takes more than four digits. */
+const YEAR_10000 = 253_402_300_800_000;
+const padded = (length: number, count: number) =>
+    Array.from({ length: count }, (_, n) => String(n).padStart(length, '0'));
+const twoDigitTexts = padded(2, 60);
+const threeDigitTexts = padded(3, 1000);
+/** The date part of the last time written: a track's times mostly share their day. */
+let written = { day: NaN, date: '' };
+
 /** UTC with three fraction digits, e.g. 2024-05-01T10:00:00.000Z. */
 export function timeText(time: Date): string {
-    return time.toISOString();
+    const instant = time.getTime();
+    if (!(instant >= 0 && instant < YEAR_10000)) return time.toISOString();
+    const day = Math.floor(instant / DAY);
+    if (day !== written.day) written = { day, date: time.toISOString().slice(0, 11) };
+    const milliseconds = instant - day * DAY;
+    const seconds = Math.floor(milliseconds / 1000);
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor(seconds / 60) % 60;
+    return `${written.date}${twoDigitTexts[hours]}:${twoDigitTexts[minutes]}:${twoDigitTexts[seconds % 60]}.${threeDigitTexts[milliseconds % 1000]}Z`;
 }
