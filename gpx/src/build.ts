@@ -49,40 +49,6 @@ function attributesText(attributes: Attributes): string {
     return text;
 }
 
-/**
- * An element around its content lines; nothing when the content is empty, or the element closed on itself
- * when it has attributes. So nothing empty is written.
- */
-function element(depth: number, name: string, content: string, attributes = ''): string {
-    const indent = indents[depth];
-    if (content !== '') return `${indent}<${name}${attributes}>\n${content}${indent}</${name}>\n`;
-    return attributes === '' ? '' : `${indent}<${name}${attributes}/>\n`;
-}
-
-/** An element holding text on one line; nothing for absent or empty text. */
-function text(depth: number, name: string, value: string | undefined): string {
-    if (value === undefined || value === '') return '';
-    return `${indents[depth]}<${name}>${escape(value)}</${name}>\n`;
-}
-
-/** An element holding a number (which needs no escaping); nothing for an absent or infinite one. */
-function number(depth: number, name: string, value: number | undefined): string {
-    if (value === undefined || !Number.isFinite(value)) return '';
-    return `${indents[depth]}<${name}>${decimalText(value)}</${name}>\n`;
-}
-
-function links(depth: number, link: LinkType | LinkType[] | undefined): string {
-    if (Array.isArray(link)) return link.map((item) => links(depth, item)).join('');
-    if (!link) return '';
-    const href = attributesText([['href', link.attributes?.href]]);
-    return element(depth, 'link', text(depth + 1, 'text', link.text) + text(depth + 1, 'type', link.type), href);
-}
-
-/** The position's attributes; a decimal needs no escaping. */
-function coordinates({ attributes: { lat, lon } }: TrackPointType | WaypointType): string {
-    return (Number.isFinite(lat) ? ` lat="${decimalText(lat)}"` : '') + (Number.isFinite(lon) ? ` lon="${decimalText(lon)}"` : '');
-}
-
 /** What the written document leaves out: one flag per `ExcludeKey`. */
 type Omitted = Readonly<Record<ExcludeKey, boolean>>;
 
@@ -108,13 +74,12 @@ function expectedBytes(data: GPXFileType): number {
 }
 
 /**
- * Writes the document in order. The small parts are built as strings, a track point as one string; the
- * elements that hold the points are opened before their content is known, and one whose content turns out
- * empty is taken back (or closed on itself when it has attributes), so nothing empty is written. The times
- * rely on the parts being written in document order.
+ * Writes the document's parts in order. An element is opened before its content is known; one whose content
+ * turns out empty is taken back, or closed on itself when it has attributes, so nothing empty is written.
+ * It reads only the fields that a document and its plain form share, so a document is written as it stands.
  */
 class GPXWriter {
-    private readonly sink: TextSink;
+    readonly sink: TextSink;
     private lastTime: string | undefined;
     /** For each open element: where its start tag begins and where it ends. */
     private readonly marks: number[] = [];
@@ -126,135 +91,179 @@ class GPXWriter {
         this.sink = new TextSink(expectedBytes);
     }
 
-    private open(depth: number, name: string, attributes = ''): void {
+    open(depth: number, name: string, attributes = ''): void {
         this.marks.push(this.sink.length);
-        this.sink.write(`${indents[depth]}<${name}${attributes}>\n`);
+        this.sink.write(indents[depth]);
+        this.sink.write('<');
+        this.sink.write(name);
+        this.sink.write(attributes);
+        this.sink.write('>\n');
         this.marks.push(this.sink.length);
     }
 
     /** Closes the innermost open element, which has this depth, name and attributes. */
-    private close(depth: number, name: string, attributes = ''): void {
+    close(depth: number, name: string, attributes = ''): void {
+        const sink = this.sink;
         const contentStart = this.marks.pop()!;
         const start = this.marks.pop()!;
-        if (this.sink.length > contentStart) {
-            this.sink.write(`${indents[depth]}</${name}>\n`);
+        if (sink.length > contentStart) {
+            sink.write(indents[depth]);
+            sink.write('</');
+            sink.write(name);
+            sink.write('>\n');
             return;
         }
-        this.sink.length = start;
-        this.sink.write(element(depth, name, '', attributes));
+        sink.length = start;
+        if (attributes === '') return;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write(attributes);
+        sink.write('/>\n');
+    }
+
+    /** An element holding `content` (markup already escaped) on one line. */
+    private line(depth: number, name: string, content: string): void {
+        const sink = this.sink;
+        sink.write(indents[depth]);
+        sink.write('<');
+        sink.write(name);
+        sink.write('>');
+        sink.write(content);
+        sink.write('</');
+        sink.write(name);
+        sink.write('>\n');
+    }
+
+    text(depth: number, name: string, value: string | undefined): void {
+        if (value !== undefined && value !== '') this.line(depth, name, escape(value));
+    }
+
+    /** A decimal needs no escaping. */
+    number(depth: number, name: string, value: number | undefined): void {
+        if (value !== undefined && Number.isFinite(value)) this.line(depth, name, decimalText(value));
     }
 
     /** An invalid time is written as the last valid one before it, or not at all. */
-    private time(depth: number, time: Date | undefined): string {
-        if (!time || this.omitted.time) return '';
+    time(depth: number, time: Date | undefined): void {
+        if (!time || this.omitted.time) return;
         if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
-        return text(depth, 'time', this.lastTime);
+        this.text(depth, 'time', this.lastTime);
     }
 
-    private metadata(metadata: MetadataType | undefined): string {
-        if (!metadata) return '';
+    links(depth: number, link: LinkType | LinkType[] | undefined): void {
+        if (Array.isArray(link)) {
+            for (const item of link) this.links(depth, item);
+            return;
+        }
+        if (!link) return;
+        const href = attributesText([['href', link.attributes?.href]]);
+        this.open(depth, 'link', href);
+        this.text(depth + 1, 'text', link.text);
+        this.text(depth + 1, 'type', link.type);
+        this.close(depth, 'link', href);
+    }
+
+    metadata(metadata: MetadataType | undefined): void {
+        if (!metadata) return;
+        this.open(1, 'metadata');
+        this.text(2, 'name', metadata.name);
+        this.text(2, 'desc', metadata.desc);
         const author = metadata.author;
-        return element(
-            1,
-            'metadata',
-            text(2, 'name', metadata.name) +
-                text(2, 'desc', metadata.desc) +
-                (author ? element(2, 'author', text(3, 'name', author.name) + links(3, author.link)) : '') +
-                links(2, metadata.link) +
-                this.time(2, metadata.time),
-        );
+        if (author) {
+            this.open(2, 'author');
+            this.text(3, 'name', author.name);
+            this.links(3, author.link);
+            this.close(2, 'author');
+        }
+        this.links(2, metadata.link);
+        this.time(2, metadata.time);
+        this.close(1, 'metadata');
     }
 
-    private waypoint(waypoint: WaypointType): string {
-        return element(
-            1,
-            'wpt',
-            number(2, 'ele', waypoint.ele) +
-                this.time(2, waypoint.time) +
-                text(2, 'name', waypoint.name) +
-                text(2, 'cmt', waypoint.cmt) +
-                text(2, 'desc', waypoint.desc) +
-                links(2, waypoint.link) +
-                text(2, 'sym', waypoint.sym) +
-                text(2, 'type', waypoint.type),
-            coordinates(waypoint),
-        );
+    waypoint(waypoint: WaypointType): void {
+        const position = coordinates(waypoint);
+        this.open(1, 'wpt', position);
+        this.number(2, 'ele', waypoint.ele);
+        this.time(2, waypoint.time);
+        this.text(2, 'name', waypoint.name);
+        this.text(2, 'cmt', waypoint.cmt);
+        this.text(2, 'desc', waypoint.desc);
+        this.links(2, waypoint.link);
+        this.text(2, 'sym', waypoint.sym);
+        this.text(2, 'type', waypoint.type);
+        this.close(1, 'wpt', position);
     }
 
-    private pointExtensions(extensions: TrackPointExtensions): string {
+    pointExtensions(extensions: TrackPointExtensions): void {
         const omitted = this.omitted;
         const sensors = extensions['gpxtpx:TrackPointExtension'];
         const power = extensions['gpxpx:PowerExtension'];
-        let readings = '';
+        this.open(4, 'extensions');
         if (sensors) {
-            if (!omitted.atemp) readings += number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
-            if (!omitted.hr) readings += number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
-            if (!omitted.cad) readings += number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
+            this.open(5, 'gpxtpx:TrackPointExtension');
+            if (!omitted.atemp) this.number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
+            if (!omitted.hr) this.number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
+            if (!omitted.cad) this.number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
             const tags = sensors['gpxtpx:Extensions'];
             if (tags && !omitted.extensions) {
-                let lines = '';
-                for (const name in tags) lines += text(7, name, tags[name]);
-                readings += element(6, 'gpxtpx:Extensions', lines);
+                this.open(6, 'gpxtpx:Extensions');
+                for (const name in tags) this.text(7, name, tags[name]);
+                this.close(6, 'gpxtpx:Extensions');
             }
+            this.close(5, 'gpxtpx:TrackPointExtension');
         }
-        let content = element(5, 'gpxtpx:TrackPointExtension', readings);
         if (power && !omitted.power) {
-            content += element(5, 'gpxpx:PowerExtension', number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']));
+            this.open(5, 'gpxpx:PowerExtension');
+            this.number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']);
+            this.close(5, 'gpxpx:PowerExtension');
         }
-        return element(4, 'extensions', content);
+        this.close(4, 'extensions');
     }
 
-    private trackPoint(point: TrackPointType): string {
-        return element(
-            3,
-            'trkpt',
-            number(4, 'ele', point.ele) +
-                this.time(4, point.time) +
-                (point.extensions ? this.pointExtensions(point.extensions) : ''),
-            coordinates(point),
-        );
+    trackPoint(point: TrackPointType): void {
+        const position = coordinates(point);
+        this.open(3, 'trkpt', position);
+        this.number(4, 'ele', point.ele);
+        this.time(4, point.time);
+        if (point.extensions) this.pointExtensions(point.extensions);
+        this.close(3, 'trkpt', position);
     }
 
     /** `name` stands in for the track's own name. */
-    private track(track: TrackType, name: string | undefined): void {
-        const line = track.extensions?.['gpx_style:line'];
+    track(track: TrackType, name: string | undefined): void {
         this.open(1, 'trk');
-        this.sink.write(
-            text(2, 'name', name) +
-                text(2, 'cmt', track.cmt) +
-                text(2, 'desc', track.desc) +
-                text(2, 'src', track.src) +
-                links(2, track.link) +
-                text(2, 'type', track.type),
-        );
+        this.text(2, 'name', name);
+        this.text(2, 'cmt', track.cmt);
+        this.text(2, 'desc', track.desc);
+        this.text(2, 'src', track.src);
+        this.links(2, track.link);
+        this.text(2, 'type', track.type);
+        const line = track.extensions?.['gpx_style:line'];
         if (line) {
-            const style =
-                text(4, 'gpx_style:color', line['gpx_style:color']) +
-                number(4, 'gpx_style:opacity', line['gpx_style:opacity']) +
-                number(4, 'gpx_style:width', line['gpx_style:width']);
-            this.sink.write(element(2, 'extensions', element(3, 'gpx_style:line', style)));
+            this.open(2, 'extensions');
+            this.open(3, 'gpx_style:line');
+            this.text(4, 'gpx_style:color', line['gpx_style:color']);
+            this.number(4, 'gpx_style:opacity', line['gpx_style:opacity']);
+            this.number(4, 'gpx_style:width', line['gpx_style:width']);
+            this.close(3, 'gpx_style:line');
+            this.close(2, 'extensions');
         }
         for (const segment of track.trkseg ?? []) {
             this.open(2, 'trkseg');
-            for (const point of segment.trkpt ?? []) this.sink.write(this.trackPoint(point));
+            for (const point of segment.trkpt ?? []) this.trackPoint(point);
             this.close(2, 'trkseg');
         }
         this.close(1, 'trk');
     }
+}
 
-    document(data: GPXFileType): string {
-        const tracks = data.trk ?? [];
-        this.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
-        const attributes = attributesText(rootAttributes(data.attributes));
-        this.open(0, 'gpx', attributes);
-        this.sink.write(this.metadata(data.metadata));
-        for (const waypoint of data.wpt ?? []) this.sink.write(this.waypoint(waypoint));
-        // A single unnamed track takes the document's name.
-        const unnamed = tracks.length === 1 && !tracks[0].name;
-        for (const track of tracks) this.track(track, unnamed ? data.metadata?.name : track.name);
-        this.close(0, 'gpx', attributes);
-        return this.sink.text();
-    }
+/** The position's attributes; a decimal needs no escaping. */
+function coordinates({ attributes: { lat, lon } }: TrackPointType | WaypointType): string {
+    return (
+        (Number.isFinite(lat) ? ` lat="${decimalText(lat)}"` : '') +
+        (Number.isFinite(lon) ? ` lon="${decimalText(lon)}"` : '')
+    );
 }
 
 /** The file's own root attributes, then ours; a build without a site address writes no address. */
@@ -273,15 +282,30 @@ function rootAttributes(read: Record<string, string> | undefined): Attributes {
     return [...attributes];
 }
 
+function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): string {
+    const writer = new GPXWriter(omitted(exclude), expectedBytes(data));
+    writer.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
+    const attributes = attributesText(rootAttributes(data.attributes));
+    writer.open(0, 'gpx', attributes);
+    writer.metadata(data.metadata);
+    for (const waypoint of data.wpt ?? []) writer.waypoint(waypoint);
+    const tracks = data.trk ?? [];
+    // A single unnamed track takes the document's name.
+    const unnamed = tracks.length === 1 && !tracks[0].name;
+    for (const track of tracks) writer.track(track, unnamed ? data.metadata?.name : track.name);
+    writer.close(0, 'gpx', attributes);
+    return writer.sink.text();
+}
+
 /** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
 export function writeGPX(data: GPXFileType): string {
-    return new GPXWriter(omitted([]), expectedBytes(data)).document(data);
+    return writeDocument(data, []);
 }
 
 /**
- * Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty. It is written
- * from the document itself, which holds the same fields as its plain form (`toGPXFileType`), without a copy.
+ * Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty: what its plain
+ * form (`toGPXFileType(exclude)`) writes, without making that copy of every point.
  */
 export function buildGPX(file: GPXFile, exclude: readonly ExcludeKey[] = []): string {
-    return new GPXWriter(omitted(exclude), expectedBytes(file)).document(file);
+    return writeDocument(file, exclude);
 }
