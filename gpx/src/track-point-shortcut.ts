@@ -119,6 +119,10 @@ export class TrackPointShortcut implements Shortcut {
         this.log.push(content);
     }
 
+    get readsText(): boolean {
+        return readsText[this.path[this.path.length - 1]];
+    }
+
     close(parent: XmlElement): boolean {
         this.path.pop();
         if (this.path.length > 0) {

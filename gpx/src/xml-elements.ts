@@ -96,6 +96,8 @@ export interface Shortcut {
     /** An element opens inside the taken one; false gives the taken element up. */
     open(name: string, attributes: Record<string, string>): boolean;
     text(content: string): void;
+    /** Whether the innermost element taken reads its text: the parser need not gather text that is not read. */
+    readonly readsText: boolean;
     /** Closes the innermost element; true when that was the taken one, whose value then went to `parent`. */
     close(parent: XmlElement): boolean;
     /** After `open` said false: replays what it took of the element, the refused element not included. */
@@ -154,12 +156,26 @@ export function readGPXElements(text: string, { fold, shortcut }: ReadingRules):
         const reason = error.message.replace(/^\d+:\d+: /, '');
         if (!keptReferences.includes(reason)) throw new GPXSyntaxError(reason, parser.line, parser.column + 1);
     });
+    const addText = (content: string) => {
+        if (taking) shortcut!.text(content);
+        else general.text(content);
+    };
+    let gathering = false;
+    const gatherText = (gather: boolean) => {
+        if (gather === gathering) return;
+        gathering = gather;
+        if (gather) parser.on('text', addText);
+        else parser.off('text');
+    };
+    gatherText(true);
+    parser.on('cdata', addText);
     parser.on('opentag', (tag: SaxesTagPlain) => {
         const name = nameOf(tag.name);
         if (taking) {
-            if (shortcut!.open(name, tag.attributes)) return;
+            if (shortcut!.open(name, tag.attributes)) return gatherText(shortcut!.readsText);
             taking = false;
             shortcut!.replay(general);
+            gatherText(true);
         } else if (open.length === 0) {
             if (name !== 'gpx') throw new NotGPXError(tag.name);
             general.open(name, tag.attributes);
@@ -167,20 +183,14 @@ export function readGPXElements(text: string, { fold, shortcut }: ReadingRules):
             return;
         } else if (shortcut?.begin(name, tag.attributes, open[open.length - 1])) {
             taking = true;
-            return;
+            return gatherText(shortcut.readsText);
         }
         general.open(name, tag.attributes);
     });
-    const addText = (content: string) => {
-        if (taking) shortcut!.text(content);
-        else general.text(content);
-    };
-    parser.on('text', addText);
-    parser.on('cdata', addText);
     parser.on('closetag', () => {
-        if (taking) {
-            if (shortcut!.close(open[open.length - 1])) taking = false;
-        } else general.close();
+        if (!taking) return general.close();
+        if (shortcut!.close(open[open.length - 1])) taking = false;
+        gatherText(!taking || shortcut!.readsText);
     });
 
     parser.write(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).close();
