@@ -91,7 +91,9 @@ export class TrackPointShortcut implements Shortcut {
     /** Text of each slot met so far; undefined for slots not met. */
     private readonly texts: (string | undefined)[] = new Array(slotNames.length);
     private readonly path: number[] = [];
+    /** The events taken of the current point: `log[0..logged)`, the array kept from point to point. */
     private readonly log: (number | string)[] = [];
+    private logged = 0;
 
     begin(name: string, attributes: Record<string, string>, parent: XmlElement): boolean {
         if (name !== 'trkpt' || parent.name !== 'trkseg') return false;
@@ -99,7 +101,7 @@ export class TrackPointShortcut implements Shortcut {
         this.texts.fill(undefined);
         this.texts[POINT] = '';
         this.path.push(POINT);
-        this.log.length = 0;
+        this.logged = 0;
         return true;
     }
 
@@ -108,7 +110,7 @@ export class TrackPointShortcut implements Shortcut {
         if (slot === undefined || this.texts[slot] !== undefined || !withoutAttributes(attributes)) return false;
         this.texts[slot] = '';
         this.path.push(slot);
-        this.log.push(slot);
+        this.log[this.logged++] = slot;
         return true;
     }
 
@@ -116,7 +118,7 @@ export class TrackPointShortcut implements Shortcut {
         const slot = this.path[this.path.length - 1];
         if (!readsText[slot]) return;
         this.texts[slot] += content;
-        this.log.push(content);
+        this.log[this.logged++] = content;
     }
 
     get readsText(): boolean {
@@ -126,7 +128,7 @@ export class TrackPointShortcut implements Shortcut {
     close(parent: XmlElement): boolean {
         this.path.pop();
         if (this.path.length > 0) {
-            this.log.push(CLOSE);
+            this.log[this.logged++] = CLOSE;
             return false;
         }
         const point = this.point();
@@ -136,7 +138,8 @@ export class TrackPointShortcut implements Shortcut {
 
     replay(events: ElementEvents): void {
         events.open('trkpt', this.attributes);
-        for (const entry of this.log) {
+        for (let k = 0; k < this.logged; k++) {
+            const entry = this.log[k];
             if (typeof entry === 'string') events.text(entry);
             else if (entry === CLOSE) events.close();
             else events.open(slotNames[entry], noAttributes);
