@@ -66,11 +66,17 @@ function omitted(exclude: readonly ExcludeKey[]): Omitted {
 /** About the most text a track point takes (with every reading and a few way tags). */
 const POINT_BYTES = 512;
 
-/** Room for the whole text at once: growing would copy everything written so far. */
+/** The most room reserved at once; a longer text grows the buffer as it is written. */
+const MOST_RESERVED = 1 << 28;
+
+/**
+ * Room for the whole text at once: growing would copy everything written so far. Some systems count
+ * reserved memory against their limit even while it is not written, hence the cap.
+ */
 function expectedBytes(data: GPXFileType): number {
     let points = 0;
     for (const track of data.trk ?? []) for (const segment of track.trkseg ?? []) points += segment.trkpt?.length ?? 0;
-    return (1 << 16) + points * POINT_BYTES;
+    return Math.min((1 << 16) + points * POINT_BYTES, MOST_RESERVED);
 }
 
 /**

@@ -69,6 +69,15 @@ describe('buildGPX from the document itself', () => {
         }
     });
 
+    it('writes a text longer than the room reserved for it, characters beyond ASCII included', () => {
+        const file = onePoint('');
+        const long = 'ž'.repeat(50_000) + 'x'.repeat(150_000);
+        file.trk[0].trkseg[0].trkpt[0].setExtension('note', long);
+        const text = buildGPX(file);
+        expect(text).toContain(`<note>${long}</note>`);
+        expect(parseGPX(text).trk[0].trkseg[0].trkpt[0].getExtensions().note).toBe(long);
+    });
+
     it('writes an edited document as its plain form, times that are not instants included', () => {
         const file = parseGPX(local('files/every-extension.gpx'));
         const points = file.trk[0].trkseg[0].trkpt;
