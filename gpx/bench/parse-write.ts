@@ -1,5 +1,6 @@
 // Reads, measures and writes the generated 100,000-point track and the largest real fixture, each beside
-// gpsbabel's read and write of the same file in the same run, and the tree-building parse this reader replaced.
+// gpsbabel's read and write of the same file, run in turn with ours, and the tree-building parse this reader
+// replaced.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -17,16 +18,23 @@ function median(values: number[]): number {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
+/** Wall times of `RUNS` runs of each, after one warm-up run each; the runs take turns, so both meet the same load. */
+function timesInTurn(runs: (() => unknown)[]): number[][] {
+    for (const run of runs) run();
+    const times = runs.map((): number[] => []);
+    for (let i = 0; i < RUNS; i++) {
+        runs.forEach((run, k) => {
+            const begin = performance.now();
+            run();
+            times[k].push(performance.now() - begin);
+        });
+    }
+    return times;
+}
+
 /** Median wall time of `RUNS` runs, after one warm-up run. */
 function time(run: () => unknown): number {
-    run();
-    const times: number[] = [];
-    for (let i = 0; i < RUNS; i++) {
-        const begin = performance.now();
-        run();
-        times.push(performance.now() - begin);
-    }
-    return median(times);
+    return median(timesInTurn([run])[0]);
 }
 
 /** The tree-building parse of the previous reader, options as it used them (without its validation pass). */
@@ -40,13 +48,14 @@ const treeParser = new XMLParser({
     trimValues: true,
 });
 
-function gpsbabel(input: string, output: string): number | string {
+/** gpsbabel's read and write of the file, or why it cannot run. */
+function gpsbabel(input: string, output: string): (() => unknown) | string {
     const run = () =>
         spawnSync('gpsbabel', ['-i', 'gpx', '-f', input, '-o', 'gpx', '-F', output], { encoding: 'utf-8' });
     const probe = run();
     if (probe.error) return `not run: ${probe.error.message}`;
     if (probe.status !== 0) return `failed: ${probe.stderr.trim().split('\n').at(-1)}`;
-    return time(run);
+    return run;
 }
 
 const ms = (value: number) => `${value.toFixed(1).padStart(8)} ms`;
@@ -59,13 +68,14 @@ function measure(label: string, path: string): void {
         const read = time(() => parseGPX(text));
         const statistics = time(() => file.getStatistics());
         const write = time(() => buildGPX(file));
-        const total = time(() => {
+        const whole = () => {
             const document = parseGPX(text);
             document.getStatistics();
             return buildGPX(document);
-        });
+        };
         const tree = time(() => treeParser.parse(text));
         const reference = gpsbabel(path, join(dir, 'gpsbabel.gpx'));
+        const [totals, references] = timesInTurn(typeof reference === 'string' ? [whole] : [whole, reference]);
         const megabytes = (statSync(path).size / 1024 / 1024).toFixed(1);
         console.log(`\n${label}: ${file.getNumberOfTrackPoints()} points, ${megabytes} MB (median of ${RUNS} runs)`);
         console.log(`| step | time |`);
@@ -73,14 +83,18 @@ function measure(label: string, path: string): void {
         console.log(`| read (parseGPX) | ${ms(read)} |`);
         console.log(`| measure (statistics) | ${ms(statistics)} |`);
         console.log(`| write (buildGPX) | ${ms(write)} |`);
-        console.log(`| read + measure + write | ${ms(total)} |`);
+        console.log(`| read + measure + write | ${ms(median(totals))} |`);
         console.log(`| fast-xml-parser tree alone, for comparison | ${ms(tree)} |`);
-        if (typeof reference === 'number') {
-            console.log(`| gpsbabel read + write | ${ms(reference)} |`);
-            console.log(
-                `| ratio (read + measure + write) / gpsbabel | ${(total / reference).toFixed(2).padStart(11)} |`,
-            );
-        } else console.log(`| gpsbabel read + write | ${reference} |`);
+        if (typeof reference === 'string') {
+            console.log(`| gpsbabel read + write | ${reference} |`);
+            return;
+        }
+        // Each run's ratio is taken against gpsbabel's run right after it: the load of a shared machine drifts.
+        const ratio = median(totals.map((total, i) => total / references[i]));
+        console.log(`| gpsbabel read + write, in turn with read + measure + write | ${ms(median(references))} |`);
+        console.log(
+            `| ratio (read + measure + write) / gpsbabel, median of the runs | ${ratio.toFixed(2).padStart(11)} |`,
+        );
     } finally {
         rmSync(dir, { recursive: true, force: true });
     }

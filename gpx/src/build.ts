@@ -38,10 +38,6 @@ function escape(text: string): string {
     return markup.test(text) ? text.replace(markupAll, (character) => escapes[character]) : text;
 }
 
-function numberText(value: number | undefined): string | undefined {
-    return value !== undefined && Number.isFinite(value) ? decimalText(value) : undefined;
-}
-
 type Attributes = [name: string, value: string | undefined][];
 
 const indents = Array.from({ length: 16 }, (_, depth) => '  '.repeat(depth));
@@ -53,15 +49,53 @@ function attributesText(attributes: Attributes): string {
     return text;
 }
 
+/** What the written document leaves out: one flag per `ExcludeKey`. */
+type Omitted = Readonly<Record<ExcludeKey, boolean>>;
+
+function omitted(exclude: readonly ExcludeKey[]): Omitted {
+    return {
+        time: exclude.includes('time'),
+        atemp: exclude.includes('atemp'),
+        hr: exclude.includes('hr'),
+        cad: exclude.includes('cad'),
+        power: exclude.includes('power'),
+        extensions: exclude.includes('extensions'),
+    };
+}
+
+/** About the most text a track point takes (with every reading and a few way tags). */
+const POINT_BYTES = 512;
+
+/** The most room reserved at once; a longer text grows the buffer as it is written. */
+const MOST_RESERVED = 1 << 28;
+
+/**
+ * Room for the whole text at once: growing would copy everything written so far. Some systems count
+ * reserved memory against their limit even while it is not written, hence the cap.
+ */
+function expectedBytes(data: GPXFileType): number {
+    let points = 0;
+    for (const track of data.trk ?? []) for (const segment of track.trkseg ?? []) points += segment.trkpt?.length ?? 0;
+    return Math.min((1 << 16) + points * POINT_BYTES, MOST_RESERVED);
+}
+
 /**
  * Writes the document's parts in order. An element is opened before its content is known; one whose content
  * turns out empty is taken back, or closed on itself when it has attributes, so nothing empty is written.
+ * It reads only the fields that a document and its plain form share, so a document is written as it stands.
  */
 class GPXWriter {
-    readonly sink = new TextSink();
+    readonly sink: TextSink;
     private lastTime: string | undefined;
     /** For each open element: where its start tag begins and where it ends. */
     private readonly marks: number[] = [];
+
+    constructor(
+        private readonly omitted: Omitted,
+        expectedBytes: number,
+    ) {
+        this.sink = new TextSink(expectedBytes);
+    }
 
     open(depth: number, name: string, attributes = ''): void {
         this.marks.push(this.sink.length);
@@ -94,26 +128,31 @@ class GPXWriter {
         sink.write('/>\n');
     }
 
-    text(depth: number, name: string, value: string | undefined): void {
-        if (value === undefined || value === '') return;
+    /** An element holding `content` (markup already escaped) on one line. */
+    private line(depth: number, name: string, content: string): void {
         const sink = this.sink;
         sink.write(indents[depth]);
         sink.write('<');
         sink.write(name);
         sink.write('>');
-        sink.write(escape(value));
+        sink.write(content);
         sink.write('</');
         sink.write(name);
         sink.write('>\n');
     }
 
+    text(depth: number, name: string, value: string | undefined): void {
+        if (value !== undefined && value !== '') this.line(depth, name, escape(value));
+    }
+
+    /** A decimal needs no escaping. */
     number(depth: number, name: string, value: number | undefined): void {
-        this.text(depth, name, numberText(value));
+        if (value !== undefined && Number.isFinite(value)) this.line(depth, name, decimalText(value));
     }
 
     /** An invalid time is written as the last valid one before it, or not at all. */
     time(depth: number, time: Date | undefined): void {
-        if (time === undefined) return;
+        if (!time || this.omitted.time) return;
         if (!Number.isNaN(time.getTime())) this.lastTime = timeText(time);
         this.text(depth, 'time', this.lastTime);
     }
@@ -163,23 +202,24 @@ class GPXWriter {
     }
 
     pointExtensions(extensions: TrackPointExtensions): void {
+        const omitted = this.omitted;
         const sensors = extensions['gpxtpx:TrackPointExtension'];
         const power = extensions['gpxpx:PowerExtension'];
         this.open(4, 'extensions');
         if (sensors) {
             this.open(5, 'gpxtpx:TrackPointExtension');
-            this.number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
-            this.number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
-            this.number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
+            if (!omitted.atemp) this.number(6, 'gpxtpx:atemp', sensors['gpxtpx:atemp']);
+            if (!omitted.hr) this.number(6, 'gpxtpx:hr', sensors['gpxtpx:hr']);
+            if (!omitted.cad) this.number(6, 'gpxtpx:cad', sensors['gpxtpx:cad']);
             const tags = sensors['gpxtpx:Extensions'];
-            if (tags) {
+            if (tags && !omitted.extensions) {
                 this.open(6, 'gpxtpx:Extensions');
                 for (const name in tags) this.text(7, name, tags[name]);
                 this.close(6, 'gpxtpx:Extensions');
             }
             this.close(5, 'gpxtpx:TrackPointExtension');
         }
-        if (power) {
+        if (power && !omitted.power) {
             this.open(5, 'gpxpx:PowerExtension');
             this.number(6, 'gpxpx:PowerInWatts', power['gpxpx:PowerInWatts']);
             this.close(5, 'gpxpx:PowerExtension');
@@ -196,9 +236,10 @@ class GPXWriter {
         this.close(3, 'trkpt', position);
     }
 
-    track(track: TrackType): void {
+    /** `name` stands in for the track's own name. */
+    track(track: TrackType, name: string | undefined): void {
         this.open(1, 'trk');
-        this.text(2, 'name', track.name);
+        this.text(2, 'name', name);
         this.text(2, 'cmt', track.cmt);
         this.text(2, 'desc', track.desc);
         this.text(2, 'src', track.src);
@@ -223,11 +264,12 @@ class GPXWriter {
     }
 }
 
-function coordinates(point: TrackPointType | WaypointType): string {
-    return attributesText([
-        ['lat', numberText(point.attributes.lat)],
-        ['lon', numberText(point.attributes.lon)],
-    ]);
+/** The position's attributes; a decimal needs no escaping. */
+function coordinates({ attributes: { lat, lon } }: TrackPointType | WaypointType): string {
+    return (
+        (Number.isFinite(lat) ? ` lat="${decimalText(lat)}"` : '') +
+        (Number.isFinite(lon) ? ` lon="${decimalText(lon)}"` : '')
+    );
 }
 
 /** The file's own root attributes, then ours; a build without a site address writes no address. */
@@ -246,22 +288,30 @@ function rootAttributes(read: Record<string, string> | undefined): Attributes {
     return [...attributes];
 }
 
-/** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
-export function writeGPX(data: GPXFileType): string {
-    const tracks = data.trk ?? [];
-    const named = tracks.length === 1 && !tracks[0].name ? [{ ...tracks[0], name: data.metadata?.name }] : tracks;
-    const writer = new GPXWriter();
+function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): string {
+    const writer = new GPXWriter(omitted(exclude), expectedBytes(data));
     writer.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
     const attributes = attributesText(rootAttributes(data.attributes));
     writer.open(0, 'gpx', attributes);
     writer.metadata(data.metadata);
     for (const waypoint of data.wpt ?? []) writer.waypoint(waypoint);
-    for (const track of named) writer.track(track);
+    const tracks = data.trk ?? [];
+    // A single unnamed track takes the document's name.
+    const unnamed = tracks.length === 1 && !tracks[0].name;
+    for (const track of tracks) writer.track(track, unnamed ? data.metadata?.name : track.name);
     writer.close(0, 'gpx', attributes);
     return writer.sink.text();
 }
 
-/** Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty. */
+/** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
+export function writeGPX(data: GPXFileType): string {
+    return writeDocument(data, []);
+}
+
+/**
+ * Writes the document as GPX 1.1 with the supported extensions, leaving out everything empty: what its plain
+ * form (`toGPXFileType(exclude)`) writes, without making that copy of every point.
+ */
 export function buildGPX(file: GPXFile, exclude: readonly ExcludeKey[] = []): string {
-    return writeGPX(file.toGPXFileType(exclude));
+    return writeDocument(file, exclude);
 }

@@ -19,8 +19,9 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
-import { child, children, readGPXElements, type XmlElement } from './xml-elements';
-import { readColor, readCoordinate, readElevation, lenientNumber, readTime } from './xml-values';
+import { child, children, readGPXElements, type ReadingRules, type XmlElement } from './xml-elements';
+import { TrackPointShortcut } from './track-point-shortcut';
+import { readColor, readElevation, lenientNumber, readPosition, readTime } from './xml-values';
 
 /** Content the model keeps without using it, in the plain form of text, records and lists. */
 type Kept = string | { [name: string]: Kept } | Kept[];
@@ -76,11 +77,7 @@ function childTime(element: XmlElement): Date | undefined {
 
 /** Coordinates of an element, or none when lat or lon is missing, unreadable or out of range. */
 function coordinates(element: XmlElement): Coordinates | undefined {
-    const lat = element.attributes.get('lat');
-    const lon = element.attributes.get('lon');
-    if (lat === undefined || lon === undefined) return undefined;
-    const position = { lat: readCoordinate(lat, 90), lon: readCoordinate(lon, 180) };
-    return position.lat !== undefined && position.lon !== undefined ? (position as Coordinates) : undefined;
+    return readPosition(element.attributes.get('lat'), element.attributes.get('lon'));
 }
 
 function readLink(element: XmlElement | undefined): LinkType | undefined {
@@ -257,15 +254,15 @@ function foldTrackPoint(element: XmlElement, parent: XmlElement): boolean {
     return true;
 }
 
-/**
- * Reads the text of a GPX file (1.1 or 1.0) as plain data. Throws GPXSyntaxError when it is not well formed
- * and NotGPXError when it is not XML or holds no gpx element at the top.
- */
-export function readGPX(gpxText: string): GPXFileType {
+/** Every element read as a record: the reading that the track point shortcut must agree with. */
+export const generalReading: ReadingRules = { fold: foldTrackPoint };
+
+/** Reads the text of a GPX file as plain data by the given rules; throws as `readGPX` does. */
+export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
     // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.
     const first = gpxText.search(/\S/);
     if (first < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
-    const root = readGPXElements(gpxText, foldTrackPoint);
+    const root = readGPXElements(gpxText, rules);
     return {
         attributes: Object.fromEntries(root.attributes),
         metadata: readMetadata(child(root, 'metadata')),
@@ -273,6 +270,14 @@ export function readGPX(gpxText: string): GPXFileType {
         trk: children(root, 'trk').map(readTrack),
         rte: children(root, 'rte').map(readRoute),
     };
+}
+
+/**
+ * Reads the text of a GPX file (1.1 or 1.0) as plain data. Throws GPXSyntaxError when it is not well formed
+ * and NotGPXError when it is not XML or holds no gpx element at the top.
+ */
+export function readGPX(gpxText: string): GPXFileType {
+    return readGPXWith(gpxText, { fold: foldTrackPoint, shortcut: new TrackPointShortcut() });
 }
 
 /** Reads the text of a GPX file into a document; throws as `readGPX` does. */

@@ -5,9 +5,17 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 export class TextSink {
-    private bytes = new Uint8Array(1 << 16);
+    private bytes: Uint8Array;
     /** Bytes written so far; setting it lower takes back what was written after that point. */
     length = 0;
+
+    /**
+     * `expected`: about how many bytes will be written. Room is reserved for them at once: growing copies
+     * everything written so far, while room never written costs no memory.
+     */
+    constructor(expected = 1 << 16) {
+        this.bytes = new Uint8Array(expected);
+    }
 
     private reserve(more: number): void {
         if (this.length + more <= this.bytes.length) return;

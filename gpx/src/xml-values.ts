@@ -1,4 +1,5 @@
 // Text forms of GPX values: lenient numbers and ISO times as read, plain decimals and UTC times as written.
+import type { Coordinates } from './types';
 
 const isDigit = (code: number) => code >= 48 && code <= 57;
 const isSign = (code: number) => code === 43 || code === 45;
@@ -14,7 +15,8 @@ function digitsFrom(text: string, start: number): number {
 function leadingNumber(text: string, from: number): number | undefined {
     let i = from;
     if (i < text.length && isSign(text.charCodeAt(i))) i++;
-    if (text.startsWith('Infinity', i)) return text.charCodeAt(from) === 45 ? -Infinity : Infinity;
+    if (text.charCodeAt(i) === 73 && text.startsWith('Infinity', i))
+        return text.charCodeAt(from) === 45 ? -Infinity : Infinity;
     const whole = digitsFrom(text, i);
     let end = whole;
     let fractionDigits = 0;
@@ -29,10 +31,19 @@ function leadingNumber(text: string, from: number): number | undefined {
         let j = end + 1;
         if (j < text.length && isSign(text.charCodeAt(j))) j++;
         const exponent = digitsFrom(text, j);
-        if (exponent > j) end = exponent;
+        if (exponent > j) return Number(text.slice(from, exponent));
     }
-    return Number(text.slice(from, end));
+    if (whole - i + fractionDigits > 15) return Number(text.slice(from, end));
+    // At most 15 digits make an exact integer and 10^fraction digits an exact power: one division rounds
+    // correctly, so the value is the one Number() gives, without a slice to parse.
+    let digits = 0;
+    for (let k = i; k < whole; k++) digits = digits * 10 + text.charCodeAt(k) - 48;
+    for (let k = whole + 1; k < whole + 1 + fractionDigits; k++) digits = digits * 10 + text.charCodeAt(k) - 48;
+    const value = digits / powersOfTen[fractionDigits];
+    return text.charCodeAt(from) === 45 ? -value : value;
 }
+
+const powersOfTen = [1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15];
 
 /** The number that ends the text: a decimal (sign, digits, point, digits) or else an integer; one pass back. */
 function trailingNumber(text: string): number | undefined {
@@ -72,6 +83,14 @@ export function readCoordinate(text: string, limit: number): number | undefined 
     return value !== undefined && value >= -limit && value <= limit ? value : undefined;
 }
 
+/** The position that the texts of lat and lon name; none when either is missing, unreadable or out of range. */
+export function readPosition(latitude: string | undefined, longitude: string | undefined): Coordinates | undefined {
+    if (latitude === undefined || longitude === undefined) return undefined;
+    const lat = readCoordinate(latitude, 90);
+    const lon = readCoordinate(longitude, 180);
+    return lat !== undefined && lon !== undefined ? { lat, lon } : undefined;
+}
+
 /**
  * Heights outside this range are no terrain on Earth (the deepest sea floor lies near -11,000 m, the highest
  * summit near 8,850 m): such a reading is a device fault and would make gains of thousands of kilometres.
@@ -109,11 +128,55 @@ export function readColor(text: string): string | undefined {
 const isoTime =
     /^(\d{4})-(\d{2})-(\d{2})(?:[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?)?\s*(?:([Zz])|([+-])(\d{2}):?(\d{2})?)?$/;
 
+const code = (text: string, at: number) => text.charCodeAt(at) - 48;
+const twoDigits = (text: string, at: number) => code(text, at) * 10 + code(text, at + 1);
+const daysBefore = [31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31];
+const isLeap = (year: number) => year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+
+/** The digits of text[from..to) are all decimal digits (and there is at least one). */
+function allDigits(text: string, from: number, to: number): boolean {
+    if (from >= to) return false;
+    for (let i = from; i < to; i++) if (!isDigit(text.charCodeAt(i))) return false;
+    return true;
+}
+
+/**
+ * The instant of the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional fraction and "Z", read on
+ * character codes; none for any other form or any value the general reading treats specially (hour 24,
+ * a leap second, years before 100), which `readTime` then reads.
+ */
+function usualTime(text: string): Date | undefined {
+    const last = text.length - 1;
+    if (last < 19 || (text.charCodeAt(last) !== 90 && text.charCodeAt(last) !== 122)) return undefined;
+    if (text.charCodeAt(4) !== 45 || text.charCodeAt(7) !== 45 || text.charCodeAt(10) !== 84) return undefined;
+    if (text.charCodeAt(13) !== 58 || text.charCodeAt(16) !== 58) return undefined;
+    if (!allDigits(text, 0, 4) || !allDigits(text, 5, 7) || !allDigits(text, 8, 10)) return undefined;
+    if (!allDigits(text, 11, 13) || !allDigits(text, 14, 16) || !allDigits(text, 17, 19)) return undefined;
+    let milliseconds = 0;
+    if (last > 19) {
+        if (text.charCodeAt(19) !== 46 || !allDigits(text, 20, last)) return undefined;
+        for (let i = 20; i < 23; i++) milliseconds = milliseconds * 10 + (i < last ? code(text, i) : 0);
+    }
+    const year = twoDigits(text, 0) * 100 + twoDigits(text, 2);
+    const month = twoDigits(text, 5);
+    const day = twoDigits(text, 8);
+    const hours = twoDigits(text, 11);
+    const minutes = twoDigits(text, 14);
+    const seconds = twoDigits(text, 17);
+    if (year < 100 || month < 1 || month > 12 || day < 1 || hours > 23 || minutes > 59 || seconds > 59) {
+        return undefined;
+    }
+    if (day > daysBefore[month - 1] + (month === 2 && isLeap(year) ? 1 : 0)) return undefined;
+    return new Date(Date.UTC(year, month - 1, day, hours, minutes, seconds, milliseconds));
+}
+
 /**
  * The instant an ISO 8601 date-time names; none when the text names none. GPX times are UTC, so a time
  * without a zone designator is read as UTC. Fractions finer than a millisecond are cut off.
  */
 export function readTime(text: string): Date | undefined {
+    const usual = usualTime(text);
+    if (usual) return usual;
     const match = isoTime.exec(text.trim());
     if (!match) return undefined;
     const [year, month, day, hours = 0, minutes = 0, seconds = 0] = match.slice(1, 7).map((part) => Number(part ?? 0));
@@ -149,7 +212,25 @@ export function decimalText(value: number): string {
     return negative ? `-${plain}` : plain;
 }
 
+const DAY = 86_400_000;
+/** 10000-01-01T00:00:00Z: from then on the year takes more than four digits. */
+const YEAR_10000 = 253_402_300_800_000;
+const padded = (length: number, count: number) =>
+    Array.from({ length: count }, (_, n) => String(n).padStart(length, '0'));
+const twoDigitTexts = padded(2, 60);
+const threeDigitTexts = padded(3, 1000);
+/** The date part of the last time written: a track's times mostly share their day. */
+let written = { day: NaN, date: '' };
+
 /** UTC with three fraction digits, e.g. 2024-05-01T10:00:00.000Z. */
 export function timeText(time: Date): string {
-    return time.toISOString();
+    const instant = time.getTime();
+    if (!(instant >= 0 && instant < YEAR_10000)) return time.toISOString();
+    const day = Math.floor(instant / DAY);
+    if (day !== written.day) written = { day, date: time.toISOString().slice(0, 11) };
+    const milliseconds = instant - day * DAY;
+    const seconds = Math.floor(milliseconds / 1000);
+    const hours = Math.floor(seconds / 3600);
+    const minutes = Math.floor(seconds / 60) % 60;
+    return `${written.date}${twoDigitTexts[hours]}:${twoDigitTexts[minutes]}:${twoDigitTexts[seconds % 60]}.${threeDigitTexts[milliseconds % 1000]}Z`;
 }

@@ -1,11 +1,12 @@
-import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { buildGPX, configureGPX, GPXFile, parseGPX, TrackPoint } from '../src';
+import { buildGPX, configureGPX, GPXFile, parseGPX, TrackPoint, writeGPX, type ExcludeKey } from '../src';
 import { gpxSettings } from '../src/settings';
-import { validateWithSchema } from './fixtures';
+import { timeText } from '../src/xml-values';
+import { realGPXDir, validateWithSchema } from './fixtures';
 
 const local = (path: string) => readFileSync(new URL(path, import.meta.url), 'utf8');
 const writeTemporary = (text: string) => {
@@ -25,9 +26,92 @@ describe('buildGPX golden texts', () => {
         expect(buildGPX(parseGPX(local('files/every-extension.gpx')))).toBe(local('golden/every-extension.gpx'));
     });
 
+    it.each([
+        ['time', ['time']],
+        ['hr-cad', ['hr', 'cad']],
+        ['all', ['time', 'atemp', 'hr', 'cad', 'power', 'extensions']],
+    ] as [string, ExcludeKey[]][])('leaves out %s as its golden text shows', (name, exclude) => {
+        const file = parseGPX(local('files/every-extension.gpx'));
+        expect(buildGPX(file, exclude)).toBe(local(`golden/every-extension-without-${name}.gpx`));
+    });
+
     it('are valid GPX 1.1', () => {
-        const goldens = ['golden/new-file.gpx', 'golden/every-extension.gpx'];
+        const goldens = [
+            'golden/new-file.gpx',
+            'golden/every-extension.gpx',
+            ...['time', 'hr-cad', 'all'].map((name) => `golden/every-extension-without-${name}.gpx`),
+        ];
         validateWithSchema(goldens.map((path) => fileURLToPath(new URL(path, import.meta.url))));
+    });
+});
+
+describe('buildGPX from the document itself', () => {
+    const exclusions: ExcludeKey[][] = [
+        [],
+        ['time'],
+        ['atemp', 'power'],
+        ['hr', 'cad'],
+        ['extensions'],
+        ['time', 'hr'],
+    ];
+    const documents = () => [
+        ...readdirSync(realGPXDir)
+            .filter((name) => name.endsWith('.gpx'))
+            .map((name) => parseGPX(readFileSync(join(realGPXDir, name), 'utf8'))),
+        parseGPX(local('files/every-extension.gpx')),
+        new GPXFile(),
+    ];
+
+    it('writes what its plain form writes, with and without exclusions', () => {
+        for (const file of documents()) {
+            for (const exclude of exclusions)
+                expect(buildGPX(file, exclude)).toBe(writeGPX(file.toGPXFileType(exclude)));
+        }
+    });
+
+    it('writes a text longer than the room reserved for it, characters beyond ASCII included', () => {
+        const file = onePoint('');
+        const long = 'ž'.repeat(50_000) + 'x'.repeat(150_000);
+        file.trk[0].trkseg[0].trkpt[0].setExtension('note', long);
+        const text = buildGPX(file);
+        expect(text).toContain(`<note>${long}</note>`);
+        expect(parseGPX(text).trk[0].trkseg[0].trkpt[0].getExtensions().note).toBe(long);
+    });
+
+    it('writes an edited document as its plain form, times that are not instants included', () => {
+        const file = parseGPX(local('files/every-extension.gpx'));
+        const points = file.trk[0].trkseg[0].trkpt;
+        points[0].time = new Date(NaN);
+        points[1].setExtension('smoothness', 'bad & <worse>');
+        points.push(new TrackPoint({ attributes: { lat: 46.1, lon: Infinity }, ele: NaN, time: undefined }));
+        for (const exclude of exclusions) expect(buildGPX(file, exclude)).toBe(writeGPX(file.toGPXFileType(exclude)));
+    });
+});
+
+describe('timeText', () => {
+    it('writes every instant as toISOString does, whatever the instant before it', () => {
+        const instants = [
+            0,
+            1,
+            999,
+            86_399_999,
+            86_400_000,
+            Date.UTC(2024, 1, 29, 23, 59, 59, 999),
+            Date.UTC(2024, 2, 1),
+            -1,
+            -86_400_001,
+            Date.UTC(1901, 11, 13, 20, 45, 52, 207),
+            253_402_300_799_999,
+            253_402_300_800_000,
+            8.64e15,
+            -8.64e15,
+        ];
+        let seed = 11;
+        for (let k = 0; k < 2_000; k++) {
+            seed = (seed * 48271) % 2147483647;
+            instants.push(Date.UTC(2024, 4, 1) + (seed % 200_000_000), seed * 997);
+        }
+        for (const instant of instants) expect(timeText(new Date(instant))).toBe(new Date(instant).toISOString());
     });
 });
 

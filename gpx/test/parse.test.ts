@@ -30,6 +30,21 @@ describe('lenientNumber', () => {
         expect(lenientNumber(text)).toBe(value);
     });
 
+    it('reads decimals of every length to the same double as Number', () => {
+        let seed = 7;
+        const random = (below: number) => {
+            seed = (seed * 48271) % 2147483647;
+            return seed % below;
+        };
+        for (let k = 0; k < 20_000; k++) {
+            const digits = Array.from({ length: 1 + random(20) }, () => random(10)).join('');
+            const point = random(digits.length + 1);
+            const sign = ['', '-', '+'][random(3)];
+            const text = `${sign}${digits.slice(0, point)}.${digits.slice(point)}`.replace(/\.$/, random(2) ? '.' : '');
+            expect(lenientNumber(text), text).toBe(Number(text));
+        }
+    });
+
     it('reads long hostile texts in linear time', () => {
         const hostile = '1'.repeat(200_000) + 'x' + '.'.repeat(200_000) + '1';
         expect(lenientNumber(hostile)).toBe(Number('1'.repeat(200_000)));
@@ -92,6 +107,17 @@ describe('parseGPX values', () => {
         ['2024-05-01T07:30:00-0230', '2024-05-01T10:00:00.000Z'],
         ['1901-12-13T20:45:52.2073437Z', '1901-12-13T20:45:52.207Z'],
         ['2024-05-01', '2024-05-01T00:00:00.000Z'],
+        ['2024-02-29T23:59:59.999Z', '2024-02-29T23:59:59.999Z'],
+        ['2000-02-29T10:00:00.5z', '2000-02-29T10:00:00.500Z'],
+        ['2023-02-29T10:00:00Z', undefined],
+        ['1900-02-29T10:00:00Z', undefined],
+        ['2024-04-31T10:00:00Z', undefined],
+        ['2024-05-01T24:00:00Z', '2024-05-02T00:00:00.000Z'],
+        ['2016-12-31T23:59:60Z', '2017-01-01T00:00:00.000Z'],
+        ['0099-05-01T10:00:00Z', '0099-05-01T10:00:00.000Z'],
+        ['1969-12-31T23:59:59.9Z', '1969-12-31T23:59:59.900Z'],
+        ['2024-05-01T10:00:00.Z', undefined],
+        ['2024-13-01T10:00:00Z', undefined],
         ['yesterday', undefined],
         ['2024-02-30T10:00:00Z', undefined],
         ['', undefined],
