@@ -257,6 +257,9 @@ function foldTrackPoint(element: XmlElement, parent: XmlElement): boolean {
 /** Every element read as a record: the reading that the track point shortcut must agree with. */
 export const generalReading: ReadingRules = { fold: foldTrackPoint };
 
+/** The general reading with saxes alone: the reading that the scanner must agree with. */
+export const saxesReading: ReadingRules = { fold: foldTrackPoint, saxesAlone: true };
+
 /** Reads the text of a GPX file as plain data by the given rules; throws as `readGPX` does. */
 export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
     // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.

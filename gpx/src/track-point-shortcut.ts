@@ -1,14 +1,9 @@
-// Track points of the usual form, read straight from the parser's events: a long track is little else, and
-// an element record for each of a point's ten elements costs more than reading them.
-import type { Coordinates, TrackPointExtensions, TrackPointType } from './types';
-import {
-    attributesOf,
-    isNamespaceDeclaration,
-    type ElementEvents,
-    type Shortcut,
-    type XmlElement,
-} from './xml-elements';
-import { lenientNumber, readElevation, readPosition, readTime } from './xml-values';
+// Track points of the usual form, read straight from the text: a long track is little else, and an element
+// record for each of a point's ten elements costs more than reading them.
+import type { TrackPointExtensions, TrackPointType } from './types';
+import { canonicalName, type Shortcut, type XmlElement } from './xml-elements';
+import { endTag, nameEnd, spaceEnd } from './xml-scanner';
+import { elevationOf, positionOf, readableNumberIn, readTime, usualTime } from './xml-values';
 
 // The elements of a usual point, one slot each: every one at most once, without attributes.
 const POINT = 0;
@@ -21,6 +16,10 @@ const HR = 6;
 const CAD = 7;
 const POWER = 8;
 const WATTS = 9;
+// And the point's two attributes.
+const LAT = 10;
+const LON = 11;
+const SLOTS = 12;
 
 const slotNames = [
     'trkpt',
@@ -35,148 +34,195 @@ const slotNames = [
     'gpxpx:PowerInWatts',
 ];
 
-const slots = (...children: number[]) => new Map(children.map((slot) => [slotNames[slot], slot]));
-const none = slots();
-
 /** For each slot, the slots of the children it may hold. */
-const childSlots: readonly ReadonlyMap<string, number>[] = [
-    slots(ELE, TIME, EXTENSIONS),
-    none,
-    none,
-    slots(SENSORS, POWER),
-    slots(ATEMP, HR, CAD),
-    none,
-    none,
-    none,
-    slots(WATTS),
-    none,
+const childSlots: readonly (readonly number[])[] = [
+    [ELE, TIME, EXTENSIONS],
+    [],
+    [],
+    [SENSORS, POWER],
+    [ATEMP, HR, CAD],
+    [],
+    [],
+    [],
+    [WATTS],
+    [],
 ];
 
-/** The slots whose text is read: the leaves, and power, which holds its number itself when bare. */
-const readsText = [false, true, true, false, false, true, true, true, true, true];
+/** The slots whose content is text: the leaves. Power holds either its number or `WATTS`. */
+const isLeaf = [false, true, true, false, false, true, true, true, false, true];
 
-/** Replay marks of the event log: a slot number opens, a string is text, CLOSE closes. */
-const CLOSE = -1;
-const noAttributes: Record<string, string> = {};
+const TAB = 9;
+const LF = 10;
+const CR = 13;
+const QUOTE = 34;
+const AMP = 38;
+const APOS = 39;
+const SLASH = 47;
+const LT = 60;
+const GT = 62;
 
-function withoutAttributes(attributes: Record<string, string>): boolean {
-    for (const name in attributes) if (!isNamespaceDeclaration(name)) return false;
+/** Where the quoted value at `text[at]` ends (after its quote), when it needs no decoding; else -1. */
+function plainValueEnd(text: string, at: number): number {
+    const quote = text.charCodeAt(at);
+    if (quote !== QUOTE && quote !== APOS) return -1;
+    for (let k = at + 1; k < text.length; k++) {
+        const code = text.charCodeAt(k);
+        if (code === quote) return k + 1;
+        if (code === AMP || code === LT || code === TAB || code === LF || code === CR) return -1;
+    }
+    return -1;
+}
+
+/** Text that XML reads as written: no references, line ends or "]]>" to judge. */
+function isPlainText(text: string, from: number, to: number): boolean {
+    for (let k = from; k < to; k++) {
+        const code = text.charCodeAt(k);
+        if (code === AMP || code === CR || code === GT) return false;
+    }
     return true;
 }
 
-/** The point's position from its attributes as the parser gives them, read as `attributesOf` would. */
-function positionOf(raw: Record<string, string>): Coordinates | undefined {
-    let lat: string | undefined;
-    let lon: string | undefined;
-    for (const name in raw) {
-        if (name === 'lat') lat = raw.lat.trim();
-        else if (name === 'lon') lon = raw.lon.trim();
-        else {
-            const attributes = attributesOf(raw);
-            return readPosition(attributes.get('lat'), attributes.get('lon'));
-        }
-    }
-    return readPosition(lat, lon);
-}
-
-const number = (text: string | undefined) => (text === undefined ? undefined : lenientNumber(text));
-
 /**
- * Takes each `trkpt` of a `trkseg` and gives the segment the same value the general reading makes of it.
- * Anything else (another element, a repeated one, attributes, elements inside a value, way tags) gives the
- * point up to the general reading. Text between elements is not read there, so it is not kept either.
+ * Takes each `trkpt` of a `trkseg` of the usual form and gives the segment the same value the general
+ * reading makes of it. Anything else (another element or attribute, a repeated element, text or markup
+ * other than elements between elements, references, way tags, ...) leaves the point to the general reading.
  */
 export class TrackPointShortcut implements Shortcut {
-    private attributes = noAttributes;
-    /** Text of each slot met so far; undefined for slots not met. */
-    private readonly texts: (string | undefined)[] = new Array(slotNames.length);
-    private readonly path: number[] = [];
-    /** The events taken of the current point: `log[0..logged)`, the array kept from point to point. */
-    private readonly log: (number | string)[] = [];
-    private logged = 0;
+    private text = '';
+    /** Where each slot's content (an attribute's value) begins and ends in `text`; -1 for slots not met. */
+    private readonly from: number[] = new Array<number>(SLOTS).fill(-1);
+    private readonly to: number[] = new Array<number>(SLOTS).fill(-1);
+    /** Each slot's name as the file last wrote it: a file keeps its prefixes from point to point. */
+    private readonly written: string[] = [...slotNames];
 
-    begin(name: string, attributes: Record<string, string>, parent: XmlElement): boolean {
-        if (name !== 'trkpt' || parent.name !== 'trkseg') return false;
-        this.attributes = attributes;
-        this.texts.fill(undefined);
-        this.texts[POINT] = '';
-        this.path.push(POINT);
-        this.logged = 0;
-        return true;
-    }
-
-    open(name: string, attributes: Record<string, string>): boolean {
-        const slot = childSlots[this.path[this.path.length - 1]].get(name);
-        if (slot === undefined || this.texts[slot] !== undefined || !withoutAttributes(attributes)) return false;
-        this.texts[slot] = '';
-        this.path.push(slot);
-        this.log[this.logged++] = slot;
-        return true;
-    }
-
-    text(content: string): void {
-        const slot = this.path[this.path.length - 1];
-        if (!readsText[slot]) return;
-        this.texts[slot] += content;
-        this.log[this.logged++] = content;
-    }
-
-    get readsText(): boolean {
-        return readsText[this.path[this.path.length - 1]];
-    }
-
-    close(parent: XmlElement): boolean {
-        this.path.pop();
-        if (this.path.length > 0) {
-            this.log[this.logged++] = CLOSE;
-            return false;
+    take(text: string, at: number, parent: XmlElement): number {
+        if (parent.name !== 'trkseg' || !text.startsWith('trkpt', at + 1)) return -1;
+        this.text = text;
+        this.from.fill(-1);
+        let k = at + 6;
+        for (;;) {
+            const next = spaceEnd(text, k);
+            const code = text.charCodeAt(next);
+            if (code === GT || code === SLASH) {
+                if (code === SLASH && text.charCodeAt(next + 1) !== GT) return -1;
+                k = code === GT ? this.content(POINT, next + 1) : next + 2;
+                break;
+            }
+            // Only lat and lon, each once, after white space and without spaces around "=".
+            const slot = text.startsWith('lat=', next) ? LAT : text.startsWith('lon=', next) ? LON : -1;
+            const end = slot < 0 || next === k ? -1 : plainValueEnd(text, next + 4);
+            if (end < 0 || this.from[slot] >= 0) return -1;
+            this.from[slot] = next + 5;
+            this.to[slot] = end - 1;
+            k = end;
         }
-        const point = this.point();
-        if (point) parent.folded.push(point);
-        return true;
-    }
-
-    replay(events: ElementEvents): void {
-        events.open('trkpt', this.attributes);
-        for (let k = 0; k < this.logged; k++) {
-            const entry = this.log[k];
-            if (typeof entry === 'string') events.text(entry);
-            else if (entry === CLOSE) events.close();
-            else events.open(slotNames[entry], noAttributes);
+        if (k < 0) return -1;
+        const attributes = positionOf(this.number(LAT), this.number(LON));
+        if (attributes) {
+            const time = this.from[TIME];
+            const point: TrackPointType = {
+                attributes,
+                ele: this.from[ELE] < 0 ? undefined : elevationOf(this.number(ELE)),
+                time: time < 0 ? undefined : (usualTime(text, time, this.to[TIME]) ?? readTime(this.value(TIME))),
+                extensions: this.from[EXTENSIONS] < 0 ? undefined : this.extensions(),
+            };
+            parent.folded.push(point);
         }
-        this.path.length = 0;
+        return k;
     }
 
-    private value(slot: number): string | undefined {
-        return this.texts[slot]?.trim();
+    /** Reads the children of the element in `slot` from `at` through its end tag; where it ends, or -1. */
+    private content(slot: number, at: number): number {
+        const text = this.text;
+        let k = at;
+        this.from[slot] = at;
+        for (;;) {
+            k = spaceEnd(text, k);
+            if (text.charCodeAt(k) !== LT) return -1;
+            if (text.charCodeAt(k + 1) === SLASH) return endTag(text, k, this.written[slot]);
+            const child = this.childAt(slot, k + 1);
+            if (child < 0 || this.from[child] >= 0) return -1;
+            k += 1 + this.written[child].length;
+            if (text.charCodeAt(k) === SLASH) {
+                if (text.charCodeAt(k + 1) !== GT) return -1;
+                this.from[child] = this.to[child] = k;
+                k += 2;
+                continue;
+            }
+            if (text.charCodeAt(k) !== GT) return -1;
+            k = isLeaf[child]
+                ? this.leaf(child, k + 1)
+                : child === POWER
+                  ? this.power(k + 1)
+                  : this.content(child, k + 1);
+            if (k < 0) return -1;
+        }
     }
 
-    private point(): TrackPointType | undefined {
-        const attributes = positionOf(this.attributes);
-        if (!attributes) return undefined;
-        const ele = this.value(ELE);
-        const time = this.value(TIME);
-        return {
-            attributes,
-            ele: ele === undefined ? undefined : readElevation(ele),
-            time: time === undefined ? undefined : readTime(time),
-            extensions: this.texts[EXTENSIONS] === undefined ? undefined : this.extensions(),
-        };
+    /** The slot of the child element whose name begins at `at`, remembering how it was written; -1 for none. */
+    private childAt(slot: number, at: number): number {
+        const text = this.text;
+        for (const child of childSlots[slot]) {
+            const name = this.written[child];
+            const after = text.charCodeAt(at + name.length);
+            if (text.startsWith(name, at) && (after === GT || after === SLASH)) return child;
+        }
+        const end = nameEnd(text, at);
+        const after = text.charCodeAt(end);
+        if (end === at || (after !== GT && after !== SLASH)) return -1;
+        const written = text.slice(at, end);
+        const child = childSlots[slot].find((candidate) => slotNames[candidate] === canonicalName(written));
+        if (child === undefined) return -1;
+        this.written[child] = written;
+        return child;
+    }
+
+    /** Reads the text of a leaf through its end tag; where it ends, or -1. */
+    private leaf(slot: number, at: number): number {
+        const text = this.text;
+        const lt = text.indexOf('<', at);
+        if (lt < 0 || text.charCodeAt(lt + 1) !== SLASH || !isPlainText(text, at, lt)) return -1;
+        this.from[slot] = at;
+        this.to[slot] = lt;
+        return endTag(text, lt, this.written[slot]);
+    }
+
+    /** Power holds its number itself (a bare power element) or a PowerInWatts element. */
+    private power(at: number): number {
+        const text = this.text;
+        const lt = text.indexOf('<', at);
+        if (text.charCodeAt(lt + 1) === SLASH) return this.leaf(POWER, at);
+        return spaceEnd(text, at) === lt ? this.content(POWER, at) : -1;
+    }
+
+    /** The trimmed text of a slot met. */
+    private value(slot: number): string {
+        return this.text.slice(this.from[slot], this.to[slot]).trim();
+    }
+
+    /** The number a slot's text reads as, as `readableNumber` reads it; none for a slot not met. */
+    private number(slot: number): number | undefined {
+        return this.from[slot] < 0 ? undefined : readableNumberIn(this.text, this.from[slot], this.to[slot]);
+    }
+
+    /** A sensor reading: the lenient number of the slot's text; none for a slot not met. */
+    private reading(slot: number): number | undefined {
+        return this.from[slot] < 0 ? undefined : (this.number(slot) ?? 0);
     }
 
     private extensions(): TrackPointExtensions {
         const extensions: TrackPointExtensions = {};
-        if (this.texts[SENSORS] !== undefined) {
+        if (this.from[SENSORS] >= 0) {
             extensions['gpxtpx:TrackPointExtension'] = {
-                'gpxtpx:atemp': number(this.value(ATEMP)),
-                'gpxtpx:hr': number(this.value(HR)),
-                'gpxtpx:cad': number(this.value(CAD)),
+                'gpxtpx:atemp': this.reading(ATEMP),
+                'gpxtpx:hr': this.reading(HR),
+                'gpxtpx:cad': this.reading(CAD),
             };
         }
-        if (this.texts[POWER] !== undefined) {
+        if (this.from[POWER] >= 0) {
             // A power element holding PowerInWatts is the Garmin extension; a bare one holds the number.
-            const watts = this.texts[WATTS] === undefined ? this.value(POWER) : this.value(WATTS);
-            extensions['gpxpx:PowerExtension'] = { 'gpxpx:PowerInWatts': number(watts) };
+            const watts = this.reading(this.from[WATTS] < 0 ? POWER : WATTS);
+            extensions['gpxpx:PowerExtension'] = { 'gpxpx:PowerInWatts': watts };
         }
         return extensions;
     }

@@ -1,6 +1,7 @@
 // Streaming XML reading into small element records: names normalised, text trimmed, well-formedness checked.
 import { SaxesParser, type SaxesTagPlain } from 'saxes';
 import { GPXSyntaxError, NotGPXError } from './read-errors';
+import { isXMLSpace, scanXML, type ScannedEvents } from './xml-scanner';
 
 /** Local names of the supported extension elements, whatever prefix a file binds to their namespaces. */
 const canonicalNames = new Map<string, string>([
@@ -43,7 +44,7 @@ function localName(name: string): string {
     return colon < 0 ? name : name.slice(colon + 1);
 }
 
-function canonicalName(name: string): string {
+export function canonicalName(name: string): string {
     const local = localName(name);
     return canonicalNames.get(local) ?? local;
 }
@@ -76,126 +77,103 @@ function predefinedEntities(): Record<string, string> {
 /** Faults that leave the markup intact: the reference stays as written, as for doc-type entities. */
 const keptReferences = ['undefined entity.', 'malformed character entity.'];
 
-/** The element events of the general reading, which a `Shortcut` replays when it gives an element up. */
-export interface ElementEvents {
-    /** `attributes` as the parser gives them: raw names, untrimmed values, namespace declarations. */
-    open(name: string, attributes: Record<string, string>): void;
-    text(content: string): void;
-    close(): void;
-}
-
 /**
- * Reads one kind of element straight from the parser's events, without element records, as long as its
- * content has the form the shortcut expects. Meeting anything else, it gives the element up: it replays the
- * events it took to the general reading, which then reads the element as if the shortcut had never been.
- * Names are canonical.
+ * Reads one kind of element straight from the text, without element records, as long as it has the form the
+ * shortcut expects; anything else it leaves to the general reading, which then reads the element as if the
+ * shortcut had never been.
  */
 export interface Shortcut {
-    /** Takes the element that opens under `parent`, or leaves it to the general reading. */
-    begin(name: string, attributes: Record<string, string>, parent: XmlElement): boolean;
-    /** An element opens inside the taken one; false gives the taken element up. */
-    open(name: string, attributes: Record<string, string>): boolean;
-    text(content: string): void;
-    /** Whether the innermost element taken reads its text: the parser need not gather text that is not read. */
-    readonly readsText: boolean;
-    /** Closes the innermost element; true when that was the taken one, whose value then went to `parent`. */
-    close(parent: XmlElement): boolean;
-    /** After `open` said false: replays what it took of the element, the refused element not included. */
-    replay(events: ElementEvents): void;
+    /**
+     * The start tag at `text[at]` opens an element under `parent`: reads the whole element, adds its value to
+     * `parent.folded` and returns where the element ends; or returns -1 to leave it. Takes only markup that
+     * is well formed.
+     */
+    take(text: string, at: number, parent: XmlElement): number;
 }
 
-/** How to read the elements: `fold` (see `Folder`), and a shortcut for the most frequent element. */
+/** How to read the elements: `fold` (see `Folder`), a shortcut for the most frequent element, and which parser. */
 export interface ReadingRules {
     fold: Folder;
     shortcut?: Shortcut;
+    /** Read with saxes alone, the complete parser that the scanner leaves everything unusual to. */
+    saxesAlone?: boolean;
+}
+
+/** Builds the element records from the parser's events, folding elements as they close. */
+class ElementReading implements ScannedEvents {
+    root: XmlElement | undefined;
+    /** The elements open at this point of the text, the root first. */
+    private readonly elements: XmlElement[] = [];
+    // Names repeat throughout a file: each distinct one is normalised once.
+    private readonly names = new Map<string, string>();
+
+    constructor(private readonly rules: ReadingRules) {}
+
+    private nameOf(raw: string): string {
+        let name = this.names.get(raw);
+        if (name === undefined) this.names.set(raw, (name = canonicalName(raw)));
+        return name;
+    }
+
+    open(raw: string, attributes: Record<string, string>): void {
+        const name = this.nameOf(raw);
+        if (this.elements.length === 0 && name !== 'gpx') throw new NotGPXError(raw);
+        const element: XmlElement = { name, attributes: attributesOf(attributes), text: '', children: [], folded: [] };
+        this.elements.push(element);
+        this.root ??= element;
+    }
+
+    text(content: string): void {
+        const element = this.elements.at(-1);
+        // Leading white space goes with the trimming: the white space between a segment's points is never kept.
+        if (element && (element.text !== '' || !isBlank(content))) element.text += content;
+    }
+
+    close(): void {
+        const element = this.elements.pop()!;
+        element.text = element.text.trim();
+        const parent = this.elements.at(-1);
+        if (parent && !this.rules.fold(element, parent)) parent.children.push(element);
+    }
+
+    take(text: string, at: number): number {
+        return this.rules.shortcut?.take(text, at, this.elements[this.elements.length - 1]) ?? -1;
+    }
+}
+
+function isBlank(content: string): boolean {
+    for (let k = 0; k < content.length; k++) if (!isXMLSpace(content.charCodeAt(k))) return false;
+    return true;
+}
+
+/** Reads with saxes, which checks everything and reports where a text stops being well formed. */
+function readWithSaxes(text: string, reading: ElementReading): void {
+    const parser = new SaxesParser<{ xmlns: false }>();
+    parser.ENTITIES = predefinedEntities();
+    parser.on('error', (error) => {
+        const reason = error.message.replace(/^\d+:\d+: /, '');
+        if (!keptReferences.includes(reason)) throw new GPXSyntaxError(reason, parser.line, parser.column + 1);
+    });
+    parser.on('text', (content) => reading.text(content));
+    parser.on('cdata', (content) => reading.text(content));
+    parser.on('opentag', (tag: SaxesTagPlain) => reading.open(tag.name, tag.attributes));
+    parser.on('closetag', () => reading.close());
+    parser.write(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).close();
 }
 
 /**
  * Reads the text into its root element, calling `fold` on each element as it closes. Throws GPXSyntaxError
  * when the text is not well-formed and NotGPXError when its root is not a gpx element.
  */
-export function readGPXElements(text: string, { fold, shortcut }: ReadingRules): XmlElement {
-    const parser = new SaxesParser<{ xmlns: false }>();
-    parser.ENTITIES = predefinedEntities();
-    const open: XmlElement[] = [];
-    let root: XmlElement | undefined;
-    // Names repeat throughout a file: each distinct one is normalised once.
-    const names = new Map<string, string>();
-    const nameOf = (raw: string) => {
-        let name = names.get(raw);
-        if (name === undefined) names.set(raw, (name = canonicalName(raw)));
-        return name;
-    };
-    let taking = false;
-
-    const general: ElementEvents = {
-        open(name, attributes) {
-            const element: XmlElement = {
-                name,
-                attributes: attributesOf(attributes),
-                text: '',
-                children: [],
-                folded: [],
-            };
-            open.push(element);
-        },
-        text(content) {
-            const element = open.at(-1);
-            if (element) element.text += content;
-        },
-        close() {
-            const element = open.pop()!;
-            element.text = element.text.trim();
-            const parent = open.at(-1);
-            if (!parent) return;
-            if (!fold(element, parent)) parent.children.push(element);
-        },
-    };
-
-    parser.on('error', (error) => {
-        const reason = error.message.replace(/^\d+:\d+: /, '');
-        if (!keptReferences.includes(reason)) throw new GPXSyntaxError(reason, parser.line, parser.column + 1);
-    });
-    const addText = (content: string) => {
-        if (taking) shortcut!.text(content);
-        else general.text(content);
-    };
-    let gathering = false;
-    const gatherText = (gather: boolean) => {
-        if (gather === gathering) return;
-        gathering = gather;
-        if (gather) parser.on('text', addText);
-        else parser.off('text');
-    };
-    gatherText(true);
-    parser.on('cdata', addText);
-    parser.on('opentag', (tag: SaxesTagPlain) => {
-        const name = nameOf(tag.name);
-        if (taking) {
-            if (shortcut!.open(name, tag.attributes)) return gatherText(shortcut!.readsText);
-            taking = false;
-            shortcut!.replay(general);
-            gatherText(true);
-        } else if (open.length === 0) {
-            if (name !== 'gpx') throw new NotGPXError(tag.name);
-            general.open(name, tag.attributes);
-            root = open[0];
-            return;
-        } else if (shortcut?.begin(name, tag.attributes, open[open.length - 1])) {
-            taking = true;
-            return gatherText(shortcut.readsText);
-        }
-        general.open(name, tag.attributes);
-    });
-    parser.on('closetag', () => {
-        if (!taking) return general.close();
-        if (shortcut!.close(open[open.length - 1])) taking = false;
-        gatherText(!taking || shortcut!.readsText);
-    });
-
-    parser.write(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).close();
-    if (!root) throw new NotGPXError(undefined);
-    return root;
+export function readGPXElements(text: string, rules: ReadingRules): XmlElement {
+    let reading = new ElementReading(rules);
+    if (rules.saxesAlone || !scanXML(text, reading)) {
+        // Something unusual: saxes reads it all again and judges it.
+        reading = new ElementReading(rules);
+        readWithSaxes(text, reading);
+    }
+    if (!reading.root) throw new NotGPXError(undefined);
+    return reading.root;
 }
 
 /** The first child element of that name (a repeated single-valued element keeps its first occurrence). */

@@ -77,18 +77,35 @@ export function lenientNumber(text: string): number {
     return readableNumber(text) ?? 0;
 }
 
-/** A latitude (limit 90) or longitude (limit 180); none when unreadable or out of range. */
-export function readCoordinate(text: string, limit: number): number | undefined {
-    const value = readableNumber(text);
-    return value !== undefined && value >= -limit && value <= limit ? value : undefined;
+/** Characters a leading number can begin with: digits, signs, ".", and "I" of Infinity. */
+const beginsNumber = (code: number) => isDigit(code) || isSign(code) || code === 46 || code === 73;
+
+/**
+ * `readableNumber` of the trimmed text of `text[from..to)`, where `text[to]` ends any number (markup, a
+ * quote): a leading number is read in place, without a copy of the text.
+ */
+export function readableNumberIn(text: string, from: number, to: number): number | undefined {
+    if (from < to && beginsNumber(text.charCodeAt(from))) {
+        const value = leadingNumber(text, from);
+        if (value !== undefined) return value;
+    }
+    return readableNumber(text.slice(from, to).trim());
+}
+
+const inRange = (value: number | undefined, limit: number) =>
+    value !== undefined && value >= -limit && value <= limit ? value : undefined;
+
+/** The position of a latitude and a longitude as read; none when either is missing or out of range. */
+export function positionOf(lat: number | undefined, lon: number | undefined): Coordinates | undefined {
+    const latitude = inRange(lat, 90);
+    const longitude = inRange(lon, 180);
+    return latitude !== undefined && longitude !== undefined ? { lat: latitude, lon: longitude } : undefined;
 }
 
 /** The position that the texts of lat and lon name; none when either is missing, unreadable or out of range. */
 export function readPosition(latitude: string | undefined, longitude: string | undefined): Coordinates | undefined {
     if (latitude === undefined || longitude === undefined) return undefined;
-    const lat = readCoordinate(latitude, 90);
-    const lon = readCoordinate(longitude, 180);
-    return lat !== undefined && lon !== undefined ? { lat, lon } : undefined;
+    return positionOf(readableNumber(latitude), readableNumber(longitude));
 }
 
 /**
@@ -97,12 +114,16 @@ export function readPosition(latitude: string | undefined, longitude: string | u
  */
 export const ELEVATION_RANGE = { lowest: -12_000, highest: 12_000 } as const;
 
-/** An elevation in metres; none when unreadable or beyond any real terrain. */
-export function readElevation(text: string): number | undefined {
-    const value = readableNumber(text);
+/** An elevation in metres as read; none when unreadable or beyond any real terrain. */
+export function elevationOf(value: number | undefined): number | undefined {
     return value !== undefined && value >= ELEVATION_RANGE.lowest && value <= ELEVATION_RANGE.highest
         ? value
         : undefined;
+}
+
+/** An elevation in metres; none when unreadable or beyond any real terrain. */
+export function readElevation(text: string): number | undefined {
+    return elevationOf(readableNumber(text));
 }
 
 const hexColor = /^#?([0-9a-f]{3}|[0-9a-f]{6})$/i;
@@ -141,28 +162,35 @@ function allDigits(text: string, from: number, to: number): boolean {
 }
 
 /**
- * The instant of the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional fraction and "Z", read on
- * character codes; none for any other form or any value the general reading treats specially (hour 24,
- * a leap second, years before 100), which `readTime` then reads.
+ * The instant that `text[from..to)` names in the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional
+ * fraction and "Z", read on character codes; none for any other form or any value the general reading
+ * treats specially (hour 24, a leap second, years before 100), which `readTime` then reads.
  */
-function usualTime(text: string): Date | undefined {
-    const last = text.length - 1;
-    if (last < 19 || (text.charCodeAt(last) !== 90 && text.charCodeAt(last) !== 122)) return undefined;
-    if (text.charCodeAt(4) !== 45 || text.charCodeAt(7) !== 45 || text.charCodeAt(10) !== 84) return undefined;
-    if (text.charCodeAt(13) !== 58 || text.charCodeAt(16) !== 58) return undefined;
-    if (!allDigits(text, 0, 4) || !allDigits(text, 5, 7) || !allDigits(text, 8, 10)) return undefined;
-    if (!allDigits(text, 11, 13) || !allDigits(text, 14, 16) || !allDigits(text, 17, 19)) return undefined;
-    let milliseconds = 0;
-    if (last > 19) {
-        if (text.charCodeAt(19) !== 46 || !allDigits(text, 20, last)) return undefined;
-        for (let i = 20; i < 23; i++) milliseconds = milliseconds * 10 + (i < last ? code(text, i) : 0);
+export function usualTime(text: string, from: number, to: number): Date | undefined {
+    const last = to - 1;
+    const o = from;
+    if (to - o < 20 || (text.charCodeAt(last) !== 90 && text.charCodeAt(last) !== 122)) return undefined;
+    if (text.charCodeAt(o + 4) !== 45 || text.charCodeAt(o + 7) !== 45 || text.charCodeAt(o + 10) !== 84) {
+        return undefined;
     }
-    const year = twoDigits(text, 0) * 100 + twoDigits(text, 2);
-    const month = twoDigits(text, 5);
-    const day = twoDigits(text, 8);
-    const hours = twoDigits(text, 11);
-    const minutes = twoDigits(text, 14);
-    const seconds = twoDigits(text, 17);
+    if (text.charCodeAt(o + 13) !== 58 || text.charCodeAt(o + 16) !== 58) return undefined;
+    if (!allDigits(text, o, o + 4) || !allDigits(text, o + 5, o + 7) || !allDigits(text, o + 8, o + 10)) {
+        return undefined;
+    }
+    if (!allDigits(text, o + 11, o + 13) || !allDigits(text, o + 14, o + 16) || !allDigits(text, o + 17, o + 19)) {
+        return undefined;
+    }
+    let milliseconds = 0;
+    if (last > o + 19) {
+        if (text.charCodeAt(o + 19) !== 46 || !allDigits(text, o + 20, last)) return undefined;
+        for (let i = o + 20; i < o + 23; i++) milliseconds = milliseconds * 10 + (i < last ? code(text, i) : 0);
+    }
+    const year = twoDigits(text, o) * 100 + twoDigits(text, o + 2);
+    const month = twoDigits(text, o + 5);
+    const day = twoDigits(text, o + 8);
+    const hours = twoDigits(text, o + 11);
+    const minutes = twoDigits(text, o + 14);
+    const seconds = twoDigits(text, o + 17);
     if (year < 100 || month < 1 || month > 12 || day < 1 || hours > 23 || minutes > 59 || seconds > 59) {
         return undefined;
     }
@@ -175,7 +203,7 @@ function usualTime(text: string): Date | undefined {
  * without a zone designator is read as UTC. Fractions finer than a millisecond are cut off.
  */
 export function readTime(text: string): Date | undefined {
-    const usual = usualTime(text);
+    const usual = usualTime(text, 0, text.length);
     if (usual) return usual;
     const match = isoTime.exec(text.trim());
     if (!match) return undefined;

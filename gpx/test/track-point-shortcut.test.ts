@@ -6,37 +6,22 @@ import { generalReading, readGPX, readGPXWith } from '../src/parse';
 import { TrackPointShortcut } from '../src/track-point-shortcut';
 import { readTime } from '../src/xml-values';
 import { realGPXDir } from './fixtures';
+import { outcome, shape } from './outcome';
 
 const segment = (points: string) =>
     '<?xml version="1.0" encoding="UTF-8"?>\n<gpx xmlns="http://www.topografix.com/GPX/1/1" version="1.1" creator="test">\n' +
     `<trk><trkseg>\n${points}\n</trkseg></trk></gpx>`;
 const TPX = 'http://www.garmin.com/xmlschemas/TrackPointExtension/v1';
 
-/** Everything the data holds, in key order, with undefined members and the exact instants of times. */
-function shape(data: unknown): string {
-    return JSON.stringify(data, function (key, value) {
-        const own = (this as Record<string, unknown>)[key];
-        if (own instanceof Date) return `Date ${own.getTime()}`;
-        return value === undefined ? 'undefined' : value;
-    });
-}
-
-function outcome(read: () => unknown): string {
-    try {
-        return shape(read());
-    } catch (error) {
-        const { name, message, line, column } = error as Error & { line?: number; column?: number };
-        return `${name}: ${message} at ${line}:${column}`;
-    }
-}
-
+/** Whether some point of the text was left to the general reading (by the shortcut or by the scanner). */
 function givesUp(text: string): boolean {
-    const replay = vi.spyOn(TrackPointShortcut.prototype, 'replay');
+    const take = vi.spyOn(TrackPointShortcut.prototype, 'take');
     try {
         readGPX(text);
-        return replay.mock.calls.length > 0;
+        const taken = take.mock.results.filter((result) => (result.value as number) >= 0).length;
+        return taken !== text.split('<trkpt').length - 1;
     } finally {
-        replay.mockRestore();
+        take.mockRestore();
     }
 }
 
@@ -59,17 +44,17 @@ const points: [string, 'taken' | 'given up', string][] = [
     ],
     [
         'sensors under the prefix ns3',
-        'taken',
+        'given up',
         `<trkpt lat="1" lon="2"><extensions><ns3:TrackPointExtension xmlns:ns3="${TPX}"><ns3:hr>150</ns3:hr><ns3:cad>80</ns3:cad><ns3:atemp>21.5</ns3:atemp></ns3:TrackPointExtension></extensions></trkpt>`,
     ],
     [
         'sensors under a default namespace',
-        'taken',
+        'given up',
         `<trkpt lat="1" lon="2"><extensions><TrackPointExtension xmlns="${TPX}"><hr>150</hr></TrackPointExtension></extensions></trkpt>`,
     ],
     [
         'sensors under mixed prefixes',
-        'taken',
+        'given up',
         '<trkpt lat="1" lon="2"><extensions><x:TrackPointExtension xmlns:x="u"><y:hr>150</y:hr><z:cad>1</z:cad></x:TrackPointExtension><p:power>3</p:power></extensions></trkpt>',
     ],
     ['a bare power element', 'taken', '<trkpt lat="1" lon="2"><extensions><power>250</power></extensions></trkpt>'],
@@ -81,7 +66,7 @@ const points: [string, 'taken' | 'given up', string][] = [
     ],
     [
         'power with text beside its child',
-        'taken',
+        'given up',
         '<trkpt lat="1" lon="2"><extensions><PowerExtension>12<PowerInWatts>300</PowerInWatts></PowerExtension></extensions></trkpt>',
     ],
     ['empty elevation and time', 'taken', '<trkpt lat="1" lon="2"><ele/><time></time></trkpt>'],
@@ -92,16 +77,20 @@ const points: [string, 'taken' | 'given up', string][] = [
     ],
     [
         'text between elements',
-        'taken',
+        'given up',
         '<trkpt lat="1" lon="2">x<extensions>y<TrackPointExtension>z<hr>1</hr></TrackPointExtension></extensions></trkpt>',
     ],
     [
         'references and CDATA in values',
-        'taken',
+        'given up',
         '<trkpt lat="&#52;6" lon="1&#x34;"><ele>1<![CDATA[2]]>3</ele><time>2024-05-01T08:00:00&#90;</time></trkpt>',
     ],
-    ['an undefined entity in a value', 'taken', '<trkpt lat="1" lon="2"><ele>&foo;12</ele></trkpt>'],
-    ['comments and instructions', 'taken', '<trkpt lat="1" lon="2"><!-- c --><ele>4<!-- c -->5</ele><?pi x?></trkpt>'],
+    ['an undefined entity in a value', 'given up', '<trkpt lat="1" lon="2"><ele>&foo;12</ele></trkpt>'],
+    [
+        'comments and instructions',
+        'given up',
+        '<trkpt lat="1" lon="2"><!-- c --><ele>4<!-- c -->5</ele><?pi x?></trkpt>',
+    ],
     [
         'lenient numbers',
         'taken',
@@ -116,9 +105,9 @@ const points: [string, 'taken' | 'given up', string][] = [
         'taken',
         '<trkpt lat="\u00a0.5e3" lon="2"/><trkpt lat="\u00a0-45" lon="2"/>',
     ],
-    ['another attribute', 'taken', '<trkpt lat="1" lon="2" id="7"><ele>1</ele></trkpt>'],
-    ['prefixed positions', 'taken', '<trkpt a:lat="1" b:lon="2" xmlns:a="urn:a" xmlns:b="urn:b"/>'],
-    ['a latitude given twice', 'taken', '<trkpt lat="1" a:lat="3" lon="2" xmlns:a="urn:a"/>'],
+    ['another attribute', 'given up', '<trkpt lat="1" lon="2" id="7"><ele>1</ele></trkpt>'],
+    ['prefixed positions', 'given up', '<trkpt a:lat="1" b:lon="2" xmlns:a="urn:a" xmlns:b="urn:b"/>'],
+    ['a latitude given twice', 'given up', '<trkpt lat="1" a:lat="3" lon="2" xmlns:a="urn:a"/>'],
     [
         'way tags',
         'given up',
