@@ -35,12 +35,12 @@ const BRACKET = 93;
 export const isXMLSpace = (code: number) => code === SPACE || code === LF || code === TAB || code === CR;
 
 /** Letters, "_" and ":" (the ASCII part of XML's name start characters). */
-export function isNameStart(code: number): boolean {
+function isNameStart(code: number): boolean {
     return (code >= 97 && code <= 122) || (code >= 65 && code <= 90) || code === 95 || code === 58;
 }
 
 /** Name start characters, digits, "-" and "." (the ASCII part of XML's name characters). */
-export function isNameCharacter(code: number): boolean {
+function isNameCharacter(code: number): boolean {
     return isNameStart(code) || (code >= 48 && code <= 57) || code === DASH || code === 46;
 }
 
