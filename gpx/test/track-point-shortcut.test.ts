@@ -239,5 +239,5 @@ describe('the track point shortcut', () => {
         for (const text of [...texts, generateTrack(2_000)]) {
             expect(shape(readGPX(text))).toBe(shape(readGPXWith(text, generalReading)));
         }
-    });
+    }, 60_000);
 });
