@@ -1,7 +1,7 @@
 // Streaming XML reading into small element records: names normalised, text trimmed, well-formedness checked.
 import { SaxesParser, type SaxesTagPlain } from 'saxes';
 import { GPXSyntaxError, NotGPXError } from './read-errors';
-import { isXMLSpace, scanXML, type ScannedEvents } from './xml-scanner';
+import { isBlank, scanXML, type ScannedEvents } from './xml-scanner';
 
 /** Local names of the supported extension elements, whatever prefix a file binds to their namespaces. */
 const canonicalNames = new Map<string, string>([
@@ -126,7 +126,7 @@ class ElementReading implements ScannedEvents {
     text(content: string): void {
         const element = this.elements.at(-1);
         // Leading white space goes with the trimming: the white space between a segment's points is never kept.
-        if (element && (element.text !== '' || !isBlank(content))) element.text += content;
+        if (element && (element.text !== '' || !isBlank(content, 0, content.length))) element.text += content;
     }
 
     close(): void {
@@ -139,11 +139,6 @@ class ElementReading implements ScannedEvents {
     take(text: string, at: number): number {
         return this.rules.shortcut?.take(text, at, this.elements[this.elements.length - 1]) ?? -1;
     }
-}
-
-function isBlank(content: string): boolean {
-    for (let k = 0; k < content.length; k++) if (!isXMLSpace(content.charCodeAt(k))) return false;
-    return true;
 }
 
 /** Reads with saxes, which checks everything and reports where a text stops being well formed. */

@@ -32,7 +32,7 @@ const QUESTION = 63;
 const BANG = 33;
 const BRACKET = 93;
 
-export const isXMLSpace = (code: number) => code === SPACE || code === LF || code === TAB || code === CR;
+const isXMLSpace = (code: number) => code === SPACE || code === LF || code === TAB || code === CR;
 
 /** Letters, "_" and ":" (the ASCII part of XML's name start characters). */
 function isNameStart(code: number): boolean {
@@ -215,7 +215,8 @@ function commentEnd(text: string, at: number): number {
     return dashes >= 0 && text.charCodeAt(dashes + 2) === GT ? dashes + 3 : -1;
 }
 
-function isBlank(text: string, from: number, to: number): boolean {
+/** Only XML white space in `text[from..to)`. */
+export function isBlank(text: string, from: number, to: number): boolean {
     return spaceEnd(text, from) >= to;
 }
 
