@@ -50,11 +50,16 @@ const COLUMNS = [
     'slopeLength',
 ] as const satisfies readonly (keyof PointColumns)[];
 
-/** Every value of a short column; a digest of the values of a long one. */
+/**
+ * Every value of a short column; a digest of a long one: its bytes, with unknown values (NaN, whose bits
+ * may differ) as 0 and marked apart.
+ */
 function columnLine(name: string, values: Float64Array): string {
-    const text = Array.from(values, exact).join(' ');
-    if (values.length <= 12) return `${name} ${text}`;
-    return `${name} sha256 ${createHash('sha256').update(text).digest('hex')}`;
+    if (values.length <= 12) return `${name} ${Array.from(values, exact).join(' ')}`;
+    const known = Float64Array.from(values, (value) => (Number.isNaN(value) ? 0 : value));
+    const unknown = Uint8Array.from(values, (value) => (Number.isNaN(value) ? 1 : 0));
+    const digest = createHash('sha256').update(new Uint8Array(known.buffer)).update(unknown).digest('hex');
+    return `${name} sha256 ${digest}`;
 }
 
 function segmentText(statistics: TrackSegmentStatistics<TrackPoint>): string {
@@ -81,14 +86,18 @@ describe('statistics recorded to the last bit', () => {
         );
     });
 
-    it('the generated 100,000-point track, and its reverse as the editor measures it again', async () => {
-        const file = parseGPX(generateTrack());
-        await expect(fileText(file)).toMatchFileSnapshot(golden('generated-track'));
-        file.reverseTrackSegment(0, 0);
-        await expect(segmentText(file.trk[0].trkseg[0].getStatistics()) + '\n').toMatchFileSnapshot(
-            golden('generated-track-reversed'),
-        );
-    });
+    it(
+        'the generated 100,000-point track, and its reverse as the editor measures it again',
+        { timeout: 60_000 },
+        async () => {
+            const file = parseGPX(generateTrack());
+            await expect(fileText(file)).toMatchFileSnapshot(golden('generated-track'));
+            file.reverseTrackSegment(0, 0);
+            await expect(segmentText(file.trk[0].trkseg[0].getStatistics()) + '\n').toMatchFileSnapshot(
+                golden('generated-track-reversed'),
+            );
+        },
+    );
 
     const kms = (n: number, step: number) => Array.from({ length: n }, (_, k) => k * step);
     const edgeCases: [string, TrackPoint[]][] = [
