@@ -1,11 +1,12 @@
-// Measures the statistics of the generated 100,000-point track, of its reverse (what an edit measures again)
-// and of the largest real fixture, each run in turn with reading the same file: the reference that meets the
-// same load of a shared machine.
+// Measures the statistics of the generated 100,000-point track and of the largest real fixture: the file as
+// read, its points reversed (what a reverse measures again), and taking them over for a copy of its points
+// (what an undo that gives the points back as new objects does). Beside them, in turn, the reference: one
+// pass summing the great-circle distances of the steps, the least any measuring does.
 import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
 import { fileURLToPath } from 'node:url';
-import { parseGPX } from '../src';
+import { haversineDistance, parseGPX, TrackSegmentStatistics } from '../src';
 import { generateTrack, POINTS } from './generated-track';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 9);
@@ -33,23 +34,37 @@ const ms = (value: number) => `${value.toFixed(1).padStart(8)} ms`;
 
 function measure(label: string, text: string): void {
     const file = parseGPX(text);
+    const points = file.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt));
+    const statistics = points.map((list) => new TrackSegmentStatistics(list));
+    const copies = parseGPX(text).trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt));
     const reversed = parseGPX(text);
     reversed.reverse();
-    const points = reversed.trk.flatMap((track) => track.trkseg);
-    const [read, statistics, reverse] = timesInTurn([
-        () => parseGPX(text),
+    const segments = reversed.trk.flatMap((track) => track.trkseg);
+    const steps = () => {
+        let total = 0;
+        for (const list of points) {
+            for (let k = 1; k < list.length; k++) total += haversineDistance(list[k - 1], list[k]);
+        }
+        return total;
+    };
+    const [reference, measured, reverse, takeOver] = timesInTurn([
+        steps,
         () => file.getStatistics(),
-        () => points.map((segment) => segment.getStatistics()),
+        () => segments.map((segment) => segment.getStatistics()),
+        () => statistics.map((s, k) => s.forPoints(copies[k])),
     ]);
-    // Each run's ratio is taken against the reading right before it: the load of a shared machine drifts.
-    const ratio = median(statistics.map((time, i) => time / read[i]));
+    // Each run's ratio is taken against the reference right before it: the load of a shared machine drifts.
+    const row = (name: string, times: number[]) => {
+        const ratio = median(times.map((time, i) => time / reference[i]));
+        console.log(`| ${name} | ${ms(median(times))} | ${ratio.toFixed(1).padStart(6)} |`);
+    };
     console.log(`\n${label}: ${file.getNumberOfTrackPoints()} points (median of ${RUNS} runs)`);
-    console.log(`| step | time |`);
-    console.log(`|---|---|`);
-    console.log(`| measure the file (getStatistics) | ${ms(median(statistics))} |`);
-    console.log(`| measure its points reversed, as after a reverse | ${ms(median(reverse))} |`);
-    console.log(`| read the file (parseGPX), in turn with the above | ${ms(median(read))} |`);
-    console.log(`| ratio measure / read, median of the runs | ${ratio.toFixed(3).padStart(11)} |`);
+    console.log(`| step | time | × reference |`);
+    console.log(`|---|---|---|`);
+    row('measure the file (getStatistics)', measured);
+    row('measure its points reversed, as after a reverse', reverse);
+    row('take its statistics over for a copy of its points (forPoints)', takeOver);
+    row('reference: sum of the steps’ great-circle distances', reference);
 }
 
 function largestRealFixture(): string {

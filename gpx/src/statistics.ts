@@ -60,19 +60,6 @@ export function timeOf(point: { time?: Date }): number {
     return point.time ? point.time.getTime() : NaN;
 }
 
-function sensorValue(point: MeasuredPoint, key: SensorKey): number | undefined {
-    switch (key) {
-        case 'atemp':
-            return point.getTemperature();
-        case 'hr':
-            return point.getHeartRate();
-        case 'cad':
-            return point.getCadence();
-        case 'power':
-            return point.getPower();
-    }
-}
-
 /**
  * Totals of a run of points: `length` points, distances in km, times in seconds (`time.start`/`end` are
  * instants), speeds in km/h, elevation gain and loss in metres, bounds in degrees, sensor averages.
@@ -295,11 +282,21 @@ function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
     const ta = timeOf(a);
     const tb = timeOf(b);
     if (ta !== tb && !(Number.isNaN(ta) && Number.isNaN(tb))) return false;
-    for (const key of SENSOR_KEYS) if (sensorValue(a, key) !== sensorValue(b, key)) return false;
-    const tagsA = a.getExtensions();
-    const tagsB = b.getExtensions();
-    const keys = Object.keys(tagsA);
-    return keys.length === Object.keys(tagsB).length && keys.every((key) => tagsA[key] === tagsB[key]);
+    if (a.getTemperature() !== b.getTemperature() || a.getHeartRate() !== b.getHeartRate()) return false;
+    if (a.getCadence() !== b.getCadence() || a.getPower() !== b.getPower()) return false;
+    return sameTags(a.getExtensions(), b.getExtensions());
+}
+
+/** The same way tags with the same values, compared without listing the keys: a long track has many points. */
+function sameTags(a: Record<string, string>, b: Record<string, string>): boolean {
+    let count = 0;
+    for (const key in a) {
+        if (!Object.hasOwn(a, key)) continue;
+        if (a[key] !== b[key]) return false;
+        count++;
+    }
+    for (const key in b) if (Object.hasOwn(b, key)) count--;
+    return count === 0;
 }
 
 function computeSegmentStatistics<P extends MeasuredPoint>(
