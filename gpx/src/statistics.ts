@@ -13,7 +13,7 @@ export interface MeasuredPoint {
     getHeartRate(): number | undefined;
     getCadence(): number | undefined;
     getPower(): number | undefined;
-    getExtensions(): Record<string, string>;
+    getExtensions(): Readonly<Record<string, string>>;
 }
 
 /** A running mean and the number of readings in it. */
@@ -288,7 +288,7 @@ function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
 }
 
 /** The same way tags with the same values, compared without listing the keys: a long track has many points. */
-function sameTags(a: Record<string, string>, b: Record<string, string>): boolean {
+function sameTags(a: Readonly<Record<string, string>>, b: Readonly<Record<string, string>>): boolean {
     let count = 0;
     for (const key in a) {
         if (!Object.hasOwn(a, key)) continue;
@@ -309,6 +309,11 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
     const times = new Float64Array(n);
     const elevations = new Float64Array(n);
     measurePoints(points, columns, global, times, elevations);
+    if (n > 0) {
+        global.distance.total = columns.distanceTotal[n - 1];
+        global.distance.moving = columns.distanceMoving[n - 1];
+        global.time.moving = columns.timeMoving[n - 1];
+    }
     computeElevationStatistics(columns, elevations, global);
     if (global.time.start && global.time.end) {
         global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
@@ -320,7 +325,7 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
 /**
  * The one pass over the points: cumulative distances and times, moving steps, bounds, sensor averages and
  * distances per way tag. Leaves each point's time (ms) and elevation (m) for the passes that follow, NaN
- * where they are unknown.
+ * where they are unknown. Ends with its loop (see `sumKnownElevations`): the totals are the last point's.
  */
 function measurePoints<P extends MeasuredPoint>(
     points: readonly P[],
@@ -334,7 +339,7 @@ function measurePoints<P extends MeasuredPoint>(
     let previousTime = NaN;
     let previousLat = NaN;
     let previousLon = NaN;
-    let previousTags: Record<string, string> = {};
+    let previousTags: Readonly<Record<string, string>> = {};
     let distanceTotal = 0;
     let distanceMoving = 0;
     let timeMoving = 0;
@@ -386,9 +391,6 @@ function measurePoints<P extends MeasuredPoint>(
         previousLat = lat;
         previousLon = lon;
     }
-    global.distance.total = distanceTotal;
-    global.distance.moving = distanceMoving;
-    global.time.moving = timeMoving;
 }
 
 /** Adds a sensor reading to a running mean; an absent or unreadable value is no reading. */
@@ -438,16 +440,8 @@ function computeElevationStatistics(
     if (n === 0) return;
 
     const running: ElevationSums = { sums: new Float64Array(n + 1), counts: new Int32Array(n + 1) };
-    const { sums, counts } = running;
-    let knownCount = 0;
     const knownIndices = new Int32Array(n);
-    for (let r = 0; r < n; r++) {
-        const isKnown = !Number.isNaN(elevations[r]);
-        if (isKnown) knownIndices[knownCount++] = r;
-        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
-        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
-    }
-    const known = knownIndices.subarray(0, knownCount);
+    const known = knownIndices.subarray(0, sumKnownElevations(elevations, running, knownIndices));
     const keyPoints = profileKeyPoints(distances, elevations, known);
 
     let previous = NaN;
@@ -491,7 +485,30 @@ function computeElevationStatistics(
     global.elevation.gain = gain;
     global.elevation.loss = loss;
 
-    // The slope at a point runs between the known elevations nearest to the ends of its window, inside it.
+    slopesAt(columns, elevations, known);
+}
+
+/**
+ * Running sums of the known elevations and their number, and the indices of the known elevations; gives how
+ * many are known. Long loops live in functions of their own that end with them: code after a long loop that
+ * has not run yet when the loop is compiled sends every later call back to the interpreter.
+ */
+function sumKnownElevations(elevations: Float64Array, { sums, counts }: ElevationSums, known: Int32Array): number {
+    let knownCount = 0;
+    for (let r = 0; r < elevations.length; r++) {
+        const isKnown = !Number.isNaN(elevations[r]);
+        if (isKnown) known[knownCount++] = r;
+        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
+        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
+    }
+    return knownCount;
+}
+
+/** The slope at each point, between the known elevations nearest to the ends of its window, inside it. */
+function slopesAt(columns: PointColumns, elevations: Float64Array, known: Int32Array): void {
+    const n = columns.length;
+    const distances = columns.distanceTotal;
+    const knownCount = known.length;
     const window = new DistanceWindow(distances, 0, n - 1, SLOPE_WINDOW);
     let after = 0;
     let before = -1;
@@ -514,31 +531,57 @@ function profileKeyPoints(distances: Float64Array, elevations: Float64Array, kno
     const n = distances.length;
     const m = known.length;
     const keys = [0];
-    const add = (k: number) => {
-        if (k > keys[keys.length - 1]) keys.push(k);
-    };
-    if (m > 0) {
+    if (m > 1) {
         const xs = new Float64Array(m);
         const ys = new Float64Array(m);
+        toProfilePlane(distances, elevations, known, xs, ys);
+        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, (i, j) => farthestInProfile(xs, ys, i, j));
         for (let q = 0; q < m; q++) {
-            xs[q] = distances[known[q]] * 1000;
-            ys[q] = elevations[known[q]];
+            if ((q === 0 || q === m - 1 || kept[q] >= 0) && known[q] > keys[keys.length - 1]) keys.push(known[q]);
         }
-        const kept = m > 1 ? keptByDeviation(m, ELEVATION_TOLERANCE, (i, j) => farthestInProfile(xs, ys, i, j)) : [];
-        for (let q = 0; q < m; q++) {
-            if (q === 0 || q === m - 1 || kept[q] >= 0) add(known[q]);
-        }
+    } else if (m === 1 && known[0] > 0) {
+        keys.push(known[0]);
     }
-    add(n - 1);
+    if (n - 1 > keys[keys.length - 1]) keys.push(n - 1);
     return keys;
 }
 
-/**
- * The point of i..j farthest from the line through i and j (from i when the two coincide), in the plane.
- * The distance is |numerator| / norm with one norm for the stretch, and dividing by it never reverses an
- * order, so a point is divided only when its numerator beats the best one; the first of equal distances wins.
- */
+/** The known points in the profile's plane: x the cumulative distance in m, y the elevation in m. */
+function toProfilePlane(
+    distances: Float64Array,
+    elevations: Float64Array,
+    known: Int32Array,
+    xs: Float64Array,
+    ys: Float64Array,
+): void {
+    for (let q = 0; q < known.length; q++) {
+        xs[q] = distances[known[q]] * 1000;
+        ys[q] = elevations[known[q]];
+    }
+}
+
+/** The point of i..j farthest from the line through i and j (from i when the two coincide), in the plane. */
 function farthestInProfile(xs: Float64Array, ys: Float64Array, i: number, j: number): FarthestPoint {
+    const index = farthestIndex(xs, ys, i, j);
+    return { index, distance: index < 0 ? 0 : profileDistance(xs, ys, i, j, index) };
+}
+
+/** Distance of point k from the line through i and j (from i when the two coincide), in the plane. */
+function profileDistance(xs: Float64Array, ys: Float64Array, i: number, j: number, k: number): number {
+    const dx = xs[j] - xs[i];
+    const dy = ys[j] - ys[i];
+    const norm = Math.sqrt(dx * dx + dy * dy);
+    if (norm === 0) return Math.hypot(xs[k] - xs[i], ys[k] - ys[i]);
+    return Math.abs(dy * xs[k] - dx * ys[k] + xs[j] * ys[i] - ys[j] * xs[i]) / norm;
+}
+
+/**
+ * Index of the first of the points farthest from the line, −1 when none lies off it. The distance is
+ * |numerator| / norm with one norm for the stretch, and dividing by it never reverses an order, so a point is
+ * divided only when its numerator beats the best one. Only the index leaves the loop (see
+ * `sumKnownElevations`).
+ */
+function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number): number {
     const xa = xs[i];
     const ya = ys[i];
     const xb = xs[j];
@@ -546,22 +589,20 @@ function farthestInProfile(xs: Float64Array, ys: Float64Array, i: number, j: num
     const dx = xb - xa;
     const dy = yb - ya;
     const norm = Math.sqrt(dx * dx + dy * dy);
+    const ab = xb * ya;
+    const ba = yb * xa;
     let best = 0;
+    let bestNumerator = 0;
     let index = -1;
-    if (norm === 0) {
-        for (let k = i + 1; k < j; k++) {
+    for (let k = i + 1; k < j; k++) {
+        if (norm === 0) {
             const d = Math.hypot(xs[k] - xa, ys[k] - ya);
             if (d > best) {
                 best = d;
                 index = k;
             }
+            continue;
         }
-        return { index, distance: best };
-    }
-    const ab = xb * ya;
-    const ba = yb * xa;
-    let bestNumerator = 0;
-    for (let k = i + 1; k < j; k++) {
         const numerator = Math.abs(dy * xs[k] - dx * ys[k] + ab - ba);
         if (numerator > bestNumerator) {
             const d = numerator / norm;
@@ -572,7 +613,7 @@ function farthestInProfile(xs: Float64Array, ys: Float64Array, i: number, j: num
             }
         }
     }
-    return { index, distance: best };
+    return index;
 }
 
 /** A point of a group with its values cumulative from the group's first point (units of `GPXPointStatistics`). */
