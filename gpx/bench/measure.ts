@@ -2,33 +2,12 @@
 // read, its points reversed (what a reverse measures again), and taking them over for a copy of its points
 // (what an undo that gives the points back as new objects does). Beside them, in turn, the reference: one
 // pass summing the great-circle distances of the steps, the least any measuring does.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
-import { performance } from 'node:perf_hooks';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import { haversineDistance, parseGPX, TrackSegmentStatistics } from '../src';
 import { generateTrack, POINTS } from './generated-track';
+import { benchRuns, largestRealFixture, median, timesInTurn } from './runs';
 
-const RUNS = Number(process.env.BENCH_RUNS ?? 9);
-
-function median(values: number[]): number {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-}
-
-/** Wall times of `RUNS` runs of each, after one warm-up run each; the runs take turns, so all meet the same load. */
-function timesInTurn(runs: (() => unknown)[]): number[][] {
-    for (const run of runs) run();
-    const times = runs.map((): number[] => []);
-    for (let i = 0; i < RUNS; i++) {
-        runs.forEach((run, k) => {
-            const begin = performance.now();
-            run();
-            times[k].push(performance.now() - begin);
-        });
-    }
-    return times;
-}
+const RUNS = benchRuns(9);
 
 const ms = (value: number) => `${value.toFixed(1).padStart(8)} ms`;
 
@@ -47,12 +26,15 @@ function measure(label: string, text: string): void {
         }
         return total;
     };
-    const [reference, measured, reverse, takeOver] = timesInTurn([
-        steps,
-        () => file.getStatistics(),
-        () => segments.map((segment) => segment.getStatistics()),
-        () => statistics.map((s, k) => s.forPoints(copies[k])),
-    ]);
+    const [reference, measured, reverse, takeOver] = timesInTurn(
+        [
+            steps,
+            () => file.getStatistics(),
+            () => segments.map((segment) => segment.getStatistics()),
+            () => statistics.map((s, k) => s.forPoints(copies[k])),
+        ],
+        RUNS,
+    );
     // Each run's ratio is taken against the reference right before it: the load of a shared machine drifts.
     const row = (name: string, times: number[]) => {
         const ratio = median(times.map((time, i) => time / reference[i]));
@@ -65,14 +47,6 @@ function measure(label: string, text: string): void {
     row('measure its points reversed, as after a reverse', reverse);
     row('take its statistics over for a copy of its points (forPoints)', takeOver);
     row('reference: sum of the steps’ great-circle distances', reference);
-}
-
-function largestRealFixture(): string {
-    const dir = fileURLToPath(new URL('../../fixtures/gpx-real', import.meta.url));
-    const paths = readdirSync(dir)
-        .filter((name) => name.endsWith('.gpx'))
-        .map((name) => join(dir, name));
-    return paths.reduce((largest, path) => (statSync(path).size > statSync(largest).size ? path : largest));
 }
 
 measure('generated track', generateTrack(POINTS));
