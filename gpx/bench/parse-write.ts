@@ -2,39 +2,19 @@
 // gpsbabel's read and write of the same file, run in turn with ours, and the tree-building parse this reader
 // replaced.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { performance } from 'node:perf_hooks';
-import { fileURLToPath } from 'node:url';
 import { XMLParser } from 'fast-xml-parser';
 import { buildGPX, parseGPX } from '../src';
 import { generateTrack, POINTS } from './generated-track';
+import { benchRuns, largestRealFixture, median, timesInTurn } from './runs';
 
-const RUNS = Number(process.env.BENCH_RUNS ?? 5);
-
-function median(values: number[]): number {
-    const sorted = [...values].sort((a, b) => a - b);
-    return sorted[Math.floor(sorted.length / 2)];
-}
-
-/** Wall times of `RUNS` runs of each, after one warm-up run each; the runs take turns, so both meet the same load. */
-function timesInTurn(runs: (() => unknown)[]): number[][] {
-    for (const run of runs) run();
-    const times = runs.map((): number[] => []);
-    for (let i = 0; i < RUNS; i++) {
-        runs.forEach((run, k) => {
-            const begin = performance.now();
-            run();
-            times[k].push(performance.now() - begin);
-        });
-    }
-    return times;
-}
+const RUNS = benchRuns(5);
 
 /** Median wall time of `RUNS` runs, after one warm-up run. */
 function time(run: () => unknown): number {
-    return median(timesInTurn([run])[0]);
+    return median(timesInTurn([run], RUNS)[0]);
 }
 
 /** The tree-building parse of the previous reader, options as it used them (without its validation pass). */
@@ -75,7 +55,7 @@ function measure(label: string, path: string): void {
         };
         const tree = time(() => treeParser.parse(text));
         const reference = gpsbabel(path, join(dir, 'gpsbabel.gpx'));
-        const [totals, references] = timesInTurn(typeof reference === 'string' ? [whole] : [whole, reference]);
+        const [totals, references] = timesInTurn(typeof reference === 'string' ? [whole] : [whole, reference], RUNS);
         const megabytes = (statSync(path).size / 1024 / 1024).toFixed(1);
         console.log(`\n${label}: ${file.getNumberOfTrackPoints()} points, ${megabytes} MB (median of ${RUNS} runs)`);
         console.log(`| step | time |`);
@@ -98,14 +78,6 @@ function measure(label: string, path: string): void {
     } finally {
         rmSync(dir, { recursive: true, force: true });
     }
-}
-
-function largestRealFixture(): string {
-    const dir = fileURLToPath(new URL('../../fixtures/gpx-real', import.meta.url));
-    const paths = readdirSync(dir)
-        .filter((name) => name.endsWith('.gpx'))
-        .map((name) => join(dir, name));
-    return paths.reduce((largest, path) => (statSync(path).size > statSync(largest).size ? path : largest));
 }
 
 const generatedDir = mkdtempSync(join(tmpdir(), 'gpx-bench-track-'));

@@ -20,10 +20,15 @@ export function coordinatesOf(p: Located): Coordinates {
 export function haversineDistance(a: Located, b: Located): number {
     const ca = coordinatesOf(a);
     const cb = coordinatesOf(b);
-    const phi1 = ca.lat * RAD;
-    const phi2 = cb.lat * RAD;
+    return greatCircleDistance(ca.lat, ca.lon, cb.lat, cb.lon);
+}
+
+/** `haversineDistance` of bare degrees, for loops over many points. */
+export function greatCircleDistance(lat1: number, lon1: number, lat2: number, lon2: number): number {
+    const phi1 = lat1 * RAD;
+    const phi2 = lat2 * RAD;
     const sinDPhi = Math.sin((phi2 - phi1) / 2);
-    const sinDLambda = Math.sin(((cb.lon - ca.lon) * RAD) / 2);
+    const sinDLambda = Math.sin(((lon2 - lon1) * RAD) / 2);
     const h = sinDPhi * sinDPhi + Math.cos(phi1) * Math.cos(phi2) * sinDLambda * sinDLambda;
     return EARTH_RADIUS * 2 * Math.asin(Math.sqrt(Math.min(h, 1)));
 }

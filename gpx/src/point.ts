@@ -3,6 +3,8 @@ import { deepCopy } from './copy';
 import { PointBase } from './point-base';
 import type { ExcludeKey, TrackPointData, TrackPointExtension, TrackPointExtensions, TrackPointType } from './types';
 
+const NO_TAGS: Readonly<Record<string, string>> = Object.freeze({});
+
 /** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
 function reading(value: number | undefined): number | undefined {
     return value ? value : undefined;
@@ -61,8 +63,9 @@ export class TrackPoint extends PointBase<TrackPointData> {
         return reading(this.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
     }
 
-    getExtensions(): Record<string, string> {
-        return this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'] ?? {};
+    /** Its way tags; a point without any gives one shared, frozen record, so measuring allocates nothing. */
+    getExtensions(): Readonly<Record<string, string>> {
+        return this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'] ?? NO_TAGS;
     }
 
     setExtension(key: string, value: string): void {

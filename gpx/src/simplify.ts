@@ -10,6 +10,12 @@ export interface SimplifiedPoint<P> {
 /** Distance of p from the line or segment a–b. */
 export type DeviationFunction<P> = (a: P, b: P, p: P) => number;
 
+/** The interior point of the stretch i..j that lies farthest from the line i–j (index −1 when none lies off it). */
+export interface FarthestPoint {
+    index: number;
+    distance: number;
+}
+
 /**
  * Ramer–Douglas–Peucker simplification. Works with an explicit stack, so long smooth tracks (where the
  * recursion would be as deep as the track is long) cannot overflow the call stack.
@@ -23,25 +29,18 @@ export function ramerDouglasPeucker<P = Located>(
     if (n === 0) return [];
     if (n === 1) return [{ point: points[0] }];
 
-    const kept = new Float64Array(n).fill(-1);
-    const stack: number[] = [0, n - 1];
-    while (stack.length > 0) {
-        const j = stack.pop()!;
-        const i = stack.pop()!;
+    const kept = keptByDeviation(n, tolerance, (i, j) => {
         let best = 0;
-        let bestIndex = -1;
+        let index = -1;
         for (let k = i + 1; k < j; k++) {
             const d = distance(points[i], points[j], points[k]);
             if (d > best) {
                 best = d;
-                bestIndex = k;
+                index = k;
             }
         }
-        if (bestIndex >= 0 && best > tolerance) {
-            kept[bestIndex] = best;
-            stack.push(i, bestIndex, bestIndex, j);
-        }
-    }
+        return { index, distance: best };
+    });
 
     const result: SimplifiedPoint<P>[] = [{ point: points[0] }];
     for (let k = 1; k < n - 1; k++) {
@@ -49,4 +48,28 @@ export function ramerDouglasPeucker<P = Located>(
     }
     result.push({ point: points[n - 1] });
     return result;
+}
+
+/**
+ * The stretches of Ramer–Douglas–Peucker over n ≥ 2 points: the deviation of each interior point kept, −1
+ * for the others. `farthest` searches one stretch; callers over arrays of numbers search without a call per
+ * point.
+ */
+export function keptByDeviation(
+    n: number,
+    tolerance: number,
+    farthest: (i: number, j: number) => FarthestPoint,
+): Float64Array {
+    const kept = new Float64Array(n).fill(-1);
+    const stack: number[] = [0, n - 1];
+    while (stack.length > 0) {
+        const j = stack.pop()!;
+        const i = stack.pop()!;
+        const { index, distance } = farthest(i, j);
+        if (index >= 0 && distance > tolerance) {
+            kept[index] = distance;
+            stack.push(i, index, index, j);
+        }
+    }
+    return kept;
 }

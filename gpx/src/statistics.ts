@@ -1,8 +1,8 @@
 // Statistics of track segments, in model units: km, s, km/h, m, %.
-import { haversineDistance } from './geo';
-import { ramerDouglasPeucker } from './simplify';
+import { greatCircleDistance } from './geo';
+import { keptByDeviation, type FarthestPoint } from './simplify';
 import type { Coordinates } from './types';
-import { slidingWindow } from './window';
+import { DistanceWindow, TimeWindow } from './window';
 
 /** What the statistics read of a track point. */
 export interface MeasuredPoint {
@@ -13,7 +13,7 @@ export interface MeasuredPoint {
     getHeartRate(): number | undefined;
     getCadence(): number | undefined;
     getPower(): number | undefined;
-    getExtensions(): Record<string, string>;
+    getExtensions(): Readonly<Record<string, string>>;
 }
 
 /** A running mean and the number of readings in it. */
@@ -58,19 +58,6 @@ function speedOf(km: number, seconds: number): number {
 /** Milliseconds of a point's time, NaN when it has none (or an invalid one). */
 export function timeOf(point: { time?: Date }): number {
     return point.time ? point.time.getTime() : NaN;
-}
-
-function sensorValue(point: MeasuredPoint, key: SensorKey): number | undefined {
-    switch (key) {
-        case 'atemp':
-            return point.getTemperature();
-        case 'hr':
-            return point.getHeartRate();
-        case 'cad':
-            return point.getCadence();
-        case 'power':
-            return point.getPower();
-    }
 }
 
 /**
@@ -237,10 +224,10 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     constructor(points: readonly P[], same?: TrackSegmentStatistics<MeasuredPoint>) {
         if (same) {
             this.global = same.global;
-            this.local = new LocalStatistics([...points], same.local.columns);
+            this.local = new LocalStatistics(points.slice(), same.local.columns);
             return;
         }
-        this.local = new LocalStatistics([...points], new PointColumns(points.length));
+        this.local = new LocalStatistics(points.slice(), new PointColumns(points.length));
         computeSegmentStatistics(this.local.points, this.local.columns, this.global);
     }
 
@@ -295,11 +282,21 @@ function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
     const ta = timeOf(a);
     const tb = timeOf(b);
     if (ta !== tb && !(Number.isNaN(ta) && Number.isNaN(tb))) return false;
-    for (const key of SENSOR_KEYS) if (sensorValue(a, key) !== sensorValue(b, key)) return false;
-    const tagsA = a.getExtensions();
-    const tagsB = b.getExtensions();
-    const keys = Object.keys(tagsA);
-    return keys.length === Object.keys(tagsB).length && keys.every((key) => tagsA[key] === tagsB[key]);
+    if (a.getTemperature() !== b.getTemperature() || a.getHeartRate() !== b.getHeartRate()) return false;
+    if (a.getCadence() !== b.getCadence() || a.getPower() !== b.getPower()) return false;
+    return sameTags(a.getExtensions(), b.getExtensions());
+}
+
+/** The same way tags with the same values, compared without listing the keys: a long track has many points. */
+function sameTags(a: Readonly<Record<string, string>>, b: Readonly<Record<string, string>>): boolean {
+    let count = 0;
+    for (const key in a) {
+        if (!Object.hasOwn(a, key)) continue;
+        if (a[key] !== b[key]) return false;
+        count++;
+    }
+    for (const key in b) if (Object.hasOwn(b, key)) count--;
+    return count === 0;
 }
 
 function computeSegmentStatistics<P extends MeasuredPoint>(
@@ -309,18 +306,49 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
 ): void {
     const n = points.length;
     global.length = n;
-
-    const distances = columns.distanceTotal;
     const times = new Float64Array(n);
+    const elevations = new Float64Array(n);
+    measurePoints(points, columns, global, times, elevations);
+    if (n > 0) {
+        global.distance.total = columns.distanceTotal[n - 1];
+        global.distance.moving = columns.distanceMoving[n - 1];
+        global.time.moving = columns.timeMoving[n - 1];
+    }
+    computeElevationStatistics(columns, elevations, global);
+    if (global.time.start && global.time.end) {
+        global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
+    }
+    global.updateSpeeds();
+    computeLocalSpeeds(columns, times);
+}
+
+/**
+ * The one pass over the points: cumulative distances and times, moving steps, bounds, sensor averages and
+ * distances per way tag. Leaves each point's time (ms) and elevation (m) for the passes that follow, NaN
+ * where they are unknown. Ends with its loop (see `sumKnownElevations`): the totals are the last point's.
+ */
+function measurePoints<P extends MeasuredPoint>(
+    points: readonly P[],
+    columns: PointColumns,
+    global: GPXGlobalStatistics,
+    times: Float64Array,
+    elevations: Float64Array,
+): void {
+    const n = points.length;
     let startTime = NaN;
+    let previousTime = NaN;
+    let previousLat = NaN;
+    let previousLon = NaN;
+    let previousTags: Readonly<Record<string, string>> = {};
     let distanceTotal = 0;
     let distanceMoving = 0;
     let timeMoving = 0;
     for (let r = 0; r < n; r++) {
         const p = points[r];
-        const d = r === 0 ? 0 : haversineDistance(points[r - 1], p) / 1000;
+        const { lat, lon } = p.attributes;
+        const d = r === 0 ? 0 : greatCircleDistance(previousLat, previousLon, lat, lon) / 1000;
         distanceTotal += d;
-        distances[r] = distanceTotal;
+        columns.distanceTotal[r] = distanceTotal;
 
         const t = timeOf(p);
         times[r] = t;
@@ -331,14 +359,13 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
             }
             global.time.end = p.time;
             columns.timeTotal[r] = (t - startTime) / 1000;
-        }
-
-        if (r > 0 && !Number.isNaN(t) && !Number.isNaN(times[r - 1])) {
-            const dt = (t - times[r - 1]) / 1000;
-            const v = d / (dt / 3600);
-            if (v >= MIN_MOVING_SPEED && v <= MAX_MOVING_SPEED) {
-                distanceMoving += d;
-                timeMoving += dt;
+            if (!Number.isNaN(previousTime)) {
+                const dt = (t - previousTime) / 1000;
+                const v = d / (dt / 3600);
+                if (v >= MIN_MOVING_SPEED && v <= MAX_MOVING_SPEED) {
+                    distanceMoving += d;
+                    timeMoving += dt;
+                }
             }
         }
         columns.distanceMoving[r] = distanceMoving;
@@ -346,56 +373,57 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
 
         global.extendBounds(p.attributes);
 
-        for (const key of SENSOR_KEYS) {
-            const value = sensorValue(p, key);
-            if (value === undefined || !Number.isFinite(value)) continue;
-            const average = global[key];
-            average.avg = (average.count * average.avg + value) / (average.count + 1);
-            average.count += 1;
+        const ele = p.ele;
+        elevations[r] = ele !== undefined && Number.isFinite(ele) ? ele : NaN;
+
+        addReading(global.atemp, p.getTemperature());
+        addReading(global.hr, p.getHeartRate());
+        addReading(global.cad, p.getCadence());
+        addReading(global.power, p.getPower());
+
+        // A step's distance belongs to the way tags of the point where it starts.
+        for (const key in previousTags) {
+            const values = (global.extensions[key] ??= {});
+            values[previousTags[key]] = (values[previousTags[key]] ?? 0) + d;
         }
-
-        if (r > 0) {
-            const tags = points[r - 1].getExtensions();
-            for (const key in tags) {
-                const values = (global.extensions[key] ??= {});
-                values[tags[key]] = (values[tags[key]] ?? 0) + d;
-            }
-        }
+        previousTags = p.getExtensions();
+        previousTime = t;
+        previousLat = lat;
+        previousLon = lon;
     }
-    global.distance.total = distanceTotal;
-    global.distance.moving = distanceMoving;
-    global.time.moving = timeMoving;
-
-    const elevations = new Float64Array(n);
-    for (let r = 0; r < n; r++) {
-        const ele = points[r].ele;
-        elevations[r] = typeof ele === 'number' && Number.isFinite(ele) ? ele : NaN;
-    }
-    computeElevationStatistics(columns, elevations, global);
-
-    if (global.time.start && global.time.end) {
-        global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
-    }
-    global.updateSpeeds();
-
-    slidingWindow(0, n - 1, timeMeasure(times, SPEED_WINDOW), SPEED_WINDOW, (o, s, e) => {
-        if (Number.isNaN(times[s]) || Number.isNaN(times[e])) return;
-        const seconds = Math.abs(times[e] - times[s]) / 1000;
-        columns.speed[o] = (3600 * (distances[e] - distances[s])) / Math.max(seconds, 1);
-    });
 }
 
-/** Difference of cumulative distances (km). */
-function distanceMeasure(distances: Float64Array) {
-    return (a: number, b: number) => distances[b] - distances[a];
+/** Adds a sensor reading to a running mean; an absent or unreadable value is no reading. */
+function addReading(average: Average, value: number | undefined): void {
+    if (value === undefined || !Number.isFinite(value)) return;
+    average.avg = (average.count * average.avg + value) / (average.count + 1);
+    average.count += 1;
 }
 
-/** Time apart in ms; no time, or the same time, counts as far apart (twice the limit). */
-function timeMeasure(times: Float64Array, limit: number) {
-    return (a: number, b: number) => {
-        const dt = Math.abs(times[b] - times[a]);
-        return Number.isNaN(dt) || dt === 0 ? 2 * limit : dt;
-    };
+/** Local speed over a time window, where both of the window's ends have times. */
+function computeLocalSpeeds(columns: PointColumns, times: Float64Array): void {
+    const n = columns.length;
+    const distances = columns.distanceTotal;
+    const window = new TimeWindow(times, 0, n - 1, SPEED_WINDOW);
+    for (let o = 0; o < n; o++) {
+        window.moveTo(o);
+        const { start, end } = window;
+        if (Number.isNaN(times[start]) || Number.isNaN(times[end])) continue;
+        const seconds = Math.abs(times[end] - times[start]) / 1000;
+        columns.speed[o] = (3600 * (distances[end] - distances[start])) / Math.max(seconds, 1);
+    }
+}
+
+/** Running sums of the known elevations and their number, for window means in constant time. */
+interface ElevationSums {
+    sums: Float64Array;
+    counts: Int32Array;
+}
+
+/** Mean of the known elevations of s..e, NaN when none is known. */
+function meanElevation({ sums, counts }: ElevationSums, s: number, e: number): number {
+    const count = counts[e + 1] - counts[s];
+    return count > 0 ? (sums[e + 1] - sums[s]) / count : NaN;
 }
 
 /**
@@ -411,45 +439,11 @@ function computeElevationStatistics(
     const distances = columns.distanceTotal;
     if (n === 0) return;
 
-    // Running sums of the known elevations and their number, for window means in constant time;
-    // nearest known elevation at or after / at or before each index, for slopes.
-    const sums = new Float64Array(n + 1);
-    const counts = new Int32Array(n + 1);
-    const nextKnown = new Int32Array(n);
-    const previousKnown = new Int32Array(n);
-    const known: number[] = [];
-    for (let r = 0; r < n; r++) {
-        const isKnown = !Number.isNaN(elevations[r]);
-        if (isKnown) known.push(r);
-        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
-        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
-        previousKnown[r] = isKnown ? r : r > 0 ? previousKnown[r - 1] : -1;
-    }
-    for (let r = n - 1; r >= 0; r--) {
-        nextKnown[r] = !Number.isNaN(elevations[r]) ? r : r < n - 1 ? nextKnown[r + 1] : n;
-    }
-    const meanElevation = (s: number, e: number) => {
-        const count = counts[e + 1] - counts[s];
-        return count > 0 ? (sums[e + 1] - sums[s]) / count : NaN;
-    };
+    const running: ElevationSums = { sums: new Float64Array(n + 1), counts: new Int32Array(n + 1) };
+    const knownIndices = new Int32Array(n);
+    const known = knownIndices.subarray(0, sumKnownElevations(elevations, running, knownIndices));
+    const keyPoints = profileKeyPoints(distances, elevations, known);
 
-    // Key points: the profile simplified in the plane (distance in m, elevation in m), among known elevations.
-    const keys = new Set<number>([0, n - 1]);
-    for (const { point } of ramerDouglasPeucker(known, ELEVATION_TOLERANCE, (a, b, p) =>
-        profileDistance(
-            distances[a] * 1000,
-            elevations[a],
-            distances[b] * 1000,
-            elevations[b],
-            distances[p] * 1000,
-            elevations[p],
-        ),
-    )) {
-        keys.add(point);
-    }
-    const keyPoints = [...keys].sort((a, b) => a - b);
-
-    const measure = distanceMeasure(distances);
     let previous = NaN;
     let gain = 0;
     let loss = 0;
@@ -458,9 +452,11 @@ function computeElevationStatistics(
         const j = keyPoints[m + 1];
         let startValue = NaN;
         let endValue = NaN;
-        slidingWindow(i, j, measure, ELEVATION_WINDOW, (k, s, e) => {
+        const window = new DistanceWindow(distances, i, j, ELEVATION_WINDOW);
+        for (let k = i; k <= j; k++) {
+            window.moveTo(k);
             let value = k === i || k === j ? elevations[k] : NaN;
-            if (Number.isNaN(value)) value = meanElevation(s, e);
+            if (Number.isNaN(value)) value = meanElevation(running, window.start, window.end);
             if (k === i) startValue = value;
             if (k === j) endValue = value;
             if (!Number.isNaN(value)) {
@@ -475,7 +471,7 @@ function computeElevationStatistics(
                 columns.gain[k] = gain;
                 columns.loss[k] = loss;
             }
-        });
+        }
 
         const length = distances[j] - distances[i];
         const rise = endValue - startValue;
@@ -489,21 +485,135 @@ function computeElevationStatistics(
     global.elevation.gain = gain;
     global.elevation.loss = loss;
 
-    slidingWindow(0, n - 1, measure, SLOPE_WINDOW, (o, s, e) => {
-        const a = nextKnown[s];
-        const b = previousKnown[e];
-        const length = a < b ? distances[b] - distances[a] : 0;
-        columns.slopeAt[o] = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
-    });
+    slopesAt(columns, elevations, known);
 }
 
-/** Distance from (xp, yp) to the line through (xa, ya) and (xb, yb); to a when the two coincide. */
-function profileDistance(xa: number, ya: number, xb: number, yb: number, xp: number, yp: number): number {
+/**
+ * Running sums of the known elevations and their number, and the indices of the known elevations; gives how
+ * many are known. Long loops live in functions of their own that end with them: code after a long loop that
+ * has not run yet when the loop is compiled sends every later call back to the interpreter.
+ */
+function sumKnownElevations(elevations: Float64Array, { sums, counts }: ElevationSums, known: Int32Array): number {
+    let knownCount = 0;
+    for (let r = 0; r < elevations.length; r++) {
+        const isKnown = !Number.isNaN(elevations[r]);
+        if (isKnown) known[knownCount++] = r;
+        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
+        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
+    }
+    return knownCount;
+}
+
+/** The slope at each point, between the known elevations nearest to the ends of its window, inside it. */
+function slopesAt(columns: PointColumns, elevations: Float64Array, known: Int32Array): void {
+    const n = columns.length;
+    const distances = columns.distanceTotal;
+    const knownCount = known.length;
+    const window = new DistanceWindow(distances, 0, n - 1, SLOPE_WINDOW);
+    let after = 0;
+    let before = -1;
+    for (let o = 0; o < n; o++) {
+        window.moveTo(o);
+        while (after < knownCount && known[after] < window.start) after++;
+        while (before + 1 < knownCount && known[before + 1] <= window.end) before++;
+        const a = after < knownCount ? known[after] : n;
+        const b = before >= 0 ? known[before] : -1;
+        const length = a < b ? distances[b] - distances[a] : 0;
+        columns.slopeAt[o] = length > 0 ? (0.1 * (elevations[b] - elevations[a])) / length : 0;
+    }
+}
+
+/**
+ * Indices of the key points of the profile: the first and last points, and the known elevations that the
+ * profile simplified in the plane (distance in m, elevation in m) keeps.
+ */
+function profileKeyPoints(distances: Float64Array, elevations: Float64Array, known: Int32Array): number[] {
+    const n = distances.length;
+    const m = known.length;
+    const keys = [0];
+    if (m > 1) {
+        const xs = new Float64Array(m);
+        const ys = new Float64Array(m);
+        toProfilePlane(distances, elevations, known, xs, ys);
+        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, (i, j) => farthestInProfile(xs, ys, i, j));
+        for (let q = 0; q < m; q++) {
+            if ((q === 0 || q === m - 1 || kept[q] >= 0) && known[q] > keys[keys.length - 1]) keys.push(known[q]);
+        }
+    } else if (m === 1 && known[0] > 0) {
+        keys.push(known[0]);
+    }
+    if (n - 1 > keys[keys.length - 1]) keys.push(n - 1);
+    return keys;
+}
+
+/** The known points in the profile's plane: x the cumulative distance in m, y the elevation in m. */
+function toProfilePlane(
+    distances: Float64Array,
+    elevations: Float64Array,
+    known: Int32Array,
+    xs: Float64Array,
+    ys: Float64Array,
+): void {
+    for (let q = 0; q < known.length; q++) {
+        xs[q] = distances[known[q]] * 1000;
+        ys[q] = elevations[known[q]];
+    }
+}
+
+/** The point of i..j farthest from the line through i and j (from i when the two coincide), in the plane. */
+function farthestInProfile(xs: Float64Array, ys: Float64Array, i: number, j: number): FarthestPoint {
+    const index = farthestIndex(xs, ys, i, j);
+    return { index, distance: index < 0 ? 0 : profileDistance(xs, ys, i, j, index) };
+}
+
+/** Distance of point k from the line through i and j (from i when the two coincide), in the plane. */
+function profileDistance(xs: Float64Array, ys: Float64Array, i: number, j: number, k: number): number {
+    const dx = xs[j] - xs[i];
+    const dy = ys[j] - ys[i];
+    const norm = Math.sqrt(dx * dx + dy * dy);
+    if (norm === 0) return Math.hypot(xs[k] - xs[i], ys[k] - ys[i]);
+    return Math.abs(dy * xs[k] - dx * ys[k] + xs[j] * ys[i] - ys[j] * xs[i]) / norm;
+}
+
+/**
+ * Index of the first of the points farthest from the line, −1 when none lies off it. The distance is
+ * |numerator| / norm with one norm for the stretch, and dividing by it never reverses an order, so a point is
+ * divided only when its numerator beats the best one. Only the index leaves the loop (see
+ * `sumKnownElevations`).
+ */
+function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number): number {
+    const xa = xs[i];
+    const ya = ys[i];
+    const xb = xs[j];
+    const yb = ys[j];
     const dx = xb - xa;
     const dy = yb - ya;
     const norm = Math.sqrt(dx * dx + dy * dy);
-    if (norm === 0) return Math.hypot(xp - xa, yp - ya);
-    return Math.abs(dy * xp - dx * yp + xb * ya - yb * xa) / norm;
+    const ab = xb * ya;
+    const ba = yb * xa;
+    let best = 0;
+    let bestNumerator = 0;
+    let index = -1;
+    for (let k = i + 1; k < j; k++) {
+        if (norm === 0) {
+            const d = Math.hypot(xs[k] - xa, ys[k] - ya);
+            if (d > best) {
+                best = d;
+                index = k;
+            }
+            continue;
+        }
+        const numerator = Math.abs(dy * xs[k] - dx * ys[k] + ab - ba);
+        if (numerator > bestNumerator) {
+            const d = numerator / norm;
+            if (d > best) {
+                best = d;
+                index = k;
+                bestNumerator = numerator;
+            }
+        }
+    }
+    return index;
 }
 
 /** A point of a group with its values cumulative from the group's first point (units of `GPXPointStatistics`). */

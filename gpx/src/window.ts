@@ -1,23 +1,76 @@
-/** How far apart two indices are, in the window's unit. */
-export type WindowMeasure = (a: number, b: number) => number;
+// Windows around each point of a run, moved along the run one index at a time. They are classes read in
+// place, not callbacks, because a long track visits millions of windows.
 
 /**
- * One pass over first..last; for each index o, visits the window [start, end] (inclusive) around it. The
- * window always holds o − 1 (when o > first) and o + 1 (when it exists) and reaches as far on each side as
- * the measure stays within the limit. The start only moves forward from one index to the next.
+ * The window [start, end] (inclusive) around index o of first..last: it always holds o − 1 (when o > first)
+ * and o + 1 (when it exists) and reaches as far on each side as the points stay within the limit of o. Call
+ * `moveTo` with first, first + 1, … last in turn; the start only moves forward.
  */
-export function slidingWindow(
-    first: number,
-    last: number,
-    measure: WindowMeasure,
-    limit: number,
-    visit: (index: number, start: number, end: number) => void,
-): void {
-    let start = first;
-    for (let o = first; o <= last; o++) {
-        while (start + 1 < o && measure(start, o) > limit) start++;
+abstract class SlidingWindow {
+    start: number;
+    end: number;
+
+    constructor(
+        first: number,
+        protected readonly last: number,
+        protected readonly limit: number,
+    ) {
+        this.start = first;
+        this.end = first;
+    }
+}
+
+/**
+ * Windows by the difference of cumulative distances. Those never decrease, so a point within the limit
+ * of o is within it of o + 1 too, and the end slides forward as well instead of being searched again.
+ */
+export class DistanceWindow extends SlidingWindow {
+    constructor(
+        private readonly distances: Float64Array,
+        first: number,
+        last: number,
+        limit: number,
+    ) {
+        super(first, last, limit);
+    }
+
+    moveTo(o: number): void {
+        const { distances, limit, last } = this;
+        let start = this.start;
+        while (start + 1 < o && distances[o] - distances[start] > limit) start++;
+        let end = Math.max(this.end + 1, Math.min(o + 2, last + 1));
+        while (end <= last && distances[end] - distances[o] <= limit) end++;
+        this.start = start;
+        this.end = end - 1;
+    }
+}
+
+/**
+ * Windows by time apart in ms, where no time, or the same time, counts as far apart (twice the limit).
+ * Times may repeat, go back or be missing, so the end is searched anew from o + 2 for each index.
+ */
+export class TimeWindow extends SlidingWindow {
+    constructor(
+        private readonly times: Float64Array,
+        first: number,
+        last: number,
+        limit: number,
+    ) {
+        super(first, last, limit);
+    }
+
+    private apart(a: number, b: number): number {
+        const dt = Math.abs(this.times[b] - this.times[a]);
+        return Number.isNaN(dt) || dt === 0 ? 2 * this.limit : dt;
+    }
+
+    moveTo(o: number): void {
+        const { limit, last } = this;
+        let start = this.start;
+        while (start + 1 < o && this.apart(start, o) > limit) start++;
         let end = Math.min(o + 2, last + 1);
-        while (end <= last && measure(o, end) <= limit) end++;
-        visit(o, start, end - 1);
+        while (end <= last && this.apart(o, end) <= limit) end++;
+        this.start = start;
+        this.end = end - 1;
     }
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { parseGPX } from '../src/parse';
 import { GPXGlobalStatistics, GPXStatisticsGroup, TrackSegmentStatistics } from '../src/statistics';
-import { line, point, T0 } from './points';
+import { line, point, T0, type PointOptions } from './points';
 
 const statisticsOf = (points: ReturnType<typeof line>) => new TrackSegmentStatistics(points);
 
@@ -316,5 +316,59 @@ describe('statistics of a document', () => {
         const segment = file.trk[0].trkseg[0];
         expect(segment.getStatistics()).not.toBe(segment.getStatistics());
         expect(segment.getStatistics().global).toEqual(group.statistics[0].global);
+    });
+});
+
+describe('statistics taken over for another version of the points', () => {
+    const options = (k: number): PointOptions => ({
+        t: k * 30,
+        ele: 100 + k,
+        hr: 120,
+        cad: 80,
+        atemp: 0,
+        power: 200,
+        tags: k === 1 ? { surface: 'gravel', highway: 'track' } : {},
+    });
+    const statistics = statisticsOf(line([0, 0.1, 0.2], options));
+    const changed = (change: (o: PointOptions) => PointOptions) =>
+        line([0, 0.1, 0.2], (k) => (k === 1 ? change(options(k)) : options(k)));
+
+    it('copies of the same points take the statistics over', () => {
+        const copy = line([0, 0.1, 0.2], options);
+        const taken = statistics.forPoints(copy)!;
+        expect(taken.local.columns).toBe(statistics.local.columns);
+        expect(taken.global).toBe(statistics.global);
+        expect(taken.local.points).toEqual(copy);
+        expect(taken.local.points).not.toBe(copy);
+    });
+
+    it('way tags in another order are the same tags', () => {
+        expect(
+            statistics.forPoints(changed((o) => ({ ...o, tags: { highway: 'track', surface: 'gravel' } }))),
+        ).toBeDefined();
+    });
+
+    it.each([
+        ['a moved point', (o: PointOptions) => o, [0, 0.11, 0.2]],
+        ['another elevation', (o: PointOptions) => ({ ...o, ele: 1 })],
+        ['no elevation', (o: PointOptions) => ({ ...o, ele: undefined })],
+        ['another time', (o: PointOptions) => ({ ...o, t: 31 })],
+        ['no time', (o: PointOptions) => ({ ...o, t: undefined })],
+        ['another heart rate', (o: PointOptions) => ({ ...o, hr: 121 })],
+        ['no cadence', (o: PointOptions) => ({ ...o, cad: undefined })],
+        ['another temperature', (o: PointOptions) => ({ ...o, atemp: 1 })],
+        ['another power', (o: PointOptions) => ({ ...o, power: 0 })],
+        ['a way tag less', (o: PointOptions) => ({ ...o, tags: { surface: 'gravel' } })],
+        ['a way tag more', (o: PointOptions) => ({ ...o, tags: { ...o.tags, smoothness: 'bad' } })],
+        ['another tag value', (o: PointOptions) => ({ ...o, tags: { surface: 'asphalt', highway: 'track' } })],
+        ['a tag instead of another', (o: PointOptions) => ({ ...o, tags: { surface: 'gravel', tracktype: 'track' } })],
+    ])('%s measures differently', (_name, change, kms?: number[]) => {
+        const points = kms ? line(kms, options) : changed(change);
+        expect(statistics.forPoints(points)).toBeUndefined();
+    });
+
+    it('a point more or less measures differently', () => {
+        expect(statistics.forPoints(line([0, 0.1], options))).toBeUndefined();
+        expect(statistics.forPoints(line([0, 0.1, 0.2, 0.3], options))).toBeUndefined();
     });
 });
