@@ -1,7 +1,8 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
-import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile, type GPXFileType } from 'gpx';
-import { packPointLists, unpackPointLists } from '../files/packed-points';
+import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile } from 'gpx';
+import { unpackDocument } from '../files/packed-document';
+import { packPointLists } from '../files/packed-points';
 import { doGPXWork, rebuiltError, type GPXWork, type GPXWorkResult } from './gpx-work';
 
 /** Files above this size are read in the worker. */
@@ -27,9 +28,7 @@ function gpxWorker(): Worker | undefined {
             return undefined;
         }
         worker.onmessage = (event: MessageEvent<{ id: number; result: GPXWorkResult }>) => {
-            const { result } = event.data;
-            if (result.ok && 'data' in result) result.data = unpackPointLists(result.data) as GPXFileType;
-            waiting.get(event.data.id)?.settle(result);
+            waiting.get(event.data.id)?.settle(event.data.result);
             waiting.delete(event.data.id);
         };
         worker.onerror = (event) => {
@@ -57,12 +56,21 @@ function inWorker(work: GPXWork): Promise<GPXWorkResult> {
     });
 }
 
-/** The plain data of a GPX file's bytes; throws the reader's errors (GPXSyntaxError, NotGPXError). */
-export async function readGPXBytes(bytes: Uint8Array): Promise<GPXFileType> {
-    const work: GPXWork = { kind: 'read', bytes };
+/** Starts the worker ahead of a read of `size` bytes that will need it, while the file's bytes are read. */
+export function prepareToRead(size: number): void {
+    if (size > WORKER_READ_BYTES) gpxWorker();
+}
+
+/**
+ * The document of a GPX file's bytes, its points frozen and its routing anchors marked; throws the reader's
+ * errors (GPXSyntaxError, NotGPXError).
+ */
+export async function readGPXBytes(bytes: Uint8Array): Promise<GPXFile> {
+    const work: GPXWork = { kind: 'read', bytes, settings: { ...gpxSettings() } };
     const result = bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work) : doGPXWork(work);
     if (!result.ok) throw rebuiltError(result.error);
-    return 'data' in result ? result.data : {};
+    if (!('document' in result)) throw new Error('GPX worker: no document read');
+    return unpackDocument(result.document);
 }
 
 /** The GPX text of a document, as `buildGPX` writes it. */
