@@ -26,7 +26,7 @@ export type GPXWorkError =
 export type GPXWorkResult =
     { ok: true; document: PackedDocument } | { ok: true; text: string } | { ok: false; error: GPXWorkError };
 
-function workError(error: unknown): GPXWorkError {
+export function workError(error: unknown): GPXWorkError {
     if (error instanceof GPXSyntaxError) {
         return { kind: 'syntax', reason: error.reason, line: error.line, column: error.column };
     }

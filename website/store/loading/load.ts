@@ -37,7 +37,7 @@ const PROGRESS_AFTER_MS = 400;
 async function readDocument(file: GPXSource, bytes: Uint8Array): Promise<GPXFile> {
     const progress = setTimeout(() => toast.info(storeText('file_opening', { file: file.name })), PROGRESS_AFTER_MS);
     try {
-        return await readGPXBytes(bytes);
+        return await readGPXBytes(bytes, async () => new Uint8Array(await file.arrayBuffer()));
     } finally {
         clearTimeout(progress);
     }
