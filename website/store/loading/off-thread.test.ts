@@ -31,7 +31,7 @@ class RefusedWorker extends ThreadWorker {
 }
 
 /** The off-thread module as a fresh page loads it, with the given kind of worker. */
-async function pageWith(kind: typeof ThreadWorker) {
+async function pageWith(kind: typeof ThreadWorker | undefined) {
     vi.resetModules();
     vi.stubGlobal('Worker', kind);
     return import('./off-thread');
@@ -73,5 +73,12 @@ describe('big files off the page', { timeout: 60_000 }, () => {
         const later = await readGPXBytes(new Uint8Array(small), readAgain);
         expect(later.trk.length).toBeGreaterThan(0);
         expect(await writeGPXText(document)).toBe(buildGPX(document));
+    });
+
+    it('without workers, a big file is read on the page from the bytes it was given', async () => {
+        const { readGPXBytes } = await pageWith(undefined);
+        const readAgain = vi.fn(async () => bytes());
+        expect(buildGPX(await readGPXBytes(bytes(), readAgain))).toBe(readOnPage());
+        expect(readAgain).not.toHaveBeenCalled();
     });
 });

@@ -78,10 +78,10 @@ export function prepareToRead(size: number): void {
 export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<Uint8Array>): Promise<GPXFile> {
     const settings = { ...gpxSettings() };
     const work: GPXWork = { kind: 'read', bytes, settings };
+    // Bytes the worker took are gone from the page (a moved buffer reads as empty).
+    const onPage = async () => doGPXWork(bytes.byteLength > 0 ? work : { ...work, bytes: await readAgain() });
     const result =
-        bytes.byteLength > WORKER_READ_BYTES
-            ? await inWorker(work, [bytes.buffer], async () => doGPXWork({ ...work, bytes: await readAgain() }))
-            : doGPXWork(work);
+        bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work, [bytes.buffer], onPage) : doGPXWork(work);
     if (!result.ok) throw rebuiltError(result.error);
     if (!('document' in result)) throw new Error('GPX worker: no document read');
     return unpackDocument(result.document);
