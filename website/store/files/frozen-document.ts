@@ -9,7 +9,8 @@ function freezeValue(value: unknown): void {
     Object.freeze(value);
 }
 
-function freezePoint(point: TrackPoint): void {
+/** Freezes a track point and its values (its position, readings and run-time fields). */
+export function freezePoint(point: TrackPoint): void {
     if (Object.isFrozen(point)) return;
     Object.freeze(point.attributes);
     freezeValue(point.extensions);

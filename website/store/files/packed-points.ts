@@ -1,9 +1,10 @@
 import type { TrackPointType } from 'gpx';
-import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+import { encodedPoints } from './block-encodings';
+import { decodeBlock, type PointColumns } from './point-block';
 
 /**
  * Lists of track points carried as columns of numbers (the shape of the point blocks) wherever a value
- * is copied whole, into the database or to the page from the worker: a copy then moves a few typed arrays
+ * is copied whole, into the database or to the worker that writes GPX: a copy then moves a few typed arrays
  * instead of walking every point object, which costs seconds on a long track.
  */
 export interface PackedPoints {
@@ -19,7 +20,7 @@ const isOpaque = (value: object): boolean =>
 
 /** The points as columns; `buffers` collects their memory, for a transfer to another thread. */
 export function packPoints(points: readonly TrackPointType[], buffers?: ArrayBufferLike[]): PackedPoints {
-    const packedPoints = encodeBlock(points);
+    const packedPoints = encodedPoints(points);
     if (buffers)
         for (const column of Object.values(packedPoints)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
     return { packedPoints };

@@ -185,3 +185,29 @@ export function decodeBlock(block: StoredBlock | undefined): readonly TrackPoint
 export function blockLength(block: StoredBlock): number {
     return Array.isArray(block) ? block.length : (block as PointColumns).count;
 }
+
+/** The columns of consecutive blocks as one block: what encoding all of their points at once gives. */
+export function joinBlocks(blocks: readonly PointColumns[]): PointColumns {
+    const count = blocks.reduce((sum, block) => sum + block.count, 0);
+    const joined: PointColumns = {
+        count,
+        lat: new Float64Array(count),
+        lon: new Float64Array(count),
+        flags: new Uint8Array(count),
+        whole: {},
+    };
+    const optional: OptionalColumn[] = ['ele', 'time', 'atemp', 'hr', 'cad', 'power', 'zoom'];
+    let at = 0;
+    for (const block of blocks) {
+        joined.lat.set(block.lat, at);
+        joined.lon.set(block.lon, at);
+        joined.flags.set(block.flags, at);
+        for (const name of optional) {
+            const column = block[name];
+            if (column) (joined[name] ??= new Float64Array(count).fill(NaN)).set(column, at);
+        }
+        for (const k in block.whole) joined.whole[at + Number(k)] = block.whole[k];
+        at += block.count;
+    }
+    return joined;
+}

@@ -65,13 +65,19 @@ function segmentStatistics(
         statistics = candidate.forPoints(points);
         if (statistics) break;
     }
-    if (!statistics) {
-        statistics = segment.getStatistics();
-        recentlyMeasured.unshift(statistics);
-        recentlyMeasured.length = Math.min(recentlyMeasured.length, RECENTLY_MEASURED);
-    }
-    computed.set(points, statistics);
+    if (statistics) computed.set(points, statistics);
+    else rememberStatistics(points, (statistics = segment.getStatistics()));
     return statistics;
+}
+
+/** The statistics of a point list measured now, or where the file was read. */
+export function rememberStatistics(
+    points: readonly TrackPoint[],
+    statistics: TrackSegmentStatistics<TrackPoint>,
+): void {
+    computed.set(points, statistics);
+    recentlyMeasured.unshift(statistics);
+    recentlyMeasured.length = Math.min(recentlyMeasured.length, RECENTLY_MEASURED);
 }
 
 /**

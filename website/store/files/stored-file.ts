@@ -1,6 +1,7 @@
 import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
 import type { Database, StoredFile } from '../db';
-import { decodeBlock, encodeBlock } from './point-block';
+import { encodedBlock } from './block-encodings';
+import { decodeBlock } from './point-block';
 
 /**
  * A document is stored in parts: the file record holds everything but the track points, and each segment
@@ -181,7 +182,7 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
             values.push(points);
         }
     }
-    if (keys.length > 0) await db.points.bulkPut(values.map(encodeBlock), keys);
+    if (keys.length > 0) await db.points.bulkPut(values.map(encodedBlock), keys);
     await db.files.bulkPut(
         ids.map((id) => plans.get(id)!.record),
         ids,

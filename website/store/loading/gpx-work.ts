@@ -1,8 +1,21 @@
 // Reading and writing GPX text, the same whether it runs in the worker or, for small files, on the page.
-import { configureGPX, GPXSyntaxError, NotGPXError, readGPX, writeGPX, type GPXFileType, type GPXSettings } from 'gpx';
+import {
+    configureGPX,
+    GPXFile,
+    GPXSyntaxError,
+    NotGPXError,
+    readGPX,
+    writeGPX,
+    type GPXFileType,
+    type GPXSettings,
+} from 'gpx';
+import { updateAnchorPoints } from '../files/anchors';
+import { packDocument, type PackedDocument } from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
-export type GPXWork = { kind: 'read'; bytes: Uint8Array } | { kind: 'write'; data: GPXFileType; settings: GPXSettings };
+export type GPXWork =
+    | { kind: 'read'; bytes: Uint8Array; settings: GPXSettings }
+    | { kind: 'write'; data: GPXFileType; settings: GPXSettings };
 
 /** A reader error in a form that crosses to the page: an Error's own class does not survive the copy. */
 export type GPXWorkError =
@@ -11,9 +24,9 @@ export type GPXWorkError =
     | { kind: 'other'; message: string };
 
 export type GPXWorkResult =
-    { ok: true; data: GPXFileType } | { ok: true; text: string } | { ok: false; error: GPXWorkError };
+    { ok: true; document: PackedDocument } | { ok: true; text: string } | { ok: false; error: GPXWorkError };
 
-function workError(error: unknown): GPXWorkError {
+export function workError(error: unknown): GPXWorkError {
     if (error instanceof GPXSyntaxError) {
         return { kind: 'syntax', reason: error.reason, line: error.line, column: error.column };
     }
@@ -21,10 +34,20 @@ function workError(error: unknown): GPXWorkError {
     return { kind: 'other', message: String(error) };
 }
 
-export function doGPXWork(work: GPXWork): GPXWorkResult {
+/**
+ * The document of a file's bytes with its routing anchors marked, packed; `buffers` collects the memory of
+ * its columns, for a transfer to the page.
+ */
+function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocument {
+    const file = new GPXFile(readGPX(decodeGPXBytes(bytes)));
+    updateAnchorPoints(file);
+    return packDocument(file, buffers);
+}
+
+export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
-        if (work.kind === 'read') return { ok: true, data: readGPX(decodeGPXBytes(work.bytes)) };
         configureGPX(work.settings);
+        if (work.kind === 'read') return { ok: true, document: readDocument(work.bytes, buffers) };
         return { ok: true, text: writeGPX(work.data) };
     } catch (error) {
         return { ok: false, error: workError(error) };

@@ -2,23 +2,28 @@ import '../test/helpers';
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { ListFileItem } from 'gpx';
+import { buildGPX, ListFileItem, parseGPX } from 'gpx';
 import { get } from 'svelte/store';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
+import { Database } from '../db';
+import { fileStateCollection } from '../files/collection';
+import { BLOCK_POINTS } from '../files/stored-file';
 import { fileActionManager } from '../history/file-action-manager';
 import { provideAnalytics } from '../../shell/ports/analytics';
 import { mapView, type BoundsBox } from '../ports/map-view';
 import { provideToast, type Toast } from '../../shell/ports/toast';
 import { provideToolOpener } from '../ports/tool';
 import { selection } from '../selection/selection';
+import { appSettings } from '../settings/app-settings';
 import { freshDatabase, until } from '../test/helpers';
-import { openProgramStore, type ProgramStore } from '../test/store-fixture';
+import { openProgramStore, openStore, untilLoaded, type ProgramStore } from '../test/store-fixture';
 import { documentOf, settled, summary } from '../actions/test/documents';
 import { decodeGPXBytes, MAX_GPX_FILE_BYTES } from './decode';
 import { triggerFileInput } from './file-input';
 import { boundsManager } from './bounds-manager';
-import { loadFile, loadFiles, type GPXSource } from './load';
+import { loadFile, loadFiles, nameWithoutExtension, type GPXSource } from './load';
 import { createFile, newGPXFile } from './new-file';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
@@ -281,5 +286,53 @@ describe('new files', { timeout: 30_000 }, () => {
         await until(() => fileActionManager.documents.size === 1, 'chosen file loaded');
         await settled();
         expect(summary()).toEqual(['Chosen|2']);
+    });
+});
+
+describe('opening, then a restart', { timeout: 120_000 }, () => {
+    it('the opened files read back the same after a restart; undo closes them and redo opens them again', async () => {
+        const db = freshDatabase();
+        await open();
+        const files = [
+            source('korita-zbevnica.gpx', new Uint8Array(readFileSync(resolve(realGPXDir, 'korita-zbevnica.gpx')))),
+            // Several blocks of points in one segment.
+            source('ride.gpx', generateTrack(2 * BLOCK_POINTS + 345)),
+        ];
+        await store!.close();
+        store = await openProgramStore(db);
+        const ids = await loadFiles(files);
+        await fileActionManager.whenIdle();
+        const texts = ids.map((id) => buildGPX(fileActionManager.documents.get(id)!));
+        // As the reader reads them on its own, named after their file when they have no name.
+        const read = await Promise.all(
+            files.map(async (file) => {
+                const document = parseGPX(decodeGPXBytes(new Uint8Array(await file.arrayBuffer())));
+                document.metadata.name ||= nameWithoutExtension(file.name);
+                return buildGPX(document);
+            }),
+        );
+        expect(texts).toEqual(read);
+
+        // A restart: the program's store lets go of the database, a new one reads it.
+        fileStateCollection.disconnectFromDatabase();
+        appSettings.disconnectFromDatabase();
+        const restarted = await openStore(new Database(db.name));
+        try {
+            await untilLoaded(restarted);
+            const shown = () =>
+                ids.map((id) => restarted.collection.getFile(id) && buildGPX(restarted.collection.getFile(id)!));
+            expect(shown()).toEqual(texts);
+            await restarted.manager.undo();
+            await restarted.manager.whenIdle();
+            await until(() => ids.every((id) => !restarted.collection.getFile(id)), 'files closed');
+            await restarted.manager.redo();
+            await restarted.manager.whenIdle();
+            await untilLoaded(restarted);
+            expect(shown()).toEqual(texts);
+        } finally {
+            restarted.close();
+            await db.delete();
+            store = undefined;
+        }
     });
 });

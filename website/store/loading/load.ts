@@ -1,13 +1,12 @@
-import { GPXFile, GPXSyntaxError, NotGPXError, type GPXFileType } from 'gpx';
+import { GPXSyntaxError, NotGPXError, type GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
 import { storeText, type StoreMessage } from '../messages';
 import { track } from '../../shell/ports/analytics';
 import { toast } from '../../shell/ports/toast';
 import { selection } from '../selection/selection';
-import { updateAnchorPoints } from '../files/anchors';
 import { boundsManager } from './bounds-manager';
 import { MAX_GPX_FILE_BYTES } from './decode';
-import { readGPXBytes } from './off-thread';
+import { prepareToRead, readGPXBytes } from './off-thread';
 
 /** What loading needs of a file: a browser `File` is one. */
 export interface GPXSource {
@@ -34,11 +33,11 @@ export function reportFileTooLarge(name: string): void {
 /** A load still running after this long is announced, so a big file does not look like nothing happened. */
 const PROGRESS_AFTER_MS = 400;
 
-/** Reads the file's data, telling the user when it takes long. */
-async function readData(file: GPXSource, bytes: Uint8Array): Promise<GPXFileType> {
+/** Reads the file's document, telling the user when it takes long. */
+async function readDocument(file: GPXSource, bytes: Uint8Array): Promise<GPXFile> {
     const progress = setTimeout(() => toast.info(storeText('file_opening', { file: file.name })), PROGRESS_AFTER_MS);
     try {
-        return await readGPXBytes(bytes);
+        return await readGPXBytes(bytes, async () => new Uint8Array(await file.arrayBuffer()));
     } finally {
         clearTimeout(progress);
     }
@@ -53,6 +52,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         report('file_too_large', file.name);
         return undefined;
     }
+    prepareToRead(file.size);
     let bytes: Uint8Array;
     try {
         bytes = new Uint8Array(await file.arrayBuffer());
@@ -63,7 +63,7 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
     }
     let document: GPXFile;
     try {
-        document = new GPXFile(await readData(file, bytes));
+        document = await readDocument(file, bytes);
     } catch (error) {
         if (error instanceof GPXSyntaxError) report('file_damaged', file.name, error.line);
         else if (error instanceof NotGPXError) report('file_not_gpx', file.name);
@@ -74,8 +74,6 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         return undefined;
     }
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
-    // Marked while the new points can still be changed in place: once frozen, each would be copied to be marked.
-    updateAnchorPoints(document);
     return document;
 }
 

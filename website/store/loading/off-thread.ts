@@ -1,8 +1,9 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
-import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile, type GPXFileType } from 'gpx';
-import { packPointLists, unpackPointLists } from '../files/packed-points';
-import { doGPXWork, rebuiltError, type GPXWork, type GPXWorkResult } from './gpx-work';
+import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile } from 'gpx';
+import { unpackDocument } from '../files/packed-document';
+import { packPointLists } from '../files/packed-points';
+import { doGPXWork, rebuiltError, workError, type GPXWork, type GPXWorkResult } from './gpx-work';
 
 /** Files above this size are read in the worker. */
 export const WORKER_READ_BYTES = 1024 * 1024;
@@ -13,7 +14,8 @@ let worker: Worker | undefined;
 /** Set once a worker could not run: from then on everything runs on the page. */
 let workerFailed = false;
 let nextId = 0;
-const waiting = new Map<number, { work: GPXWork; settle: (result: GPXWorkResult) => void }>();
+/** Work sent to the worker: `onPage` does it on the page instead, should the worker fail. */
+const waiting = new Map<number, { onPage: () => Promise<GPXWorkResult>; settle: (result: GPXWorkResult) => void }>();
 
 function gpxWorker(): Worker | undefined {
     if (typeof Worker === 'undefined' || workerFailed) return undefined;
@@ -27,9 +29,7 @@ function gpxWorker(): Worker | undefined {
             return undefined;
         }
         worker.onmessage = (event: MessageEvent<{ id: number; result: GPXWorkResult }>) => {
-            const { result } = event.data;
-            if (result.ok && 'data' in result) result.data = unpackPointLists(result.data) as GPXFileType;
-            waiting.get(event.data.id)?.settle(result);
+            waiting.get(event.data.id)?.settle(event.data.result);
             waiting.delete(event.data.id);
         };
         worker.onerror = (event) => {
@@ -38,37 +38,62 @@ function gpxWorker(): Worker | undefined {
             workerFailed = true;
             worker?.terminate();
             worker = undefined;
-            for (const { work, settle } of waiting.values()) settle(doGPXWork(work));
+            for (const { onPage, settle } of waiting.values())
+                onPage().then(settle, (error: unknown) => settle({ ok: false, error: workError(error) }));
             waiting.clear();
         };
     }
     return worker;
 }
 
-function inWorker(work: GPXWork): Promise<GPXWorkResult> {
+/**
+ * Runs the work in the worker, moving the memory of `transfer` there (the page no longer holds it), or on the
+ * page when no worker runs; `onPage` is the same work done on the page.
+ */
+function inWorker(
+    work: GPXWork,
+    transfer: ArrayBufferLike[],
+    onPage: () => Promise<GPXWorkResult>,
+): Promise<GPXWorkResult> {
     const target = gpxWorker();
-    if (!target) return Promise.resolve(doGPXWork(work));
+    if (!target) return onPage();
     const id = nextId++;
     return new Promise((settle) => {
-        waiting.set(id, { work, settle });
-        const buffers: ArrayBufferLike[] = [];
-        const sent = work.kind === 'write' ? { ...work, data: packPointLists(work.data, buffers) } : work;
-        target.postMessage({ id, work: sent }, { transfer: buffers as ArrayBuffer[] });
+        waiting.set(id, { onPage, settle });
+        target.postMessage({ id, work }, { transfer: transfer as ArrayBuffer[] });
     });
 }
 
-/** The plain data of a GPX file's bytes; throws the reader's errors (GPXSyntaxError, NotGPXError). */
-export async function readGPXBytes(bytes: Uint8Array): Promise<GPXFileType> {
-    const work: GPXWork = { kind: 'read', bytes };
-    const result = bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work) : doGPXWork(work);
+/** Starts the worker ahead of a read of `size` bytes that will need it, while the file's bytes are read. */
+export function prepareToRead(size: number): void {
+    if (size > WORKER_READ_BYTES) gpxWorker();
+}
+
+/**
+ * The document of a GPX file's bytes, its points frozen and its routing anchors marked; throws the reader's
+ * errors (GPXSyntaxError, NotGPXError). The bytes of a big file are moved to the worker, not copied (a copy
+ * of a long track's bytes costs the page hundreds of milliseconds); `readAgain` gives them again, should the
+ * worker fail.
+ */
+export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<Uint8Array>): Promise<GPXFile> {
+    const settings = { ...gpxSettings() };
+    const work: GPXWork = { kind: 'read', bytes, settings };
+    // Bytes the worker took are gone from the page (a moved buffer reads as empty).
+    const onPage = async () => doGPXWork(bytes.byteLength > 0 ? work : { ...work, bytes: await readAgain() });
+    const result =
+        bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work, [bytes.buffer], onPage) : doGPXWork(work);
     if (!result.ok) throw rebuiltError(result.error);
-    return 'data' in result ? result.data : {};
+    if (!('document' in result)) throw new Error('GPX worker: no document read');
+    return unpackDocument(result.document);
 }
 
 /** The GPX text of a document, as `buildGPX` writes it. */
 export async function writeGPXText(file: GPXFile, exclude: readonly ExcludeKey[] = []): Promise<string> {
     if (file.getNumberOfTrackPoints() <= WORKER_WRITE_POINTS) return buildGPX(file, exclude);
-    const result = await inWorker({ kind: 'write', data: file.toGPXFileType(exclude), settings: { ...gpxSettings() } });
+    const work: GPXWork = { kind: 'write', data: file.toGPXFileType(exclude), settings: { ...gpxSettings() } };
+    const buffers: ArrayBufferLike[] = [];
+    const sent = { ...work, data: packPointLists(work.data, buffers) as typeof work.data };
+    const result = await inWorker(sent, buffers, async () => doGPXWork(work));
     if (!result.ok) throw rebuiltError(result.error);
     return 'text' in result ? result.text : '';
 }

@@ -1,0 +1,104 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { buildGPX, GPXFile, readGPX, type TrackPoint, type TrackSegmentStatistics } from 'gpx';
+import { describe, expect, it, vi } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { decodeGPXBytes } from '../loading/decode';
+import { updateAnchorPoints } from './anchors';
+import { encodedBlock } from './block-encodings';
+import { packDocument, unpackDocument } from './packed-document';
+import { packPoints } from './packed-points';
+import { GPXStatisticsTree } from './statistics-tree';
+import { encodeBlock } from './point-block';
+import { BLOCK_POINTS } from './stored-file';
+
+/** A document as the page built it from the reader's data: the points built, then the anchors marked. */
+function builtOnPage(text: string): GPXFile {
+    const file = new GPXFile(readGPX(text));
+    updateAnchorPoints(file);
+    return file;
+}
+
+/** The same document packed where it was read, moved to the page and unpacked there. */
+async function movedToPage(text: string): Promise<GPXFile> {
+    const buffers: ArrayBufferLike[] = [];
+    const packed = packDocument(builtOnPage(text), buffers);
+    const moved = structuredClone(packed, { transfer: buffers as ArrayBuffer[] });
+    expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
+    return unpackDocument(moved);
+}
+
+const segmentsOf = (file: GPXFile) => file.trk.flatMap((track) => track.trkseg);
+
+/** A long ride whose points, here and there, carry way tags (kept whole beside the columns). */
+function taggedRide(): string {
+    const file = new GPXFile(readGPX(generateTrack(2 * BLOCK_POINTS + 500)));
+    const points = file.trk[0].trkseg[0].trkpt;
+    for (const k of [3, BLOCK_POINTS + 1, 2 * BLOCK_POINTS + 499]) points[k].setExtension('highway', 'track');
+    return buildGPX(file);
+}
+
+const cases = [
+    ...readdirSync(realGPXDir)
+        .filter((name) => name.endsWith('.gpx'))
+        .map((name) => [name, decodeGPXBytes(readFileSync(join(realGPXDir, name)))] as const),
+    ['a generated ride over several blocks, with way tags', taggedRide()] as const,
+];
+
+describe('documents read off the page', () => {
+    it.each(cases)('%s: the page gets the document it built itself, points frozen', async (_name, text) => {
+        const expected = builtOnPage(text);
+        const moved = await movedToPage(text);
+        expect(buildGPX(moved)).toBe(buildGPX(expected));
+        expect(segmentsOf(moved).map((segment) => segment._data)).toEqual(
+            segmentsOf(expected).map((segment) => segment._data),
+        );
+        const points = (file: GPXFile) => segmentsOf(file).map((segment) => segment.trkpt);
+        expect(points(moved)).toStrictEqual(points(expected));
+        expect(
+            points(moved)
+                .flat()
+                .every((point) => Object.isFrozen(point) && Object.isFrozen(point._data)),
+        ).toBe(true);
+    });
+
+    it.each(cases)(
+        '%s: the blocks and the undo step reuse the columns read, equal to encoding anew',
+        async (_n, text) => {
+            const expected = segmentsOf(builtOnPage(text));
+            const moved = segmentsOf(await movedToPage(text));
+            moved.forEach((segment, s) => {
+                const own: readonly TrackPoint[] = expected[s].trkpt;
+                for (let from = 0; from < segment.trkpt.length; from += BLOCK_POINTS) {
+                    const block = segment.trkpt.slice(from, from + BLOCK_POINTS);
+                    // The very block that came from the reader, not one encoded again.
+                    expect(encodedBlock(block)).toBe(encodedBlock(block));
+                    expect(encodedBlock(block)).toEqual(encodeBlock(own.slice(from, from + BLOCK_POINTS)));
+                }
+                expect(packPoints(segment.trkpt)).toEqual(packPoints(own));
+                expect(packPoints(segment.trkpt).packedPoints).toEqual(encodeBlock(own));
+            });
+        },
+    );
+
+    it.each(cases)('%s: the statistics come measured, as the page would measure them', async (_name, text) => {
+        const expected = segmentsOf(builtOnPage(text)).map((segment) => segment.getStatistics());
+        const moved = await movedToPage(text);
+        // Nothing is measured again on the page.
+        const measured = segmentsOf(moved).map((segment) => vi.spyOn(segment, 'getStatistics'));
+        const tree = new GPXStatisticsTree(moved);
+        for (const spy of measured) expect(spy).not.toHaveBeenCalled();
+        const shown = segmentsOf(moved).map((segment) => {
+            const track = tree.statistics.get(segment._data.trackIndex!) as GPXStatisticsTree;
+            return track.statistics.get(segment._data.segmentIndex!) as TrackSegmentStatistics<TrackPoint>;
+        });
+        shown.forEach((statistics, s) => {
+            expect(statistics.local.points).toEqual(segmentsOf(moved)[s].trkpt);
+            expect(statistics.global).toStrictEqual(expected[s].global);
+            expect(statistics.local.columns).toStrictEqual(expected[s].local.columns);
+            const half = Math.floor(statistics.global.length / 2);
+            expect(statistics.sliced(1, half)).toStrictEqual(expected[s].sliced(1, half));
+        });
+    });
+});

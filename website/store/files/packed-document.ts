@@ -1,0 +1,106 @@
+// A document read off the page crosses to it as a record without points plus its points in blocks of
+// columns (the blocks it is stored in) and its segments' statistics, whose memory is moved, not copied. The
+// page builds each point once, frozen, keeps the blocks so that storing the file and its undo step encode
+// nothing again, and measures nothing.
+import {
+    GPXFile,
+    GPXGlobalStatistics,
+    LocalStatistics,
+    PointColumns as StatisticsColumns,
+    TrackPoint,
+    TrackSegmentStatistics,
+    type GPXFileType,
+} from 'gpx';
+import { rememberEncoding } from './block-encodings';
+import { freezePoint } from './frozen-document';
+import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+import { rememberStatistics } from './statistics-tree';
+import { BLOCK_POINTS } from './stored-file';
+
+/** A segment's statistics as copied: their classes are lost on the way and given back on the page. */
+interface MeasuredSegment {
+    global: GPXGlobalStatistics;
+    columns: StatisticsColumns;
+}
+
+export interface PackedDocument {
+    /** The document with empty point lists. */
+    record: GPXFileType;
+    /** Each segment's points in blocks of BLOCK_POINTS, segments in document order. */
+    segments: PointColumns[][];
+    /** Each segment's statistics, in the same order. */
+    statistics: MeasuredSegment[];
+}
+
+function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
+    for (const column of Object.values(value)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
+}
+
+/** The statistics of points that measure as those measured where the file was read. */
+function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): TrackSegmentStatistics<TrackPoint> {
+    const global = Object.assign(new GPXGlobalStatistics(), measured.global);
+    const columns = Object.assign(Object.create(StatisticsColumns.prototype), measured.columns) as StatisticsColumns;
+    // Only the totals and the columns of `same` are taken over.
+    const same: TrackSegmentStatistics = Object.assign(Object.create(TrackSegmentStatistics.prototype), {
+        global,
+        local: new LocalStatistics([], columns),
+    });
+    return new TrackSegmentStatistics(points, same);
+}
+
+/** The document packed; `buffers` collects the columns' memory, for a transfer to another thread. */
+export function packDocument(file: GPXFile, buffers: ArrayBufferLike[]): PackedDocument {
+    const segments: PointColumns[][] = [];
+    const statistics: MeasuredSegment[] = [];
+    file.forEachSegment((segment) => {
+        const blocks: PointColumns[] = [];
+        for (let from = 0; from < segment.trkpt.length; from += BLOCK_POINTS) {
+            const block = encodeBlock(segment.trkpt.slice(from, from + BLOCK_POINTS));
+            collectBuffers(block, buffers);
+            blocks.push(block);
+        }
+        segments.push(blocks);
+        const { global, local } = segment.getStatistics();
+        collectBuffers(local.columns, buffers);
+        statistics.push({ global, columns: local.columns });
+    });
+    const record = {
+        ...file,
+        trk: file.trk.map((track) => ({
+            ...track,
+            trkseg: track.trkseg.map((segment) => ({ _data: segment._data, trkpt: [] })),
+        })),
+    };
+    return { record: record as GPXFileType, segments, statistics };
+}
+
+/** Work done on the page before it gives way to input and drawing, while unpacking a long track. */
+const SLICE_MS = 25;
+
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/** The document of a packed one, its points frozen; gives way to the page between blocks now and then. */
+export async function unpackDocument(packed: PackedDocument): Promise<GPXFile> {
+    const file = new GPXFile(packed.record);
+    const segments = file.trk.flatMap((track) => track.trkseg);
+    let sliceStart = performance.now();
+    for (const [s, segment] of segments.entries()) {
+        const points: TrackPoint[] = [];
+        for (const block of packed.segments[s] ?? []) {
+            const decoded = decodeBlock(block).map((point, offset) => {
+                const built = new TrackPoint(point, points.length + offset);
+                freezePoint(built);
+                return built;
+            });
+            rememberEncoding(decoded, block);
+            for (const point of decoded) points.push(point);
+            if (performance.now() - sliceStart > SLICE_MS) {
+                await nextTask();
+                sliceStart = performance.now();
+            }
+        }
+        segment.trkpt = points;
+        if (packed.statistics[s]) rememberStatistics(points, measuredStatistics(points, packed.statistics[s]));
+    }
+    return file;
+}

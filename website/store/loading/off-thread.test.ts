@@ -1,0 +1,84 @@
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { buildGPX, GPXFile, readGPX } from 'gpx';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { updateAnchorPoints } from '../files/anchors';
+import { doGPXWork, type GPXWork } from './gpx-work';
+
+/** A worker in the same thread: messages cross by structured copy, with their transfers, as between threads. */
+class ThreadWorker {
+    onmessage: ((event: { data: unknown }) => void) | undefined;
+    onerror: ((event: { message: string }) => void) | undefined;
+    postMessage(message: { id: number; work: GPXWork }, { transfer }: { transfer: ArrayBuffer[] }): void {
+        const { id, work } = structuredClone(message, { transfer });
+        setTimeout(() => {
+            const buffers: ArrayBuffer[] = [];
+            const result = doGPXWork(work, buffers);
+            this.onmessage?.({ data: structuredClone({ id, result }, { transfer: buffers }) });
+        });
+    }
+    terminate(): void {}
+}
+
+/** A worker the page may not run (a content policy): it takes the message, then reports an error. */
+class RefusedWorker extends ThreadWorker {
+    override postMessage(message: { id: number; work: GPXWork }, options: { transfer: ArrayBuffer[] }): void {
+        structuredClone(message, options);
+        setTimeout(() => this.onerror?.({ message: 'refused' }));
+    }
+}
+
+/** The off-thread module as a fresh page loads it, with the given kind of worker. */
+async function pageWith(kind: typeof ThreadWorker | undefined) {
+    vi.resetModules();
+    vi.stubGlobal('Worker', kind);
+    return import('./off-thread');
+}
+
+afterEach(() => {
+    vi.unstubAllGlobals();
+    vi.restoreAllMocks();
+});
+
+const text = generateTrack(12_000);
+const bytes = () => new TextEncoder().encode(text);
+
+function readOnPage(): string {
+    const file = new GPXFile(readGPX(text));
+    updateAnchorPoints(file);
+    return buildGPX(file);
+}
+
+describe('big files off the page', { timeout: 60_000 }, () => {
+    it('a big file is read in the worker: its bytes are moved there, the document is the one the page reads', async () => {
+        const { readGPXBytes } = await pageWith(ThreadWorker);
+        const sent = bytes();
+        const readAgain = vi.fn(async () => bytes());
+        const document = await readGPXBytes(sent, readAgain);
+        expect(sent.byteLength).toBe(0);
+        expect(readAgain).not.toHaveBeenCalled();
+        expect(buildGPX(document)).toBe(readOnPage());
+    });
+
+    it('when the worker fails, the file is read again and read on the page; so is every later file', async () => {
+        vi.spyOn(console, 'error').mockImplementation(() => {});
+        const { readGPXBytes, writeGPXText } = await pageWith(RefusedWorker);
+        const readAgain = vi.fn(async () => bytes());
+        const document = await readGPXBytes(bytes(), readAgain);
+        expect(readAgain).toHaveBeenCalledOnce();
+        expect(buildGPX(document)).toBe(readOnPage());
+        const small = readFileSync(resolve(realGPXDir, 'korita-zbevnica.gpx'));
+        const later = await readGPXBytes(new Uint8Array(small), readAgain);
+        expect(later.trk.length).toBeGreaterThan(0);
+        expect(await writeGPXText(document)).toBe(buildGPX(document));
+    });
+
+    it('without workers, a big file is read on the page from the bytes it was given', async () => {
+        const { readGPXBytes } = await pageWith(undefined);
+        const readAgain = vi.fn(async () => bytes());
+        expect(buildGPX(await readGPXBytes(bytes(), readAgain))).toBe(readOnPage());
+        expect(readAgain).not.toHaveBeenCalled();
+    });
+});
