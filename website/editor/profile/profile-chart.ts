@@ -29,7 +29,14 @@ import {
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
 import { axisTick, tickDecimals, tickValues } from './ticks';
-import { buildSeries, EXTRA_SERIES, type ElevationPoint, type ProfilePoint } from './series';
+import {
+    buildSeries,
+    EXTRA_SERIES,
+    pointNear,
+    type ElevationPoint,
+    type ProfilePoint,
+    type ProfileSeries,
+} from './series';
 
 /** The distance unit the axes are labelled in. */
 const units = () => get(appSettings.distanceUnits);
@@ -70,6 +77,12 @@ export class ElevationProfileChart {
     private _selecting = false;
     private _selectionStart: number | undefined;
     private readonly _listeners: [string, (event: PointerEvent) => void][] = [];
+    /** What the drawn series were built from, and every point's position for lookups exact to the point. */
+    private _built:
+        | { statistics: GPXStatisticsGroup<TrackPoint>; units: string; positions: ProfileSeries['positions'] }
+        | undefined;
+    /** The pointer's x over the canvas (CSS pixels from its left edge), while it is there. */
+    private _pointerX: number | undefined;
     /** Settles once the chart is built and follows its stores. */
     readonly ready: Promise<void>;
 
@@ -227,7 +240,7 @@ export class ElevationProfileChart {
         const y = raw.y ?? 0;
         switch (item.datasetIndex) {
             case 0:
-                this._hoveredPoint.set(this._dragging ? null : (raw as ElevationPoint).point);
+                this._hoveredPoint.set(this._dragging ? null : this._hoveredTrackPoint(raw as ElevationPoint));
                 return `${_('quantities.elevation')}: ${formatElevation(y, appSettings, false)}`;
             case 1:
                 return `${_(get(appSettings.velocityUnits) === 'pace' ? 'quantities.pace' : 'quantities.speed')}: ${formatVelocity(y, appSettings, false)}`;
@@ -267,24 +280,27 @@ export class ElevationProfileChart {
         return lines.map((line) => `    ${line}`);
     }
 
-    /** The global point index under the pointer, or none. */
+    /**
+     * The point under the pointer, exact to the point though the chart draws fewer: the hover marker
+     * follows every point, not only the drawn ones.
+     */
+    private _hoveredTrackPoint(drawn: ElevationPoint): TrackPoint {
+        const chart = this._chart;
+        const positions = this._built?.positions;
+        if (!chart || !positions || this._pointerX === undefined) return drawn.point;
+        const index = pointNear(positions, chart.scales.x.getValueForPixel(this._pointerX) ?? drawn.x);
+        return (index === undefined ? undefined : get(this._gpxStatistics).getTrackPoint(index)?.trkpt) ?? drawn.point;
+    }
+
+    /** The global point index under the pointer (exact to the point), 0 left of the plot, the last right of it. */
     private _indexAt(event: PointerEvent): number | undefined {
         const chart = this._chart;
-        if (!chart) return undefined;
-        const elements = chart.getElementsAtEventForMode(event, 'x', { intersect: false }, false);
-        const elevation = this._elevationData();
-        if (elements.length === 0) {
-            const rect = this._canvas.getBoundingClientRect();
-            const x = event.clientX - rect.left;
-            if (x < chart.chartArea.left) return 0;
-            if (x > chart.chartArea.right) return elevation[elevation.length - 1]?.index;
-            return undefined;
-        }
-        for (const element of elements) {
-            const record = chart.data.datasets[element.datasetIndex]?.data[element.index] as ProfilePoint | undefined;
-            if (record) return record.index;
-        }
-        return elements[0].index;
+        const positions = this._built?.positions;
+        if (!chart || !positions || positions.index.length === 0) return undefined;
+        const x = event.clientX - this._canvas.getBoundingClientRect().left;
+        if (x < chart.chartArea.left) return 0;
+        if (x > chart.chartArea.right) return positions.index[positions.index.length - 1];
+        return pointNear(positions, chart.scales.x.getValueForPixel(x) ?? 0);
     }
 
     private _listen(): void {
@@ -292,6 +308,8 @@ export class ElevationProfileChart {
             target.addEventListener(type, handler as EventListener);
             this._listeners.push([type, handler]);
         };
+        on('pointermove', (event) => (this._pointerX = event.clientX - this._canvas.getBoundingClientRect().left));
+        on('pointerleave', () => (this._pointerX = undefined));
         on('pointerdown', (event) => {
             if (event.shiftKey || event.button !== 0) return;
             this._selecting = true;
@@ -327,7 +345,12 @@ export class ElevationProfileChart {
             velocity: get(appSettings.velocityUnits),
             temperature: get(appSettings.temperatureUnits),
         };
-        const series = buildSeries(get(this._gpxStatistics), units);
+        // A selection of the same segments in the same units is drawn already (set-up subscribes to four stores at once).
+        const statistics = get(this._gpxStatistics);
+        const key = `${units.distance} ${units.velocity} ${units.temperature}`;
+        if (this._built?.statistics === statistics && this._built.units === key) return;
+        const series = buildSeries(statistics, units);
+        this._built = { statistics, units: key, positions: series.positions };
         chart.data.datasets = [
             {
                 label: _('quantities.elevation'),

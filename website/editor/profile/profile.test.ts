@@ -1,7 +1,8 @@
 import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
-import { buildSeries, PROFILE_COLUMNS, type ProfileUnits } from './series';
+import { buildSeries, pointNear, PROFILE_COLUMNS, type ProfileUnits } from './series';
+import { toUserDistance, toUserElevation } from '../../shell/units';
 import { axisTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
 
@@ -95,6 +96,44 @@ describe('profile series', () => {
         expect(extra.hr.length).toBeLessThanOrEqual(4 * PROFILE_COLUMNS + 1);
         for (const list of [elevation, extra.hr])
             expect(list.every((p, k) => k === 0 || p.x > list[k - 1].x)).toBe(true);
+    });
+
+    it('finds every point of a long selection exactly, though fewer are drawn, in imperial units and after a pace change', () => {
+        const n = 9_000;
+        const timed = (k: number) =>
+            point(
+                45 + k * 0.0001,
+                `<ele>${100 + (k % 13)}</ele><time>${new Date(Date.UTC(2024, 0, 1) + k * 4000).toISOString()}</time>`,
+            );
+        const statistics = statisticsOf(Array.from({ length: n }, (_, k) => timed(k)).join(''));
+        for (const units of [metric, { ...metric, distance: 'imperial' as const, velocity: 'pace' as const }]) {
+            const series = buildSeries(statistics, units);
+            expect(series.elevation.length).toBeLessThan(n);
+            expect(series.positions.index.length).toBe(n);
+            const xOf = (index: number) =>
+                toUserDistance(statistics.getTrackPoint(index)!.distance.total, units.distance);
+            const drawn = new Set(series.elevation.map((p) => p.index));
+            const hidden = [1, 2, 4_999, 5_001, 8_997].filter((index) => !drawn.has(index));
+            expect(hidden.length).toBeGreaterThan(2);
+            for (const index of [0, ...hidden, n - 1]) expect(pointNear(series.positions, xOf(index))).toBe(index);
+            // Between two points, the nearer one; before the first and past the last, the ends.
+            const [a, b] = [xOf(3_000), xOf(3_001)];
+            expect(pointNear(series.positions, a + (b - a) * 0.4)).toBe(3_000);
+            expect(pointNear(series.positions, a + (b - a) * 0.6)).toBe(3_001);
+            expect(pointNear(series.positions, -1)).toBe(0);
+            expect(pointNear(series.positions, series.length + 1)).toBe(n - 1);
+        }
+        expect(pointNear({ x: new Float64Array(0), index: new Int32Array(0) }, 1)).toBeUndefined();
+    });
+
+    it('gives the same series when a selection is drawn again, its points read once', () => {
+        const statistics = statisticsOf(
+            Array.from({ length: 9_000 }, (_, k) => point(45 + k * 0.0001, `<ele>${k % 97}</ele>`)).join(''),
+        );
+        const first = buildSeries(statistics, metric);
+        const again = buildSeries(statistics, { ...metric, distance: 'imperial' });
+        expect(again.elevation.map((p) => p.index)).toEqual(first.elevation.map((p) => p.index));
+        expect(again.elevation.map((p) => p.y)).toEqual(first.elevation.map((p) => toUserElevation(p.y!, 'imperial')));
     });
 
     it('labels distance ticks with one decimal and no trailing .0', () => {

@@ -1,4 +1,4 @@
-import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
+import type { GPXStatisticsGroup, PointColumns, TrackPoint } from 'gpx';
 import type { AdditionalDataset } from '../../store/settings/app-settings';
 import {
     toUserDistance,
@@ -42,6 +42,8 @@ export const EXTRA_SERIES: readonly { key: AdditionalDataset; axis: string }[] =
 
 export interface ProfileSeries {
     elevation: ElevationPoint[];
+    /** Every point of the selection along x (strictly increasing) with its global index, for lookups exact to the point. */
+    positions: { x: Float64Array; index: Int32Array };
     /** By key, in `EXTRA_SERIES` order; a series without any value is empty. */
     extra: Record<AdditionalDataset, ProfilePoint[]>;
     /** The selection's total distance in the user's unit. */
@@ -54,9 +56,42 @@ export const PROFILE_COLUMNS = 2000;
 /** The values of one series along the drawn points (NaN where unknown). */
 type Column = Float64Array;
 
+/** A segment's values in model units (NaN where unknown), read from its points once. */
+type SegmentValues = Record<'elevation' | 'speed' | Exclude<AdditionalDataset, 'speed'>, Column>;
+
+// Keyed by the segment's statistics columns, which a segment keeps while its points measure alike (an
+// undo, a selection of the same file): its points' values are then read again from nothing.
+const segmentValues = new WeakMap<object, SegmentValues>();
+
+function valuesOf(points: readonly TrackPoint[], columns: PointColumns): SegmentValues {
+    let values = segmentValues.get(columns);
+    if (values) return values;
+    const n = points.length;
+    values = {
+        elevation: new Float64Array(n),
+        speed: columns.speed,
+        hr: new Float64Array(n),
+        cad: new Float64Array(n),
+        atemp: new Float64Array(n),
+        power: new Float64Array(n),
+    };
+    for (let p = 0; p < n; p++) {
+        const point = points[p];
+        values.elevation[p] = valueOrNaN(point.ele);
+        values.hr[p] = valueOrNaN(point.getHeartRate());
+        values.cad[p] = valueOrNaN(point.getCadence());
+        values.atemp[p] = valueOrNaN(point.getTemperature());
+        values.power[p] = valueOrNaN(point.getPower());
+    }
+    segmentValues.set(columns, values);
+    return values;
+}
+
 /**
  * Positions worth drawing in each column of x: its first and last point, the lowest and highest value,
- * and its first unknown value, so extremes and gaps survive. A short series keeps every position.
+ * and its first unknown value, so extremes and gaps survive. A short series keeps every position. The
+ * values may be in model units: the conversions to the user's keep the order or reverse it, so the same
+ * positions hold the extremes.
  */
 function keptPositions(xs: Float64Array, count: number, values: Column, width: number): number[] {
     if (count <= 4 * PROFILE_COLUMNS) return Array.from({ length: count }, (_, k) => k);
@@ -87,19 +122,18 @@ const valueOrNaN = (value: number | undefined): number => (value === undefined ?
 
 /**
  * The chart series of a selection, built from the statistics' columns and cut down to what the chart's
- * width can show (each series keeps its extremes, see `keptPositions`). The x values come out strictly
- * increasing: a point that repeats the previous distance (a standing stop, a duplicated point) is left
- * out, since the chart's lookups need sorted, unique x. An unknown elevation or sensor value is null,
- * which the chart draws as a gap, never as a drop to 0.
+ * width can show (each series keeps its extremes, see `keptPositions`); only the kept points are
+ * converted to the user's units and made into records. The x values come out strictly increasing: a
+ * point that repeats the previous distance (a standing stop, a duplicated point) is left out, since the
+ * chart's lookups need sorted, unique x. An unknown elevation or sensor value is null, which the chart
+ * draws as a gap, never as a drop to 0.
  */
 export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
     const total = statistics.global.length;
     const xs = new Float64Array(total);
     const indices = new Int32Array(total);
-    const points: TrackPoint[] = [];
-    const slopes = { at: new Float64Array(total), segment: new Float64Array(total), length: new Float64Array(total) };
-    const elevation = new Float64Array(total);
-    const values: Record<AdditionalDataset, Column> = {
+    const values: SegmentValues = {
+        elevation: new Float64Array(total),
         speed: new Float64Array(total),
         hr: new Float64Array(total),
         cad: new Float64Array(total),
@@ -111,53 +145,73 @@ export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: P
     let lastX = Number.NEGATIVE_INFINITY;
     statistics.statistics.forEach((segment, k) => {
         const before = statistics.cumulative[k];
-        const { points: segmentPoints, columns } = segment.local;
-        for (let p = 0; p < segmentPoints.length; p++) {
+        const { points, columns } = segment.local;
+        const own = valuesOf(points, columns);
+        for (let p = 0; p < points.length; p++) {
             const x = toUserDistance(before.distance.total + columns.distanceTotal[p], units.distance);
             if (!(x > lastX)) continue;
             lastX = x;
-            const point = segmentPoints[p];
             xs[count] = x;
             indices[count] = before.length + p;
-            points.push(point);
-            slopes.at[count] = columns.slopeAt[p];
-            slopes.segment[count] = columns.slopeSegment[p];
-            slopes.length[count] = columns.slopeLength[p];
-            elevation[count] = point.ele === undefined ? NaN : toUserElevation(point.ele, units.distance);
-            const speed = columns.speedAt(p);
-            values.speed[count] =
-                timed && speed !== undefined ? toUserVelocity(speed, units.velocity, units.distance) : NaN;
-            values.hr[count] = valueOrNaN(point.getHeartRate());
-            values.cad[count] = valueOrNaN(point.getCadence());
-            const temperature = point.getTemperature();
-            values.atemp[count] = temperature === undefined ? NaN : toUserTemperature(temperature, units.temperature);
-            values.power[count] = valueOrNaN(point.getPower());
+            values.elevation[count] = own.elevation[p];
+            values.speed[count] = own.speed[p];
+            values.hr[count] = own.hr[p];
+            values.cad[count] = own.cad[p];
+            values.atemp[count] = own.atemp[p];
+            values.power[count] = own.power[p];
             count++;
         }
     });
     const length = toUserDistance(statistics.global.distance.total, units.distance);
     const width = length / PROFILE_COLUMNS || 1;
-    const y = (column: Column, k: number) => (Number.isNaN(column[k]) ? null : column[k]);
+    const convert: Record<AdditionalDataset, (value: number) => number> = {
+        speed: (value) => toUserVelocity(value, units.velocity, units.distance),
+        hr: (value) => value,
+        cad: (value) => value,
+        atemp: (value) => toUserTemperature(value, units.temperature),
+        power: (value) => value,
+    };
+    const y = (column: Column, k: number, to: (value: number) => number) =>
+        Number.isNaN(column[k]) ? null : to(column[k]);
 
     const extra = {} as Record<AdditionalDataset, ProfilePoint[]>;
     for (const { key } of EXTRA_SERIES) {
         const column = values[key];
         const present = (key !== 'speed' || timed) && column.subarray(0, count).some((value) => !Number.isNaN(value));
         extra[key] = present
-            ? keptPositions(xs, count, column, width).map((k) => ({ x: xs[k], y: y(column, k), index: indices[k] }))
+            ? keptPositions(xs, count, column, width).map((k) => ({
+                  x: xs[k],
+                  y: y(column, k, convert[key]),
+                  index: indices[k],
+              }))
             : [];
     }
-    return {
-        elevation: keptPositions(xs, count, elevation, width).map((k) => ({
+    const elevation = keptPositions(xs, count, values.elevation, width).map((k): ElevationPoint => {
+        const { trkpt: point, slope } = statistics.getTrackPoint(indices[k])!;
+        return {
             x: xs[k],
-            y: y(elevation, k),
+            y: y(values.elevation, k, (value) => toUserElevation(value, units.distance)),
             index: indices[k],
-            time: points[k].time,
-            slope: { at: slopes.at[k], segment: slopes.segment[k], length: slopes.length[k] },
-            extensions: points[k].getExtensions(),
-            point: points[k],
-        })),
-        extra,
-        length,
-    };
+            time: point.time,
+            slope,
+            extensions: point.getExtensions(),
+            point,
+        };
+    });
+    return { elevation, positions: { x: xs.subarray(0, count), index: indices.subarray(0, count) }, extra, length };
+}
+
+/** The global index of the point nearest to `x` (in the user's distance unit), none without points. */
+export function pointNear(positions: ProfileSeries['positions'], x: number): number | undefined {
+    const xs = positions.x;
+    if (xs.length === 0) return undefined;
+    let low = 0;
+    let high = xs.length - 1;
+    while (low < high) {
+        const middle = (low + high) >> 1;
+        if (xs[middle] < x) low = middle + 1;
+        else high = middle;
+    }
+    const nearest = low > 0 && x - xs[low - 1] < xs[low] - x ? low - 1 : low;
+    return positions.index[nearest];
 }

@@ -1,4 +1,4 @@
-import { readFileSync } from 'node:fs';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { GeoJSONSource } from 'maplibre-gl';
 import type { Page } from 'playwright-core';
@@ -69,6 +69,60 @@ const pixelOf = (page: Page, lon: number, lat: number) =>
     );
 const settled = (page: Page) => page.evaluate(() => window.mapTest.fileActionManager.whenIdle());
 
+/** A deterministic walk of `count` points near Ljubljana with the wobble of a GPS recording, a point every few metres. */
+function walk(count: number): string {
+    let seed = 7;
+    const random = () => ((seed = (seed * 16807) % 2147483647) - 1) / 2147483646;
+    let [lat, lon, heading] = [46.02, 14.45, 0];
+    const points: string[] = [];
+    for (let k = 0; k < count; k++) {
+        heading += (random() - 0.5) * 0.6;
+        lat += Math.cos(heading) * 3e-5 + (random() - 0.5) * 2e-5;
+        lon += Math.sin(heading) * 4e-5 + (random() - 0.5) * 3e-5;
+        points.push(`<trkpt lat="${lat.toFixed(7)}" lon="${lon.toFixed(7)}"/>`);
+    }
+    return `<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>${points.join('')}</trkseg></trk></gpx>`;
+}
+
+/** The map's own picture (no page element over it), as a PNG data address, taken in the frame it is drawn. */
+const mapPicture = (page: Page) =>
+    page.evaluate(
+        () =>
+            new Promise<string>((resolve) => {
+                const m = window.mapTest.maplibre!;
+                m.once('render', () => resolve(m.getCanvas().toDataURL('image/png')));
+                m.triggerRepaint();
+            }),
+    );
+
+/** The number of pixels that differ visibly (by more than a quarter of a colour channel) between two pictures. */
+const differingPixels = (page: Page, a: string, b: string) =>
+    page.evaluate(
+        async ([first, second]) => {
+            const pixels = async (address: string) => {
+                const bitmap = await createImageBitmap(await (await fetch(address)).blob());
+                const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                const context = canvas.getContext('2d')!;
+                context.drawImage(bitmap, 0, 0);
+                return context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+            };
+            const [x, y] = [await pixels(first), await pixels(second)];
+            let differing = 0;
+            for (let k = 0; k < x.length; k += 4) {
+                const d = Math.max(Math.abs(x[k] - y[k]), Math.abs(x[k + 1] - y[k + 1]), Math.abs(x[k + 2] - y[k + 2]));
+                if (d > 64) differing++;
+            }
+            return differing;
+        },
+        [a, b],
+    );
+
+/** Keeps a picture beside the other screenshots. */
+function keep(picture: string, name: string): void {
+    mkdirSync(shots, { recursive: true });
+    writeFileSync(`${shots}${name}.png`, Buffer.from(picture.slice(picture.indexOf(',') + 1), 'base64'));
+}
+
 describe('open files on the map', () => {
     it('draws each file in its palette colour, its lines below the track anchor and its pins below the waypoint anchor', async () => {
         const page = await openWithFiles();
@@ -102,6 +156,49 @@ describe('open files on the map', () => {
         ]);
         await page.screenshot({ path: `${shots}file-layers.png` });
     });
+
+    // Twenty thousand points, pictures at three zooms: slower than the others.
+    it('draws a long track with the detail its zoom can show, as it looks with every point, and every point zoomed in', async () => {
+        const count = 20_000;
+        const page = await openWithFiles();
+        const track = walk(count);
+        const [, lat, lon] = [...track.matchAll(/lat="([\d.]+)" lon="([\d.]+)"/g)][count / 2].map(Number);
+        const [id] = await load(page, [['walk.gpx', track]]);
+        const sent = async () =>
+            ((await sourceData(page, id)) as any).features.reduce(
+                (sum: number, f: any) => sum + f.geometry.coordinates.length,
+                0,
+            );
+        const view = (zoom: number) =>
+            page.evaluate(
+                ([z, x, y]) => window.mapTest.maplibre!.jumpTo({ center: [x, y], zoom: z }),
+                [zoom, lon, lat],
+            );
+        for (const zoom of [11, 13, 15]) {
+            await view(zoom);
+            await idle(page);
+            const points = await sent();
+            if (zoom < 15) expect(points).toBeLessThan(count / 2);
+            const decimated = await mapPicture(page);
+            keep(decimated, `long-track-z${zoom}`);
+            // The same view from every point of the line.
+            await page.evaluate((fileId) => {
+                const { maplibre, gpxLayers } = window.mapTest;
+                maplibre!.getSource<GeoJSONSource>(fileId)!.setData(gpxLayers.getLayer(fileId)!.getGeoJSON());
+            }, id);
+            await idle(page);
+            expect(await sent()).toBe(count);
+            const full = await mapPicture(page);
+            keep(full, `long-track-z${zoom}-every-point`);
+            expect(await differingPixels(page, decimated, full)).toBe(0);
+        }
+        await view(18.5);
+        await idle(page);
+        expect(await sent()).toBe(count);
+        await view(9);
+        await idle(page);
+        expect(await sent()).toBeLessThan(count / 2);
+    }, 240_000);
 
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {
         const page = await openWithFiles();

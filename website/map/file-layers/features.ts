@@ -1,9 +1,10 @@
 import type { FeatureCollection, LineString, Point } from 'geojson';
-import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile, type TrackPoint, type TrackSegment } from 'gpx';
+import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile, type TrackSegment } from 'gpx';
 import type { FilterSpecification, GeoJSONFeatureDiff } from 'maplibre-gl';
 import type { SelectionTree } from '../../store/selection/selection-tree';
 import { hexColor } from '../../shell/color';
 import { getSymbolKey } from '../popups/symbols';
+import { lineGeometry } from './line-detail';
 
 export interface LineProperties {
     color: string;
@@ -80,47 +81,54 @@ export function lineFeatures(
     return lineCollection(file, lineProperties(fileId, file, defaults, selection));
 }
 
-function lineGeometry(points: readonly TrackPoint[]): LineString {
-    const coordinates: [number, number][] = new Array(points.length);
-    for (let k = 0; k < points.length; k++) coordinates[k] = [points[k].attributes.lon, points[k].attributes.lat];
-    return { type: 'LineString', coordinates };
-}
-
 const segmentsOf = (file: GPXFile | undefined): TrackSegment[] => file?.trk.flatMap((track) => track.trkseg) ?? [];
 
-/** One line per track segment with the given properties; its feature id is its position, so its properties can change alone. */
+/**
+ * One line per track segment with the given properties, at a detail level (see `lineGeometry`); its
+ * feature id is its position, so its properties can change alone.
+ */
 export function lineCollection(
     file: GPXFile | undefined,
     properties: LineProperties[],
+    level?: number,
 ): FeatureCollection<LineString, LineProperties> {
     return {
         type: 'FeatureCollection',
         features: segmentsOf(file).map((segment, id) => ({
             type: 'Feature',
             id,
-            geometry: lineGeometry(segment.trkpt),
+            geometry: lineGeometry(segment.trkpt, level),
             properties: properties[id],
         })),
     };
 }
 
+/** The lines given to the map: the document, each line's properties and the detail level of their geometry. */
+export interface DrawnLines {
+    file: GPXFile;
+    properties: LineProperties[];
+    level?: number;
+}
+
 /**
  * The partial update that turns the lines drawn for one version of a file into those of another: the
  * geometry of each segment whose points changed (a version keeps the point list of a segment it left
- * alone) and the properties that changed. None when the number of lines changed: the whole data is set then.
+ * alone), every geometry when the detail level changed, and the properties that changed. None when the
+ * number of lines changed: the whole data is set then.
  */
 export function lineChanges(
-    drawn: { file: GPXFile; properties: LineProperties[] },
+    drawn: DrawnLines,
     file: GPXFile,
     properties: LineProperties[],
+    level?: number,
 ): GeoJSONFeatureDiff[] | undefined {
     const before = segmentsOf(drawn.file);
     const after = segmentsOf(file);
     if (before.length !== after.length) return undefined;
     const changes = new Map(linePropertyChanges(drawn.properties, properties).map((change) => [change.id, change]));
     after.forEach((segment, id) => {
-        if (segment.trkpt === before[id].trkpt) return;
-        changes.set(id, { ...changes.get(id), id, newGeometry: lineGeometry(segment.trkpt) });
+        if (segment.trkpt === before[id].trkpt && level === drawn.level) return;
+        changes.set(id, { ...changes.get(id), id, newGeometry: lineGeometry(segment.trkpt, level) });
     });
     return [...changes.values()].sort((a, b) => Number(a.id) - Number(b.id));
 }

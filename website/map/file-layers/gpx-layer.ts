@@ -33,6 +33,7 @@ import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
 import {
+    type DrawnLines,
     lineChanges,
     lineCollection,
     lineProperties,
@@ -44,6 +45,7 @@ import {
     waypointSymbolKeys,
     type WaypointProperties,
 } from './features';
+import { detailLevel } from './line-detail';
 import { selectedWaypoint } from './selected-waypoint';
 import { dropWaypoint } from './waypoint-drop';
 
@@ -118,8 +120,15 @@ export class GPXLayer {
     /** The line under the pointer (and its segment when known): its cursor follows the tool and the selection while it rests there. */
     private lineHover: { segment: SegmentIndex | undefined } | undefined;
     private dragCount = 0;
-    /** The line data last given to the map: its source, the document it shows and each line's properties. */
-    private drawnLines: { source: GeoJSONSource; file: GPXFile; properties: LineProperties[] } | undefined;
+    /** The line data last given to the map: its source, the document it shows, each line's properties and its detail. */
+    private drawnLines: (DrawnLines & { source: GeoJSONSource }) | undefined;
+    /** A zoom past the detail the lines were drawn at sends them again at the new detail. */
+    private readonly onZoom = () => {
+        const m = this.overlay.map;
+        const file = this.document;
+        if (!m || !file || this.drawnLines === undefined || this.drawnLines.level === detailLevel(m.getZoom())) return;
+        whileStyleLoaded(() => this.updateLines(m, file));
+    };
 
     constructor(fileId: string, file: Readable<FileStateValue | undefined>) {
         this.fileId = fileId;
@@ -128,7 +137,11 @@ export class GPXLayer {
         this.unsubscribe.push(
             map.subscribe((m) => {
                 if (!m) return;
-                if (m !== this.overlay.map) this.registered = { line: false, waypoints: false };
+                if (m !== this.overlay.map) {
+                    this.registered = { line: false, waypoints: false };
+                    this.overlay.map?.off('zoom', this.onZoom);
+                    m.on('zoom', this.onZoom);
+                }
                 this.overlay.attach(m);
             }),
             file.subscribe(() => this.update()),
@@ -231,27 +244,29 @@ export class GPXLayer {
     }
 
     /**
-     * The line source: only what changed since the data last given to it (the geometry of changed
-     * segments, the properties a selection change makes), else the whole data (a new source, a segment
-     * added or removed).
+     * The line source, with the detail the map's zoom can show: only what changed since the data last
+     * given to it (the geometry of changed segments, every geometry at a new detail level, the properties
+     * a selection change makes), else the whole data (a new source, a segment added or removed).
      */
     private updateLines(m: MapLibreMap, file: GPXFile): void {
         const properties = this.lineProperties();
+        const level = detailLevel(m.getZoom());
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
-        const changes = lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties);
+        const changes =
+            lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties, level);
         if (lines && changes) {
-            this.drawnLines = { source: lines, file, properties };
+            this.drawnLines = { source: lines, file, properties, level };
             if (changes.length === 0) return;
             void lines.updateData({ update: changes });
         } else {
-            const data = lineCollection(file, properties);
+            const data = lineCollection(file, properties, level);
             if (lines) void lines.setData(data);
             else {
                 m.addSource(this.fileId, { type: 'geojson', data });
                 lines = m.getSource(this.fileId) as GeoJSONSource;
             }
         }
-        this.drawnLines = { source: lines, file, properties };
+        this.drawnLines = { source: lines, file, properties, level };
         markDrawing(m, this.fileId);
     }
 
@@ -268,6 +283,7 @@ export class GPXLayer {
             for (const [event, handler] of this.lineHandlers) events.off(event, this.fileId, handler);
             for (const [event, handler] of this.waypointHandlers) events.off(event, waypointsId, handler);
         }
+        this.overlay.map?.off('zoom', this.onZoom);
         this.overlay.detach();
         if (this.lineHover) this.onLineLeave();
         for (const release of this.unsubscribe.splice(0)) release();
