@@ -15,7 +15,7 @@ import {
     type StoredFilePlan,
 } from '../files/stored-file';
 import { toast } from '../../shell/ports/toast';
-import { selection } from '../selection/selection';
+import { selection, type SelectionStore } from '../selection/selection';
 import { afterPaint } from './after-paint';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
@@ -677,8 +677,13 @@ async function readRange(db: Database): Promise<KeyRange> {
     return { min: keys[0], max: keys[keys.length - 1] + 1 };
 }
 
-export const fileActionManager = new FileActionManager(fileStateCollection, {
-    updateFiles: (changedFiles, deletedIds, previous) => selection.updateFiles(changedFiles, deletedIds, previous),
-    selected: () => get(selection).getSelected(),
-    set: (items) => selection.set(items),
-});
+/** The manager's view of a selection store. */
+export function followingSelection(store: SelectionStore): SelectionFollower {
+    return {
+        updateFiles: (changedFiles, deletedIds, previous) => store.updateFiles(changedFiles, deletedIds, previous),
+        selected: () => get(store).getSelected(),
+        set: (items) => store.set(items),
+    };
+}
+
+export const fileActionManager = new FileActionManager(fileStateCollection, followingSelection(selection));
