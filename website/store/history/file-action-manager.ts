@@ -9,6 +9,7 @@ import { storeText } from '../messages';
 import { builtDocument } from '../files/built-document';
 import {
     deleteStoredBlocks,
+    encodeBlocks,
     newRevision,
     planStoredFile,
     writeStoredFiles,
@@ -45,6 +46,13 @@ export interface SelectionFollower {
 
 /** The versions a step wrote: each changed file's document as views show it, and its stored mark. */
 type WrittenVersions = Map<string, { file: GPXFile; revision: string }>;
+
+type StoredFilePlans = Map<string, StoredFilePlan>;
+
+/** How each written version is stored. */
+function plannedFiles(versions: WrittenVersions): StoredFilePlans {
+    return new Map([...versions].map(([id, { file, revision }]) => [id, planStoredFile(id, file, revision)]));
+}
 
 /** A step's outcome: the completion of its write (false when it was not stored). */
 interface Outcome {
@@ -347,7 +355,7 @@ export class FileActionManager {
         db: Database,
         step: ChangedDocuments,
         history: { position: number; range: KeyRange },
-        store: (versions: WrittenVersions) => Promise<void>,
+        store: (plans: StoredFilePlans) => Promise<void>,
     ): Outcome {
         const before = new Map<string, { file: GPXFile; value: FileStateValue | undefined }>();
         for (const [id] of step.kept) {
@@ -364,7 +372,10 @@ export class FileActionManager {
             // Made on top of a step whose write failed: taken back with it.
             if (takenBack !== this._takenBack) return false;
             await afterPaint();
-            const saved = await this._write(db, () => store(versions));
+            // Planned and encoded ahead of the transaction, a slice at a time, while the page draws the change.
+            const plans = plannedFiles(versions);
+            for (const plan of plans.values()) await encodeBlocks(plan);
+            const saved = await this._write(db, () => store(plans));
             if (!saved) {
                 this._takeBack();
                 await this._showHistory(db);
@@ -485,8 +496,9 @@ export class FileActionManager {
         try {
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
-            for (const plan of this._written) plan.remember();
+            const written = this._written;
             this._written = [];
+            for (const plan of written) await plan.remember();
             return true;
         } catch (error) {
             this._awaited.clear();
@@ -503,17 +515,17 @@ export class FileActionManager {
         db: Database,
         patches: DocumentPatch[],
         inversePatches: DocumentPatch[],
-        versions: WrittenVersions,
+        plans: StoredFilePlans,
     ): Promise<void> {
         await this._storePatches(db, patches, inversePatches);
-        await this._storeFiles(db, versions, []);
+        await this._storeFiles(db, plans, []);
     }
 
     /** Inside the write of a shown undo or redo: refused when another window moved the history meanwhile. */
-    private async _storeReplay(db: Database, from: number, to: number, versions: WrittenVersions): Promise<void> {
+    private async _storeReplay(db: Database, from: number, to: number, plans: StoredFilePlans): Promise<void> {
         if ((await readPosition(db)) !== from) throw new Error('the undo history changed in another window');
         await db.settings.put(to, 'patchIndex');
-        await this._storeFiles(db, versions, []);
+        await this._storeFiles(db, plans, []);
     }
 
     /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
@@ -549,17 +561,14 @@ export class FileActionManager {
         for (const [id] of kept) this._awaited.set(id, 'writing');
         for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
         const versions = this._versions(kept);
-        await this._storeFiles(db, versions, deleted);
+        await this._storeFiles(db, plannedFiles(versions), deleted);
         return versions;
     }
 
     /** Writes every changed document under its key, as the version views are shown, and removes the deleted ones. */
-    private async _storeFiles(db: Database, versions: WrittenVersions, deleted: string[]): Promise<void> {
-        if (versions.size > 0) {
-            const ids = [...versions.keys()];
-            const plans = new Map(
-                [...versions].map(([id, { file, revision }]) => [id, planStoredFile(id, file, revision)]),
-            );
+    private async _storeFiles(db: Database, plans: StoredFilePlans, deleted: string[]): Promise<void> {
+        if (plans.size > 0) {
+            const ids = [...plans.keys()];
             this._written.push(...plans.values());
             await db.fileids.bulkPut(ids, ids);
             await writeStoredFiles(db, plans);
