@@ -372,21 +372,23 @@ export class FileActionManager {
             // Made on top of a step whose write failed: taken back with it.
             if (takenBack !== this._takenBack) return false;
             await afterPaint();
+            let plans: StoredFilePlans = new Map();
             // Planned and encoded ahead of the transaction, a slice at a time, while the page draws the change.
-            const plans = plannedFiles(versions);
-            for (const plan of plans.values()) await encodeBlocks(plan);
-            const saved = await this._write(db, () => store(plans));
+            const prepare = async () => {
+                plans = plannedFiles(versions);
+                for (const plan of plans.values()) await encodeBlocks(plan);
+            };
+            const saved = await this._write(db, () => store(plans), prepare);
             if (!saved) {
                 this._takeBack();
                 await this._showHistory(db);
                 return false;
             }
-            const unwritten = this._unwritten.shift()!;
+            this._unwritten.shift();
             // A version another window stored meanwhile was shown; the database now holds this one.
             for (const [id, { file, revision }] of versions) {
                 const later = this._unwritten.some((step) => step.before.has(id));
-                if (!later && this._collection.getFile(id) !== file && unwritten.before.has(id))
-                    this._collection.showVersion(id, file, revision);
+                if (!later && this._collection.getFile(id) !== file) this._collection.showVersion(id, file, revision);
             }
             await this._showHistory(db);
             return true;
@@ -489,11 +491,12 @@ export class FileActionManager {
     }
 
     /**
-     * One transaction over the history and the files. On failure nothing of it stays in the database and
-     * the user is told.
+     * One transaction over the history and the files, after what `prepare` readies outside it. On failure
+     * nothing of it stays in the database and the user is told.
      */
-    private async _write(db: Database, work: () => Promise<void>): Promise<boolean> {
+    private async _write(db: Database, work: () => Promise<void>, prepare?: () => Promise<void>): Promise<boolean> {
         try {
+            await prepare?.();
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
             const written = this._written;
