@@ -2,6 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { provideToast, type Toast } from '../shell/ports/toast';
 import { connectHost, missingFilesHandler, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
+import { finishBeforeClose, whenClosable } from './close-guard';
 import { outsideAddress } from './links';
 import { hostSave, saveFilters } from './save';
 
@@ -209,5 +210,25 @@ describe('outside addresses', () => {
         ['https://', undefined],
     ])('%s → %s', (address, expected) => {
         expect(outsideAddress(address, page)).toBe(expected);
+    });
+});
+
+describe('closing the window', () => {
+    it('waits for the work held before it, also when some fails, and not for work withdrawn', async () => {
+        const order: string[] = [];
+        let finishWrite!: () => void;
+        const write = new Promise<void>((resolve) => (finishWrite = resolve));
+        const withdraw = finishBeforeClose(() => new Promise(() => {}));
+        const stopWrite = finishBeforeClose(() => write.then(() => void order.push('written')));
+        const stopFailure = finishBeforeClose(() => Promise.reject(new Error('not stored')));
+        withdraw();
+        const closable = whenClosable().then(() => void order.push('closed'));
+        await Promise.resolve();
+        expect(order).toEqual([]);
+        finishWrite();
+        await closable;
+        expect(order).toEqual(['written', 'closed']);
+        stopWrite();
+        stopFailure();
     });
 });

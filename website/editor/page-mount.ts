@@ -1,12 +1,31 @@
 // What the editor page does when it opens: the database connections, then the files its address names.
 import { get } from 'svelte/store';
-import { appSettings, db, fileStateCollection, loadFiles, reportFileTooLarge, selection } from '../store';
+import { finishBeforeClose } from '../desktop';
+import {
+    appSettings,
+    db,
+    fileActionManager,
+    fileStateCollection,
+    loadFiles,
+    reportFileTooLarge,
+    selection,
+} from '../store';
 import { i18n } from '../shell/i18n';
 import { toast } from './toast';
 import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
 
+/** A browser asks before leaving while a change the page shows is still being stored. */
+function askBeforeLeaving(event: BeforeUnloadEvent): void {
+    if (fileActionManager.writing) event.preventDefault();
+}
+
+let withdrawCloseHold: (() => void) | undefined;
+
 export async function connectEditorData(): Promise<void> {
     appSettings.connectToDatabase(db);
+    // Changes are shown before they are stored: closing waits for them (the desktop window) or asks first.
+    withdrawCloseHold ??= finishBeforeClose(() => fileActionManager.whenIdle());
+    window.addEventListener('beforeunload', askBeforeLeaving);
     await fileStateCollection.connectToDatabase(db);
 }
 
@@ -20,6 +39,9 @@ export async function selectFirstOpenFile(): Promise<void> {
 }
 
 export function disconnectEditorData(): void {
+    withdrawCloseHold?.();
+    withdrawCloseHold = undefined;
+    window.removeEventListener('beforeunload', askBeforeLeaving);
     appSettings.disconnectFromDatabase();
     fileStateCollection.disconnectFromDatabase();
 }

@@ -1,5 +1,6 @@
 // Edits of a big generated track and of the largest real fixture through the real file actions: the time of
-// the action, of its undo and of its redo until the rebuilt document and the selection statistics are back,
+// the action, of its undo and of its redo until the new document and the selection statistics are shown, and
+// until the step is stored (the write follows behind the view),
 // the bytes the undo step holds, and the bytes the step wrote to the database. Each figure stands beside a
 // reference measured in the same run: a one-field rename step and a structured clone of the document.
 // Runs in node on fake-indexeddb, whose structured clones stand in for the browser's storage.
@@ -24,21 +25,35 @@ const report: string[] = [];
 const log = (line: string) => report.push(line);
 const ms = (value: number) => `${value.toFixed(0).padStart(6)} ms`;
 
+/** Until the new document and its selection statistics are shown, and until the step is stored. */
+interface Timing {
+    shown: number;
+    stored: number;
+}
+
 interface Figures {
-    action: number;
-    undo: number;
-    redo: number;
+    action: Timing;
+    undo: Timing;
+    redo: Timing;
     step: number;
     written: number;
 }
 
-/** Runs one step (or undo, redo) and waits until its documents and the selection statistics are rebuilt. */
-async function timed(run: () => Promise<unknown> | void): Promise<number> {
+/** Runs one step (or undo, redo): the time until the page shows it, and until it is stored. */
+async function timed(run: () => Promise<unknown> | void): Promise<Timing> {
+    const state = fileStateCollection.getFileState('gpx-0')!;
+    const before = state.file;
+    let shown = 0;
     const begin = performance.now();
+    const stop = state.subscribe((value) => {
+        if (shown > 0 || value?.file === before) return;
+        get(gpxStatistics);
+        shown = performance.now() - begin;
+    });
     await run();
     await fileActionManager.whenIdle();
-    get(gpxStatistics);
-    return performance.now() - begin;
+    stop();
+    return { shown, stored: performance.now() - begin };
 }
 
 async function stepBytes(db: Database): Promise<number> {
@@ -55,10 +70,12 @@ async function measure(db: Database, written: { bytes: number }, run: () => Prom
     return figures;
 }
 
+const timing = ({ shown, stored }: Timing) => `${ms(shown)} shown ${ms(stored)} stored`;
+
 function print(label: string, figures: Figures): void {
     log(
-        `  ${label.padEnd(26)} action ${ms(figures.action)}  undo ${ms(figures.undo)}  redo ${ms(figures.redo)}  ` +
-            `step ${kilobytes(figures.step)}  written ${kilobytes(figures.written)}`,
+        `  ${label.padEnd(26)} action ${timing(figures.action)}  undo ${timing(figures.undo)}  ` +
+            `redo ${timing(figures.redo)}  step ${kilobytes(figures.step)}  written ${kilobytes(figures.written)}`,
     );
 }
 

@@ -3,7 +3,7 @@ import type { GPXFile } from 'gpx';
 import { get, writable, type Readable, type Subscriber, type Unsubscriber, type Writable } from 'svelte/store';
 import type { Database } from '../db';
 import { appSettings } from '../settings/app-settings';
-import { GPXFileState } from './file-state';
+import { GPXFileState, type FileStateValue } from './file-state';
 import { reconcileFileOrder, sameList, sortFileIds } from './file-order';
 import type { GPXStatisticsTree } from './statistics-tree';
 
@@ -105,6 +105,11 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
         const state = get(this._files).get(id);
         if (state) state.show(file, revision);
         else this._pending.set(id, { revision, file });
+    }
+
+    /** Shows a file's earlier value again, taking back a version whose write failed. */
+    restoreVersion(id: string, value: FileStateValue): void {
+        get(this._files).get(id)?.restore(value);
     }
 
     /** A write that failed: its versions will not arrive. */

@@ -89,6 +89,11 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
         this._markLoaded();
     }
 
+    /** Shows an earlier value again: a version shown here whose write failed is taken back. */
+    restore(value: FileStateValue): void {
+        this._file.set(value);
+    }
+
     connectToDatabase(db: Database): void {
         if (this._subscription) return;
         this._subscription = liveQuery(async () => {

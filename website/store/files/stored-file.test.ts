@@ -10,7 +10,8 @@ import { Database, FIRST_SCHEMA } from '../db';
 import { countWrittenBytes } from '../bench/written-bytes';
 import { freshDatabase, until } from '../test/helpers';
 import { openStore, sampleFile, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
-import { BLOCK_POINTS, blockKeys } from './stored-file';
+import { BLOCK_POINTS, blockKeys, encodeBlocks, planStoredFile, writeStoredFiles } from './stored-file';
+import { builtDocument } from './built-document';
 import { blockLength } from './point-block';
 
 let store: OpenStore | undefined;
@@ -162,6 +163,33 @@ describe('documents stored in parts', () => {
         await untilLoaded(store);
         expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(original);
         expect((await storedPoints(db)).orphans).toBe(0);
+    });
+});
+
+describe('a long segment is written behind the view', () => {
+    it('is encoded and remembered a slice at a time, with the page running other tasks between slices', async () => {
+        const file = builtDocument(sampleFile('gpx-0', 'long', 60 * BLOCK_POINTS));
+        const plan = planStoredFile('gpx-0', file, 'r');
+        let tasks = 0;
+        let running = true;
+        const task = () => {
+            tasks++;
+            if (running) setTimeout(task, 0);
+        };
+        setTimeout(task, 0);
+        await encodeBlocks(plan);
+        const whileEncoding = tasks;
+        await plan.remember();
+        running = false;
+        expect(plan.encoded.size).toBe(60);
+        expect(whileEncoding).toBeGreaterThan(0);
+        expect(tasks).toBeGreaterThan(whileEncoding);
+        // What was encoded ahead is what the transaction writes.
+        const db = freshDatabase();
+        await db.transaction('rw', [db.points, db.files], () => writeStoredFiles(db, new Map([['gpx-0', plan]])));
+        expect(await db.points.get([...plan.blocks.keys()][0])).toEqual([...plan.encoded.values()][0]);
+        db.close();
+        await db.delete();
     });
 });
 

@@ -1,7 +1,7 @@
 import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
 import type { Database, StoredFile } from '../db';
 import { encodedBlock } from './block-encodings';
-import { decodeBlock } from './point-block';
+import { decodeBlock, type PointColumns } from './point-block';
 
 /**
  * A document is stored in parts: the file record holds everything but the track points, and each segment
@@ -67,17 +67,33 @@ export function blockKeys(record: StoredFile | undefined): string[] {
     return storedSegments(record).flatMap((segment) => segment.blocks ?? []);
 }
 
+/** How long one slice of encoding or remembering holds the page before other work (drawing) may run. */
+const SLICE_MS = 8;
+
+/** Runs `work` on each item, letting the page's other tasks run between slices of about SLICE_MS. */
+async function inSlices<T>(items: Iterable<T>, work: (item: T) => void): Promise<void> {
+    let start = performance.now();
+    for (const item of items) {
+        work(item);
+        if (performance.now() - start < SLICE_MS) continue;
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        start = performance.now();
+    }
+}
+
 /** What writing one document takes: its record, the blocks to write, and what to remember once stored. */
 export interface StoredFilePlan {
     record: StoredFile;
     /** Blocks this window must write (new ones, or reused ones another window may have dropped). */
     blocks: Map<string, readonly TrackPoint[]>;
+    /** Blocks already encoded for the database (`encodeBlocks`); the others are encoded as they are written. */
+    encoded: Map<string, PointColumns>;
     /** Every block the record names. */
     keys: Set<string>;
     /** Blocks the record reuses, stored if the database still holds them. */
     reused: Map<string, readonly TrackPoint[]>;
-    /** After the transaction: the written points count as stored. */
-    remember(): void;
+    /** After the transaction: the written points count as stored (in slices, so the page stays responsive). */
+    remember(): Promise<void>;
 }
 
 /** Splits a segment's points into reused blocks (runs still exactly as stored) and new ones. */
@@ -125,11 +141,12 @@ export function planStoredFile(fileId: string, file: GPXFile, revision: string):
     const plan: StoredFilePlan = {
         record: {},
         blocks: new Map(),
+        encoded: new Map(),
         keys: new Set(),
         reused: new Map(),
-        remember() {
-            for (const [key, points] of plan.blocks) rememberBlock(key, points);
+        async remember() {
             forgetBlocks(fileId, plan.keys);
+            await inSlices(plan.blocks, ([key, points]) => rememberBlock(key, points));
         },
     };
     plan.record = {
@@ -146,6 +163,11 @@ export function planStoredFile(fileId: string, file: GPXFile, revision: string):
     };
     for (const key of blockKeys(plan.record)) plan.keys.add(key);
     return plan;
+}
+
+/** Encodes a plan's new blocks ahead of its transaction, in slices, so the page goes on drawing meanwhile. */
+export async function encodeBlocks(plan: StoredFilePlan): Promise<void> {
+    await inSlices(plan.blocks, ([key, points]) => plan.encoded.set(key, encodedBlock(points)));
 }
 
 /** A copy of a stored point that differs from it only in its position in memory is stored where it is. */
@@ -170,7 +192,7 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
     const reused = [...plans.values()].flatMap((plan) => [...plan.reused.keys()]);
     const present = new Set(reused.length > 0 ? await db.points.where(':id').anyOf(reused).primaryKeys() : []);
     const keys: string[] = [];
-    const values: (readonly TrackPoint[])[] = [];
+    const values: PointColumns[] = [];
     for (const plan of plans.values()) {
         const writes = [
             ...plan.blocks,
@@ -179,10 +201,10 @@ export async function writeStoredFiles(db: Database, plans: Map<string, StoredFi
         ];
         for (const [key, points] of writes) {
             keys.push(key);
-            values.push(points);
+            values.push(plan.encoded.get(key) ?? encodedBlock(points));
         }
     }
-    if (keys.length > 0) await db.points.bulkPut(values.map(encodedBlock), keys);
+    if (keys.length > 0) await db.points.bulkPut(values, keys);
     await db.files.bulkPut(
         ids.map((id) => plans.get(id)!.record),
         ids,

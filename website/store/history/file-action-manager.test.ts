@@ -1,5 +1,5 @@
 import '../test/helpers';
-import { GPXFile, Track, Waypoint } from 'gpx';
+import { GPXFile, ListFileItem, Track, Waypoint } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { get } from 'svelte/store';
 import { Database } from '../db';
@@ -231,7 +231,8 @@ describe('a write that fails', () => {
         await s.manager.applyGlobal((draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'kept')));
         await s.manager.whenIdle();
         const before = s.manager.documents.get('gpx-0');
-        s.updateSelection.mockClear();
+        const selected = [new ListFileItem('gpx-0')];
+        s.selection.set(selected);
 
         failFiles = true;
         const saved = await rename(s, 'gpx-0', 'lost');
@@ -243,7 +244,9 @@ describe('a write that fails', () => {
         expect(await position(db)).toBe(0);
         expect(((await db.files.get('gpx-0')) as { metadata: { name: string } }).metadata.name).toBe('kept');
         expect(s.manager.documents.get('gpx-0')).toBe(before);
-        expect(s.updateSelection).not.toHaveBeenCalled();
+        expect(s.collection.getFile('gpx-0')).toBe(before);
+        // The step was shown at once; taking it back puts the selection back as it was.
+        expect(s.selection.selected()).toBe(selected);
 
         // The next change starts from the state that was kept.
         await s.manager.applyToFile('gpx-0', (file) => void (file.metadata.desc = 'later'));

@@ -1,20 +1,23 @@
 import { liveQuery, type Subscription } from 'dexie';
 import { current, enableMapSet, isDraft, produce } from 'immer';
-import { GPXFile } from 'gpx';
+import { GPXFile, type ListItem } from 'gpx';
 import { derived, get, writable, type Readable, type Unsubscriber } from 'svelte/store';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollectionObserver, type GPXFileStateCollection } from '../files/collection';
+import type { FileStateValue } from '../files/file-state';
 import { storeText } from '../messages';
 import { builtDocument } from '../files/built-document';
 import {
     deleteStoredBlocks,
+    encodeBlocks,
     newRevision,
     planStoredFile,
     writeStoredFiles,
     type StoredFilePlan,
 } from '../files/stored-file';
 import { toast } from '../../shell/ports/toast';
-import { selection } from '../selection/selection';
+import { selection, type SelectionStore } from '../selection/selection';
+import { afterPaint } from './after-paint';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
@@ -29,14 +32,49 @@ export type { DocumentMap };
 export type DraftMap = Map<string, GPXFile>;
 export type DraftFile = GPXFile;
 
-/**
- * Tells the selection which files a change rewrote (their new versions) and which it deleted, with the
- * versions before the change, before the new versions reach anyone.
- */
-export type SelectionUpdater = (changedFiles: GPXFile[], deletedIds: string[], previous: DocumentMap) => void;
+/** What the manager asks of the selection. */
+export interface SelectionFollower {
+    /**
+     * Follows the files a change rewrote (their new versions) and deleted, given the versions before the
+     * change, before the new versions reach anyone.
+     */
+    updateFiles(changedFiles: GPXFile[], deletedIds: string[], previous: DocumentMap): void;
+    /** The selected items, to put back with `set` when a change shown could not be stored. */
+    selected(): ListItem[];
+    set(items: ListItem[]): void;
+}
 
 /** The versions a step wrote: each changed file's document as views show it, and its stored mark. */
 type WrittenVersions = Map<string, { file: GPXFile; revision: string }>;
+
+type StoredFilePlans = Map<string, StoredFilePlan>;
+
+/** How each written version is stored. */
+function plannedFiles(versions: WrittenVersions): StoredFilePlans {
+    return new Map([...versions].map(([id, { file, revision }]) => [id, planStoredFile(id, file, revision)]));
+}
+
+/** A step's outcome: the completion of its write (false when it was not stored). */
+interface Outcome {
+    written: Promise<boolean>;
+}
+
+const outcome = (saved: boolean): Outcome => ({ written: Promise.resolve(saved) });
+
+/** A step shown before its write has committed, with what to show again should the write fail. */
+interface UnwrittenStep {
+    /** Each file the step changed, with the document and the value the page showed before it. */
+    before: Map<string, { file: GPXFile; value: FileStateValue | undefined }>;
+    selection: ListItem[];
+}
+
+/** Documents after a change or a replay, with the files it changed. */
+interface ChangedDocuments {
+    documents: DocumentMap;
+    previous: DocumentMap;
+    kept: [string, GPXFile][];
+    deleted: string[];
+}
 
 interface KeyRange {
     /** The smallest stored step key (0 when none is stored). */
@@ -80,13 +118,15 @@ function settleDocuments(draft: DraftMap): void {
 
 /**
  * The only way documents change. Every change is one undo step written in one transaction together with
- * the documents it changed; changes, undos and redos run one after another, each starting only when the
- * previous one's documents have come back from the database.
+ * the documents it changed. A step that changes open files is shown as soon as it is made and written
+ * behind the view, once the page has painted it; steps that open or close files are written first and
+ * shown after. Writes run strictly in the order of the steps; a write that fails takes back what the page
+ * shows to the last stored state, together with every step made on top of it.
  */
 export class FileActionManager {
     private _documents: DocumentMap = new Map();
     private readonly _collection: GPXFileStateCollection;
-    private readonly _updateSelection: SelectionUpdater;
+    private readonly _selection: SelectionFollower;
     private readonly _observer: GPXFileStateCollectionObserver;
     private readonly _stateSubscriptions = new Map<string, Unsubscriber>();
     /** Files written by the running step whose new version the collection has not delivered yet. */
@@ -94,7 +134,13 @@ export class FileActionManager {
     private _deliveryWaiters: (() => void)[] = [];
     /** What the running step's transaction writes, remembered as stored once it has committed. */
     private _written: StoredFilePlan[] = [];
+    /** The steps in order of making: each runs once the one before it is shown (or written, if written first). */
     private _queue: Promise<unknown> = Promise.resolve();
+    /** The writes of steps shown before being stored, in order. */
+    private _writes: Promise<unknown> = Promise.resolve();
+    private _unwritten: UnwrittenStep[] = [];
+    /** Counts the failed writes that took steps back: a step made before one is never written. */
+    private _takenBack = 0;
     private _historySubscriptions: Subscription[] = [];
     private readonly _databaseSubscription: Unsubscriber;
 
@@ -111,9 +157,9 @@ export class FileActionManager {
         ([index, range]) => index < range.max - 1,
     );
 
-    constructor(collection: GPXFileStateCollection, updateSelection: SelectionUpdater) {
+    constructor(collection: GPXFileStateCollection, selection: SelectionFollower) {
         this._collection = collection;
-        this._updateSelection = updateSelection;
+        this._selection = selection;
         this._observer = new GPXFileStateCollectionObserver(
             (states) => {
                 for (const [id, state] of states) {
@@ -143,6 +189,11 @@ export class FileActionManager {
     /** The current documents (what the next change starts from). */
     get documents(): DocumentMap {
         return this._documents;
+    }
+
+    /** True while a step is shown that is not stored yet. */
+    get writing(): boolean {
+        return this._unwritten.length > 0;
     }
 
     /**
@@ -194,16 +245,15 @@ export class FileActionManager {
 
     /** Applies patches to the documents and stores the result without recording a step. */
     apply(patches: DocumentPatch[]): Promise<boolean> {
-        return this._enqueue(async (db) => {
-            let step: ReturnType<FileActionManager['_patched']> | undefined;
-            let written: WrittenVersions = new Map();
-            const saved = await this._write(db, async () => {
-                step = this._patched(patches);
-                written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
-            });
-            if (saved && step) this._publish(step.documents, written, step.kept, step.deleted, step.previous);
-            return saved;
-        });
+        return this._enqueue((db) =>
+            this._writeFirst(db, async () => {
+                const step = this._patched(patches);
+                return {
+                    step,
+                    written: await this._commitFileStateChange(db, step.documents, step.kept, step.deleted),
+                };
+            }),
+        );
     }
 
     private _change(
@@ -218,86 +268,212 @@ export class FileActionManager {
             });
             let step = diffDocuments(previous, documents);
             // A change that changed nothing leaves the history (and its redo branch) alone.
-            if (step.patches.length === 0) return true;
-            let changed = changedFiles(documents, step.patches);
-            let written: WrittenVersions = new Map();
-            const saved = await this._write(db, async () => {
+            if (step.patches.length === 0) return outcome(true);
+            const changed = changedFiles(documents, step.patches);
+            if (changed.deleted.length === 0 && addedIds(previous, documents).length === 0) {
+                const { patches, inversePatches } = step;
+                return this._showThenWrite(
+                    db,
+                    { documents, previous, ...changed },
+                    this._afterRecording(),
+                    (versions) => this._storeStep(db, patches, inversePatches, versions),
+                );
+            }
+            // Files opened or closed are listed from the database: such a step is written first.
+            return this._writeFirst(db, async () => {
                 // New ids are settled here, where no other window can take them before they are stored.
                 const renames = await claimFileIds(db, addedIds(previous, documents));
                 if (renames.size > 0) {
                     documents = renameFiles(documents, renames);
                     step = diffDocuments(previous, documents);
-                    changed = changedFiles(documents, step.patches);
                     onRenamed?.(renames);
                 }
+                const { kept, deleted } = changedFiles(documents, step.patches);
                 await this._storePatches(db, step.patches, step.inversePatches);
-                written = await this._commitFileStateChange(db, documents, changed.kept, changed.deleted);
+                const written = await this._commitFileStateChange(db, documents, kept, deleted);
+                return { step: { documents, previous, kept, deleted }, written };
             });
-            if (saved) {
-                this._publish(documents, written, changed.kept, changed.deleted, previous);
-                await this._showHistory(db);
-            }
-            return saved;
         });
     }
 
     private _replay(direction: 'undo' | 'redo'): Promise<boolean> {
         return this._enqueue(async (db) => {
-            let step: ReturnType<FileActionManager['_patched']> | undefined;
-            let written: WrittenVersions = new Map();
-            const saved = await this._write(db, async () => {
-                const position = await readPosition(db);
-                const range = await readRange(db);
-                const possible = direction === 'undo' ? position >= range.min : position < range.max - 1;
-                if (!possible) return;
-                const index = direction === 'undo' ? position : position + 1;
-                const record = await db.patches.get(index);
-                // A step that is no longer stored: nothing to replay.
-                if (!record) return;
-                const patches = unpackPatches(direction === 'undo' ? record.inversePatch : record.patch);
-                await checkFreeIds(db, patches);
-                step = this._patched(patches);
-                written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
-                await db.settings.put(direction === 'undo' ? position - 1 : index, 'patchIndex');
-            });
-            if (saved && step) {
-                this._publish(step.documents, written, step.kept, step.deleted, step.previous);
-                await this._showHistory(db);
+            // The step to replay and the position come from the database, so earlier writes go first.
+            const takenBack = this._takenBack;
+            await this._writesDone();
+            if (takenBack !== this._takenBack) return outcome(false);
+            const found = await readReplay(db, direction);
+            if (!found) return outcome(false);
+            if (!found.patches.some((patch) => patch.path.length === 1)) {
+                const range = get(this._range);
+                return this._showThenWrite(
+                    db,
+                    this._patched(found.patches),
+                    { position: found.next, range },
+                    (versions) => this._storeReplay(db, found.position, found.next, versions),
+                );
             }
-            return saved && step !== undefined;
+            // A replay that opens or closes files is written first, as any such step.
+            return this._writeFirst(db, async () => {
+                const stored = await readReplay(db, direction);
+                if (!stored) return undefined;
+                await checkFreeIds(db, stored.patches);
+                const step = this._patched(stored.patches);
+                const written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
+                await db.settings.put(stored.next, 'patchIndex');
+                return { step, written };
+            });
         });
     }
 
     /** The documents after replaying stored patches; the changed files become documents again. */
-    private _patched(patches: DocumentPatch[]) {
+    private _patched(patches: DocumentPatch[]): ChangedDocuments {
         const previous = this._documents;
         const patched = applyDocumentPatches(previous, patches);
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
     }
 
-    /** Resolves when every step issued so far has completed its round trip. */
-    async whenIdle(): Promise<void> {
-        let queue: Promise<unknown>;
-        do {
-            queue = this._queue;
-            await queue;
-        } while (queue !== this._queue);
+    /** The undo position and step range once a step is recorded after the current position. */
+    private _afterRecording(): { position: number; range: KeyRange } {
+        const position = get(this._patchIndex) + 1;
+        const range = get(this._range);
+        // The redo branch goes, then the oldest steps beyond MAX_PATCHES (as `_storePatches` does).
+        const lastKept = Math.min(position - 1, range.max - 1);
+        const min = Math.max(range.min, position - MAX_PATCHES + 1);
+        return {
+            position,
+            range: { min: range.max > range.min && min <= lastKept ? min : position, max: position + 1 },
+        };
     }
 
-    /** Runs one step after the previous one has completed its round trip through the database. */
-    private _enqueue(step: (db: Database) => Promise<boolean>): Promise<boolean> {
-        const result = this._queue.then(async () => {
+    /**
+     * Shows the changed documents, the selection and the undo position at once, and writes the step behind
+     * the view. Resolves with the write's completion.
+     */
+    private _showThenWrite(
+        db: Database,
+        step: ChangedDocuments,
+        history: { position: number; range: KeyRange },
+        store: (plans: StoredFilePlans) => Promise<void>,
+    ): Outcome {
+        const before = new Map<string, { file: GPXFile; value: FileStateValue | undefined }>();
+        for (const [id] of step.kept) {
+            const state = this._collection.getFileState(id);
+            before.set(id, { file: step.previous.get(id)!, value: state && get(state) });
+        }
+        this._unwritten.push({ before, selection: this._selection.selected() });
+        const versions = this._versions(step.kept);
+        this._publish(step, versions);
+        this._patchIndex.set(history.position);
+        this._range.set(history.range);
+        const takenBack = this._takenBack;
+        const written = this._writes.then(async () => {
+            // Made on top of a step whose write failed: taken back with it.
+            if (takenBack !== this._takenBack) return false;
+            await afterPaint();
+            let plans: StoredFilePlans = new Map();
+            // Planned and encoded ahead of the transaction, a slice at a time, while the page draws the change.
+            const prepare = async () => {
+                plans = plannedFiles(versions);
+                for (const plan of plans.values()) await encodeBlocks(plan);
+            };
+            const saved = await this._write(db, () => store(plans), prepare);
+            if (!saved) {
+                this._takeBack();
+                await this._showHistory(db);
+                return false;
+            }
+            this._unwritten.shift();
+            // A version another window stored meanwhile was shown; the database now holds this one.
+            for (const [id, { file, revision }] of versions) {
+                const later = this._unwritten.some((step) => step.before.has(id));
+                if (!later && this._collection.getFile(id) !== file) this._collection.showVersion(id, file, revision);
+            }
+            await this._showHistory(db);
+            return true;
+        });
+        this._writes = written.catch(() => undefined);
+        return { written };
+    }
+
+    /**
+     * After a failed write: the documents, the selection and the undo position go back to the last stored
+     * state, and the steps made on top of it are not written.
+     */
+    private _takeBack(): void {
+        this._takenBack++;
+        const steps = this._unwritten;
+        this._unwritten = [];
+        const restored = new Map<string, { file: GPXFile; value: FileStateValue | undefined }>();
+        for (const step of steps)
+            for (const [id, before] of step.before) if (!restored.has(id)) restored.set(id, before);
+        const next = new Map(this._documents);
+        for (const [id, { file, value }] of restored) {
+            if (!next.has(id)) continue;
+            next.set(id, file);
+            if (value) this._collection.restoreVersion(id, value);
+        }
+        this._documents = next;
+        this._selection.set(steps[0].selection);
+    }
+
+    /** Runs a step that is written before it is shown, once the writes before it have committed. */
+    private async _writeFirst(
+        db: Database,
+        work: () => Promise<{ step: ChangedDocuments; written: WrittenVersions } | undefined>,
+    ): Promise<Outcome> {
+        const takenBack = this._takenBack;
+        await this._writesDone();
+        // Made on top of steps that were taken back: it is taken back with them.
+        if (takenBack !== this._takenBack) return outcome(false);
+        let result: Awaited<ReturnType<typeof work>>;
+        const saved = await this._write(db, async () => {
+            result = await work();
+        });
+        if (!saved || !result) return outcome(false);
+        this._publish(result.step, result.written);
+        await this._showHistory(db);
+        return outcome(true);
+    }
+
+    /** Resolves when every step issued so far has been written and its documents delivered. */
+    async whenIdle(): Promise<void> {
+        let queue: Promise<unknown>;
+        let writes: Promise<unknown>;
+        do {
+            queue = this._queue;
+            writes = this._writes;
+            await queue;
+            await writes;
+        } while (queue !== this._queue || writes !== this._writes);
+    }
+
+    /** Resolves when the writes of every step shown so far have ended. */
+    private async _writesDone(): Promise<void> {
+        let writes: Promise<unknown>;
+        do {
+            writes = this._writes;
+            await writes;
+        } while (writes !== this._writes);
+    }
+
+    /**
+     * Runs one step after the previous one is shown (and, for a step written first, delivered back from the
+     * database). Resolves with the step's write.
+     */
+    private _enqueue(step: (db: Database) => Promise<Outcome>): Promise<boolean> {
+        const made = this._queue.then(async () => {
             await this._collection.whenSettled();
             const db = this._currentDatabase;
-            if (!db) return false;
+            if (!db) return outcome(false);
             return step(db);
         });
-        this._queue = result.then(
+        this._queue = made.then(
             () => this._untilDelivered(),
             () => this._untilDelivered(),
         );
-        return result;
+        return made.then((result) => result.written);
     }
 
     private get _currentDatabase(): Database | undefined {
@@ -306,20 +482,26 @@ export class FileActionManager {
 
     /** The live queries follow later; undo and redo must be current once a step has ended. */
     private async _showHistory(db: Database): Promise<void> {
-        this._patchIndex.set(await readPosition(db));
-        this._range.set(await readRange(db));
+        const position = await readPosition(db);
+        const range = await readRange(db);
+        // A step shown meanwhile holds the position of its own.
+        if (this._unwritten.length > 0) return;
+        this._patchIndex.set(position);
+        this._range.set(range);
     }
 
     /**
-     * One transaction over the history and the files. On failure nothing of it stays in the database,
-     * the documents and the selection stay as they were, and the user is told.
+     * One transaction over the history and the files, after what `prepare` readies outside it. On failure
+     * nothing of it stays in the database and the user is told.
      */
-    private async _write(db: Database, work: () => Promise<void>): Promise<boolean> {
+    private async _write(db: Database, work: () => Promise<void>, prepare?: () => Promise<void>): Promise<boolean> {
         try {
+            await prepare?.();
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
-            for (const plan of this._written) plan.remember();
+            const written = this._written;
             this._written = [];
+            for (const plan of written) await plan.remember();
             return true;
         } catch (error) {
             this._awaited.clear();
@@ -329,6 +511,24 @@ export class FileActionManager {
             toast.error(storeText(failureMessage(error)));
             return false;
         }
+    }
+
+    /** Inside the write of a shown change: its step and the documents it changed. */
+    private async _storeStep(
+        db: Database,
+        patches: DocumentPatch[],
+        inversePatches: DocumentPatch[],
+        plans: StoredFilePlans,
+    ): Promise<void> {
+        await this._storePatches(db, patches, inversePatches);
+        await this._storeFiles(db, plans, []);
+    }
+
+    /** Inside the write of a shown undo or redo: refused when another window moved the history meanwhile. */
+    private async _storeReplay(db: Database, from: number, to: number, plans: StoredFilePlans): Promise<void> {
+        if ((await readPosition(db)) !== from) throw new Error('the undo history changed in another window');
+        await db.settings.put(to, 'patchIndex');
+        await this._storeFiles(db, plans, []);
     }
 
     /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
@@ -343,10 +543,18 @@ export class FileActionManager {
         await db.settings.put(index, 'patchIndex');
     }
 
-    /**
-     * Writes every changed document under its key, as the version views will be shown, and removes the
-     * deleted ones. Gives the versions written.
-     */
+    /** The versions views are shown of the changed files, each with a new stored mark. */
+    private _versions(kept: [string, GPXFile][]): WrittenVersions {
+        const versions: WrittenVersions = new Map();
+        for (const [id, file] of kept) {
+            const revision = newRevision();
+            versions.set(id, { file: builtDocument(file, this._documents.get(id)), revision });
+            this._collection.expectVersion(id, revision);
+        }
+        return versions;
+    }
+
+    /** Inside a step's transaction, for a step written first: its documents, awaited back from the database. */
     private async _commitFileStateChange(
         db: Database,
         documents: DocumentMap,
@@ -355,17 +563,15 @@ export class FileActionManager {
     ): Promise<WrittenVersions> {
         for (const [id] of kept) this._awaited.set(id, 'writing');
         for (const id of deleted) if (this._documents.has(id)) this._awaited.set(id, 'writing');
-        const written: WrittenVersions = new Map();
-        for (const [id, file] of kept) {
-            const revision = newRevision();
-            written.set(id, { file: builtDocument(file, this._documents.get(id)), revision });
-            this._collection.expectVersion(id, revision);
-        }
-        if (kept.length > 0) {
-            const ids = kept.map(([id]) => id);
-            const plans = new Map(
-                ids.map((id) => [id, planStoredFile(id, written.get(id)!.file, written.get(id)!.revision)]),
-            );
+        const versions = this._versions(kept);
+        await this._storeFiles(db, plannedFiles(versions), deleted);
+        return versions;
+    }
+
+    /** Writes every changed document under its key, as the version views are shown, and removes the deleted ones. */
+    private async _storeFiles(db: Database, plans: StoredFilePlans, deleted: string[]): Promise<void> {
+        if (plans.size > 0) {
+            const ids = [...plans.keys()];
             this._written.push(...plans.values());
             await db.fileids.bulkPut(ids, ids);
             await writeStoredFiles(db, plans);
@@ -377,26 +583,19 @@ export class FileActionManager {
         }
         // In the same transaction, so that a stored file is always listed.
         await storeFileOrder(db);
-        return written;
     }
 
     /**
-     * After a successful write: the selection follows the changed documents (still numbered as before the
-     * change), then the written versions become current and are shown.
+     * The selection follows the changed documents (still numbered as before the change), then the new
+     * versions become current and are shown.
      */
-    private _publish(
-        documents: DocumentMap,
-        written: WrittenVersions,
-        kept: [string, GPXFile][],
-        deleted: string[],
-        previous: DocumentMap,
-    ): void {
-        this._updateSelection(
-            kept.map(([, file]) => file),
-            deleted,
-            previous,
+    private _publish(step: ChangedDocuments, written: WrittenVersions): void {
+        this._selection.updateFiles(
+            step.kept.map(([, file]) => file),
+            step.deleted,
+            step.previous,
         );
-        const next = new Map(documents);
+        const next = new Map(step.documents);
         for (const [id, { file }] of written) next.set(id, file);
         this._documents = next;
         for (const [id, { file, revision }] of written) this._collection.showVersion(id, file, revision);
@@ -447,17 +646,35 @@ export class FileActionManager {
             this._range.set({ min: 0, max: 0 });
             return;
         }
+        // While steps are shown but not stored, the database's position is behind the page's.
         this._historySubscriptions = [
             liveQuery(() => readPosition(db)).subscribe({
-                next: (index) => this._patchIndex.set(index),
+                next: (index) => this._unwritten.length === 0 && this._patchIndex.set(index),
                 error: (error) => console.error('undo position:', error),
             }),
             liveQuery(() => readRange(db)).subscribe({
-                next: (range) => this._range.set(range),
+                next: (range) => this._unwritten.length === 0 && this._range.set(range),
                 error: (error) => console.error('undo steps:', error),
             }),
         ];
     }
+}
+
+/** The stored step an undo or redo replays, from the position `position` to `next`; none when there is none. */
+async function readReplay(
+    db: Database,
+    direction: 'undo' | 'redo',
+): Promise<{ position: number; next: number; patches: DocumentPatch[] } | undefined> {
+    const position = await readPosition(db);
+    const range = await readRange(db);
+    const possible = direction === 'undo' ? position >= range.min : position < range.max - 1;
+    if (!possible) return undefined;
+    const index = direction === 'undo' ? position : position + 1;
+    const record = await db.patches.get(index);
+    // A step that is no longer stored: nothing to replay.
+    if (!record) return undefined;
+    const patches = unpackPatches(direction === 'undo' ? record.inversePatch : record.patch);
+    return { position, next: direction === 'undo' ? position - 1 : index, patches };
 }
 
 async function readPosition(db: Database): Promise<number> {
@@ -472,6 +689,13 @@ async function readRange(db: Database): Promise<KeyRange> {
     return { min: keys[0], max: keys[keys.length - 1] + 1 };
 }
 
-export const fileActionManager = new FileActionManager(fileStateCollection, (changedFiles, deletedIds, previous) =>
-    selection.updateFiles(changedFiles, deletedIds, previous),
-);
+/** The manager's view of a selection store. */
+export function followingSelection(store: SelectionStore): SelectionFollower {
+    return {
+        updateFiles: (changedFiles, deletedIds, previous) => store.updateFiles(changedFiles, deletedIds, previous),
+        selected: () => get(store).getSelected(),
+        set: (items) => store.set(items),
+    };
+}
+
+export const fileActionManager = new FileActionManager(fileStateCollection, followingSelection(selection));

@@ -1,8 +1,8 @@
-import { GPXFile, Waypoint } from 'gpx';
-import { vi } from 'vitest';
+import { GPXFile, Waypoint, type ListItem } from 'gpx';
+import { vi, type Mock } from 'vitest';
 import type { Database } from '../db';
 import { fileStateCollection, GPXFileStateCollection } from '../files/collection';
-import { fileActionManager, FileActionManager, type SelectionUpdater } from '../history/file-action-manager';
+import { fileActionManager, FileActionManager, type SelectionFollower } from '../history/file-action-manager';
 import { selection } from '../selection/selection';
 import { appSettings } from '../settings/app-settings';
 import { until } from './helpers';
@@ -35,25 +35,43 @@ export function waypoint(name: string): Waypoint {
     return new Waypoint({ attributes: { lat: 45, lon: 6 }, name });
 }
 
+/** A selection that holds the items it is given and records what the manager asks of it. */
+export interface SelectionDouble extends SelectionFollower {
+    updateFiles: Mock<SelectionFollower['updateFiles']>;
+    set: Mock<SelectionFollower['set']>;
+}
+
+export function selectionDouble(): SelectionDouble {
+    let items: ListItem[] = [];
+    return {
+        updateFiles: vi.fn<SelectionFollower['updateFiles']>(),
+        selected: () => items,
+        set: vi.fn<SelectionFollower['set']>((next) => void (items = next)),
+    };
+}
+
 export interface OpenStore {
     db: Database;
     collection: GPXFileStateCollection;
     manager: FileActionManager;
-    updateSelection: ReturnType<typeof vi.fn<SelectionUpdater>>;
+    selection: SelectionFollower;
+    /** How the manager asked the selection to follow its changes (with the double selection). */
+    updateSelection: Mock<SelectionFollower['updateFiles']>;
     close(): void;
 }
 
 /** Connects settings, a collection and a manager to the database, as the editor page does. */
-export async function openStore(db: Database, updateSelection = vi.fn<SelectionUpdater>()): Promise<OpenStore> {
+export async function openStore(db: Database, selection: SelectionFollower = selectionDouble()): Promise<OpenStore> {
     appSettings.connectToDatabase(db);
     const collection = new GPXFileStateCollection();
-    const manager = new FileActionManager(collection, updateSelection);
+    const manager = new FileActionManager(collection, selection);
     await collection.connectToDatabase(db);
     return {
         db,
         collection,
         manager,
-        updateSelection,
+        selection,
+        updateSelection: selection.updateFiles as Mock<SelectionFollower['updateFiles']>,
         close() {
             manager.destroy();
             collection.disconnectFromDatabase();
