@@ -10,11 +10,13 @@ bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 # Tiers that read or briefly change the working tree itself run alone, first.
 alone_first=(01-self-contained 02-scripts)
 # Every tier that uses website/.svelte-kit or builds the website shares one lane: SvelteKit rewrites those
-# files on every start. The others share the second lane, where the host's build (20-host, then 50-desktop)
-# waits for 40-browser: it embeds the website's desktop build, which 40-browser makes.
-document_lane=(40-browser 30-website-unit 35-backend 40-browser-map 40-browser-tree)
+# files on every start. It begins with the website builds 40-browser serves (a step, not a tier: 40-browser
+# finds them up to date). The others share the second lane, where the host's build (20-host, then
+# 50-desktop) waits for those builds: it embeds the website's desktop build, whole.
+declare -A steps=([website-builds]=tests/scripts/website-test-builds.sh)
+document_lane=(website-builds 40-browser 30-website-unit 35-backend 40-browser-map 40-browser-tree)
 native_lane=(05-format 06-lint 10-gpx 25-win32 20-host 50-desktop)
-declare -A waits_for=([20-host]=40-browser)
+declare -A waits_for=([20-host]=website-builds)
 
 cores=$(nproc)
 lanes=${TRAMVALE_TEST_LANES:-$([ "$cores" -ge 4 ] && echo 2 || echo 1)}
@@ -23,33 +25,39 @@ trap 'rm -rf "$work"' EXIT
 all=()
 for tier in scripts/test.d/*.sh; do all+=("$(basename "$tier" .sh)"); done
 
-# Runs one tier with its output kept aside, then prints it whole and records the result.
-run_tier() {
-  local name=$1 start status
+# Runs one tier or step with its output kept aside, then prints it whole and records the result.
+run_logged() {
+  local kind=$1 name=$2 script=$3 start status
   start=$(date +%s)
-  if bash "scripts/test.d/$name.sh" </dev/null >"$work/$name.log" 2>&1; then status=passed; else status=FAILED; fi
+  if bash "$script" </dev/null >"$work/$name.log" 2>&1; then status=passed; else status=FAILED; fi
   {
     flock 9
-    echo "=== tier $name ==="
+    echo "=== $kind $name ==="
     cat "$work/$name.log"
-    echo "=== tier $name $status in $(($(date +%s) - start)) s ==="
+    echo "=== $kind $name $status in $(($(date +%s) - start)) s ==="
   } 9>"$work/print.lock"
   echo "$status" >"$work/$name.result"
 }
+run_tier() { run_logged tier "$1" "scripts/test.d/$1.sh"; }
 
 run_lane() {
   local name
   for name in "$@"; do
-    [ -f "scripts/test.d/$name.sh" ] || continue
     if [ -n "${waits_for[$name]:-}" ]; then
       until [ -f "$work/${waits_for[$name]}.result" ]; do sleep 2; done
     fi
-    run_tier "$name"
+    if [ -n "${steps[$name]:-}" ]; then
+      run_logged step "$name" "${steps[$name]}"
+    elif [ -f "scripts/test.d/$name.sh" ]; then
+      run_tier "$name"
+    fi
   done
 }
 
 started=$(date +%s)
 if [ "$lanes" -le 1 ]; then
+  # Name order already puts what a tier waits for before it (and no step runs: the tiers build it).
+  waits_for=()
   run_lane "${all[@]}"
 else
   run_lane "${alone_first[@]}"
@@ -76,5 +84,5 @@ for name in "${all[@]}"; do
   fi
 done
 [ $failed -eq 0 ] || echo "failed tiers: ${failed_names[*]}"
-echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s ($lanes lanes on $cores cores)"
+echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $lanes, cores: $cores)"
 [ $failed -eq 0 ]
