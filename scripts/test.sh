@@ -1,26 +1,88 @@
 #!/usr/bin/env bash
-# Builds and runs every test tier. Each tier is a script in scripts/test.d, run in name order;
-# all tiers run even when one fails, and the exit code says whether any failed.
+# Builds and runs every test tier (a script each in scripts/test.d). All tiers run even when one fails, and
+# the exit code says whether any failed. Tiers run side by side in lanes, each tier's output printed whole
+# when it ends; TRAMVALE_TEST_LANES sets the number of lanes (default: 2 from 4 cores on, else 1, which runs
+# every tier in name order).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 
+# Tiers that read or briefly change the working tree itself run alone, first.
+alone_first=(01-self-contained 02-scripts)
+# Every tier that uses website/.svelte-kit or builds the website shares one lane: SvelteKit rewrites those
+# files on every start. It begins with the website builds 40-browser serves (a step, not a tier: 40-browser
+# finds them up to date). The others share the second lane, where the host's build (20-host, then
+# 50-desktop) waits for those builds: it embeds the website's desktop build, whole.
+declare -A steps=([website-builds]=tests/scripts/website-test-builds.sh)
+document_lane=(website-builds 40-browser 30-website-unit 35-backend 40-browser-map 40-browser-tree)
+native_lane=(05-format 06-lint 10-gpx 25-win32 20-host 50-desktop)
+declare -A waits_for=([20-host]=website-builds)
+
+cores=$(nproc)
+lanes=${TRAMVALE_TEST_LANES:-$([ "$cores" -ge 4 ] && echo 2 || echo 1)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+all=()
+for tier in scripts/test.d/*.sh; do all+=("$(basename "$tier" .sh)"); done
+
+# Runs one tier or step with its output kept aside, then prints it whole and records the result.
+run_logged() {
+  local kind=$1 name=$2 script=$3 start status
+  start=$(date +%s)
+  if bash "$script" </dev/null >"$work/$name.log" 2>&1; then status=passed; else status=FAILED; fi
+  {
+    flock 9
+    echo "=== $kind $name ==="
+    cat "$work/$name.log"
+    echo "=== $kind $name $status in $(($(date +%s) - start)) s ==="
+  } 9>"$work/print.lock"
+  echo "$status" >"$work/$name.result"
+}
+run_tier() { run_logged tier "$1" "scripts/test.d/$1.sh"; }
+
+run_lane() {
+  local name
+  for name in "$@"; do
+    if [ -n "${waits_for[$name]:-}" ]; then
+      until [ -f "$work/${waits_for[$name]}.result" ]; do sleep 2; done
+    fi
+    if [ -n "${steps[$name]:-}" ]; then
+      run_logged step "$name" "${steps[$name]}"
+    elif [ -f "scripts/test.d/$name.sh" ]; then
+      run_tier "$name"
+    fi
+  done
+}
+
+started=$(date +%s)
+if [ "$lanes" -le 1 ]; then
+  # Name order already puts what a tier waits for before it (and no step runs: the tiers build it).
+  waits_for=()
+  run_lane "${all[@]}"
+else
+  run_lane "${alone_first[@]}"
+  run_lane "${document_lane[@]}" &
+  document=$!
+  run_lane "${native_lane[@]}" &
+  native=$!
+  trap 'kill $document $native 2>/dev/null; rm -rf "$work"' EXIT
+  wait $document $native
+  trap 'rm -rf "$work"' EXIT
+  # A tier that no lane names yet still runs, after the others.
+  for name in "${all[@]}"; do [ -f "$work/$name.result" ] || run_tier "$name"; done
+fi
+
 passed=0
 failed=0
 failed_names=()
-for tier in scripts/test.d/*.sh; do
-  name=$(basename "$tier" .sh)
-  echo "=== tier $name ==="
-  start=$(date +%s)
-  if bash "$tier"; then
+for name in "${all[@]}"; do
+  if [ "$(cat "$work/$name.result" 2>/dev/null)" = passed ]; then
     passed=$((passed + 1))
-    echo "=== tier $name passed in $(( $(date +%s) - start )) s ==="
   else
     failed=$((failed + 1))
     failed_names+=("$name")
-    echo "=== tier $name FAILED in $(( $(date +%s) - start )) s ==="
   fi
 done
 [ $failed -eq 0 ] || echo "failed tiers: ${failed_names[*]}"
-echo "tiers: $passed passed, $failed failed"
+echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $lanes, cores: $cores)"
 [ $failed -eq 0 ]

@@ -2,7 +2,7 @@
 // as root, so under root the cluster belongs to the unprivileged user "nobody".
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { chownSync, mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { chownSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -33,6 +33,14 @@ function freePort() {
     });
 }
 
+const readLog = (folder) => {
+    try {
+        return readFileSync(join(folder, 'log'), 'utf8');
+    } catch {
+        return '';
+    }
+};
+
 export async function startCluster() {
     const bin = postgresBin();
     const asRoot = process.getuid?.() === 0;
@@ -53,7 +61,7 @@ export async function startCluster() {
         chownSync(passwordFile, uid, gid);
     }
     const data = join(folder, 'data');
-    const port = await freePort();
+    let port;
     try {
         run('initdb', [
             '-D',
@@ -69,8 +77,18 @@ export async function startCluster() {
             '--no-sync',
         ]);
         rmSync(passwordFile);
-        const options = `-h 127.0.0.1 -p ${port} -k ${folder} -c timezone=UTC -c fsync=off -c synchronous_commit=off -c full_page_writes=off`;
-        run('pg_ctl', ['-D', data, '-l', join(folder, 'log'), '-w', '-o', options, 'start']);
+        // The free port is only free until someone else takes it: another one is tried when it was taken.
+        for (let attempt = 1; ; attempt++) {
+            port = await freePort();
+            const options = `-h 127.0.0.1 -p ${port} -k ${folder} -c timezone=UTC -c fsync=off -c synchronous_commit=off -c full_page_writes=off`;
+            try {
+                run('pg_ctl', ['-D', data, '-l', join(folder, 'log'), '-w', '-o', options, 'start']);
+                break;
+            } catch (error) {
+                if (attempt === 3 || !/could not bind|could not create any TCP\/IP sockets/.test(readLog(folder)))
+                    throw error;
+            }
+        }
     } catch (error) {
         rmSync(folder, { recursive: true, force: true });
         throw new Error(`PostgreSQL did not start: ${error.stderr?.toString() || error.message}`, { cause: error });

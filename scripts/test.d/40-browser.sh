@@ -3,7 +3,5 @@
 # Chromium through playwright-core.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# Street-level imagery asks with the build's access token; without one, tests build with a placeholder.
-export PUBLIC_MAPILLARY_TOKEN="${PUBLIC_MAPILLARY_TOKEN:-MLY|0000000000000000|00000000000000000000000000000000}"
-TRAMVALE_TEST_BUILDS=1 bash scripts/build.d/10-website.sh
+bash tests/scripts/website-test-builds.sh
 npm run test:browser -w website

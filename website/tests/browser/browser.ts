@@ -1,4 +1,5 @@
 import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
+import { expect } from 'vitest';
 
 const executablePath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
@@ -38,4 +39,15 @@ export async function openPage(
     const errors: string[] = [];
     page.on('pageerror', (error) => errors.push(error.message));
     return { page, errors };
+}
+
+/** Picks a language in the site footer until the page opens `path`: a freshly loaded page hears no choice
+ *  before it hydrates, and its prerendered footer is there well before that. */
+export async function chooseSiteLanguage(page: Page, code: string, path: string): Promise<void> {
+    await expect
+        .poll(async () => {
+            await page.locator('footer select').selectOption(code);
+            return new URL(page.url()).pathname;
+        })
+        .toBe(path);
 }

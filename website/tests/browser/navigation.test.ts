@@ -101,10 +101,11 @@ describe('navigation shell', () => {
         await openRouteSheet(page);
         await page.locator('[data-navigation-offline]').waitFor();
         await expect.poll(() => page.locator('[data-navigation-avalanche]').count()).toBe(lines);
+        // The line may show before the bulletin service has failed to answer; its text follows.
         if (lines)
-            expect(await page.locator('[data-navigation-avalanche]').innerText()).toBe(
-                'No avalanche bulletin for this route',
-            );
+            await expect
+                .poll(() => page.locator('[data-navigation-avalanche]').innerText())
+                .toBe('No avalanche bulletin for this route');
         // The other answers have come and gone meanwhile: still no warnings block.
         await page.waitForTimeout(1000);
         expect(await page.locator('[data-navigation-warnings]').count()).toBe(0);

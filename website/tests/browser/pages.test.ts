@@ -3,7 +3,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { chooseSiteLanguage, openPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 import { landingText } from '../../site/landing/messages';
 
@@ -100,8 +100,7 @@ describe('first visit', () => {
         await page.goto('/');
         await expect.poll(() => path(page)).toBe('/es');
         await expect.poll(() => page.title()).toBe(titleOf('es', 'home'));
-        await page.locator('footer select').selectOption('en');
-        await expect.poll(() => path(page)).toBe('/');
+        await chooseSiteLanguage(page, 'en', '/');
         await expect.poll(() => page.title()).toBe(titleOf('en', 'home'));
         expect(JSON.parse((await page.evaluate(() => localStorage.getItem('tramvale-language')))!).lang).toBe('en');
         await page.reload();

@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { chooseSiteLanguage, openPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 import { languages } from '../../shell/languages';
 
@@ -10,7 +10,6 @@ const bed = useBrowser();
 
 const text = (lang: 'en' | 'ca' | 'es', key: string) => siteMessages[lang]![key]!;
 const isDark = (page: Page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
-const path = (page: Page) => new URL(page.url()).pathname;
 const ready = (page: Page) => page.locator('footer select').waitFor();
 const toggleIcon = (page: Page) => page.locator('nav [data-mode-toggle] svg').getAttribute('class');
 
@@ -97,8 +96,7 @@ describe('site frame', () => {
         await page.goto('/404');
         await ready(page);
         const before = Date.now();
-        await page.locator('footer select').selectOption('es');
-        await expect.poll(() => path(page)).toBe('/es');
+        await chooseSiteLanguage(page, 'es', '/es');
         const stored = JSON.parse((await page.evaluate(() => localStorage.getItem('tramvale-language')))!);
         expect(stored.lang).toBe('es');
         expect(stored.at).toBeGreaterThanOrEqual(before);

@@ -27,13 +27,17 @@ async function picturesLoaded(page: Page): Promise<void> {
         }
         window.scrollTo(0, 0);
     });
+    // A lazy picture the quick pass went by before it started stays waiting until it is near the view again.
     await expect
         .poll(() =>
-            page
-                .locator('main img')
-                .evaluateAll((images) => images.filter((i) => !(i as HTMLImageElement).complete).length),
+            page.locator('main img').evaluateAll((images) => {
+                const waiting = images.filter((i) => !(i as HTMLImageElement).complete);
+                waiting[0]?.scrollIntoView({ block: 'center' });
+                return waiting.length;
+            }),
         )
         .toBe(0);
+    await page.evaluate(() => window.scrollTo(0, 0));
     const broken = await page
         .locator('main img')
         .evaluateAll((images) =>

@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { defineConfig } from 'vitest/config';
 
 // Browser tests: Chromium driven by playwright-core against the built site served on 127.0.0.1.
@@ -8,7 +9,8 @@ export default defineConfig({
         globalSetup: ['./global-setup.ts'],
         testTimeout: 60_000,
         hookTimeout: 60_000,
-        fileParallelism: false,
+        // Each file drives its own Chromium; half the cores leave room for the browsers' own threads.
+        maxWorkers: Math.max(1, Math.floor(availableParallelism() / 2)),
         // Pages hydrate slowly on a busy machine; polled expectations wait for them.
         expect: { poll: { timeout: 15_000 } },
     },
