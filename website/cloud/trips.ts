@@ -4,14 +4,17 @@ import { fetchWithFallback } from './offline-data';
 import { unwrapResult } from './query';
 import type { TripRow, TripTable } from './types';
 
-/** The order the trip tabs read each table in; offline copies are kept in the same order. */
+/**
+ * The order the trip tabs read each table in; offline copies are kept in the same order. Rows that tie keep
+ * the order they were made in, and then their id: the server's own order changes as rows are updated.
+ */
 export const tripTableOrder: Readonly<Record<TripTable, readonly string[]>> = {
-    stages: ['position'],
-    stops: [],
-    budget_items: ['category'],
-    checklist_items: ['list_name', 'position'],
-    documents: ['created_at'],
-    journal_entries: ['day', 'created_at'],
+    stages: ['position', 'created_at', 'id'],
+    stops: ['created_at', 'id'],
+    budget_items: ['category', 'created_at', 'id'],
+    checklist_items: ['list_name', 'position', 'created_at', 'id'],
+    documents: ['created_at', 'id'],
+    journal_entries: ['day', 'created_at', 'id'],
 };
 
 /** Every column of the project's rows, ordered by each column in turn, ascending with missing values last. */
