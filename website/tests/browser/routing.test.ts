@@ -171,6 +171,7 @@ describe('route drawing', () => {
         await page.context().close();
     });
 
+    // A long scenario of a dozen routed steps: 20-odd seconds alone, much more on a loaded machine.
     it('drags, inserts and deletes anchors, starts a loop and routes back to the start, each one undo step', async () => {
         const { page, errors } = await openEditor();
         await openRoutingTool(page);
@@ -237,5 +238,5 @@ describe('route drawing', () => {
         await expect.poll(async () => JSON.stringify(await line(page))).toBe(JSON.stringify(start));
         expect(errors).toEqual([]);
         await page.context().close();
-    });
+    }, 180_000);
 });
