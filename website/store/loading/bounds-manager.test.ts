@@ -71,7 +71,8 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         ['fits files again on a reload, where the position is only where the map last was', '#9/41.4/2.2', 'reload', 1],
     ])('%s', async (_case, hash, type, fits) => {
         vi.stubGlobal('location', { hash });
-        vi.stubGlobal('performance', { getEntriesByType: () => [{ type }] });
+        const clock = performance;
+        vi.stubGlobal('performance', { now: () => clock.now(), getEntriesByType: () => [{ type }] });
         try {
             boundsManager.reset();
             boundsManager.watchStartup();

@@ -18,6 +18,7 @@ export class Setting<T> implements Readable<T> {
     protected readonly _key: string;
     protected readonly _value: Writable<T>;
     protected readonly _validator: Validator<T> | undefined;
+    protected readonly _default: T;
     protected _current: T;
     private _loaded = false;
     /** The last value written, until the database has answered every write. */
@@ -27,6 +28,7 @@ export class Setting<T> implements Readable<T> {
 
     constructor(key: string, defaultValue: T, validator?: Validator<T>) {
         this._key = key;
+        this._default = defaultValue;
         this._current = defaultValue;
         this._value = writable(defaultValue);
         this._validator = validator;
@@ -122,8 +124,10 @@ export class Setting<T> implements Readable<T> {
         }
     }
 
-    /** Nothing stored at the first read: the default stays. */
-    protected _onFirstAbsent(): void {}
+    /** Nothing stored at the first read: the default, also after a database that held another value. */
+    protected _onFirstAbsent(): void {
+        if (this._current !== this._default) this._setValue(this._default);
+    }
 
     protected _setValue(value: T): void {
         this._current = value;

@@ -100,6 +100,26 @@ describe('Setting', () => {
         setting.disconnectFromDatabase();
     });
 
+    it('connected to a database without its key after one with it, goes back to its default', async () => {
+        const first = freshDatabase();
+        await first.settings.put(['gpx-0'], 'fileOrder');
+        const setting = new Setting<string[]>('fileOrder', []);
+        setting.connectToDatabase(first);
+        await untilValue(setting, (value) => value.length === 1);
+        setting.disconnectFromDatabase();
+        await first.delete();
+
+        const seen: string[][] = [];
+        const unsubscribe = setting.subscribe((value) => seen.push(value));
+        db = freshDatabase();
+        setting.connectToDatabase(db);
+        await until(() => setting.loaded, 'second database read');
+        expect(setting.latest).toEqual([]);
+        expect(seen.at(-1)).toEqual([]);
+        unsubscribe();
+        setting.disconnectFromDatabase();
+    });
+
     it('writes a plain value only when it differs, an object every time', async () => {
         const database = await connected({ bottomPanelSize: 5 });
         const put = vi.spyOn(database.settings, 'put');
