@@ -137,6 +137,9 @@ class DocumentTest(unittest.TestCase):
         """))
         self.host.start()
         reopened = self.host.report("reopened", PAGE_TIMEOUT)
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "reopened-after-alt-f4.png")], check=True,
+                       timeout=TIMEOUT)
         self.assertEqual(len(reopened), 1, reopened)
         self.assertIn(renamed, reopened[0])
 
@@ -294,11 +297,13 @@ class DocumentHostTest(unittest.TestCase):
         self.host.start(first_gone)
         self.seen(lambda seen: any(first_gone in toast for toast in seen["toasts"]), "the first start's missing file")
         self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", cwd=self.folder).wait(TIMEOUT), 0)
-        self.seen(lambda seen: len(seen["toasts"]) >= 2 and "Present" in " ".join(seen["listed"]), "the missing files")
-        # Each toast leaves after a while: every one shown counts.
-        shown = {toast for line in self.host.lines() for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
+        # Each toast leaves after a while, on a busy machine before the present file is listed: every one shown
+        # counts.
+        shown = lambda: {toast for line in self.host.lines()
+                         for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
+        self.seen(lambda seen: len(shown()) >= 3 and "Present" in " ".join(seen["listed"]), "the missing files")
         gone = [first_gone, os.path.join(self.folder, "gone.gpx"), os.path.join(self.folder, "nested", "also-gone.gpx")]
-        self.assertEqual(shown, {"File not found: " + path for path in gone})
+        self.assertEqual(shown(), {"File not found: " + path for path in gone})
         os.makedirs(SHOTS, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "missing-files.png")], check=True,
                        timeout=TIMEOUT)
