@@ -92,9 +92,10 @@ struct CoreCommands {
     reply.ok(nullptr);
   }
 
+  // The page's close: it has stored what it shows, so the window is not asked about again.
   static void close(GtkApp& app, const CallArgs&, const Reply& reply) {
     reply.ok(nullptr);
-    gtk_window_close(app.main_window());
+    app.close_main_window();
   }
 
   static void start_dragging(GtkApp& app, const CallArgs&, const Reply& reply) {

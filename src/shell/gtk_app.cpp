@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <iostream>
+#include <utility>
 
 #include "asset_table.h"
 #include "content_policy.h"
@@ -130,6 +131,7 @@ void GtkApp::create_window(const WindowConfig& config) {
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(&GtkApp::on_motion), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(&GtkApp::on_configure), this);
   g_signal_connect(window_, "window-state-event", G_CALLBACK(&GtkApp::on_configure), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkApp::on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(&GtkApp::on_destroy), this);
 
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -177,8 +179,33 @@ void GtkApp::create_web_view() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkApp::on_decide_policy), this);
 }
 
+gboolean GtkApp::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  if (self->close_approved_) return FALSE;
+  if (self->close_wait_ != 0) return TRUE;  // already asked
+  // The page may show changes it has not stored yet; a page that does not listen has none.
+  if (!self->emit(kCloseRequestedEvent, "null")) return FALSE;
+  self->close_wait_ = g_timeout_add_seconds(kCloseWaitSeconds, &GtkApp::on_close_wait_over, self);
+  return TRUE;
+}
+
+gboolean GtkApp::on_close_wait_over(gpointer data) {
+  auto* self = static_cast<GtkApp*>(data);
+  self->close_wait_ = 0;
+  std::cerr << "Tramvale: the page did not answer the close request in time; closing" << std::endl;
+  self->close_main_window();
+  return G_SOURCE_REMOVE;
+}
+
+void GtkApp::close_main_window() {
+  if (!window_) return;
+  close_approved_ = true;
+  gtk_window_close(GTK_WINDOW(window_));
+}
+
 void GtkApp::on_destroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<GtkApp*>(data);
+  if (self->close_wait_ != 0) g_source_remove(std::exchange(self->close_wait_, 0));
   self->window_ = nullptr;
   self->view_ = nullptr;
   gtk_main_quit();  // the last (only) window closed

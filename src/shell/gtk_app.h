@@ -22,6 +22,11 @@ namespace tramvale::shell {
 inline constexpr const char* kPageScheme = "tramvale";
 inline constexpr const char* kPageOrigin = "tramvale://localhost";
 inline constexpr const char* kResizeEvent = "tramvale://resize";
+// Sent when the window manager asks to close the window; the page answers with "plugin:window|close" once the
+// changes it shows are stored.
+inline constexpr const char* kCloseRequestedEvent = "tramvale://close-requested";
+// How long such a close waits for the page before closing anyway, as the user asked.
+inline constexpr guint kCloseWaitSeconds = 10;
 
 class GtkApp;
 
@@ -83,6 +88,9 @@ class GtkApp final : public App, public RunningApp {
 
   static bool is_app_address(std::string_view uri);
 
+  // Closes the window without asking the page again (the page's own close, or its wait ran out).
+  void close_main_window();
+
  private:
   friend struct CoreCommands;
 
@@ -104,6 +112,8 @@ class GtkApp final : public App, public RunningApp {
   static gboolean on_motion(GtkWidget*, GdkEventMotion* event, gpointer self);
   static gboolean on_button_release(GtkWidget*, GdkEventButton* event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_close_wait_over(gpointer self);
   static void on_destroy(GtkWidget*, gpointer self);
 
   AppContext context_;
@@ -127,6 +137,8 @@ class GtkApp final : public App, public RunningApp {
   // A move asked for by the page starts once the pointer moves with the button held, so that the second
   // press of a double press still reaches the page.
   bool drag_pending_ = false;
+  bool close_approved_ = false;
+  guint close_wait_ = 0;  // the timer of a close the page has been asked about
 };
 
 }  // namespace tramvale::shell

@@ -14,7 +14,8 @@ namespace {
 //   listen(event, handler) -> Promise<unlisten function>; handler receives {event, id, payload}.
 //   unlisten(event, id) -> Promise; emit(event, payload) -> Promise (delivered to the page's listeners).
 // Events the host sends: "open-files" (array of {name, content}), "deep-link://new-url" ([url]),
-// "tramvale://resize" ({width, height}).
+// "tramvale://resize" ({width, height}), "tramvale://close-requested" (null: the window manager asked to close;
+// the page closes the window with "plugin:window|close" when it is ready, or the host closes it after a while).
 // The invoke key stays in this closure; other frames can reach the message handler but not the key.
 constexpr const char* kBridge = R"js((() => {
   const key = __KEY__;

@@ -5,6 +5,7 @@ import { hostBridge, type HostBridge } from './host';
 import { replaceSaveAs, hostSave } from './save';
 import { routeOutsideLinks } from './links';
 import { desktopText } from './messages';
+import { closeRequestedEvent, closeWhenDone } from './close-guard';
 import { toast, toastProvided } from '../shell/ports/toast';
 
 /** A GPX file handed over by the host: its text, or (`encoding` "base64") its bytes when they are not UTF-8. */
@@ -57,6 +58,8 @@ export async function connectHost(host: HostBridge, loadFiles: LoadFiles): Promi
     routeOutsideLinks(host);
     const handle = startupFileHandler(loadFiles);
     const report = (error: unknown) => console.error(error);
+    // A close asked for by the window manager waits for the changes the page shows, as the close button does.
+    await host.listen(closeRequestedEvent, () => void closeWhenDone(host));
     // Subscribed before asking for the start-up files, so a second start during page start-up is not lost.
     await host.listen('open-files', (event) => void handle(event.payload).catch(report));
     await host.listen('missing-files', (event) => missingFilesHandler(event.payload));

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { provideToast, type Toast } from '../shell/ports/toast';
 import { connectHost, missingFilesHandler, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
-import { finishBeforeClose, whenClosable } from './close-guard';
+import { closeRequestedEvent, finishBeforeClose, whenClosable } from './close-guard';
 import { outsideAddress } from './links';
 import { hostSave, saveFilters } from './save';
 
@@ -183,6 +183,7 @@ describe('files handed over by the host', () => {
         });
         await connectHost(host, load);
         expect(calls.map((c) => c.command)).toEqual([
+            'listen tramvale://close-requested',
             'listen open-files',
             'listen missing-files',
             'startup_files',
@@ -230,5 +231,30 @@ describe('closing the window', () => {
         expect(order).toEqual(['written', 'closed']);
         stopWrite();
         stopFailure();
+    });
+
+    it('closes on the window manager’s request only once the held writes end, each request anew', async () => {
+        vi.stubGlobal('document', new EventTarget());
+        vi.stubGlobal('window', { open: () => null });
+        vi.stubGlobal('location', { href: 'tramvale://localhost/app', origin: 'tramvale://localhost' });
+        const order: string[] = [];
+        const { host, emit } = fakeHost({
+            startup_files: () => [],
+            missing_files: () => [],
+            'plugin:window|close': () => void order.push('close'),
+        });
+        await connectHost(host, async () => {});
+        const writes: (() => void)[] = [];
+        const stop = finishBeforeClose(
+            () => new Promise<void>((resolve) => writes.push(() => (order.push('written'), resolve()))),
+        );
+        emit(closeRequestedEvent, null);
+        await new Promise((resolve) => setTimeout(resolve, 20));
+        expect(order).toEqual([]);
+        writes[0]!();
+        await vi.waitFor(() => expect(order).toEqual(['written', 'close']));
+        stop();
+        emit(closeRequestedEvent, null);
+        await vi.waitFor(() => expect(order).toEqual(['written', 'close', 'close']));
     });
 });

@@ -4,7 +4,8 @@
 //   TRAMVALE_TEST_SCRIPT   JavaScript file run in the page after each load
 //   TRAMVALE_TEST_SAVE_PATH  the path the save dialog answers (empty or unset: cancelled)
 //   TRAMVALE_TEST_CONFIRM  "ok" makes message boxes answer OK, anything else Cancel
-// Each file the page server answers from the built-in table is reported as {"served": key}.
+// Each file the page server answers from the built-in table is reported as {"served": key, "at": seconds}, the
+// time on the system's monotonic clock (Python's time.monotonic), so a benchmark can place it in the launch.
 #include <fstream>
 #include <sstream>
 
@@ -63,7 +64,9 @@ class ScriptedServices final : public ShellServices {
                                         nullptr, nullptr, nullptr);
   }
 
-  void file_served(std::string_view key) override { report({{"served", key}}); }
+  void file_served(std::string_view key) override {
+    report({{"served", key}, {"at", static_cast<double>(g_get_monotonic_time()) / G_USEC_PER_SEC}});
+  }
 
   void configure_settings(WebKitSettings* settings) override {
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);

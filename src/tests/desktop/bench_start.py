@@ -8,6 +8,7 @@ context, the window, and the web view's own processes until the first request), 
 is ready (the page and the scripts it preloads), and DOM ready until drawn (scripts run, the editor renders, the
 map starts, one frame is painted). BENCH_COMPARE names the build folder of an earlier host (such as
 build/host of another checkout) to measure beside this one, launch by launch."""
+import math
 import os
 import statistics
 import subprocess
@@ -39,7 +40,8 @@ FIXTURE = page("""
 
 
 def launch(program, script):
-    """Seconds from the process start until the page reported itself drawn, and the phases of that time."""
+    """Seconds from the process start until the page reported itself drawn, the phases of that time, and when
+    the page server answered its first and last file (seconds from the process start) and how many it answered."""
     host = Host(LANG="en_US.UTF-8", LANGUAGE="en")
     try:
         host.script(script)
@@ -52,8 +54,11 @@ def launch(program, script):
         wall = time.monotonic() - start
         figures = drawn["report"]
         host_phase = figures["origin"] / 1000 - started_at
+        # An earlier build's page server reports no times.
+        served = [line["at"] - start for line in host.lines() if "at" in line and line["at"] - start <= wall]
+        files = (served[0], served[-1], len(served)) if served else (math.nan, math.nan, 0)
         return wall, (host_phase, figures["domContentLoaded"] / 1000,
-                      (figures["drawn"] - figures["domContentLoaded"]) / 1000)
+                      (figures["drawn"] - figures["domContentLoaded"]) / 1000), files
     finally:
         host.close()
 
@@ -75,13 +80,14 @@ def main():
             for label, program, script in pages:
                 runs[(build, label)].append(launch(os.path.join(folder, program), script))
     for (build, label), launches in runs.items():
-        walls = [wall for wall, _ in launches]
+        walls = [wall for wall, _, _ in launches]
         phases = [statistics.median(run[1][i] for run in launches) for i in range(3)]
+        files = [statistics.median(run[2][i] for run in launches) for i in range(3)]
         print("%-40s launch until drawn: median %.2f s (runs: %s)" % (
             build + label, statistics.median(walls), ", ".join("%.2f" % wall for wall in walls)))
         print("%-40s phases (medians): until the page starts %.2f s, until DOM ready %.2f s, until drawn %.2f s" % (
             "", *phases))
-
+        print("%-40s files served until drawn (medians): first at %.2f s, last at %.2f s, %d files" % ("", *files))
 
 if __name__ == "__main__":
     if not os.environ.get("DISPLAY"):

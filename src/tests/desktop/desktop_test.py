@@ -498,11 +498,61 @@ class DesktopTest(unittest.TestCase):
         webview = os.path.join(host.env["XDG_DATA_HOME"], "app.tramvale.desktop", "webview")
         self.assertTrue(os.path.isdir(webview) and os.listdir(webview))
 
+    def test_a_close_by_the_window_manager_waits_for_the_page_that_asks_to_wait(self):
+        host = self.session()
+        # The page finishes its work two seconds after the request, then closes the window itself.
+        host.script(page("""
+          await T.listen('tramvale://close-requested', async () => {
+            await report({ asked: performance.now() });
+            await sleep(2000);
+            await report({ closing: true });
+            await T.invoke('plugin:window|close');
+          });
+          await report({ listening: true });
+        """))
+        process = host.start()
+        host.report("listening")
+        close_by_window_manager()
+        host.report("asked")
+        time.sleep(1)
+        self.assertIsNone(process.poll(), "the window closed before the page had finished")
+        self.assertEqual(process.wait(TIMEOUT), 0)
+        self.assertTrue(host.report("closing"))
+        self.assertEqual(len([l for l in host.lines() if "asked" in l.get("report", {})]), 1)
+
+    def test_a_close_by_the_window_manager_is_immediate_without_a_listening_page_and_bounded_with_a_hung_one(self):
+        # Without a listener it closes well before the wait would end; with a hung page only after it.
+        for listening, least, most in ((False, 0, 9), (True, 9, TIMEOUT)):
+            host = self.session()
+            # A page that listens but never answers: the host closes the window after its wait.
+            host.script(page("""
+              if (%s) await T.listen('tramvale://close-requested', () => report({ asked: true }));
+              await report({ ready: true });
+            """ % ("true" if listening else "false")))
+            process = host.start()
+            host.report("ready")
+            closed = time.monotonic()
+            close_by_window_manager()
+            self.assertEqual(process.wait(TIMEOUT), 0)
+            waited = time.monotonic() - closed
+            self.assertGreaterEqual(waited, least, "listening: %s" % listening)
+            self.assertLess(waited, most, "listening: %s" % listening)
+            self.assertEqual(any("asked" in l.get("report", {}) for l in host.lines()), listening)
+            host.close()
+            self.host = None
+
     def test_closing_the_window_ends_the_process_with_code_0(self):
         host = self.session()
         host.script(page("await T.invoke('plugin:window|close');"))
         process = host.start()
         self.assertEqual(process.wait(TIMEOUT), 0)
+
+
+def close_by_window_manager():
+    """Alt+F4 on the program's window: the window manager (openbox) asks the program to close it."""
+    subprocess.run(["xdotool", "search", "--sync", "--name", "^Tramvale$", "windowactivate", "--sync"],
+                   check=True, timeout=TIMEOUT, capture_output=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True, timeout=TIMEOUT)
 
 
 def run_with_window_manager():

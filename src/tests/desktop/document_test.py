@@ -2,6 +2,7 @@
 """Desktop tests of the document's side of the host: the program's own pages (website/build-desktop) in the
 host's test build with scripted dialogs. Run under xvfb-run (scripts/test.d/50-desktop.sh)."""
 import http.server
+import json
 import os
 import shutil
 import subprocess
@@ -13,7 +14,8 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop_test import BUILD, FIXTURES, SHOTS, TIMEOUT, Host, page, run_with_window_manager  # noqa: E402
+from desktop_test import (BUILD, FIXTURES, SHOTS, TIMEOUT, Host, close_by_window_manager, page,  # noqa: E402
+                          run_with_window_manager)
 
 APP = os.path.join(BUILD, "tramvale-test-app")
 # The editor page loads its map and catalogue code first; a busy machine needs longer than a bare page.
@@ -87,6 +89,59 @@ class DocumentTest(unittest.TestCase):
         process = self.host.start()
         self.assertEqual(self.host.report("controls"), "minimized")
         self.assertEqual(process.wait(TIMEOUT), 0)
+
+    def test_an_edit_shown_but_not_yet_stored_survives_a_close_by_the_window_manager(self):
+        # Another transaction holds the database for four seconds, so the new name the page shows at once is
+        # stored only then; the window manager's close comes before that.
+        renamed = "Renamed before closing"
+        self.host.script(page("""
+          if (!location.pathname.endsWith('/app')) return;
+          const until = async (test) => { while (!(await test())) await sleep(100); };
+          const listed = () => [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
+          await until(() => document.querySelector('#map canvas') && listed().length === 1);
+          await sleep(500);
+          window.dispatchEvent(new KeyboardEvent('keydown', { key: 'i', code: 'KeyI', ctrlKey: true }));
+          let name;
+          await until(() => (name = document.querySelector('input[data-field="name"]')));
+          await new Promise((resolve, reject) => {
+            const open = indexedDB.open('Database');
+            open.onerror = () => reject(open.error);
+            open.onsuccess = () => {
+              const db = open.result;
+              const hold = db.transaction([...db.objectStoreNames], 'readwrite');
+              const end = Date.now() + 4000;
+              const spin = () => { if (Date.now() < end) hold.objectStore('settings').get('x').onsuccess = spin; };
+              spin();
+              hold.oncomplete = () => db.close();
+              resolve();
+            };
+          });
+          name.value = NAME;
+          name.dispatchEvent(new Event('input', { bubbles: true }));
+          name.closest('label').parentElement.querySelector(':scope > button').click();
+          await until(() => listed().some((text) => text.includes(NAME)));
+          await report({ edited: listed() });
+        """.replace("NAME", json.dumps(renamed))))
+        process = self.host.start(os.path.join(FIXTURES, "Mojstrovka.gpx"))
+        self.assertTrue(any(renamed in text for text in self.host.report("edited", PAGE_TIMEOUT)))
+        close_by_window_manager()
+        self.assertEqual(process.wait(TIMEOUT), 0)
+        os.remove(self.host.report_path)
+        self.host.script(page("""
+          if (!location.pathname.endsWith('/app')) return;
+          const listed = () => [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
+          while (!document.querySelector('#map canvas')) await sleep(100);
+          for (let waited = 0; listed().length === 0 && waited < 10000; waited += 100) await sleep(100);
+          await sleep(1000);
+          await report({ reopened: listed() });
+        """))
+        self.host.start()
+        reopened = self.host.report("reopened", PAGE_TIMEOUT)
+        os.makedirs(SHOTS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "reopened-after-alt-f4.png")], check=True,
+                       timeout=TIMEOUT)
+        self.assertEqual(len(reopened), 1, reopened)
+        self.assertIn(renamed, reopened[0])
 
     def test_a_saved_offline_area_is_deleted_only_when_the_native_box_answers_ok(self):
         for answer, left in (("cancel", ["andorra"]), ("ok", [])):
@@ -242,11 +297,13 @@ class DocumentHostTest(unittest.TestCase):
         self.host.start(first_gone)
         self.seen(lambda seen: any(first_gone in toast for toast in seen["toasts"]), "the first start's missing file")
         self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", cwd=self.folder).wait(TIMEOUT), 0)
-        self.seen(lambda seen: len(seen["toasts"]) >= 2 and "Present" in " ".join(seen["listed"]), "the missing files")
-        # Each toast leaves after a while: every one shown counts.
-        shown = {toast for line in self.host.lines() for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
+        # Each toast leaves after a while, on a busy machine before the present file is listed: every one shown
+        # counts.
+        shown = lambda: {toast for line in self.host.lines()
+                         for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
+        self.seen(lambda seen: len(shown()) >= 3 and "Present" in " ".join(seen["listed"]), "the missing files")
         gone = [first_gone, os.path.join(self.folder, "gone.gpx"), os.path.join(self.folder, "nested", "also-gone.gpx")]
-        self.assertEqual(shown, {"File not found: " + path for path in gone})
+        self.assertEqual(shown(), {"File not found: " + path for path in gone})
         os.makedirs(SHOTS, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "missing-files.png")], check=True,
                        timeout=TIMEOUT)
