@@ -200,6 +200,28 @@ describe('open files on the map', () => {
         expect(await sent()).toBeLessThan(count / 2);
     }, 240_000);
 
+    it('sends a ride of ordinary length once, with every point, whatever the zoom', async () => {
+        const page = await openWithFiles();
+        const ride = fixture('korita-zbevnica.gpx');
+        const [id] = await load(page, [['korita-zbevnica.gpx', ride]]);
+        const lastUpdate = () =>
+            page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-update').at(-1)?.startTime);
+        const sent = async () =>
+            ((await sourceData(page, id)) as any).features.reduce(
+                (sum: number, f: any) => sum + f.geometry.coordinates.length,
+                0,
+            );
+        const updated = await lastUpdate();
+        expect(updated).toBeDefined();
+        expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
+        for (const zoom of [5, 9.5, 13, 17]) {
+            await page.evaluate((z) => window.mapTest.maplibre!.jumpTo({ zoom: z }), zoom);
+            await idle(page);
+            expect(await lastUpdate()).toBe(updated);
+        }
+        expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
+    });
+
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {
         const page = await openWithFiles();
         const [id] = await load(page, [['sample.gpx', sample]]);
