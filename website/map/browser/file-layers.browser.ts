@@ -58,6 +58,12 @@ const rendered = (page: Page, layer: string) =>
     );
 const sourceData = (page: Page, source: string) =>
     page.evaluate((s) => window.mapTest.maplibre!.getSource<GeoJSONSource>(s)?.getData(), source);
+/** The number of points the map was given for a file's lines. */
+const sentPoints = async (page: Page, id: string): Promise<number> =>
+    ((await sourceData(page, id)) as any).features.reduce(
+        (sum: number, f: any) => sum + f.geometry.coordinates.length,
+        0,
+    );
 const pixelOf = (page: Page, lon: number, lat: number) =>
     page.evaluate(
         ([x, y]) => {
@@ -164,11 +170,7 @@ describe('open files on the map', () => {
         const track = walk(count);
         const [, lat, lon] = [...track.matchAll(/lat="([\d.]+)" lon="([\d.]+)"/g)][count / 2].map(Number);
         const [id] = await load(page, [['walk.gpx', track]]);
-        const sent = async () =>
-            ((await sourceData(page, id)) as any).features.reduce(
-                (sum: number, f: any) => sum + f.geometry.coordinates.length,
-                0,
-            );
+        const sent = () => sentPoints(page, id);
         const view = (zoom: number) =>
             page.evaluate(
                 ([z, x, y]) => window.mapTest.maplibre!.jumpTo({ center: [x, y], zoom: z }),
@@ -206,11 +208,7 @@ describe('open files on the map', () => {
         const [id] = await load(page, [['korita-zbevnica.gpx', ride]]);
         const lastUpdate = () =>
             page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-update').at(-1)?.startTime);
-        const sent = async () =>
-            ((await sourceData(page, id)) as any).features.reduce(
-                (sum: number, f: any) => sum + f.geometry.coordinates.length,
-                0,
-            );
+        const sent = () => sentPoints(page, id);
         const updated = await lastUpdate();
         expect(updated).toBeDefined();
         expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
