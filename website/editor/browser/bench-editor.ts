@@ -18,7 +18,10 @@ interface GPXText {
 }
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
-const root = fileURLToPath(new URL('../../build', import.meta.url));
+// BENCH_ROOT measures another build (a copy of an earlier one) beside this one's figures.
+const root = process.env.BENCH_ROOT ?? fileURLToPath(new URL('../../build', import.meta.url));
+// BENCH_FILES=real or =generated runs one file only.
+const FILES = process.env.BENCH_FILES ?? 'generated,real';
 
 function largestRealFixture(): GPXText {
     const [name] = readdirSync(realGPXDir)
@@ -150,12 +153,13 @@ const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floo
 const format = (values: number[]) =>
     `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
 
-const track: GPXText = { name: 'generated.gpx', text: generateTrack() };
+const track: GPXText = { name: 'generated.gpx', text: FILES.includes('generated') ? generateTrack() : '' };
 const real = largestRealFixture();
 const server = await startStaticServer({ root });
 const browser = await launchBrowser();
 try {
-    for (const file of [track, real]) {
+    const files = [FILES.includes('generated') && track, FILES.includes('real') && real].filter((f) => f !== false);
+    for (const file of files) {
         const figures = {
             menu: [] as number[],
             open: [] as number[],

@@ -58,6 +58,12 @@ const rendered = (page: Page, layer: string) =>
     );
 const sourceData = (page: Page, source: string) =>
     page.evaluate((s) => window.mapTest.maplibre!.getSource<GeoJSONSource>(s)?.getData(), source);
+/** The number of points the map was given for a file's lines. */
+const sentPoints = async (page: Page, id: string): Promise<number> =>
+    ((await sourceData(page, id)) as any).features.reduce(
+        (sum: number, f: any) => sum + f.geometry.coordinates.length,
+        0,
+    );
 const pixelOf = (page: Page, lon: number, lat: number) =>
     page.evaluate(
         ([x, y]) => {
@@ -164,11 +170,7 @@ describe('open files on the map', () => {
         const track = walk(count);
         const [, lat, lon] = [...track.matchAll(/lat="([\d.]+)" lon="([\d.]+)"/g)][count / 2].map(Number);
         const [id] = await load(page, [['walk.gpx', track]]);
-        const sent = async () =>
-            ((await sourceData(page, id)) as any).features.reduce(
-                (sum: number, f: any) => sum + f.geometry.coordinates.length,
-                0,
-            );
+        const sent = () => sentPoints(page, id);
         const view = (zoom: number) =>
             page.evaluate(
                 ([z, x, y]) => window.mapTest.maplibre!.jumpTo({ center: [x, y], zoom: z }),
@@ -199,6 +201,24 @@ describe('open files on the map', () => {
         await idle(page);
         expect(await sent()).toBeLessThan(count / 2);
     }, 240_000);
+
+    it('sends a ride of ordinary length once, with every point, whatever the zoom', async () => {
+        const page = await openWithFiles();
+        const ride = fixture('korita-zbevnica.gpx');
+        const [id] = await load(page, [['korita-zbevnica.gpx', ride]]);
+        const lastUpdate = () =>
+            page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-update').at(-1)?.startTime);
+        const sent = () => sentPoints(page, id);
+        const updated = await lastUpdate();
+        expect(updated).toBeDefined();
+        expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
+        for (const zoom of [5, 9.5, 13, 17]) {
+            await page.evaluate((z) => window.mapTest.maplibre!.jumpTo({ zoom: z }), zoom);
+            await idle(page);
+            expect(await lastUpdate()).toBe(updated);
+        }
+        expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
+    });
 
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {
         const page = await openWithFiles();

@@ -45,7 +45,7 @@ import {
     waypointSymbolKeys,
     type WaypointProperties,
 } from './features';
-import { detailLevel } from './line-detail';
+import { fileDetailLevel } from './line-detail';
 import { selectedWaypoint } from './selected-waypoint';
 import { dropWaypoint } from './waypoint-drop';
 
@@ -81,6 +81,8 @@ function markDrawing(m: MapLibreMap, sourceId: string): void {
     };
     m.on('render', drawn);
 }
+
+const detailOf = (m: MapLibreMap, file: GPXFile): number => fileDetailLevel(m.getZoom(), file.getNumberOfTrackPoints());
 
 interface SegmentIndex {
     trackIndex: number;
@@ -126,7 +128,7 @@ export class GPXLayer {
     private readonly onZoom = () => {
         const m = this.overlay.map;
         const file = this.document;
-        if (!m || !file || this.drawnLines === undefined || this.drawnLines.level === detailLevel(m.getZoom())) return;
+        if (!m || !file || this.drawnLines === undefined || this.drawnLines.level === detailOf(m, file)) return;
         whileStyleLoaded(() => this.updateLines(m, file));
     };
 
@@ -250,7 +252,7 @@ export class GPXLayer {
      */
     private updateLines(m: MapLibreMap, file: GPXFile): void {
         const properties = this.lineProperties();
-        const level = detailLevel(m.getZoom());
+        const level = detailOf(m, file);
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
         const changes =
             lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties, level);

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { detailLevel, FULL_DETAIL_LEVEL, lineGeometry } from './line-detail';
+import { detailLevel, fileDetailLevel, FULL_DETAIL_LEVEL, lineGeometry, WHOLE_LINES_POINTS } from './line-detail';
 
 const point = (lon: number, lat: number) => new TrackPoint({ attributes: { lat, lon } });
 /** `count` points evenly along a line from (lon0, lat0) to (lon1, lat1). */
@@ -113,5 +113,15 @@ describe('the line at each detail level', () => {
 
     it('asks for the zoom rounded up, full detail from the source tiles’ last zoom on', () => {
         expect([0, 0.2, 5, 5.01, 12.7, 17.5, 18, 21, -1].map(detailLevel)).toEqual([0, 1, 5, 6, 13, 18, 18, 18, 0]);
+    });
+
+    it.each([
+        { points: 871, zoom: 3, level: FULL_DETAIL_LEVEL },
+        { points: WHOLE_LINES_POINTS, zoom: 11.08, level: FULL_DETAIL_LEVEL },
+        { points: WHOLE_LINES_POINTS + 1, zoom: 11.08, level: 12 },
+        { points: 100_000, zoom: 3, level: 3 },
+        { points: 100_000, zoom: 19, level: FULL_DETAIL_LEVEL },
+    ])('sends a file of $points points at zoom $zoom with detail $level', ({ points, zoom, level }) => {
+        expect(fileDetailLevel(zoom, points)).toBe(level);
     });
 });

@@ -24,8 +24,19 @@ const TOLERANCE_PX = 0.125;
  */
 export const FULL_DETAIL_LEVEL = 18;
 
+/**
+ * Files of up to this many points are drawn from every point at every zoom: sending their lines whole costs
+ * the page a few milliseconds, less than sending them again each time the zoom passes a level (the map's
+ * worker then indexes the data anew and reloads its tiles), which the fit after opening a file always does.
+ */
+export const WHOLE_LINES_POINTS = 10_000;
+
 /** The detail a line needs at a zoom: the zoom rounded up, so a fractional zoom never shows less than it asks. */
 export const detailLevel = (zoom: number): number => Math.min(FULL_DETAIL_LEVEL, Math.max(0, Math.ceil(zoom)));
+
+/** The detail the lines of a file of `points` points are sent with at a zoom. */
+export const fileDetailLevel = (zoom: number, points: number): number =>
+    points <= WHOLE_LINES_POINTS ? FULL_DETAIL_LEVEL : detailLevel(zoom);
 
 /** The squared tolerance, in the unit square, of a detail level. */
 function squaredTolerance(level: number): number {
