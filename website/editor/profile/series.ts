@@ -1,4 +1,4 @@
-import type { GPXStatisticsGroup, PointColumns, TrackPoint } from 'gpx';
+import { reversalOf, type GPXStatisticsGroup, type PointColumns, type TrackPoint } from 'gpx';
 import type { AdditionalDataset } from '../../store/settings/app-settings';
 import {
     toUserDistance,
@@ -63,9 +63,32 @@ type SegmentValues = Record<'elevation' | 'speed' | Exclude<AdditionalDataset, '
 // undo, a selection of the same file): its points' values are then read again from nothing.
 const segmentValues = new WeakMap<object, SegmentValues>();
 
+// The points' own values by their list: a reversed list reads them from the list it reverses.
+const pointValues = new WeakMap<readonly TrackPoint[], SegmentValues>();
+
+/** The values of a list that reverses one already read: the same values in reverse order, its own speed. */
+function reversedValues(points: readonly TrackPoint[], columns: PointColumns): SegmentValues | undefined {
+    const reversal = reversalOf(points);
+    const source = reversal && pointValues.get(reversal.of);
+    if (!source || source.elevation.length !== points.length) return undefined;
+    const reversed = (column: Column) => column.slice().reverse();
+    return {
+        elevation: reversed(source.elevation),
+        speed: columns.speed,
+        hr: reversed(source.hr),
+        cad: reversed(source.cad),
+        atemp: reversed(source.atemp),
+        power: reversed(source.power),
+    };
+}
+
 function valuesOf(points: readonly TrackPoint[], columns: PointColumns): SegmentValues {
-    let values = segmentValues.get(columns);
-    if (values) return values;
+    let values = segmentValues.get(columns) ?? reversedValues(points, columns);
+    if (values) {
+        segmentValues.set(columns, values);
+        pointValues.set(points, values);
+        return values;
+    }
     const n = points.length;
     values = {
         elevation: new Float64Array(n),
@@ -84,6 +107,7 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
         values.power[p] = valueOrNaN(point.getPower());
     }
     segmentValues.set(columns, values);
+    pointValues.set(points, values);
     return values;
 }
 
