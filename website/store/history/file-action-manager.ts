@@ -313,6 +313,8 @@ export class FileActionManager {
 
     private _replay(direction: 'undo' | 'redo'): Promise<boolean> {
         return this._enqueue(async (db) => {
+            const pending = this._unwritten.length > 0 && this._pendingReplay(db, direction);
+            if (pending) return pending;
             // The step to replay and the position come from the database, so earlier writes go first.
             const takenBack = this._takenBack;
             await this._writesDone();
@@ -349,6 +351,23 @@ export class FileActionManager {
         });
     }
 
+    /**
+     * While steps this window showed are still being written, the page's undo position is ahead of the
+     * database's: a step it showed is undone (or redone) from the versions it showed, and written behind
+     * those writes, as a change is. None when those versions are not at hand.
+     */
+    private _pendingReplay(db: Database, direction: 'undo' | 'redo'): Outcome | undefined {
+        const from = get(this._patchIndex);
+        const range = get(this._range);
+        const possible = direction === 'undo' ? from >= range.min : from < range.max - 1;
+        const next = direction === 'undo' ? from - 1 : from + 1;
+        const known = possible ? this._knownReplay(direction === 'undo' ? from : next, direction) : undefined;
+        if (!known) return undefined;
+        return this._showThenWrite(db, known, { position: next, range }, (versions) =>
+            this._storeReplay(db, from, next, versions),
+        );
+    }
+
     /** The documents after replaying stored patches; the changed files become documents again. */
     private _patched(patches: DocumentPatch[]): ChangedDocuments {
         const previous = this._documents;
@@ -382,17 +401,17 @@ export class FileActionManager {
     /**
      * An undo or redo of step `index` from the very documents it left (or started from): the documents on
      * its other side, as they were shown. None when any changed file is not at that version, or the stored
-     * step changes other files than the shown one did.
+     * step (when given) changes other files than the shown one did.
      */
     private _knownReplay(
         index: number,
         direction: 'undo' | 'redo',
-        patches: DocumentPatch[],
+        patches?: DocumentPatch[],
     ): ChangedDocuments | undefined {
         const versions = this._stepVersions.get(index);
         if (!versions) return undefined;
         const [from, to] = direction === 'undo' ? [versions.after, versions.before] : [versions.before, versions.after];
-        const ids = new Set(patches.map((patch) => String(patch.path[0])));
+        const ids = patches ? new Set(patches.map((patch) => String(patch.path[0]))) : new Set(from.keys());
         if (ids.size !== from.size || [...from].some(([id, file]) => !ids.has(id) || this._documents.get(id) !== file))
             return undefined;
         const documents = new Map(this._documents);
