@@ -163,6 +163,16 @@ describe('profile series', () => {
         }
     });
 
+    it('gives the series built before to a selection of the very same segments, in the same units', () => {
+        const statistics = statisticsOf(Array.from({ length: 50 }, (_, k) => point(45 + k * 0.001)).join(''));
+        const again = new GPXStatisticsGroup<TrackPoint>();
+        again.add(statistics.statistics[0]);
+        const series = buildSeries(statistics, metric);
+        expect(buildSeries(again, metric)).toBe(series);
+        expect(buildSeries(again, { ...metric, distance: 'imperial' })).not.toBe(series);
+        expect(buildSeries(statisticsOf(point(45) + point(46)), metric)).not.toBe(series);
+    });
+
     it('labels distance ticks with one decimal and no trailing .0', () => {
         expect(axisTick(2, 'km')).toBe('2 km');
         expect(axisTick(2.25, 'mi')).toBe('2.3 mi');

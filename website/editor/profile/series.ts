@@ -145,6 +145,25 @@ function keptPositions(xs: Float64Array, count: number, values: Column, width: n
 const valueOrNaN = (value: number | undefined): number => (value === undefined ? NaN : value);
 
 /**
+ * The series built last, by the segment statistics and units they were built from: an undo or redo gives
+ * back segments drawn a step before, whose series is then not built again.
+ */
+const recentSeries: { segments: readonly object[]; units: ProfileUnits; series: ProfileSeries }[] = [];
+const RECENT_SERIES = 3;
+
+function builtBefore(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries | undefined {
+    const segments = statistics.statistics;
+    return recentSeries.find(
+        (entry) =>
+            entry.units.distance === units.distance &&
+            entry.units.velocity === units.velocity &&
+            entry.units.temperature === units.temperature &&
+            entry.segments.length === segments.length &&
+            entry.segments.every((segment, k) => segment === segments[k]),
+    )?.series;
+}
+
+/**
  * The chart series of a selection, built from the statistics' columns and cut down to what the chart's
  * width can show (each series keeps its extremes, see `keptPositions`); only the kept points are
  * converted to the user's units and made into records. The x values come out strictly increasing: a
@@ -153,6 +172,16 @@ const valueOrNaN = (value: number | undefined): number => (value === undefined ?
  * draws as a gap, never as a drop to 0.
  */
 export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
+    let series = builtBefore(statistics, units);
+    if (!series) {
+        series = seriesOf(statistics, units);
+        recentSeries.unshift({ segments: [...statistics.statistics], units: { ...units }, series });
+        recentSeries.length = Math.min(recentSeries.length, RECENT_SERIES);
+    }
+    return series;
+}
+
+function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
     const total = statistics.global.length;
     const xs = new Float64Array(total);
     const indices = new Int32Array(total);
