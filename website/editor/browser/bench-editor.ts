@@ -18,7 +18,7 @@ interface GPXText {
 }
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
-const root = fileURLToPath(new URL('../../build', import.meta.url));
+const root = process.env.BENCH_ROOT ?? fileURLToPath(new URL('../../build', import.meta.url));
 
 function largestRealFixture(): GPXText {
     const [name] = readdirSync(realGPXDir)
