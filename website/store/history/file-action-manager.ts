@@ -86,7 +86,7 @@ interface StepVersions {
 }
 
 /** How many steps' versions are kept (each may hold a long track's points twice). */
-const REMEMBERED_STEPS = 4;
+const REMEMBERED_STEPS = 2;
 
 interface KeyRange {
     /** The smallest stored step key (0 when none is stored). */
