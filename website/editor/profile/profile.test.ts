@@ -149,7 +149,7 @@ describe('profile series', () => {
             statistics.add(new TrackSegmentStatistics(points));
             return statistics;
         };
-        for (const segment of parseGPX(text()).getSegments()) {
+        for (const segment of parseGPX(text()).trk.flatMap((track) => track.trkseg)) {
             const original = Object.freeze(segment.trkpt.map((point) => Object.freeze(point)));
             segment.trkpt = original as TrackPoint[];
             buildSeries(group(original), metric);

@@ -12,6 +12,7 @@ const straight = (count: number, lon0: number, lat0: number, lon1: number, lat1:
     Array.from({ length: count }, (_, k) =>
         point(lon0 + ((lon1 - lon0) * k) / (count - 1), lat0 + ((lat1 - lat0) * k) / (count - 1)),
     );
+const segmentsOf = (text: string) => parseGPX(text).trk.flatMap((track) => track.trkseg);
 const segmentOf = (points: TrackPoint[]) => Object.assign(new TrackSegment(), { trkpt: points });
 const coordinatesOf = (points: TrackPoint[]) => points.map((p) => [p.attributes.lon, p.attributes.lat]);
 
@@ -116,8 +117,8 @@ describe('the line at each detail level', () => {
     it('draws a reversed list as its original’s line backwards, within an eighth of a pixel at every level', () => {
         const lists = readdirSync(realGPXDir)
             .filter((name) => name.endsWith('.gpx'))
-            .flatMap((name) => parseGPX(readFileSync(resolve(realGPXDir, name), 'utf8')).getSegments())
-            .concat(parseGPX(generateTrack(20_000)).getSegments(), [segmentOf(spiked()), segmentOf(jittered())]);
+            .flatMap((name) => segmentsOf(readFileSync(resolve(realGPXDir, name), 'utf8')))
+            .concat(segmentsOf(generateTrack(20_000)), [segmentOf(spiked()), segmentOf(jittered())]);
         expect(lists.length).toBeGreaterThan(10);
         for (const segment of lists) {
             const original = Object.freeze(segment.trkpt.map((point) => Object.freeze(point)));
