@@ -150,7 +150,8 @@ describe('profile series', () => {
             return statistics;
         };
         for (const segment of parseGPX(text()).trk.flatMap((track) => track.trkseg)) {
-            const original = Object.freeze(segment.trkpt.map((point) => Object.freeze(point)));
+            segment.trkpt.forEach((point) => Object.freeze(point));
+            const original = Object.freeze([...segment.trkpt]);
             segment.trkpt = original as TrackPoint[];
             buildSeries(group(original), metric);
             segment._reverse();

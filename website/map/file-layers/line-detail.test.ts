@@ -121,7 +121,8 @@ describe('the line at each detail level', () => {
             .concat(segmentsOf(generateTrack(20_000)), [segmentOf(spiked()), segmentOf(jittered())]);
         expect(lists.length).toBeGreaterThan(10);
         for (const segment of lists) {
-            const original = Object.freeze(segment.trkpt.map((point) => Object.freeze(point)));
+            segment.trkpt.forEach((point) => Object.freeze(point));
+            const original = Object.freeze([...segment.trkpt]);
             segment.trkpt = original as TrackPoint[];
             segment._reverse();
             const reversed = segment.trkpt;
