@@ -14,6 +14,7 @@ export * from './statistics';
 export * from './elevation';
 export * from './icons';
 export * from './items';
+export { noteReversal, reversalOf, type Reversal } from './reversal';
 export { parseGPX, readGPX } from './parse';
 export { GPXSyntaxError, NotGPXError, type GPXReadError } from './read-errors';
 export { colorDigits, lenientNumber } from './xml-values';

@@ -48,11 +48,19 @@ function pointList(points: TrackPoint[]): PointList {
 }
 
 /**
+ * A point list as its plain values: reading a point through a working copy of the list copies the whole list
+ * first, and makes a copy-on-write proxy of the point.
+ */
+function plainPoints(points: TrackPoint[]): TrackPoint[] {
+    return isDraft(points) ? current(points) : points;
+}
+
+/**
  * Runs an edit of whole point lists on their plain values: read through a working copy, every point visited
  * would become a copy-on-write proxy, which costs far more than the edit on a long track.
  */
 export function editPointLists<R>(segments: readonly TrackSegment[], edit: (lists: PointList[]) => R): R {
-    const lists = segments.map((segment) => pointList(isDraft(segment.trkpt) ? current(segment.trkpt) : segment.trkpt));
+    const lists = segments.map((segment) => pointList(plainPoints(segment.trkpt)));
     const result = edit(lists);
     segments.forEach((segment, k) => {
         if (lists[k].trkpt !== segment.trkpt) segment.trkpt = lists[k].trkpt;
@@ -96,11 +104,12 @@ export class TrackSegment extends GPXTreeLeaf<TrackSegmentData> {
     }
 
     getStartTimestamp(): Date | undefined {
-        return this.trkpt[0]?.time;
+        return plainPoints(this.trkpt)[0]?.time;
     }
 
     getEndTimestamp(): Date | undefined {
-        return this.trkpt[this.trkpt.length - 1]?.time;
+        const points = plainPoints(this.trkpt);
+        return points[points.length - 1]?.time;
     }
 
     getSegments(): TrackSegment[] {

@@ -220,14 +220,18 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     global = new GPXGlobalStatistics();
     readonly local: LocalStatistics<P>;
 
-    /** With `same`, statistics already computed for points that measure alike are taken over, not computed again. */
+    /**
+     * With `same`, statistics already computed for points that measure alike are taken over, not computed
+     * again. A frozen list is kept as it is (it cannot change), so `local.points` tells which list it was.
+     */
     constructor(points: readonly P[], same?: TrackSegmentStatistics<MeasuredPoint>) {
+        const own = (Object.isFrozen(points) ? points : points.slice()) as P[];
         if (same) {
             this.global = same.global;
-            this.local = new LocalStatistics(points.slice(), same.local.columns);
+            this.local = new LocalStatistics(own, same.local.columns);
             return;
         }
-        this.local = new LocalStatistics(points.slice(), new PointColumns(points.length));
+        this.local = new LocalStatistics(own, new PointColumns(points.length));
         computeSegmentStatistics(this.local.points, this.local.columns, this.global);
     }
 

@@ -3,6 +3,7 @@
 import { haversineDistance } from './geo';
 import type { TrackPoint } from './point';
 import { replaceRange } from './range';
+import { noteReversal } from './reversal';
 import type { TrackSegmentStatistics } from './statistics';
 import { timeOf } from './statistics';
 
@@ -183,24 +184,32 @@ export function replaceTimedPoints(
 
 /**
  * Reverses a segment's points, mirroring each time t to newStart + oldEnd − t. Without a new start the
- * segment keeps its start; without an old end it keeps its duration.
+ * segment keeps its start; without an old end it keeps its duration. The reversal of a frozen list is frozen
+ * too and knows what it reverses (`reversalOf`), unless a point holds an invalid time.
  */
 export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date): void {
     const points = segment.trkpt;
+    const n = points.length;
     const a = millisecondsOf(points[0]?.time);
-    const s = millisecondsOf(points[points.length - 1]?.time);
+    const s = millisecondsOf(points[n - 1]?.time);
     let end = millisecondsOf(oldEnd);
     const begin = newStart === undefined ? a : millisecondsOf(newStart);
     if (end === undefined && begin !== undefined && s !== undefined && a !== undefined) end = begin + (s - a);
-    const reversed = [...points].reverse();
-    if (end !== undefined && begin !== undefined && s !== undefined) {
-        segment.trkpt = reversed.map((point) => {
-            const t = millisecondsOf(point.time);
-            return withTime(point, t === undefined ? undefined : begin + end - t);
-        });
-    } else {
-        segment.trkpt = reversed;
+    const mirror = end !== undefined && begin !== undefined && s !== undefined ? begin + end : undefined;
+    const reversed: TrackPoint[] = [];
+    let valid = true;
+    for (let k = n - 1; k >= 0; k--) {
+        const point = points[k];
+        if (mirror === undefined) {
+            reversed.push(point);
+            continue;
+        }
+        const t = millisecondsOf(point.time);
+        if (t === undefined && point.time !== undefined) valid = false;
+        reversed.push(withTime(point, t === undefined ? undefined : mirror - t));
     }
+    segment.trkpt = reversed;
+    if (valid && Object.isFrozen(points)) noteReversal(Object.freeze(reversed), { of: points, mirror });
 }
 
 /** A child of a branch as reversal sees it. */

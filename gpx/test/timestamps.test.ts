@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { GPXFile } from '../src/file';
 import { TrackPoint } from '../src/point';
 import { TrackSegment } from '../src/segment';
+import { reversalOf } from '../src/reversal';
 import { createTimestamps, nextTimestamp, shiftTimestamps } from '../src/timestamps';
 import { Track } from '../src/track';
 import { KM, line, point, T0 } from './points';
@@ -239,6 +240,38 @@ describe('reversal', () => {
         expect(copyOfWorking.extensions).not.toBe(working[1].extensions);
         copyOfWorking.setExtension('surface', 'paved');
         expect(working[1].getExtensions()).toEqual({});
+    });
+
+    it.each([
+        ['a timed list: its times mirrored around the sum of its ends', [0, 60, 600], T0 * 2 + 600_000],
+        ['a list with an untimed point inside', [0, undefined, 600], T0 * 2 + 600_000],
+        ['an untimed list: the same points', [undefined, undefined, undefined], undefined],
+    ])('the reversal of a frozen list reports what it reverses: %s', (_name, times, mirror) => {
+        const s = timed([0, 1, 2], times);
+        const before = Object.freeze(s.trkpt.map(deepFrozen));
+        s.trkpt = before as TrackPoint[];
+        s._reverse();
+        expect(Object.isFrozen(s.trkpt)).toBe(true);
+        expect(reversalOf(s.trkpt)).toEqual({ of: before, mirror });
+        s.trkpt.forEach((point, k) => {
+            const original = before[before.length - 1 - k];
+            expect(point.attributes).toBe(original.attributes);
+            const t = original.time?.getTime();
+            expect(point.time?.getTime()).toBe(t === undefined || mirror === undefined ? t : mirror - t);
+        });
+        if (mirror === undefined) expect(s.trkpt).toEqual([...before].reverse());
+    });
+
+    it.each([
+        ['a working list', () => timed([0, 1], [0, 60]).trkpt],
+        [
+            'a frozen list with an invalid time',
+            () => Object.freeze(line([0, 1, 2], (k) => ({ t: [0, NaN, 60][k] })).map(deepFrozen)),
+        ],
+    ])('the reversal of %s reports nothing', (_name, make) => {
+        const s = segment(make() as TrackPoint[]);
+        s._reverse();
+        expect(reversalOf(s.trkpt)).toBeUndefined();
     });
 
     it('reverseTrack mirrors one track within its own span', () => {

@@ -1,6 +1,10 @@
-import { GPXStatisticsGroup, parseGPX, type TrackPoint } from 'gpx';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { GPXStatisticsGroup, parseGPX, reversalOf, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
+import { generateTrack } from '../../../gpx/bench/generated-track';
+import { realGPXDir } from '../../../gpx/test/fixtures';
 import { buildSeries, pointNear, PROFILE_COLUMNS, type ProfileUnits } from './series';
 import { toUserDistance, toUserElevation } from '../../shell/units';
 import { axisTick, tickDecimals } from './ticks';
@@ -134,6 +138,40 @@ describe('profile series', () => {
         const again = buildSeries(statistics, { ...metric, distance: 'imperial' });
         expect(again.elevation.map((p) => p.index)).toEqual(first.elevation.map((p) => p.index));
         expect(again.elevation.map((p) => p.y)).toEqual(first.elevation.map((p) => toUserElevation(p.y!, 'imperial')));
+    });
+
+    it.each([
+        ['the largest real fixture', () => readFileSync(resolve(realGPXDir, 'korita-zbevnica.gpx'), 'utf8')],
+        ['a generated ride with heart rate and cadence', () => generateTrack(20_000)],
+    ])('gives a reversed segment the series its own points give, read from the original’s: %s', (_name, text) => {
+        const group = (points: readonly TrackPoint[]) => {
+            const statistics = new GPXStatisticsGroup<TrackPoint>();
+            statistics.add(new TrackSegmentStatistics(points));
+            return statistics;
+        };
+        for (const segment of parseGPX(text()).trk.flatMap((track) => track.trkseg)) {
+            segment.trkpt.forEach((point) => Object.freeze(point));
+            const original = Object.freeze([...segment.trkpt]);
+            segment.trkpt = original as TrackPoint[];
+            buildSeries(group(original), metric);
+            segment._reverse();
+            const reversed = segment.trkpt;
+            expect(reversalOf(reversed)?.of).toBe(original);
+            // A copy of the list carries no reversal: its series is read from its points.
+            expect(buildSeries(group(reversed), metric)).toEqual(
+                buildSeries(group(Object.freeze([...reversed])), metric),
+            );
+        }
+    });
+
+    it('gives the series built before to a selection of the very same segments, in the same units', () => {
+        const statistics = statisticsOf(Array.from({ length: 50 }, (_, k) => point(45 + k * 0.001)).join(''));
+        const again = new GPXStatisticsGroup<TrackPoint>();
+        again.add(statistics.statistics[0]);
+        const series = buildSeries(statistics, metric);
+        expect(buildSeries(again, metric)).toBe(series);
+        expect(buildSeries(again, { ...metric, distance: 'imperial' })).not.toBe(series);
+        expect(buildSeries(statisticsOf(point(45) + point(46)), metric)).not.toBe(series);
     });
 
     it('labels distance ticks with one decimal and no trailing .0', () => {

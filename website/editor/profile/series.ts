@@ -1,4 +1,4 @@
-import type { GPXStatisticsGroup, PointColumns, TrackPoint } from 'gpx';
+import { reversalOf, type GPXStatisticsGroup, type PointColumns, type TrackPoint } from 'gpx';
 import type { AdditionalDataset } from '../../store/settings/app-settings';
 import {
     toUserDistance,
@@ -63,9 +63,32 @@ type SegmentValues = Record<'elevation' | 'speed' | Exclude<AdditionalDataset, '
 // undo, a selection of the same file): its points' values are then read again from nothing.
 const segmentValues = new WeakMap<object, SegmentValues>();
 
+// The points' own values by their list: a reversed list reads them from the list it reverses.
+const pointValues = new WeakMap<readonly TrackPoint[], SegmentValues>();
+
+/** The values of a list that reverses one already read: the same values in reverse order, its own speed. */
+function reversedValues(points: readonly TrackPoint[], columns: PointColumns): SegmentValues | undefined {
+    const reversal = reversalOf(points);
+    const source = reversal && pointValues.get(reversal.of);
+    if (!source || source.elevation.length !== points.length) return undefined;
+    const reversed = (column: Column) => column.slice().reverse();
+    return {
+        elevation: reversed(source.elevation),
+        speed: columns.speed,
+        hr: reversed(source.hr),
+        cad: reversed(source.cad),
+        atemp: reversed(source.atemp),
+        power: reversed(source.power),
+    };
+}
+
 function valuesOf(points: readonly TrackPoint[], columns: PointColumns): SegmentValues {
-    let values = segmentValues.get(columns);
-    if (values) return values;
+    let values = segmentValues.get(columns) ?? reversedValues(points, columns);
+    if (values) {
+        segmentValues.set(columns, values);
+        pointValues.set(points, values);
+        return values;
+    }
     const n = points.length;
     values = {
         elevation: new Float64Array(n),
@@ -84,6 +107,7 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
         values.power[p] = valueOrNaN(point.getPower());
     }
     segmentValues.set(columns, values);
+    pointValues.set(points, values);
     return values;
 }
 
@@ -121,6 +145,25 @@ function keptPositions(xs: Float64Array, count: number, values: Column, width: n
 const valueOrNaN = (value: number | undefined): number => (value === undefined ? NaN : value);
 
 /**
+ * The series built last, by the segment statistics and units they were built from: an undo or redo gives
+ * back segments drawn a step before, whose series is then not built again.
+ */
+const recentSeries: { segments: readonly object[]; units: ProfileUnits; series: ProfileSeries }[] = [];
+const RECENT_SERIES = 3;
+
+function builtBefore(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries | undefined {
+    const segments = statistics.statistics;
+    return recentSeries.find(
+        (entry) =>
+            entry.units.distance === units.distance &&
+            entry.units.velocity === units.velocity &&
+            entry.units.temperature === units.temperature &&
+            entry.segments.length === segments.length &&
+            entry.segments.every((segment, k) => segment === segments[k]),
+    )?.series;
+}
+
+/**
  * The chart series of a selection, built from the statistics' columns and cut down to what the chart's
  * width can show (each series keeps its extremes, see `keptPositions`); only the kept points are
  * converted to the user's units and made into records. The x values come out strictly increasing: a
@@ -129,6 +172,16 @@ const valueOrNaN = (value: number | undefined): number => (value === undefined ?
  * draws as a gap, never as a drop to 0.
  */
 export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
+    let series = builtBefore(statistics, units);
+    if (!series) {
+        series = seriesOf(statistics, units);
+        recentSeries.unshift({ segments: [...statistics.statistics], units: { ...units }, series });
+        recentSeries.length = Math.min(recentSeries.length, RECENT_SERIES);
+    }
+    return series;
+}
+
+function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
     const total = statistics.global.length;
     const xs = new Float64Array(total);
     const indices = new Int32Array(total);

@@ -1,7 +1,8 @@
-import { parseGPX, TrackPoint } from 'gpx';
+import { parseGPX, reversalOf, TrackPoint, TrackSegment } from 'gpx';
 import { describe, expect, it } from 'vitest';
-import { readFileSync } from 'node:fs';
+import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { detailLevel, fileDetailLevel, FULL_DETAIL_LEVEL, lineGeometry, WHOLE_LINES_POINTS } from './line-detail';
 
@@ -11,6 +12,8 @@ const straight = (count: number, lon0: number, lat0: number, lon1: number, lat1:
     Array.from({ length: count }, (_, k) =>
         point(lon0 + ((lon1 - lon0) * k) / (count - 1), lat0 + ((lat1 - lat0) * k) / (count - 1)),
     );
+const segmentsOf = (text: string) => parseGPX(text).trk.flatMap((track) => track.trkseg);
+const segmentOf = (points: TrackPoint[]) => Object.assign(new TrackSegment(), { trkpt: points });
 const coordinatesOf = (points: TrackPoint[]) => points.map((p) => [p.attributes.lon, p.attributes.lat]);
 
 /** Web Mercator in screen pixels at a zoom (512-pixel tiles). */
@@ -109,6 +112,33 @@ describe('the line at each detail level', () => {
         expect(lineGeometry(list, 9)).toBe(line);
         expect(lineGeometry([...list], 9)).not.toBe(line);
         expect(lineGeometry([...list], 9)).toEqual(line);
+    });
+
+    it('draws a reversed list as its original’s line backwards, within an eighth of a pixel at every level', () => {
+        const lists = readdirSync(realGPXDir)
+            .filter((name) => name.endsWith('.gpx'))
+            .flatMap((name) => segmentsOf(readFileSync(resolve(realGPXDir, name), 'utf8')))
+            .concat(segmentsOf(generateTrack(20_000)), [segmentOf(spiked()), segmentOf(jittered())]);
+        expect(lists.length).toBeGreaterThan(10);
+        for (const segment of lists) {
+            segment.trkpt.forEach((point) => Object.freeze(point));
+            const original = Object.freeze([...segment.trkpt]);
+            segment.trkpt = original as TrackPoint[];
+            segment._reverse();
+            const reversed = segment.trkpt;
+            expect(reversalOf(reversed)?.of).toBe(original);
+            const full = coordinatesOf(reversed);
+            for (let level = 0; level < FULL_DETAIL_LEVEL; level++) {
+                // The original's detail is known first, as on the map; the reversed list's comes from it.
+                const before = lineGeometry(original, level).coordinates;
+                const drawn = lineGeometry(reversed, level).coordinates;
+                // The very line shown before the reverse: Douglas–Peucker of the reversed points could break
+                // a tie between two equally distant points the other way, which would move the line.
+                expect(drawn).toEqual([...before].reverse());
+                if (full.length > 0) expect(largestDeviation(full, drawn, level)).toBeLessThanOrEqual(0.125 + 1e-9);
+            }
+            expect(lineGeometry(reversed, FULL_DETAIL_LEVEL).coordinates).toEqual(full);
+        }
     });
 
     it('asks for the zoom rounded up, full detail from the source tiles’ last zoom on', () => {

@@ -1,5 +1,5 @@
 import type { LineString } from 'geojson';
-import type { TrackPoint } from 'gpx';
+import { reversalOf, type TrackPoint } from 'gpx';
 
 /**
  * A line's points in Web Mercator (the unit square) and the weight of each: the squared distance from the
@@ -112,6 +112,22 @@ function computeDetail(points: readonly TrackPoint[]): LineDetail {
 }
 
 /**
+ * The detail of a list that reverses one already measured: its arrays reversed, so each level draws the
+ * line shown before, backwards, which keeps every point within the level's tolerance. (Simplifying the
+ * reversed points afresh could break a tie between two equally distant points the other way.)
+ */
+function reversedDetail(points: readonly TrackPoint[]): LineDetail | undefined {
+    const reversal = reversalOf(points);
+    const source = reversal && details.get(reversal.of);
+    if (!source || source.weight.length !== points.length) return undefined;
+    return {
+        lon: source.lon.slice().reverse(),
+        lat: source.lat.slice().reverse(),
+        weight: source.weight.slice().reverse(),
+    };
+}
+
+/**
  * The line of a point list as the map needs it at a detail level: every point at `FULL_DETAIL_LEVEL`
  * and above, else those that stand out by more than an eighth of a pixel at that zoom. The first and last
  * points are always kept. Without a level, every point.
@@ -120,7 +136,7 @@ export function lineGeometry(points: readonly TrackPoint[], level = FULL_DETAIL_
     let detail = details.get(points);
     if (detail?.last?.level === level) return detail.last.geometry;
     if (level >= FULL_DETAIL_LEVEL && !detail) return { type: 'LineString', coordinates: allCoordinates(points) };
-    detail ??= computeDetail(points);
+    detail ??= reversedDetail(points) ?? computeDetail(points);
     details.set(points, detail);
     const tolerance = squaredTolerance(level);
     const { lon, lat, weight } = detail;

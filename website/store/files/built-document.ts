@@ -1,5 +1,7 @@
 import {
     GPXFile,
+    noteReversal,
+    reversalOf,
     Track,
     TrackPoint,
     TrackSegment,
@@ -57,6 +59,12 @@ function markEnds(points: TrackPoint[]): void {
     }
 }
 
+/** A list numbered anew holds the same positions and values as its source, so it reverses what that reverses. */
+function carryReversal(source: readonly (TrackPoint | TrackPointType)[], points: TrackPoint[]): void {
+    const reversal = reversalOf(source as readonly TrackPoint[]);
+    if (reversal) noteReversal(Object.freeze(points), reversal);
+}
+
 /**
  * A segment numbered for its place. Its points keep their objects where they are already numbered; a
  * point list that the previous version did not show gets its routing anchors (computed the first time,
@@ -82,6 +90,7 @@ function builtSegment(
             points = source.map(builtPoint);
             markEnds(points);
             if (points.every((point, k) => point === source[k])) points = source as TrackPoint[];
+            else carryReversal(source, points);
         }
     }
     if (
@@ -116,6 +125,9 @@ function builtWaypoint(waypoint: Waypoint | WaypointType, index: number): Waypoi
     return new Waypoint(waypoint, index);
 }
 
+/** The documents `builtDocument` gave. */
+const built = new WeakSet<GPXFile>();
+
 /**
  * The document views are shown after a change: every part numbered for its place (tracks, segments, points,
  * waypoints), parts that a replayed step left as plain records made documents again, and routing anchors
@@ -123,6 +135,8 @@ function builtWaypoint(waypoint: Waypoint | WaypointType, index: number): Waypoi
  * costs what it changed and views can keep what they computed for the unchanged parts.
  */
 export function builtDocument(file: GPXFile | GPXFileType, previous?: GPXFile): GPXFile {
+    // Numbered, marked and frozen already (an undo giving a shown version back): nothing to do.
+    if (file instanceof GPXFile && built.has(file)) return file;
     const shown = new Set<readonly TrackPoint[]>();
     previous?.forEachSegment((segment) => shown.add(segment.trkpt));
     const isDocument = file instanceof GPXFile;
@@ -132,9 +146,12 @@ export function builtDocument(file: GPXFile | GPXFileType, previous?: GPXFile): 
     const waypoints = waypointSource.map(builtWaypoint);
     const sameTracks = tracks.every((track, k) => track === trackSource[k]);
     const sameWaypoints = waypoints.every((waypoint, k) => waypoint === waypointSource[k]);
-    if (isDocument && sameTracks && sameWaypoints) return freezeDocument(file);
-    const built = isDocument ? shallowCopy(file) : new GPXFile({ ...file, trk: [], wpt: [] });
-    built.trk = tracks;
-    built.wpt = waypoints;
-    return freezeDocument(built);
+    let document = file as GPXFile;
+    if (!isDocument || !sameTracks || !sameWaypoints) {
+        document = isDocument ? shallowCopy(file) : new GPXFile({ ...file, trk: [], wpt: [] });
+        document.trk = tracks;
+        document.wpt = waypoints;
+    }
+    built.add(freezeDocument(document));
+    return document;
 }

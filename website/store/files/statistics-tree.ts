@@ -6,7 +6,7 @@ import {
     type Track,
     type TrackPoint,
     type TrackSegment,
-    type TrackSegmentStatistics,
+    TrackSegmentStatistics,
 } from 'gpx';
 
 /** A longitude/latitude box as the map library gives it. */
@@ -60,6 +60,12 @@ function segmentStatistics(
 ): TrackSegmentStatistics<TrackPoint> {
     const points = segment.trkpt;
     let statistics = computed.get(points);
+    // Measured while the list was still filled (where the file was read): taken over for the frozen list
+    // itself, so whoever reads the statistics' points knows which list they are.
+    if (statistics && statistics.local.points !== points && Object.isFrozen(points)) {
+        statistics = new TrackSegmentStatistics(points, statistics);
+        computed.set(points, statistics);
+    }
     if (statistics) return statistics;
     for (const candidate of before ? [before, ...recentlyMeasured] : recentlyMeasured) {
         statistics = candidate.forPoints(points);

@@ -148,6 +148,48 @@ describe('documents stored in parts', () => {
         expect(buildGPX(store.collection.getFile('gpx-0')!)).toBe(buildGPX(shown));
     });
 
+    it('undo and redo of a reverse give back the very versions shown, statistics too; a restart replays it', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal((draft) => void draft.set('gpx-0', realFile()));
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        const shown = (s: OpenStore) => {
+            const file = s.collection.getFile('gpx-0')!;
+            const tree = s.collection.getStatistics('gpx-0')!;
+            const segments = file.trk.map((_, t) => (tree.statistics.get(t) as GPXStatisticsTree).statistics.get(0));
+            return { file, segments, text: buildGPX(file) };
+        };
+        const original = shown(store);
+        await change(store, (file) => file.reverse());
+        const reversed = shown(store);
+        expect(reversed.text).not.toBe(original.text);
+        for (const [step, expected] of [
+            [() => store!.manager.undo(), original],
+            [() => store!.manager.redo(), reversed],
+            [() => store!.manager.undo(), original],
+        ] as const) {
+            await step();
+            await store.manager.whenIdle();
+            const now = shown(store);
+            expect(now.file).toBe(expected.file);
+            expect(now.file).toBe(store.manager.documents.get('gpx-0'));
+            now.segments.forEach((statistics, t) => expect(statistics).toBe(expected.segments[t]));
+            expect(now.text).toBe(expected.text);
+        }
+
+        store.close();
+        store = await openStore(new Database(db.name));
+        await untilLoaded(store);
+        expect(shown(store).text).toBe(original.text);
+        await store.manager.redo();
+        await store.manager.whenIdle();
+        expect(shown(store).text).toBe(reversed.text);
+        await store.manager.undo();
+        await store.manager.whenIdle();
+        expect(shown(store).text).toBe(original.text);
+    });
+
     it('removes the blocks of a closed file, and brings them back on undo', async () => {
         const db = freshDatabase();
         store = await openStore(db);

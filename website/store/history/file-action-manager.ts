@@ -76,6 +76,18 @@ interface ChangedDocuments {
     deleted: string[];
 }
 
+/**
+ * The documents of the files a shown step changed, before and after it. An undo or redo from one side
+ * gives back the other: the very objects, so nothing is built or measured again.
+ */
+interface StepVersions {
+    before: ReadonlyMap<string, GPXFile>;
+    after: ReadonlyMap<string, GPXFile>;
+}
+
+/** How many steps' versions are kept (each may hold a long track's points twice). */
+const REMEMBERED_STEPS = 2;
+
 interface KeyRange {
     /** The smallest stored step key (0 when none is stored). */
     min: number;
@@ -142,6 +154,8 @@ export class FileActionManager {
     /** Counts the failed writes that took steps back: a step made before one is never written. */
     private _takenBack = 0;
     private _historySubscriptions: Subscription[] = [];
+    /** The versions around the last steps shown, by step index. */
+    private _stepVersions = new Map<number, StepVersions>();
     private readonly _databaseSubscription: Unsubscriber;
 
     private readonly _patchIndex = writable(-1);
@@ -272,14 +286,15 @@ export class FileActionManager {
             const changed = changedFiles(documents, step.patches);
             if (changed.deleted.length === 0 && addedIds(previous, documents).length === 0) {
                 const { patches, inversePatches } = step;
-                return this._showThenWrite(
-                    db,
-                    { documents, previous, ...changed },
-                    this._afterRecording(),
-                    (versions) => this._storeStep(db, patches, inversePatches, versions),
+                const history = this._afterRecording();
+                const shown = this._showThenWrite(db, { documents, previous, ...changed }, history, (versions) =>
+                    this._storeStep(db, patches, inversePatches, versions),
                 );
+                this._rememberStep(history.position, previous, changed.kept);
+                return shown;
             }
             // Files opened or closed are listed from the database: such a step is written first.
+            this._stepVersions.clear();
             return this._writeFirst(db, async () => {
                 // New ids are settled here, where no other window can take them before they are stored.
                 const renames = await claimFileIds(db, addedIds(previous, documents));
@@ -298,6 +313,8 @@ export class FileActionManager {
 
     private _replay(direction: 'undo' | 'redo'): Promise<boolean> {
         return this._enqueue(async (db) => {
+            const pending = this._unwritten.length > 0 && this._pendingReplay(db, direction);
+            if (pending) return pending;
             // The step to replay and the position come from the database, so earlier writes go first.
             const takenBack = this._takenBack;
             await this._writesDone();
@@ -306,12 +323,20 @@ export class FileActionManager {
             if (!found) return outcome(false);
             if (!found.patches.some((patch) => patch.path.length === 1)) {
                 const range = get(this._range);
-                return this._showThenWrite(
-                    db,
-                    this._patched(found.patches),
-                    { position: found.next, range },
-                    (versions) => this._storeReplay(db, found.position, found.next, versions),
+                const index = direction === 'undo' ? found.position : found.next;
+                const known = this._knownReplay(index, direction, found.patches);
+                const changed = known ?? this._patched(found.patches);
+                const shown = this._showThenWrite(db, changed, { position: found.next, range }, (versions) =>
+                    this._storeReplay(db, found.position, found.next, versions),
                 );
+                if (!known) {
+                    const [before, after] =
+                        direction === 'undo'
+                            ? [this._documents, changed.previous]
+                            : [changed.previous, this._documents];
+                    this._rememberStep(index, before, changed.kept, after);
+                }
+                return shown;
             }
             // A replay that opens or closes files is written first, as any such step.
             return this._writeFirst(db, async () => {
@@ -326,12 +351,72 @@ export class FileActionManager {
         });
     }
 
+    /**
+     * While steps this window showed are still being written, the page's undo position is ahead of the
+     * database's: a step it showed is undone (or redone) from the versions it showed, and written behind
+     * those writes, as a change is. None when those versions are not at hand.
+     */
+    private _pendingReplay(db: Database, direction: 'undo' | 'redo'): Outcome | undefined {
+        const from = get(this._patchIndex);
+        const range = get(this._range);
+        const possible = direction === 'undo' ? from >= range.min : from < range.max - 1;
+        const next = direction === 'undo' ? from - 1 : from + 1;
+        const known = possible ? this._knownReplay(direction === 'undo' ? from : next, direction) : undefined;
+        if (!known) return undefined;
+        return this._showThenWrite(db, known, { position: next, range }, (versions) =>
+            this._storeReplay(db, from, next, versions),
+        );
+    }
+
     /** The documents after replaying stored patches; the changed files become documents again. */
     private _patched(patches: DocumentPatch[]): ChangedDocuments {
         const previous = this._documents;
         const patched = applyDocumentPatches(previous, patches);
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
+    }
+
+    /**
+     * Remembers the versions around step `index`: of each file it changed, the document in `before` and the
+     * one now current (or in `after`).
+     */
+    private _rememberStep(
+        index: number,
+        before: DocumentMap,
+        kept: [string, GPXFile][],
+        after: DocumentMap = this._documents,
+    ): void {
+        const ids = kept.map(([id]) => id);
+        this._stepVersions.delete(index);
+        this._stepVersions.set(index, {
+            before: new Map(ids.map((id) => [id, before.get(id)!])),
+            after: new Map(ids.map((id) => [id, after.get(id)!])),
+        });
+        for (const key of this._stepVersions.keys()) {
+            if (this._stepVersions.size <= REMEMBERED_STEPS) break;
+            this._stepVersions.delete(key);
+        }
+    }
+
+    /**
+     * An undo or redo of step `index` from the very documents it left (or started from): the documents on
+     * its other side, as they were shown. None when any changed file is not at that version, or the stored
+     * step (when given) changes other files than the shown one did.
+     */
+    private _knownReplay(
+        index: number,
+        direction: 'undo' | 'redo',
+        patches?: DocumentPatch[],
+    ): ChangedDocuments | undefined {
+        const versions = this._stepVersions.get(index);
+        if (!versions) return undefined;
+        const [from, to] = direction === 'undo' ? [versions.after, versions.before] : [versions.before, versions.after];
+        const ids = patches ? new Set(patches.map((patch) => String(patch.path[0]))) : new Set(from.keys());
+        if (ids.size !== from.size || [...from].some(([id, file]) => !ids.has(id) || this._documents.get(id) !== file))
+            return undefined;
+        const documents = new Map(this._documents);
+        for (const [id, file] of to) documents.set(id, file);
+        return { documents, previous: this._documents, kept: [...to], deleted: [] };
     }
 
     /** The undo position and step range once a step is recorded after the current position. */
@@ -403,6 +488,7 @@ export class FileActionManager {
      */
     private _takeBack(): void {
         this._takenBack++;
+        this._stepVersions.clear();
         const steps = this._unwritten;
         this._unwritten = [];
         const restored = new Map<string, { file: GPXFile; value: FileStateValue | undefined }>();
@@ -606,6 +692,8 @@ export class FileActionManager {
         // While a step writes a file, an older version arriving from the database is not current.
         if (awaited === 'writing') return;
         if (awaited === 'written') this._awaited.delete(id);
+        // A version this window did not show (another window's, a first read): the remembered ones may be stale.
+        if (this._documents.get(id) !== file) this._stepVersions.clear();
         const next = new Map(this._documents);
         next.set(id, file);
         this._documents = next;
@@ -613,6 +701,7 @@ export class FileActionManager {
     }
 
     private _onRemoved(id: string): void {
+        this._stepVersions.clear();
         this._stateSubscriptions.get(id)?.();
         this._stateSubscriptions.delete(id);
         this._awaited.delete(id);

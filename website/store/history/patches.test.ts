@@ -2,7 +2,7 @@ import '../test/helpers';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serialize } from 'node:v8';
-import { buildGPX, GPXFile, parseGPX, TrackPoint } from 'gpx';
+import { buildGPX, GPXFile, parseGPX, reversalOf, TrackPoint } from 'gpx';
 import { freeze, produce } from 'immer';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -62,6 +62,26 @@ describe('an undo step holds what changed', () => {
         expect(buildGPX(new GPXFile(undone))).toBe(buildGPX(before));
         expect(serialize(step).length).toBeLessThan(limit(before.getNumberOfTrackPoints()));
     });
+
+    it.each(edits.filter(([name]) => name.startsWith('reverse')))(
+        '%s: the reversal the model reports is the one comparing every point finds',
+        (_, edit) => {
+            // Unfrozen lists carry no report of their reversal, so every point is compared.
+            const thawed = parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
+            const compared = diffDocuments(
+                new Map([['gpx-0', thawed]]),
+                produce(new Map([['gpx-0', thawed]]), (draft) => edit(draft.get('gpx-0')!)),
+            );
+            const previous: DocumentMap = new Map([['gpx-0', realFile()]]);
+            const next = produce(previous as Map<string, GPXFile>, (draft) => edit(draft.get('gpx-0')!));
+            const lists: unknown[] = [];
+            next.get('gpx-0')!.forEachSegment((segment) => reversalOf(segment.trkpt) && lists.push(segment.trkpt));
+            expect(lists.length).toBeGreaterThan(0);
+            const reported = diffDocuments(previous, next);
+            expect(reported.patches.some((patch) => patch.op === 'reverse' && 'mirror' in patch)).toBe(true);
+            expect(reported).toEqual(compared);
+        },
+    );
 
     it('adds and removes whole files, and a change of nothing records nothing', () => {
         const file = realFile();

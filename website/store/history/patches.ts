@@ -1,4 +1,4 @@
-import type { GPXFile } from 'gpx';
+import { reversalOf, type GPXFile, type Reversal, type TrackPoint } from 'gpx';
 
 /** A place in the map of open documents: the file id, then field names and list positions. */
 export type PatchPath = (string | number)[];
@@ -77,6 +77,20 @@ function reversal(
 }
 
 /**
+ * How a whole point list was reversed from `a` when the model made it so (`reversalOf`): known without
+ * comparing its points.
+ */
+function knownReversal(
+    a: readonly unknown[],
+    b: readonly unknown[],
+    from: number,
+    count: number,
+): Reversal | undefined {
+    const known = reversalOf(b as readonly TrackPoint[]);
+    return known?.of === a && from === 0 && count === a.length ? known : undefined;
+}
+
+/**
  * Where a track or segment stood when its document was built: edits never renumber these, so within one
  * change they tell which part of the old list a part of the new one came from.
  */
@@ -141,7 +155,8 @@ class Differ {
         const after = b.length - start - tail;
         if (before === 0 && after === 0) return;
         if (before === after) {
-            const mirror = before > 1 ? reversal(a, b, start, before) : null;
+            const known = before > 1 ? knownReversal(a, b, start, before) : undefined;
+            const mirror = known ? known.mirror : before > 1 ? reversal(a, b, start, before) : null;
             if (mirror !== null) {
                 const patch: DocumentPatch = { op: 'reverse', path, index: start, count: before, mirror };
                 if (mirror === undefined) delete patch.mirror;

@@ -11,6 +11,7 @@ import { provideToast } from '../../shell/ports/toast';
 import { SelectionStore } from '../selection/selection';
 import { freshDatabase, until } from '../test/helpers';
 import { onWrite, quotaExceeded } from '../test/write-hook';
+import type { GPXStatisticsTree } from '../files/statistics-tree';
 import { discardStore, openStore, untilLoaded, type OpenStore } from '../test/store-fixture';
 import { followingSelection } from './file-action-manager';
 
@@ -211,6 +212,43 @@ describe('undo and redo pressed while a write is pending', () => {
         await store.manager.undo();
         await store.manager.undo();
         expect(shownText(store)).toBe(original);
+    });
+});
+
+describe('undo of a step still being written', () => {
+    it('is shown at once as the very version shown before, then written after the step', async () => {
+        const db = freshDatabase();
+        const s = await opened(db);
+        const original = s.collection.getFile('gpx-0')!;
+        const segment = (t: number) =>
+            (s.collection.getStatistics('gpx-0')!.statistics.get(t) as GPXStatisticsTree).statistics.get(0);
+        const statistics = segment(1);
+        paint.held = true;
+
+        const reverse = s.manager.applyToFile('gpx-0', (file) => file.reverse());
+        await until(() => s.collection.getFile('gpx-0') !== original, 'reverse shown');
+        const reversed = s.collection.getFile('gpx-0')!;
+        const undo = s.manager.undo();
+        await until(() => s.collection.getFile('gpx-0') === original, 'undo shown');
+        // Neither is stored yet: the page shows the undo from memory, the position moved back in memory only.
+        expect(segment(1)).toBe(statistics);
+        expect(get(s.manager.patchIndex)).toBe(0);
+        expect(await db.patches.count()).toBe(1);
+        expect(await db.settings.get('patchIndex')).toBe(0);
+
+        paint.release();
+        expect(await Promise.all([reverse, undo])).toEqual([true, true]);
+        await s.manager.whenIdle();
+        expect(await db.patches.count()).toBe(2);
+        expect(await db.settings.get('patchIndex')).toBe(0);
+        expect([get(s.manager.patchIndex), get(s.manager.canUndo), get(s.manager.canRedo)]).toEqual([0, true, true]);
+
+        s.close();
+        store = await openStore(new Database(db.name));
+        await untilLoaded(store);
+        expect(shownText(store)).toBe(buildGPX(original));
+        await store.manager.redo();
+        expect(shownText(store)).toBe(buildGPX(reversed));
     });
 });
 
