@@ -101,7 +101,7 @@ function fitsColumns(point: TrackPointType): boolean {
     return true;
 }
 
-/** Sets a point's value in an optional column, made at its first value, so that a block of points without, say, power stores no column of NaN. */
+/** Sets a value in an optional column, made at its first value: a block without, say, power stores no NaN column. */
 function put(block: PointColumns, name: OptionalColumn, k: number, value: number): void {
     (block[name] ??= new Float64Array(block.count).fill(NaN))[k] = value;
 }
