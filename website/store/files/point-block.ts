@@ -51,13 +51,18 @@ const READINGS = [
 ] as const;
 
 const isValue = (value: unknown): value is number => typeof value === 'number' && !Number.isNaN(value);
-const hasOnly = (record: object, keys: readonly string[]): boolean =>
-    Object.keys(record).every((key) => keys.includes(key));
+
+// The checks below run for every point of a long track: they walk keys with for…in, which makes no list of
+// them (plain data and the model's points have no enumerable inherited keys).
+function hasOnly(record: object, keys: readonly string[]): boolean {
+    for (const key in record) if (!keys.includes(key)) return false;
+    return true;
+}
 
 /** Keys in the order given, each at most once, none other. */
 function inOrder(record: object, keys: readonly string[]): boolean {
     let at = -1;
-    for (const key of Object.keys(record)) {
+    for (const key in record) {
         const place = keys.indexOf(key);
         if (place <= at) return false;
         at = place;
@@ -65,29 +70,40 @@ function inOrder(record: object, keys: readonly string[]): boolean {
     return true;
 }
 
+const POINT_KEYS = ['attributes', 'ele', 'time', 'extensions', '_data'];
+const DATA_KEYS = ['index', 'anchor', 'zoom'];
+const POSITION_KEYS = ['lat', 'lon'];
+const EXTENSION_KEYS = [SENSORS, POWER];
+const READING_KEYS = READINGS.map(([key]) => key);
+const POWER_KEYS = [WATTS];
+
 /** Whether the columns give the point back exactly. */
 function fitsColumns(point: TrackPointType): boolean {
-    if (!hasOnly(point, ['attributes', 'ele', 'time', 'extensions', '_data'])) return false;
+    if (!hasOnly(point, POINT_KEYS)) return false;
     const { attributes, ele, time, extensions, _data } = point;
-    if (!inOrder(attributes, ['lat', 'lon']) || !isValue(attributes.lat) || !isValue(attributes.lon)) return false;
+    if (!inOrder(attributes, POSITION_KEYS) || !isValue(attributes.lat) || !isValue(attributes.lon)) return false;
     if (ele !== undefined && !isValue(ele)) return false;
     if (time !== undefined && !(time instanceof Date && isValue(time.getTime()))) return false;
     if (_data !== undefined) {
-        if (!hasOnly(_data, ['index', 'anchor', 'zoom'])) return false;
+        if (!hasOnly(_data, DATA_KEYS)) return false;
         if (_data.anchor !== undefined && typeof _data.anchor !== 'boolean') return false;
         if (_data.zoom !== undefined && !isValue(_data.zoom)) return false;
     }
     if (extensions === undefined) return true;
-    if (!inOrder(extensions, [SENSORS, POWER])) return false;
+    if (!inOrder(extensions, EXTENSION_KEYS)) return false;
     const sensors = extensions[SENSORS];
     if (sensors !== undefined) {
-        const keys = READINGS.map(([key]) => key);
-        if (!inOrder(sensors, keys) || !keys.every((key) => sensors[key] === undefined || isValue(sensors[key])))
-            return false;
+        if (!inOrder(sensors, READING_KEYS)) return false;
+        for (const key of READING_KEYS) if (sensors[key] !== undefined && !isValue(sensors[key])) return false;
     }
     const power = extensions[POWER];
-    if (power !== undefined && !(inOrder(power, [WATTS]) && isValue(power[WATTS]))) return false;
+    if (power !== undefined && !(inOrder(power, POWER_KEYS) && isValue(power[WATTS]))) return false;
     return true;
+}
+
+/** Sets a value in an optional column, made at its first value: a block without, say, power stores no NaN column. */
+function put(block: PointColumns, name: OptionalColumn, k: number, value: number): void {
+    (block[name] ??= new Float64Array(block.count).fill(NaN))[k] = value;
 }
 
 export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
@@ -99,43 +115,42 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
         flags: new Uint8Array(count),
         whole: {},
     };
-    // Made at the first value, so that a block of points without, say, power stores no column of NaN.
-    const put = (name: OptionalColumn, k: number, value: number) => {
-        (block[name] ??= new Float64Array(count).fill(NaN))[k] = value;
-    };
-    points.forEach((point, k) => {
+    for (let k = 0; k < count; k++) {
+        const point = points[k];
         if (!fitsColumns(point)) {
             block.whole[k] = point;
-            return;
+            continue;
         }
         block.lat[k] = point.attributes.lat;
         block.lon[k] = point.attributes.lon;
-        if (point.ele !== undefined) put('ele', k, point.ele);
-        if (point.time !== undefined) put('time', k, point.time.getTime());
+        if (point.ele !== undefined) put(block, 'ele', k, point.ele);
+        if (point.time !== undefined) put(block, 'time', k, point.time.getTime());
         let flags = 0;
-        const { anchor, zoom } = point._data ?? {};
-        if (anchor !== undefined) flags |= anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
-        if (zoom !== undefined) put('zoom', k, zoom);
+        const data = point._data;
+        if (data?.anchor !== undefined) flags |= data.anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
+        if (data?.zoom !== undefined) put(block, 'zoom', k, data.zoom);
         const extensions = point.extensions;
         if (extensions) {
             flags |= FLAG_EXTENSIONS;
             const sensors = extensions[SENSORS];
             if (sensors) {
                 flags |= FLAG_SENSORS;
-                READINGS.forEach(([key, name], r) => {
-                    if (!(key in sensors)) return;
+                for (let r = 0; r < READINGS.length; r++) {
+                    const [key, name] = READINGS[r];
+                    if (!(key in sensors)) continue;
                     flags |= FLAG_READING[r];
-                    if (sensors[key] !== undefined) put(name, k, sensors[key]);
-                });
+                    const reading = sensors[key];
+                    if (reading !== undefined) put(block, name, k, reading);
+                }
             }
             const power = extensions[POWER];
             if (power) {
                 flags |= FLAG_POWER;
-                put('power', k, power[WATTS]!);
+                put(block, 'power', k, power[WATTS]!);
             }
         }
         block.flags[k] = flags;
-    });
+    }
     return block;
 }
 

@@ -210,7 +210,9 @@ describe('documents stored in parts', () => {
 
 describe('a long segment is written behind the view', () => {
     it('is encoded and remembered a slice at a time, with the page running other tasks between slices', async () => {
-        const file = builtDocument(sampleFile('gpx-0', 'long', 60 * BLOCK_POINTS));
+        // Long enough that encoding it takes many slices even on a fast machine.
+        const blocks = 240;
+        const file = builtDocument(sampleFile('gpx-0', 'long', blocks * BLOCK_POINTS));
         const plan = planStoredFile('gpx-0', file, 'r');
         let tasks = 0;
         let running = true;
@@ -223,7 +225,7 @@ describe('a long segment is written behind the view', () => {
         const whileEncoding = tasks;
         await plan.remember();
         running = false;
-        expect(plan.encoded.size).toBe(60);
+        expect(plan.encoded.size).toBe(blocks);
         expect(whileEncoding).toBeGreaterThan(0);
         expect(tasks).toBeGreaterThan(whileEncoding);
         // What was encoded ahead is what the transaction writes.
