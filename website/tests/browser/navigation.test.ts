@@ -18,6 +18,9 @@ const state = (page: Page) => page.locator('[data-navigation-state]').innerText(
 /** The shell with the route opened through the file chooser and its sheet shown. */
 async function openRouteSheet(page: Page): Promise<void> {
     await page.goto('/app');
+    // With no network here the basemap's notice comes up over the shell's bottom buttons, and a click
+    // waiting on it keeps it open by hovering it: the notices are no part of these tests.
+    await page.addStyleTag({ content: '[data-sonner-toaster] { display: none !important; }' });
     await page.locator('[data-navigation-home]').waitFor();
     await page.locator('[data-navigation-routes]').click();
     const [chooser] = await Promise.all([
