@@ -3,7 +3,8 @@
 // until drawn with statistics and the longest main-thread task meanwhile, reverse until map and statistics
 // show it, undo until shown, and the elevation profile shown after a click on the file. Asserts nothing.
 // Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
@@ -12,9 +13,10 @@ import { realGPXDir } from '../../../gpx/test/fixtures';
 import { startStaticServer } from '../../serve/static-server.js';
 import { launchBrowser, openPage } from '../../tests/browser/browser';
 
-interface GPXText {
+/** A GPX file on disk: the bench drops it as a file manager does, a file the page reads from disk. */
+interface GPXPath {
     name: string;
-    text: string;
+    path: string;
 }
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
@@ -23,11 +25,17 @@ const root = process.env.BENCH_ROOT ?? fileURLToPath(new URL('../../build', impo
 // BENCH_FILES=real or =generated runs one file only.
 const FILES = process.env.BENCH_FILES ?? 'generated,real';
 
-function largestRealFixture(): GPXText {
+function largestRealFixture(): GPXPath {
     const [name] = readdirSync(realGPXDir)
         .filter((entry) => entry.endsWith('.gpx'))
         .sort((a, b) => statSync(join(realGPXDir, b)).size - statSync(join(realGPXDir, a)).size);
-    return { name, text: readFileSync(join(realGPXDir, name), 'utf8') };
+    return { name, path: join(realGPXDir, name) };
+}
+
+function generatedTrackFile(): GPXPath {
+    const path = join(mkdtempSync(join(tmpdir(), 'tramvale-bench-')), 'generated.gpx');
+    writeFileSync(path, generateTrack());
+    return { name: 'generated.gpx', path };
 }
 
 /** In every page: long tasks and the marks the file layers leave when they set data and when the map drew it. */
@@ -63,13 +71,24 @@ function observePage(): void {
     };
 }
 
-async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longest: number }> {
-    return page.evaluate(async ({ name, text }) => {
+async function dropTimed(page: Page, file: GPXPath): Promise<{ ms: number; longest: number }> {
+    // A file read from disk, as a dropped one is: a file made in the page from text would be read back
+    // through the browser's blob store, which takes several times as long as the disk.
+    await page.evaluate(() => {
+        const input = document.createElement('input');
+        input.type = 'file';
+        input.id = 'bench-file';
+        input.hidden = true;
+        document.body.append(input);
+    });
+    await page.setInputFiles('#bench-file', file.path);
+    return page.evaluate(async () => {
         const w = (window.testScratch ??= {});
         const distance = w.__chip('distance');
-        // The file exists before the drop, as a dropped file does: making it from the text is no part of opening.
+        const input = document.getElementById('bench-file') as HTMLInputElement;
         const transfer = new DataTransfer();
-        transfer.items.add(new File([text], name, { type: 'application/gpx+xml' }));
+        transfer.items.add(input.files![0]);
+        input.remove();
         const start = performance.now();
         document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, cancelable: true, bubbles: true }));
         const ms = await w.__until(
@@ -82,7 +101,7 @@ async function dropTimed(page: Page, file: GPXText): Promise<{ ms: number; longe
         );
         const longest = Math.max(0, ...w.__longTasks.filter((t: any) => t.start >= start).map((t: any) => t.duration));
         return { ms, longest };
-    }, file);
+    });
 }
 
 /**
@@ -153,12 +172,12 @@ const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floo
 const format = (values: number[]) =>
     `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
 
-const track: GPXText = { name: 'generated.gpx', text: FILES.includes('generated') ? generateTrack() : '' };
+const track: GPXPath | undefined = FILES.includes('generated') ? generatedTrackFile() : undefined;
 const real = largestRealFixture();
 const server = await startStaticServer({ root });
 const browser = await launchBrowser();
 try {
-    const files = [FILES.includes('generated') && track, FILES.includes('real') && real].filter((f) => f !== false);
+    const files = [track, FILES.includes('real') ? real : undefined].filter((f) => f !== undefined);
     for (const file of files) {
         const figures = {
             menu: [] as number[],
