@@ -4,15 +4,8 @@ import { produce } from 'immer';
 import { parseGPX } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
+import { unfrozen } from '../test/frozen';
 import { freezeDocument } from './frozen-document';
-
-/** Every object reachable from the value that is not frozen (dates are values and are left alone). */
-function unfrozen(value: unknown, path = '', found: string[] = []): string[] {
-    if (value === null || typeof value !== 'object' || value instanceof Date) return found;
-    if (!Object.isFrozen(value)) found.push(path || '(document)');
-    for (const [key, field] of Object.entries(value)) unfrozen(field, `${path}.${key}`, found);
-    return found;
-}
 
 describe('freezeDocument', () => {
     it.each(readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx')))(

@@ -5,6 +5,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { decodeGPXBytes } from '../loading/decode';
+import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
 import { packDocument, unpackDocument } from './packed-document';
@@ -59,8 +60,9 @@ describe('documents read off the page', () => {
         expect(
             points(moved)
                 .flat()
-                .every((point) => Object.isFrozen(point) && Object.isFrozen(point._data)),
-        ).toBe(true);
+                .flatMap((point) => unfrozen(point))
+                .slice(0, 5),
+        ).toEqual([]);
     });
 
     it.each(cases)(

@@ -12,8 +12,7 @@ import {
     type GPXFileType,
 } from 'gpx';
 import { rememberEncoding } from './block-encodings';
-import { freezePoint } from './frozen-document';
-import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
@@ -87,11 +86,7 @@ export async function unpackDocument(packed: PackedDocument): Promise<GPXFile> {
     for (const [s, segment] of segments.entries()) {
         const points: TrackPoint[] = [];
         for (const block of packed.segments[s] ?? []) {
-            const decoded = decodeBlock(block).map((point, offset) => {
-                const built = new TrackPoint(point, points.length + offset);
-                freezePoint(built);
-                return built;
-            });
+            const decoded = decodeFrozenPoints(block, points.length);
             rememberEncoding(decoded, block);
             for (const point of decoded) points.push(point);
             if (performance.now() - sliceStart > SLICE_MS) {

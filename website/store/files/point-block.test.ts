@@ -4,7 +4,8 @@ import { parseGPX, TrackPoint, type TrackPointType } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { decodeBlock, encodeBlock, type PointColumns } from './point-block';
+import { unfrozen } from '../test/frozen';
+import { decodeBlock, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 
 /** Through the database's copy: what a window reads back of a block it did not write. */
 const stored = (points: readonly TrackPointType[]): readonly TrackPointType[] =>
@@ -96,6 +97,11 @@ describe('point blocks', () => {
         expect(0 in block.whole).toBe(!inColumns);
         // Strictly: a key held without a value stays a key, an absent one stays absent.
         expect(stored([point, { attributes: at }]).map(built)).toStrictEqual([point, { attributes: at }].map(built));
+        // Frozen points made straight from the columns are the decoded points built, numbered and frozen.
+        const copied = structuredClone(block);
+        const frozen = decodeFrozenPoints(copied, 7);
+        expect(frozen).toStrictEqual(decodeBlock(copied).map((decoded, k) => new TrackPoint(decoded, 7 + k)));
+        expect(frozen.flatMap((point) => unfrozen(point))).toEqual([]);
     });
 
     it('a block of the earlier shape (a list of points) reads as it is', () => {

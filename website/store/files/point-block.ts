@@ -1,4 +1,5 @@
-import type { TrackPointExtensions, TrackPointType } from 'gpx';
+import { TrackPoint, type TrackPointData, type TrackPointExtensions, type TrackPointType } from 'gpx';
+import { freezePoint } from './frozen-document';
 
 /**
  * A block of track points as stored: their numbers in columns, one typed array per value, which the
@@ -157,6 +158,43 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
 /** The value of a column at a place; NaN (none) when the column was left out. */
 const valueAt = (column: Float64Array | undefined, k: number): number => (column === undefined ? NaN : column[k]);
 
+const noneIfNaN = (value: number): number | undefined => (Number.isNaN(value) ? undefined : value);
+
+/** Leaves a decoded record as it is; `Object.freeze` in its place freezes each record as it is made. */
+const asMade = <T>(record: T): T => record;
+
+/** The records and readings of the point at `k`; none when it had no extensions. */
+function extensionsAt(
+    block: PointColumns,
+    k: number,
+    flags: number,
+    finish: <T>(record: T) => T,
+): TrackPointExtensions | undefined {
+    if (!(flags & FLAG_EXTENSIONS)) return undefined;
+    const extensions: TrackPointExtensions = {};
+    if (flags & FLAG_SENSORS) {
+        const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
+        for (let r = 0; r < READINGS.length; r++) {
+            if (!(flags & FLAG_READING[r])) continue;
+            const [key, name] = READINGS[r];
+            sensors[key] = noneIfNaN(valueAt(block[name], k));
+        }
+        extensions[SENSORS] = finish(sensors);
+    }
+    if (flags & FLAG_POWER) extensions[POWER] = finish({ [WATTS]: valueAt(block.power, k) });
+    return finish(extensions);
+}
+
+/** The routing mark of the point at `k`; none when it has neither an anchor flag nor a zoom. */
+function dataAt(block: PointColumns, k: number, flags: number): TrackPointData | undefined {
+    const zoom = valueAt(block.zoom, k);
+    if (!(flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) && Number.isNaN(zoom)) return undefined;
+    const data: TrackPointData = {};
+    if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
+    if (!Number.isNaN(zoom)) data.zoom = zoom;
+    return data;
+}
+
 function decodePoint(block: PointColumns, k: number): TrackPointType {
     const flags = block.flags[k];
     const point: TrackPointType = { attributes: { lat: block.lat[k], lon: block.lon[k] } };
@@ -164,26 +202,48 @@ function decodePoint(block: PointColumns, k: number): TrackPointType {
     if (!Number.isNaN(ele)) point.ele = ele;
     const time = valueAt(block.time, k);
     if (!Number.isNaN(time)) point.time = new Date(time);
-    if (flags & FLAG_EXTENSIONS) {
-        const extensions: TrackPointExtensions = {};
-        if (flags & FLAG_SENSORS) {
-            const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
-            READINGS.forEach(([key, name], r) => {
-                if (!(flags & FLAG_READING[r])) return;
-                const reading = valueAt(block[name], k);
-                sensors[key] = Number.isNaN(reading) ? undefined : reading;
-            });
-            extensions[SENSORS] = sensors;
-        }
-        if (flags & FLAG_POWER) extensions[POWER] = { [WATTS]: valueAt(block.power, k) };
-        point.extensions = extensions;
-    }
-    const data: NonNullable<TrackPointType['_data']> = {};
-    if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
-    const zoom = valueAt(block.zoom, k);
-    if (!Number.isNaN(zoom)) data.zoom = zoom;
-    point._data = data;
+    const extensions = extensionsAt(block, k, flags, asMade);
+    if (extensions) point.extensions = extensions;
+    point._data = dataAt(block, k, flags) ?? {};
     return point;
+}
+
+/** The point at `k` as a frozen track point, made straight from the columns, each value frozen as made. */
+function frozenPointAt(block: PointColumns, k: number, index: number): TrackPoint {
+    const flags = block.flags[k];
+    const time = valueAt(block.time, k);
+    const point = new TrackPoint(
+        {
+            attributes: Object.freeze({ lat: block.lat[k], lon: block.lon[k] }),
+            ele: noneIfNaN(valueAt(block.ele, k)),
+            time: Number.isNaN(time) ? undefined : new Date(time),
+            extensions: extensionsAt(block, k, flags, Object.freeze),
+            _data: dataAt(block, k, flags),
+        },
+        index,
+    );
+    Object.freeze(point._data);
+    Object.freeze(point);
+    return point;
+}
+
+/**
+ * The points of a block as frozen track points numbered from `first`: what building and freezing the points
+ * `decodeBlock` gives makes, without the records in between (a long track has hundreds of thousands).
+ */
+export function decodeFrozenPoints(block: PointColumns, first: number): TrackPoint[] {
+    const points: TrackPoint[] = new Array(block.count);
+    for (let k = 0; k < block.count; k++) {
+        const whole = block.whole[k];
+        if (whole === undefined) {
+            points[k] = frozenPointAt(block, k, first + k);
+            continue;
+        }
+        const point = new TrackPoint(whole, first + k);
+        freezePoint(point);
+        points[k] = point;
+    }
+    return points;
 }
 
 /** The points of a stored block, in either shape. */
