@@ -350,6 +350,8 @@ class MeasuredValues {
     readonly known: Int32Array;
     readonly xs: Float64Array;
     readonly ys: Float64Array;
+    /** What the profile's simplification keeps of the known elevations. */
+    readonly kept: Float64Array;
     readonly bounds = new Float64Array(4);
 
     constructor(readonly capacity: number) {
@@ -360,6 +362,7 @@ class MeasuredValues {
         this.known = new Int32Array(capacity);
         this.xs = new Float64Array(capacity);
         this.ys = new Float64Array(capacity);
+        this.kept = new Float64Array(capacity);
     }
 }
 
@@ -582,11 +585,13 @@ function slopesAt(columns: PointColumns, elevations: Float64Array, known: Int32A
  * Indices of the key points of the profile of n points: the first and last points, and the known elevations
  * that the profile simplified in its plane keeps.
  */
-function profileKeyPoints(n: number, { xs, ys }: MeasuredValues, known: Int32Array): number[] {
+function profileKeyPoints(n: number, values: MeasuredValues, known: Int32Array): number[] {
     const m = known.length;
     const keys = [0];
     if (m > 1) {
-        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, (i, j) => farthestInProfile(xs, ys, i, j));
+        const { xs, ys } = values;
+        const farthest = (i: number, j: number) => farthestInProfile(xs, ys, i, j);
+        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, farthest, values.kept);
         for (let q = 0; q < m; q++) {
             if ((q === 0 || q === m - 1 || kept[q] >= 0) && known[q] > keys[keys.length - 1]) keys.push(known[q]);
         }
@@ -626,20 +631,13 @@ function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number)
     const dx = xb - xa;
     const dy = yb - ya;
     const norm = Math.sqrt(dx * dx + dy * dy);
+    if (norm === 0) return farthestFromEnd(xs, ys, i, j);
     const ab = xb * ya;
     const ba = yb * xa;
     let best = 0;
     let bestNumerator = 0;
     let index = -1;
     for (let k = i + 1; k < j; k++) {
-        if (norm === 0) {
-            const d = Math.hypot(xs[k] - xa, ys[k] - ya);
-            if (d > best) {
-                best = d;
-                index = k;
-            }
-            continue;
-        }
         const numerator = Math.abs(dy * xs[k] - dx * ys[k] + ab - ba);
         if (numerator > bestNumerator) {
             const d = numerator / norm;
@@ -648,6 +646,20 @@ function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number)
                 index = k;
                 bestNumerator = numerator;
             }
+        }
+    }
+    return index;
+}
+
+/** Index of the first of the points of i..j farthest from i, where i and j coincide; −1 when all lie there. */
+function farthestFromEnd(xs: Float64Array, ys: Float64Array, i: number, j: number): number {
+    let best = 0;
+    let index = -1;
+    for (let k = i + 1; k < j; k++) {
+        const d = Math.hypot(xs[k] - xs[i], ys[k] - ys[i]);
+        if (d > best) {
+            best = d;
+            index = k;
         }
     }
     return index;
