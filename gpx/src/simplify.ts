@@ -52,15 +52,16 @@ export function ramerDouglasPeucker<P = Located>(
 
 /**
  * The stretches of Ramer–Douglas–Peucker over n ≥ 2 points: the deviation of each interior point kept, −1
- * for the others. `farthest` searches one stretch; callers over arrays of numbers search without a call per
- * point.
+ * for the others, in the first n values of `kept`. `farthest` searches one stretch; callers over arrays of
+ * numbers search without a call per point.
  */
 export function keptByDeviation(
     n: number,
     tolerance: number,
     farthest: (i: number, j: number) => FarthestPoint,
+    kept: Float64Array = new Float64Array(n),
 ): Float64Array {
-    const kept = new Float64Array(n).fill(-1);
+    kept.fill(-1, 0, n);
     const stack: number[] = [0, n - 1];
     while (stack.length > 0) {
         const j = stack.pop()!;

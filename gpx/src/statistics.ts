@@ -310,59 +310,113 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
 ): void {
     const n = points.length;
     global.length = n;
-    const times = new Float64Array(n);
-    const elevations = new Float64Array(n);
-    measurePoints(points, columns, global, times, elevations);
+    const values = measuredValues(n);
+    const { times, bounds } = values;
+    const { southWest, northEast } = global.bounds;
+    bounds.set([southWest.lat, southWest.lon, northEast.lat, northEast.lon]);
+    measurePoints(points, columns, global, values);
     if (n > 0) {
         global.distance.total = columns.distanceTotal[n - 1];
         global.distance.moving = columns.distanceMoving[n - 1];
         global.time.moving = columns.timeMoving[n - 1];
     }
-    computeElevationStatistics(columns, elevations, global);
-    if (global.time.start && global.time.end) {
-        global.time.total = (global.time.end.getTime() - global.time.start.getTime()) / 1000;
+    global.bounds = { southWest: { lat: bounds[0], lon: bounds[1] }, northEast: { lat: bounds[2], lon: bounds[3] } };
+    let first = 0;
+    while (first < n && Number.isNaN(times[first])) first++;
+    let last = n - 1;
+    while (last > first && Number.isNaN(times[last])) last--;
+    if (first < n) {
+        global.time.start = points[first].time;
+        global.time.end = points[last].time;
+        global.time.total = (times[last] - times[first]) / 1000;
     }
+    computeElevationStatistics(columns, values, global);
     global.updateSpeeds();
     computeLocalSpeeds(columns, times);
 }
 
 /**
- * The one pass over the points: cumulative distances and times, moving steps, bounds, sensor averages and
- * distances per way tag. Leaves each point's time (ms) and elevation (m) for the passes that follow, NaN
- * where they are unknown. Ends with its loop (see `sumKnownElevations`): the totals are the last point's.
+ * What the pass over the points leaves for the passes that follow: each point's time (ms) and elevation (m),
+ * NaN where unknown; running sums of the known elevations and their number, for window means in constant
+ * time; the indices of the known elevations and their place in the profile's plane (x the cumulative
+ * distance in m, y the elevation in m); and the box of the positions (south, west, north, east). Read only
+ * up to the number of points measured: the buffers serve the next measuring too.
+ */
+class MeasuredValues {
+    readonly times: Float64Array;
+    readonly elevations: Float64Array;
+    readonly sums: Float64Array;
+    readonly counts: Int32Array;
+    readonly known: Int32Array;
+    readonly xs: Float64Array;
+    readonly ys: Float64Array;
+    /** What the profile's simplification keeps of the known elevations. */
+    readonly kept: Float64Array;
+    readonly bounds = new Float64Array(4);
+
+    constructor(readonly capacity: number) {
+        this.times = new Float64Array(capacity);
+        this.elevations = new Float64Array(capacity);
+        this.sums = new Float64Array(capacity + 1);
+        this.counts = new Int32Array(capacity + 1);
+        this.known = new Int32Array(capacity);
+        this.xs = new Float64Array(capacity);
+        this.ys = new Float64Array(capacity);
+        this.kept = new Float64Array(capacity);
+    }
+}
+
+// Memory fresh from the system costs a page fault at the first touch of each page: several milliseconds for
+// the buffers of a long track, more than measuring it once they are in place. So they are kept for the next.
+let spareValues: MeasuredValues | undefined;
+
+/** Buffers for n points. */
+function measuredValues(n: number): MeasuredValues {
+    if (!spareValues || spareValues.capacity < n) spareValues = new MeasuredValues(n);
+    return spareValues;
+}
+
+/**
+ * The one pass over the points: cumulative distances and times, moving steps, bounds, sensor averages,
+ * distances per way tag and the known elevations. Reads each point once, keeps its running values in locals
+ * and ends with its loop: code after a long loop that has not run yet when the loop is compiled sends every
+ * later call back to the interpreter, so whatever follows is the caller's.
  */
 function measurePoints<P extends MeasuredPoint>(
     points: readonly P[],
     columns: PointColumns,
     global: GPXGlobalStatistics,
-    times: Float64Array,
-    elevations: Float64Array,
+    values: MeasuredValues,
 ): void {
     const n = points.length;
+    const { distanceTotal: totals, distanceMoving: movingDistances, timeTotal: totalTimes } = columns;
+    const movingTimes = columns.timeMoving;
+    const { times, elevations, sums, counts, known, xs, ys, bounds } = values;
+    const { atemp, hr, cad, power, extensions } = global;
     let startTime = NaN;
     let previousTime = NaN;
     let previousLat = NaN;
     let previousLon = NaN;
-    let previousTags: Readonly<Record<string, string>> = {};
+    let previousTags: Readonly<Record<string, string>> | undefined;
+    let previousTagged = false;
     let distanceTotal = 0;
     let distanceMoving = 0;
     let timeMoving = 0;
+    let elevationSum = 0;
+    let knownCount = 0;
     for (let r = 0; r < n; r++) {
         const p = points[r];
         const { lat, lon } = p.attributes;
         const d = r === 0 ? 0 : greatCircleDistance(previousLat, previousLon, lat, lon) / 1000;
         distanceTotal += d;
-        columns.distanceTotal[r] = distanceTotal;
+        totals[r] = distanceTotal;
 
-        const t = timeOf(p);
+        const time = p.time;
+        const t = time ? time.getTime() : NaN;
         times[r] = t;
         if (!Number.isNaN(t)) {
-            if (Number.isNaN(startTime)) {
-                startTime = t;
-                global.time.start = p.time;
-            }
-            global.time.end = p.time;
-            columns.timeTotal[r] = (t - startTime) / 1000;
+            if (Number.isNaN(startTime)) startTime = t;
+            totalTimes[r] = (t - startTime) / 1000;
             if (!Number.isNaN(previousTime)) {
                 const dt = (t - previousTime) / 1000;
                 const v = d / (dt / 3600);
@@ -372,29 +426,56 @@ function measurePoints<P extends MeasuredPoint>(
                 }
             }
         }
-        columns.distanceMoving[r] = distanceMoving;
-        columns.timeMoving[r] = timeMoving;
+        movingDistances[r] = distanceMoving;
+        movingTimes[r] = timeMoving;
 
-        global.extendBounds(p.attributes);
+        if (Number.isFinite(lat) && Number.isFinite(lon)) {
+            bounds[0] = Math.min(bounds[0], lat);
+            bounds[1] = Math.min(bounds[1], lon);
+            bounds[2] = Math.max(bounds[2], lat);
+            bounds[3] = Math.max(bounds[3], lon);
+        }
 
         const ele = p.ele;
-        elevations[r] = ele !== undefined && Number.isFinite(ele) ? ele : NaN;
-
-        addReading(global.atemp, p.getTemperature());
-        addReading(global.hr, p.getHeartRate());
-        addReading(global.cad, p.getCadence());
-        addReading(global.power, p.getPower());
-
-        // A step's distance belongs to the way tags of the point where it starts.
-        for (const key in previousTags) {
-            const values = (global.extensions[key] ??= {});
-            values[previousTags[key]] = (values[previousTags[key]] ?? 0) + d;
+        const isKnown = ele !== undefined && Number.isFinite(ele);
+        elevations[r] = isKnown ? ele : NaN;
+        elevationSum += isKnown ? ele : 0;
+        sums[r + 1] = elevationSum;
+        if (isKnown) {
+            known[knownCount] = r;
+            xs[knownCount] = distanceTotal * 1000;
+            ys[knownCount] = ele;
+            knownCount++;
         }
-        previousTags = p.getExtensions();
+        counts[r + 1] = knownCount;
+
+        addReading(atemp, p.getTemperature());
+        addReading(hr, p.getHeartRate());
+        addReading(cad, p.getCadence());
+        addReading(power, p.getPower());
+
+        // A step's distance belongs to the way tags of the point where it starts. Points share their tags'
+        // record (most share one empty record), so whether it holds any is asked once per record.
+        if (previousTagged) {
+            for (const key in previousTags) {
+                const tagged = (extensions[key] ??= {});
+                tagged[previousTags[key]] = (tagged[previousTags[key]] ?? 0) + d;
+            }
+        }
+        const tags = p.getExtensions();
+        if (tags !== previousTags) {
+            previousTags = tags;
+            previousTagged = hasKeys(tags);
+        }
         previousTime = t;
         previousLat = lat;
         previousLon = lon;
     }
+}
+
+function hasKeys(record: object): boolean {
+    for (const _ in record) return true;
+    return false;
 }
 
 /** Adds a sensor reading to a running mean; an absent or unreadable value is no reading. */
@@ -418,14 +499,8 @@ function computeLocalSpeeds(columns: PointColumns, times: Float64Array): void {
     }
 }
 
-/** Running sums of the known elevations and their number, for window means in constant time. */
-interface ElevationSums {
-    sums: Float64Array;
-    counts: Int32Array;
-}
-
 /** Mean of the known elevations of s..e, NaN when none is known. */
-function meanElevation({ sums, counts }: ElevationSums, s: number, e: number): number {
+function meanElevation(sums: Float64Array, counts: Int32Array, s: number, e: number): number {
     const count = counts[e + 1] - counts[s];
     return count > 0 ? (sums[e + 1] - sums[s]) / count : NaN;
 }
@@ -434,19 +509,14 @@ function meanElevation({ sums, counts }: ElevationSums, s: number, e: number): n
  * Smoothed gain and loss, and slopes. A missing elevation is unknown: it never counts as 0 m, windows
  * average only the elevations present, and a change is counted only between two known values.
  */
-function computeElevationStatistics(
-    columns: PointColumns,
-    elevations: Float64Array,
-    global: GPXGlobalStatistics,
-): void {
+function computeElevationStatistics(columns: PointColumns, values: MeasuredValues, global: GPXGlobalStatistics): void {
     const n = columns.length;
     const distances = columns.distanceTotal;
     if (n === 0) return;
 
-    const running: ElevationSums = { sums: new Float64Array(n + 1), counts: new Int32Array(n + 1) };
-    const knownIndices = new Int32Array(n);
-    const known = knownIndices.subarray(0, sumKnownElevations(elevations, running, knownIndices));
-    const keyPoints = profileKeyPoints(distances, elevations, known);
+    const { elevations, sums, counts } = values;
+    const known = values.known.subarray(0, counts[n]);
+    const keyPoints = profileKeyPoints(n, values, known);
 
     let previous = NaN;
     let gain = 0;
@@ -460,7 +530,7 @@ function computeElevationStatistics(
         for (let k = i; k <= j; k++) {
             window.moveTo(k);
             let value = k === i || k === j ? elevations[k] : NaN;
-            if (Number.isNaN(value)) value = meanElevation(running, window.start, window.end);
+            if (Number.isNaN(value)) value = meanElevation(sums, counts, window.start, window.end);
             if (k === i) startValue = value;
             if (k === j) endValue = value;
             if (!Number.isNaN(value)) {
@@ -492,22 +562,6 @@ function computeElevationStatistics(
     slopesAt(columns, elevations, known);
 }
 
-/**
- * Running sums of the known elevations and their number, and the indices of the known elevations; gives how
- * many are known. Long loops live in functions of their own that end with them: code after a long loop that
- * has not run yet when the loop is compiled sends every later call back to the interpreter.
- */
-function sumKnownElevations(elevations: Float64Array, { sums, counts }: ElevationSums, known: Int32Array): number {
-    let knownCount = 0;
-    for (let r = 0; r < elevations.length; r++) {
-        const isKnown = !Number.isNaN(elevations[r]);
-        if (isKnown) known[knownCount++] = r;
-        sums[r + 1] = sums[r] + (isKnown ? elevations[r] : 0);
-        counts[r + 1] = counts[r] + (isKnown ? 1 : 0);
-    }
-    return knownCount;
-}
-
 /** The slope at each point, between the known elevations nearest to the ends of its window, inside it. */
 function slopesAt(columns: PointColumns, elevations: Float64Array, known: Int32Array): void {
     const n = columns.length;
@@ -528,18 +582,16 @@ function slopesAt(columns: PointColumns, elevations: Float64Array, known: Int32A
 }
 
 /**
- * Indices of the key points of the profile: the first and last points, and the known elevations that the
- * profile simplified in the plane (distance in m, elevation in m) keeps.
+ * Indices of the key points of the profile of n points: the first and last points, and the known elevations
+ * that the profile simplified in its plane keeps.
  */
-function profileKeyPoints(distances: Float64Array, elevations: Float64Array, known: Int32Array): number[] {
-    const n = distances.length;
+function profileKeyPoints(n: number, values: MeasuredValues, known: Int32Array): number[] {
     const m = known.length;
     const keys = [0];
     if (m > 1) {
-        const xs = new Float64Array(m);
-        const ys = new Float64Array(m);
-        toProfilePlane(distances, elevations, known, xs, ys);
-        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, (i, j) => farthestInProfile(xs, ys, i, j));
+        const { xs, ys } = values;
+        const farthest = (i: number, j: number) => farthestInProfile(xs, ys, i, j);
+        const kept = keptByDeviation(m, ELEVATION_TOLERANCE, farthest, values.kept);
         for (let q = 0; q < m; q++) {
             if ((q === 0 || q === m - 1 || kept[q] >= 0) && known[q] > keys[keys.length - 1]) keys.push(known[q]);
         }
@@ -548,20 +600,6 @@ function profileKeyPoints(distances: Float64Array, elevations: Float64Array, kno
     }
     if (n - 1 > keys[keys.length - 1]) keys.push(n - 1);
     return keys;
-}
-
-/** The known points in the profile's plane: x the cumulative distance in m, y the elevation in m. */
-function toProfilePlane(
-    distances: Float64Array,
-    elevations: Float64Array,
-    known: Int32Array,
-    xs: Float64Array,
-    ys: Float64Array,
-): void {
-    for (let q = 0; q < known.length; q++) {
-        xs[q] = distances[known[q]] * 1000;
-        ys[q] = elevations[known[q]];
-    }
 }
 
 /** The point of i..j farthest from the line through i and j (from i when the two coincide), in the plane. */
@@ -583,7 +621,7 @@ function profileDistance(xs: Float64Array, ys: Float64Array, i: number, j: numbe
  * Index of the first of the points farthest from the line, −1 when none lies off it. The distance is
  * |numerator| / norm with one norm for the stretch, and dividing by it never reverses an order, so a point is
  * divided only when its numerator beats the best one. Only the index leaves the loop (see
- * `sumKnownElevations`).
+ * `measurePoints`).
  */
 function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number): number {
     const xa = xs[i];
@@ -593,20 +631,13 @@ function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number)
     const dx = xb - xa;
     const dy = yb - ya;
     const norm = Math.sqrt(dx * dx + dy * dy);
+    if (norm === 0) return farthestFromEnd(xs, ys, i, j);
     const ab = xb * ya;
     const ba = yb * xa;
     let best = 0;
     let bestNumerator = 0;
     let index = -1;
     for (let k = i + 1; k < j; k++) {
-        if (norm === 0) {
-            const d = Math.hypot(xs[k] - xa, ys[k] - ya);
-            if (d > best) {
-                best = d;
-                index = k;
-            }
-            continue;
-        }
         const numerator = Math.abs(dy * xs[k] - dx * ys[k] + ab - ba);
         if (numerator > bestNumerator) {
             const d = numerator / norm;
@@ -615,6 +646,20 @@ function farthestIndex(xs: Float64Array, ys: Float64Array, i: number, j: number)
                 index = k;
                 bestNumerator = numerator;
             }
+        }
+    }
+    return index;
+}
+
+/** Index of the first of the points of i..j farthest from i, where i and j coincide; −1 when all lie there. */
+function farthestFromEnd(xs: Float64Array, ys: Float64Array, i: number, j: number): number {
+    let best = 0;
+    let index = -1;
+    for (let k = i + 1; k < j; k++) {
+        const d = Math.hypot(xs[k] - xs[i], ys[k] - ys[i]);
+        if (d > best) {
+            best = d;
+            index = k;
         }
     }
     return index;

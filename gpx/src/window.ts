@@ -59,17 +59,21 @@ export class TimeWindow extends SlidingWindow {
         super(first, last, limit);
     }
 
-    private apart(a: number, b: number): number {
-        const dt = Math.abs(this.times[b] - this.times[a]);
-        return Number.isNaN(dt) || dt === 0 ? 2 * this.limit : dt;
-    }
-
     moveTo(o: number): void {
-        const { limit, last } = this;
+        const { times, limit, last } = this;
+        // Time apart in ms, written out: a long track tries millions of ends before this code is optimized.
+        const far = 2 * limit;
+        const at = times[o];
         let start = this.start;
-        while (start + 1 < o && this.apart(start, o) > limit) start++;
+        for (; start + 1 < o; start++) {
+            const dt = Math.abs(at - times[start]);
+            if ((Number.isNaN(dt) || dt === 0 ? far : dt) <= limit) break;
+        }
         let end = Math.min(o + 2, last + 1);
-        while (end <= last && this.apart(o, end) <= limit) end++;
+        for (; end <= last; end++) {
+            const dt = Math.abs(times[end] - at);
+            if ((Number.isNaN(dt) || dt === 0 ? far : dt) > limit) break;
+        }
         this.start = start;
         this.end = end - 1;
     }

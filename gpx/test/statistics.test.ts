@@ -33,6 +33,20 @@ describe('segment statistics', () => {
         expect(global.speed.moving).toBeCloseTo(moving ? speed : 0, 3);
     });
 
+    it('measures a segment alike whatever was measured before it', () => {
+        const short = line([0, 0.02, 0.05, 0.05, 0.09], (k) => ({
+            t: [0, 8, 20, undefined, 40][k],
+            ele: [100, undefined, 104, 101, 99][k],
+            hr: 120 + k,
+        }));
+        const before = statisticsOf(short);
+        const kms = Array.from({ length: 50 }, (_, k) => k * 0.01);
+        statisticsOf(line(kms, (k) => ({ t: 50 - k, ele: 500 + ((k * 37) % 11), atemp: k })));
+        const after = statisticsOf(short);
+        expect(after.global).toEqual(before.global);
+        expect(after.local.columns).toEqual(before.local.columns);
+    });
+
     it('standing still for 10 s is not moving', () => {
         const { global } = statisticsOf(line([0, 0], (k) => ({ t: k * 10 })));
         expect(global.time).toMatchObject({ moving: 0, total: 10 });
