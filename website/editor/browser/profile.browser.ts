@@ -142,4 +142,25 @@ describe('elevation profile', () => {
         expect(panned.min).toBeLessThan(zoomed.min);
         expect(await page.evaluate(() => window.treeTest.get(window.treeTest.slicedGPXStatistics))).toBeUndefined();
     });
+
+    it('draws changed statistics in the next frame, once, from the last of them', async () => {
+        const drawn = await page.evaluate(async () => {
+            const t = window.treeTest;
+            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+                .profileChart._chart;
+            const update = chart.update;
+            let updates = 0;
+            chart.update = function (...args: unknown[]) {
+                updates++;
+                return update.apply(this, args);
+            };
+            t.selection.set([]);
+            t.selection.selectFile('gpx-0');
+            const sameTask = updates;
+            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            delete chart.update;
+            return { sameTask, nextFrame: updates, points: chart.data.datasets[0].data.length };
+        });
+        expect(drawn).toEqual({ sameTask: 0, nextFrame: 1, points: 60 });
+    });
 });

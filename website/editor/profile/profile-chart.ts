@@ -83,6 +83,8 @@ export class ElevationProfileChart {
         | undefined;
     /** The pointer's x over the canvas (CSS pixels from its left edge), while it is there. */
     private _pointerX: number | undefined;
+    /** The frame that draws changed statistics or units, while one is awaited. */
+    private _dataFrame: number | undefined;
     /** Settles once the chart is built and follows its stores. */
     readonly ready: Promise<void>;
 
@@ -105,14 +107,27 @@ export class ElevationProfileChart {
         this.initialize();
         const { distanceUnits, velocityUnits, temperatureUnits } = appSettings;
         this._unsubscribes.push(
-            this._gpxStatistics.subscribe(() => this.updateData()),
-            distanceUnits.subscribe(() => this.updateData()),
-            velocityUnits.subscribe(() => this.updateData()),
-            temperatureUnits.subscribe(() => this.updateData()),
+            this._gpxStatistics.subscribe(() => this._updateDataSoon()),
+            distanceUnits.subscribe(() => this._updateDataSoon()),
+            velocityUnits.subscribe(() => this._updateDataSoon()),
+            temperatureUnits.subscribe(() => this._updateDataSoon()),
             this._slicedGPXStatistics.subscribe(() => this.updateOverlay()),
             this._additionalDatasets.subscribe(() => this.updateDataVisibility()),
             this._elevationFill.subscribe(() => this.updateFill()),
         );
+        this.updateData();
+    }
+
+    /**
+     * Draws changed statistics or units in the next frame, once: an edit changes the map's line in the same
+     * update, and the map sends it to its worker only after the page's work of that update, so the chart
+     * built here would hold the line back. The frame paints both the chart and the statistics beside it.
+     */
+    private _updateDataSoon(): void {
+        this._dataFrame ??= requestAnimationFrame(() => {
+            this._dataFrame = undefined;
+            this.updateData();
+        });
     }
 
     initialize(): void {
@@ -289,7 +304,7 @@ export class ElevationProfileChart {
         const positions = this._built?.positions;
         if (!chart || !positions || this._pointerX === undefined) return drawn.point;
         const index = pointNear(positions, chart.scales.x.getValueForPixel(this._pointerX) ?? drawn.x);
-        return (index === undefined ? undefined : get(this._gpxStatistics).getTrackPoint(index)?.trkpt) ?? drawn.point;
+        return (index === undefined ? undefined : this._built?.statistics.getTrackPoint(index)?.trkpt) ?? drawn.point;
     }
 
     /** The global point index under the pointer (exact to the point), 0 left of the plot, the last right of it. */
@@ -363,14 +378,15 @@ export class ElevationProfileChart {
             },
             ...EXTRA_SERIES.map(({ key, axis }) => ({ label: key, data: series.extra[key], yAxisID: axis, order: 0 })),
         ];
-        // A new selection starts unzoomed; the zoom extension restores the limits it saw first, so it goes first.
-        chart.resetZoom?.('none');
         const x = chart.options.scales!.x!;
         x.min = 0;
         x.max = series.length;
         this.setVisibility();
         this.setFill();
-        chart.update('none');
+        // A new selection starts unzoomed: the zoom extension takes the limits just set as the unzoomed ones
+        // (any zoom is dropped with them) and draws the chart once.
+        if (chart.resetZoom) chart.resetZoom('none');
+        else chart.update('none');
     }
 
     setVisibility(): void {
@@ -450,6 +466,7 @@ export class ElevationProfileChart {
 
     destroy(): void {
         this._destroyed = true;
+        if (this._dataFrame !== undefined) cancelAnimationFrame(this._dataFrame);
         for (const unsubscribe of this._unsubscribes) unsubscribe();
         this._unsubscribes = [];
         for (const [type, handler] of this._listeners) this._canvas.removeEventListener(type, handler as EventListener);

@@ -220,6 +220,33 @@ describe('open files on the map', () => {
         expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
     });
 
+    it('leaves the pins alone when an edit changes only the tracks', async () => {
+        const page = await openWithFiles();
+        const [id] = await load(page, [['sample.gpx', sample]]);
+        await page.evaluate((fileId) => {
+            const source = window.mapTest.maplibre!.getSource<GeoJSONSource>(`${fileId}-waypoints`)! as any;
+            const setData = source.setData;
+            window.testScratch ??= {};
+            window.testScratch.pinsSet = 0;
+            source.setData = function (...args: unknown[]) {
+                window.testScratch.pinsSet++;
+                return setData.apply(this, args);
+            };
+        }, id);
+        const updated = () =>
+            page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-update').at(-1)?.startTime ?? -1);
+        const before = await updated();
+        await page.evaluate((fileId) => {
+            const { fileActionManager } = window.mapTest;
+            return fileActionManager.applyToFile(fileId, (file: any) => file.reverse());
+        }, id);
+        await settled(page);
+        await expect.poll(updated, { timeout: 10_000 }).toBeGreaterThan(before);
+        await idle(page);
+        expect(await page.evaluate(() => window.testScratch.pinsSet)).toBe(0);
+        expect((await sourceData(page, `${id}-waypoints`)) as any).toMatchObject({ type: 'FeatureCollection' });
+    });
+
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {
         const page = await openWithFiles();
         const [id] = await load(page, [['sample.gpx', sample]]);

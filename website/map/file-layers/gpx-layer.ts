@@ -82,6 +82,10 @@ function markDrawing(m: MapLibreMap, sourceId: string): void {
     m.on('render', drawn);
 }
 
+/** Whether two lists hold the very same items, in the same order. */
+const sameItems = <T>(a: readonly T[], b: readonly T[]): boolean =>
+    a.length === b.length && a.every((item, k) => item === b[k]);
+
 const detailOf = (m: MapLibreMap, file: GPXFile): number => fileDetailLevel(m.getZoom(), file.getNumberOfTrackPoints());
 
 interface SegmentIndex {
@@ -122,6 +126,8 @@ export class GPXLayer {
     /** The line under the pointer (and its segment when known): its cursor follows the tool and the selection while it rests there. */
     private lineHover: { segment: SegmentIndex | undefined } | undefined;
     private dragCount = 0;
+    /** The pins last given to the map: their source, the waypoint list they show and their colour. */
+    private drawnWaypoints: { source: GeoJSONSource; wpt: GPXFile['wpt']; color: string } | undefined;
     /** The line data last given to the map: its source, the document it shows, each line's properties and its detail. */
     private drawnLines: (DrawnLines & { source: GeoJSONSource }) | undefined;
     /** A zoom past the detail the lines were drawn at sends them again at the new detail. */
@@ -212,15 +218,28 @@ export class GPXLayer {
         }
 
         const waypointsId = `${this.fileId}-waypoints`;
-        this.currentWaypointData = this.getWaypointsGeoJSON();
-        const waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
-        if (waypoints) waypoints.setData(this.currentWaypointData);
-        else
-            m.addSource(waypointsId, {
-                type: 'geojson',
-                data: this.currentWaypointData,
-                promoteId: 'waypointIndex',
-            });
+        let waypoints = m.getSource(waypointsId) as GeoJSONSource | undefined;
+        const pins = this.drawnWaypoints;
+        // An edit of the tracks leaves the pins' source alone: setting it reloads all its tiles in the map's
+        // worker while the changed line waits there. A version keeps the waypoints it left alone (frozen).
+        if (
+            !waypoints ||
+            pins?.source !== waypoints ||
+            !sameItems(pins.wpt, file.wpt) ||
+            pins.color !== this.layerColor
+        ) {
+            this.currentWaypointData = this.getWaypointsGeoJSON();
+            if (waypoints) waypoints.setData(this.currentWaypointData);
+            else {
+                m.addSource(waypointsId, {
+                    type: 'geojson',
+                    data: this.currentWaypointData,
+                    promoteId: 'waypointIndex',
+                });
+                waypoints = m.getSource(waypointsId) as GeoJSONSource;
+            }
+            this.drawnWaypoints = { source: waypoints, wpt: file.wpt, color: this.layerColor };
+        }
         if (!m.getLayer(waypointsId)) {
             m.addLayer(
                 {
@@ -514,6 +533,8 @@ export class GPXLayer {
         const feature = this.currentWaypointData.features[index];
         if (!feature) return;
         feature.geometry.coordinates = [event.lngLat.lng, event.lngLat.lat];
+        // The pins drawn no longer show the document's: the next drawing sets them again.
+        this.drawnWaypoints = undefined;
         (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({
             update: [{ id: index, newGeometry: feature.geometry }],
         });
