@@ -1,8 +1,6 @@
 import '../test/helpers';
 import { ListWaypointItem } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { get } from 'svelte/store';
-import { fileStateCollection } from '../files/collection';
 import { mapView, type MapView } from '../ports/map-view';
 import { selection } from '../selection/selection';
 import { freshDatabase, until } from '../test/helpers';
@@ -45,17 +43,6 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         await settled();
         await until(() => map.fitBounds.mock.calls.length > 0, 'map fitted');
         expect(map.fitBounds.mock.calls).toEqual([[trackBox, { padding: 80, instant: true }]]);
-    });
-
-    it('fits files being opened as soon as they are listed, before their documents are shown', async () => {
-        store = await openProgramStore(freshDatabase());
-        const shownAtFit: boolean[][] = [];
-        mapView.set({
-            fitBounds: () => shownAtFit.push([...get(fileStateCollection).values()].map((state) => !!state.file)),
-        });
-        await loadFiles([track, waypointsOnly]);
-        await settled();
-        expect(shownAtFit).toEqual([[false, false]]);
     });
 
     it('does not fit for a file with waypoints only', async () => {

@@ -1,8 +1,7 @@
-import { ListFileItem, ListLevel, ListRootItem, type GPXFile, type ListWaypointItem } from 'gpx';
+import { ListFileItem, ListLevel, type ListWaypointItem } from 'gpx';
 import { get, type Unsubscriber } from 'svelte/store';
 import { GPXFileStateCollectionObserver } from '../files/collection';
 import type { FileStateValue, GPXFileState } from '../files/file-state';
-import { GPXStatisticsTree } from '../files/statistics-tree';
 import { mapView, type BoundsBox, type MapView } from '../ports/map-view';
 import { selection } from '../selection/selection';
 import { gpxStatistics } from '../selection/statistics';
@@ -27,14 +26,6 @@ function addressHasMapPosition(): boolean {
     const navigation = globalThis.performance?.getEntriesByType?.('navigation')[0] as
         PerformanceNavigationTiming | undefined;
     return navigation?.type !== 'reload';
-}
-
-/** What an opening tells the fit to the files it opens. */
-export interface OpeningFit {
-    /** The ids the files will be listed under (told again when they change). */
-    expect(ids: string[]): void;
-    /** The opening has ended with these ids (none when nothing was opened). */
-    opened(ids: string[]): void;
 }
 
 /** Fits the map to newly loaded files once their statistics are known, or to the selection. */
@@ -68,42 +59,6 @@ export class BoundsManager {
         });
     }
 
-    /**
-     * Fits the map to documents being opened as soon as the collection lists them, with the bounds of the
-     * statistics measured where they were read: before their lines are first drawn, so that the map is
-     * given them once, at the fitted zoom. A fit that fails never stops the opening.
-     */
-    fitOpening(documents: GPXFile[]): OpeningFit {
-        this.reset();
-        const generation = this._generation;
-        let expected: ReadonlySet<string> = new Set();
-        let asked = false;
-        const fit = () => {
-            if (asked || generation !== this._generation) return;
-            asked = true;
-            this.finalizeFitBounds();
-        };
-        try {
-            for (const document of documents)
-                this._extend(new GPXStatisticsTree(document).getStatisticsFor(new ListRootItem()).global.bounds);
-        } catch (error) {
-            console.error('measuring the bounds of', documents.length, 'files', error);
-            this.reset();
-            return { expect: () => {}, opened: () => {} };
-        }
-        this._watch((states) => {
-            if ([...states.keys()].some((id) => expected.has(id))) fit();
-        });
-        return {
-            expect: (ids) => (expected = new Set(ids)),
-            // Listed under ids already open, or before the ids were heard: fitted now, still before any line.
-            opened: (ids) => {
-                if (ids.length > 0) fit();
-                else if (generation === this._generation) this.reset();
-            },
-        };
-    }
-
     /** Follows files as they open; stores report at once, so a reset may already have happened meanwhile. */
     private _watch(onFilesAdded: (states: Map<string, GPXFileState>) => void): void {
         const generation = this._generation;
@@ -124,18 +79,16 @@ export class BoundsManager {
     addBoundsFromFile(fileId: string, value: FileStateValue | undefined): void {
         if (!value || !this._pending.has(fileId)) return;
         this._pending.delete(fileId);
-        this._extend(value.statistics.getStatisticsFor(new ListFileItem(fileId)).global.bounds);
+        const bounds = value.statistics.getStatisticsFor(new ListFileItem(fileId)).global.bounds;
+        if (this.validBounds(bounds)) {
+            this._box = {
+                west: Math.min(this._box.west, bounds.southWest.lon),
+                south: Math.min(this._box.south, bounds.southWest.lat),
+                east: Math.max(this._box.east, bounds.northEast.lon),
+                north: Math.max(this._box.north, bounds.northEast.lat),
+            };
+        }
         if (this._pending.size === 0) this.finalizeFitBounds();
-    }
-
-    private _extend(bounds: Corners): void {
-        if (!this.validBounds(bounds)) return;
-        this._box = {
-            west: Math.min(this._box.west, bounds.southWest.lon),
-            south: Math.min(this._box.south, bounds.southWest.lat),
-            east: Math.max(this._box.east, bounds.northEast.lon),
-            north: Math.max(this._box.north, bounds.northEast.lat),
-        };
     }
 
     finalizeFitBounds(): void {

@@ -96,12 +96,17 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
  */
 export async function openDocuments(documents: GPXFile[]): Promise<string[]> {
     if (documents.length === 0) return [];
-    // Also drops a fit still waiting for files opened at start, which must not fit these first.
-    const fit = boundsManager.fitOpening(documents);
-    const ids = await fileActions.addMultiple(documents, fit.expect);
-    fit.opened(ids);
+    // These files are fitted below: a fit still waiting for files opened at start must not fit them first.
+    boundsManager.reset();
+    const ids = await fileActions.addMultiple(documents);
     if (ids.length === 0) return [];
     selection.selectFileWhenLoaded(ids[0]);
+    // The files are open whatever happens to the map: a fit that fails must not lose them.
+    try {
+        boundsManager.fitBoundsOnLoad(ids);
+    } catch (error) {
+        console.error('fitting the map to', ids, error);
+    }
     track('file.load', { count: documents.length });
     return ids;
 }

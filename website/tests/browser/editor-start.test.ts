@@ -1,11 +1,9 @@
 import { parseGPX } from 'gpx';
-import type { GeoJSONSource, GeoJSONSourceDiff, SourceSpecification } from 'maplibre-gl';
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
-import { generateTrack } from '../../../gpx/bench/generated-track';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { dropFiles, dropFilesAndWaitForFit, openEditorWith, realFile, recordNotices } from './editor-page';
+import { dropFilesAndWaitForFit, openEditorWith, realFile, recordNotices } from './editor-page';
 
 // How the editor starts: installable, its map on the open files, and telling when the basemap is away.
 const bed = useBrowser();
@@ -40,35 +38,6 @@ const selectedFiles = (page: Page) =>
             (element) => (element as HTMLElement).dataset.id,
         ),
     );
-
-/** From now on, each time the map is given the line geometry of a file: the map's zoom then, and the points given. */
-const recordLineGeometry = (page: Page) =>
-    page.evaluate(() => {
-        const m = window._map!;
-        const given: { zoom: number; points: number }[] = (window.testScratch = { given: [] }).given;
-        const record = (lines: { geometry: { coordinates: unknown[] } }[]) =>
-            given.push({ zoom: m.getZoom(), points: lines.reduce((sum, l) => sum + l.geometry.coordinates.length, 0) });
-        const addSource = m.addSource.bind(m);
-        m.addSource = (id: string, source: SourceSpecification) => {
-            addSource(id, source);
-            // A file's lines have the file's id; its waypoints and every other source have other names.
-            if (!/^gpx-\d+$/.test(id) || source.type !== 'geojson') return m;
-            record((source.data as { features: { geometry: { coordinates: unknown[] } }[] }).features);
-            const lines = m.getSource<GeoJSONSource>(id)!;
-            const setData = lines.setData.bind(lines);
-            lines.setData = (data) => {
-                record((data as { features: { geometry: { coordinates: unknown[] } }[] }).features);
-                return setData(data);
-            };
-            const updateData = lines.updateData.bind(lines);
-            lines.updateData = (diff: GeoJSONSourceDiff) => {
-                const geometry = (diff.update ?? []).filter((change) => change.newGeometry);
-                if (geometry.length > 0) record(geometry.map((change) => ({ geometry: change.newGeometry as never })));
-                return updateData(diff);
-            };
-            return m;
-        };
-    });
 
 describe('the editor at start', () => {
     it('links the manifest of its language, which Chromium finds', async () => {
@@ -124,28 +93,6 @@ describe('the editor at start', () => {
         await page.waitForTimeout(500);
         expect(await selectedFiles(page)).toEqual([first]);
         await page.screenshot({ path: `${screenshots}editor-restarted.png` });
-        await page.context().close();
-    });
-
-    it('moves the map onto a dropped long track before its line is given to the map, once, at the fitted detail', async () => {
-        const points = 20_000;
-        const text = generateTrack(points);
-        const page = await openEditorWith(bed.browser, []);
-        await page.waitForFunction(() => window._map?.loaded());
-        // Far from the track and from its zoom.
-        await page.evaluate(() => window._map!.jumpTo({ center: [-60, -20], zoom: 3 }));
-        await recordLineGeometry(page);
-        await dropFiles(page, [{ name: 'long.gpx', text }]);
-        const track = boxOf(text);
-        await expect.poll(async () => contains(await mapBox(page), track), { timeout: 60_000 }).toBe(true);
-        // Selected once opened: that changes the line's width, not its geometry.
-        await expect.poll(() => selectedFiles(page), { timeout: 30_000 }).toEqual(['gpx-0']);
-        await page.waitForTimeout(500);
-        const zoom = await page.evaluate(() => window._map!.getZoom());
-        const given = await page.evaluate(() => window.testScratch.given as { zoom: number; points: number }[]);
-        expect(given).toHaveLength(1);
-        expect(given[0].zoom).toBe(zoom);
-        expect(given[0].points).toBeLessThan(points / 2);
         await page.context().close();
     });
 
