@@ -70,7 +70,8 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         ['keeps the map position the address holds', '#12/46.2/6.5', 'navigate', 0],
         ['fits files again on a reload, where the position is only where the map last was', '#9/41.4/2.2', 'reload', 1],
     ])('%s', async (_case, hash, type, fits) => {
-        vi.stubGlobal('location', { hash });
+        const address = { hash };
+        vi.stubGlobal('location', address);
         const clock = performance;
         vi.stubGlobal('performance', { now: () => clock.now(), getEntriesByType: () => [{ type }] });
         try {
@@ -78,6 +79,8 @@ describe('fitting the map', { timeout: 30_000 }, () => {
             boundsManager.watchStartup();
             const map = fakeMap();
             mapView.set(map);
+            // The map writes its own position into the address before the stored files arrive.
+            address.hash = '#10/41.39/2.17';
             store = await openProgramStore(freshDatabase(), [documentOf('gpx-0', 'A', [{ segments: [3] }])]);
             await settled();
             expect(map.fitBounds).toHaveBeenCalledTimes(fits);

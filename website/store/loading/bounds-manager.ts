@@ -39,9 +39,9 @@ export class BoundsManager {
 
     /** Until the first fit, files opened at start (not from an address with a map position) are fitted. */
     watchStartup(): void {
-        this._watch((states) => {
-            if (!addressHasMapPosition()) this.fitBoundsOnLoad([...states.keys()]);
-        });
+        // Read before the map exists: once made, it writes its own position into the address.
+        if (addressHasMapPosition()) return;
+        this._watch((states) => this.fitBoundsOnLoad([...states.keys()]));
     }
 
     fitBoundsOnLoad(fileIds: string[]): void {
