@@ -68,6 +68,12 @@ describe('weather along the route', () => {
             const forecasts = await answerForecasts(page);
             await openTool(page, WEATHER, '[data-weather-panel]');
             const calculate = page.locator('[data-weather-calculate]');
+            // Tomorrow at nine: two hours earlier must stay inside the forecast, which starts at today's midnight.
+            const tomorrow = new Date(Date.now() + 86_400_000);
+            const two = (n: number) => String(n).padStart(2, '0');
+            await page
+                .locator('[data-weather-start]')
+                .fill(`${tomorrow.getFullYear()}-${two(tomorrow.getMonth() + 1)}-${two(tomorrow.getDate())}T09:00`);
 
             await calculate.click();
             await expect.poll(() => rows(page).count()).toBeGreaterThan(20);
@@ -107,7 +113,6 @@ describe('weather along the route', () => {
             await options.first().click();
             await expect.poll(() => start.inputValue()).not.toBe(before);
             const earlier = new Date(new Date(before).getTime() - 2 * 3_600_000);
-            const two = (n: number) => String(n).padStart(2, '0');
             expect(await start.inputValue()).toBe(
                 `${earlier.getFullYear()}-${two(earlier.getMonth() + 1)}-${two(earlier.getDate())}T${two(earlier.getHours())}:${two(earlier.getMinutes())}`,
             );
