@@ -19,6 +19,7 @@ import type {
     PointLike,
 } from 'maplibre-gl';
 import { get, type Readable } from 'svelte/store';
+import { sameList } from '../../shell/same-list';
 import { fileActions, splitAs } from '../../store/actions';
 import type { FileStateValue } from '../../store/files/file-state';
 import { selection } from '../../store/selection/selection';
@@ -81,10 +82,6 @@ function markDrawing(m: MapLibreMap, sourceId: string): void {
     };
     m.on('render', drawn);
 }
-
-/** Whether two lists hold the very same items, in the same order. */
-const sameItems = <T>(a: readonly T[], b: readonly T[]): boolean =>
-    a.length === b.length && a.every((item, k) => item === b[k]);
 
 const detailOf = (m: MapLibreMap, file: GPXFile): number => fileDetailLevel(m.getZoom(), file.getNumberOfTrackPoints());
 
@@ -225,7 +222,7 @@ export class GPXLayer {
         if (
             !waypoints ||
             pins?.source !== waypoints ||
-            !sameItems(pins.wpt, file.wpt) ||
+            !sameList(pins.wpt, file.wpt) ||
             pins.color !== this.layerColor
         ) {
             this.currentWaypointData = this.getWaypointsGeoJSON();

@@ -4,7 +4,8 @@ import { get, writable, type Readable, type Subscriber, type Unsubscriber, type 
 import type { Database } from '../db';
 import { appSettings } from '../settings/app-settings';
 import { GPXFileState, type FileStateValue } from './file-state';
-import { reconcileFileOrder, sameList, sortFileIds } from './file-order';
+import { sameList } from '../../shell/same-list';
+import { reconcileFileOrder, sortFileIds } from './file-order';
 import type { GPXStatisticsTree } from './statistics-tree';
 
 export type FileStateMap = ReadonlyMap<string, GPXFileState>;

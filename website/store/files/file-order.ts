@@ -19,7 +19,3 @@ export function reconcileFileOrder(order: readonly string[], openIds: ReadonlySe
     const missing = sortFileIds([...openIds].filter((id) => !kept.has(id)));
     return [...kept, ...missing];
 }
-
-export function sameList(a: readonly string[], b: readonly string[]): boolean {
-    return a.length === b.length && a.every((value, index) => value === b[index]);
-}

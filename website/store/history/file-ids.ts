@@ -1,7 +1,8 @@
 import type { GPXFile } from 'gpx';
 import { produce } from 'immer';
 import type { Database } from '../db';
-import { reconcileFileOrder, sameList } from '../files/file-order';
+import { sameList } from '../../shell/same-list';
+import { reconcileFileOrder } from '../files/file-order';
 import type { DocumentMap, DocumentPatch } from './patches';
 
 /** A replayed step would put a file where another window has opened one since. */
