@@ -129,8 +129,12 @@ function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: Stored
 
 function intact(points: readonly TrackPoint[], from: number, block: Stored): boolean {
     if (from + block.length > points.length) return false;
+    // The held points answer most checks by identity, far cheaper than looking each point up.
+    const held = blockCache.get(block.key);
     for (let k = 1; k < block.length; k++) {
-        const stored = storedAt.get(points[from + k]);
+        const point = points[from + k];
+        if (point === held?.[k]) continue;
+        const stored = storedAt.get(point);
         if (stored?.key !== block.key || stored.offset !== k) return false;
     }
     return true;
