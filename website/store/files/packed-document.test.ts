@@ -8,7 +8,7 @@ import { decodeGPXBytes } from '../loading/decode';
 import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
-import { packDocument, unpackDocument } from './packed-document';
+import { measureDocument, packDocument, unpackDocument } from './packed-document';
 import { packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';
@@ -21,13 +21,29 @@ function builtOnPage(text: string): GPXFile {
     return file;
 }
 
-/** The same document packed where it was read, moved to the page and unpacked there. */
-async function movedToPage(text: string): Promise<GPXFile> {
+/**
+ * The same document packed where it was read, moved to the page and unpacked there; its statistics come
+ * with the points, after them (while the page unpacks), or not at all.
+ */
+async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
+    const file = builtOnPage(text);
     const buffers: ArrayBufferLike[] = [];
-    const packed = packDocument(builtOnPage(text), buffers);
-    const moved = structuredClone(packed, { transfer: buffers as ArrayBuffer[] });
+    const packed = packDocument(file, buffers);
+    const measured = measureDocument(file, buffers);
+    const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
-    return unpackDocument(moved);
+    if (statistics === 'none') return unpackDocument(moved.packed, undefined);
+    if (statistics === 'with') return unpackDocument(moved.packed, moved.measured);
+    let unpacked = false;
+    const following = new Promise<typeof measured>((resolve) =>
+        setTimeout(() => {
+            unpacked = true;
+            resolve(moved.measured);
+        }),
+    );
+    const document = await unpackDocument(moved.packed, following);
+    expect(unpacked).toBe(true);
+    return document;
 }
 
 const segmentsOf = (file: GPXFile) => file.trk.flatMap((track) => track.trkseg);
@@ -84,23 +100,43 @@ describe('documents read off the page', () => {
         },
     );
 
-    it.each(cases)('%s: the statistics come measured, as the page would measure them', async (_name, text) => {
+    const arrivals = [
+        ...cases.map(([name, text]) => [name, text, 'with'] as const),
+        ...[cases[0], cases.at(-1)!].map(([name, text]) => [name, text, 'after'] as const),
+    ];
+    it.each(arrivals)(
+        '%s: the statistics come measured (%s the points), as the page would measure them',
+        async (_name, text, arrival) => {
+            const expected = segmentsOf(builtOnPage(text)).map((segment) => segment.getStatistics());
+            const moved = await movedToPage(text, arrival);
+            // Nothing is measured again on the page.
+            const measured = segmentsOf(moved).map((segment) => vi.spyOn(segment, 'getStatistics'));
+            const tree = new GPXStatisticsTree(moved);
+            for (const spy of measured) expect(spy).not.toHaveBeenCalled();
+            const shown = segmentsOf(moved).map((segment) => {
+                const track = tree.statistics.get(segment._data.trackIndex!) as GPXStatisticsTree;
+                return track.statistics.get(segment._data.segmentIndex!) as TrackSegmentStatistics<TrackPoint>;
+            });
+            shown.forEach((statistics, s) => {
+                expect(statistics.local.points).toEqual(segmentsOf(moved)[s].trkpt);
+                expect(statistics.global).toStrictEqual(expected[s].global);
+                expect(statistics.local.columns).toStrictEqual(expected[s].local.columns);
+                const half = Math.floor(statistics.global.length / 2);
+                expect(statistics.sliced(1, half)).toStrictEqual(expected[s].sliced(1, half));
+            });
+        },
+    );
+
+    it('without statistics, the page measures the segments when first asked for, as it would have', async () => {
+        const text = taggedRide();
         const expected = segmentsOf(builtOnPage(text)).map((segment) => segment.getStatistics());
-        const moved = await movedToPage(text);
-        // Nothing is measured again on the page.
-        const measured = segmentsOf(moved).map((segment) => vi.spyOn(segment, 'getStatistics'));
+        const moved = await movedToPage(text, 'none');
         const tree = new GPXStatisticsTree(moved);
-        for (const spy of measured) expect(spy).not.toHaveBeenCalled();
-        const shown = segmentsOf(moved).map((segment) => {
-            const track = tree.statistics.get(segment._data.trackIndex!) as GPXStatisticsTree;
-            return track.statistics.get(segment._data.segmentIndex!) as TrackSegmentStatistics<TrackPoint>;
-        });
-        shown.forEach((statistics, s) => {
-            expect(statistics.local.points).toEqual(segmentsOf(moved)[s].trkpt);
-            expect(statistics.global).toStrictEqual(expected[s].global);
-            expect(statistics.local.columns).toStrictEqual(expected[s].local.columns);
-            const half = Math.floor(statistics.global.length / 2);
-            expect(statistics.sliced(1, half)).toStrictEqual(expected[s].sliced(1, half));
+        const shown = tree.statistics.get(0) as GPXStatisticsTree;
+        expected.forEach((statistics, s) => {
+            const measured = shown.statistics.get(s) as TrackSegmentStatistics<TrackPoint>;
+            expect(measured.local.points).toEqual(segmentsOf(moved)[s].trkpt);
+            expect(measured.global).toStrictEqual(statistics.global);
         });
     });
 });

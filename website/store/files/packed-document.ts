@@ -1,7 +1,8 @@
 // A document read off the page crosses to it as a record without points plus its points in blocks of
-// columns (the blocks it is stored in) and its segments' statistics, whose memory is moved, not copied. The
+// columns (the blocks it is stored in), and its segments' statistics, whose memory is moved, not copied. The
 // page builds each point once, frozen, keeps the blocks so that storing the file and its undo step encode
-// nothing again, and measures nothing.
+// nothing again, and measures nothing. The statistics may follow the points: the page unpacks the points
+// while they are measured.
 import {
     GPXFile,
     GPXGlobalStatistics,
@@ -17,7 +18,7 @@ import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
 /** A segment's statistics as copied: their classes are lost on the way and given back on the page. */
-interface MeasuredSegment {
+export interface MeasuredSegment {
     global: GPXGlobalStatistics;
     columns: StatisticsColumns;
 }
@@ -27,8 +28,6 @@ export interface PackedDocument {
     record: GPXFileType;
     /** Each segment's points in blocks of BLOCK_POINTS, segments in document order. */
     segments: PointColumns[][];
-    /** Each segment's statistics, in the same order. */
-    statistics: MeasuredSegment[];
 }
 
 function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
@@ -50,7 +49,6 @@ function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): Tr
 /** The document packed; `buffers` collects the columns' memory, for a transfer to another thread. */
 export function packDocument(file: GPXFile, buffers: ArrayBufferLike[]): PackedDocument {
     const segments: PointColumns[][] = [];
-    const statistics: MeasuredSegment[] = [];
     file.forEachSegment((segment) => {
         const blocks: PointColumns[] = [];
         for (let from = 0; from < segment.trkpt.length; from += BLOCK_POINTS) {
@@ -59,9 +57,6 @@ export function packDocument(file: GPXFile, buffers: ArrayBufferLike[]): PackedD
             blocks.push(block);
         }
         segments.push(blocks);
-        const { global, local } = segment.getStatistics();
-        collectBuffers(local.columns, buffers);
-        statistics.push({ global, columns: local.columns });
     });
     const record = {
         ...file,
@@ -70,7 +65,18 @@ export function packDocument(file: GPXFile, buffers: ArrayBufferLike[]): PackedD
             trkseg: track.trkseg.map((segment) => ({ _data: segment._data, trkpt: [] })),
         })),
     };
-    return { record: record as GPXFileType, segments, statistics };
+    return { record: record as GPXFileType, segments };
+}
+
+/** Each segment's statistics, in document order; `buffers` collects their columns' memory. */
+export function measureDocument(file: GPXFile, buffers: ArrayBufferLike[]): MeasuredSegment[] {
+    const statistics: MeasuredSegment[] = [];
+    file.forEachSegment((segment) => {
+        const { global, local } = segment.getStatistics();
+        collectBuffers(local.columns, buffers);
+        statistics.push({ global, columns: local.columns });
+    });
+    return statistics;
 }
 
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */
@@ -78,13 +84,22 @@ const SLICE_MS = 25;
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
-/** The document of a packed one, its points frozen; gives way to the page between blocks now and then. */
-export async function unpackDocument(packed: PackedDocument): Promise<GPXFile> {
+/**
+ * The document of a packed one, its points frozen; gives way to the page between blocks now and then. The
+ * statistics, when they come, are taken over once the points are built; without them (none came) the page
+ * measures the segments when they are first asked for.
+ */
+export async function unpackDocument(
+    packed: PackedDocument,
+    statistics: MeasuredSegment[] | Promise<MeasuredSegment[] | undefined> | undefined,
+): Promise<GPXFile> {
     const file = new GPXFile(packed.record);
     const segments = file.trk.flatMap((track) => track.trkseg);
+    const lists: TrackPoint[][] = [];
     let sliceStart = performance.now();
     for (const [s, segment] of segments.entries()) {
         const points: TrackPoint[] = [];
+        lists.push(points);
         for (const block of packed.segments[s] ?? []) {
             const decoded = decodeFrozenPoints(block, points.length);
             rememberEncoding(decoded, block);
@@ -95,7 +110,10 @@ export async function unpackDocument(packed: PackedDocument): Promise<GPXFile> {
             }
         }
         segment.trkpt = points;
-        if (packed.statistics[s]) rememberStatistics(points, measuredStatistics(points, packed.statistics[s]));
     }
+    const measured = await statistics;
+    lists.forEach((points, s) => {
+        if (measured?.[s]) rememberStatistics(points, measuredStatistics(points, measured[s]));
+    });
     return file;
 }

@@ -10,7 +10,7 @@ import {
     type GPXSettings,
 } from 'gpx';
 import { updateAnchorPoints } from '../files/anchors';
-import { packDocument, type PackedDocument } from '../files/packed-document';
+import { measureDocument, packDocument, type MeasuredSegment, type PackedDocument } from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
 export type GPXWork =
@@ -23,8 +23,14 @@ export type GPXWorkError =
     | { kind: 'not-gpx'; rootName: string | undefined }
     | { kind: 'other'; message: string };
 
+/** A read's statistics are left out when they follow the document in a message of their own. */
 export type GPXWorkResult =
-    { ok: true; document: PackedDocument } | { ok: true; text: string } | { ok: false; error: GPXWorkError };
+    | { ok: true; document: PackedDocument; statistics?: MeasuredSegment[] }
+    | { ok: true; text: string }
+    | { ok: false; error: GPXWorkError };
+
+/** What the worker posts: the work's result, then, for a read, the statistics of its document. */
+export type GPXWorkMessage = { result: GPXWorkResult } | { statistics: MeasuredSegment[] | undefined };
 
 export function workError(error: unknown): GPXWorkError {
     if (error instanceof GPXSyntaxError) {
@@ -34,24 +40,59 @@ export function workError(error: unknown): GPXWorkError {
     return { kind: 'other', message: String(error) };
 }
 
-/**
- * The document of a file's bytes with its routing anchors marked, packed; `buffers` collects the memory of
- * its columns, for a transfer to the page.
- */
-function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocument {
+/** The document of a file's bytes with its routing anchors marked. */
+function readDocument(bytes: Uint8Array): GPXFile {
     const file = new GPXFile(readGPX(decodeGPXBytes(bytes)));
     updateAnchorPoints(file);
-    return packDocument(file, buffers);
+    return file;
 }
 
+/** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
 export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
         configureGPX(work.settings);
-        if (work.kind === 'read') return { ok: true, document: readDocument(work.bytes, buffers) };
-        return { ok: true, text: writeGPX(work.data) };
+        if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
+        const file = readDocument(work.bytes);
+        return { ok: true, document: packDocument(file, buffers), statistics: measureDocument(file, buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
+}
+
+/**
+ * The work's result as the worker posts it: a read's document as soon as its points are packed, its
+ * statistics after, so that the page builds the points while the worker measures them.
+ */
+export function answerGPXWork(
+    work: GPXWork,
+    post: (message: GPXWorkMessage, transfer: ArrayBufferLike[]) => void,
+): void {
+    if (work.kind === 'write') {
+        const buffers: ArrayBufferLike[] = [];
+        post({ result: doGPXWork(work, buffers) }, buffers);
+        return;
+    }
+    let file: GPXFile;
+    let document: PackedDocument;
+    const points: ArrayBufferLike[] = [];
+    try {
+        configureGPX(work.settings);
+        file = readDocument(work.bytes);
+        document = packDocument(file, points);
+    } catch (error) {
+        post({ result: { ok: false, error: workError(error) } }, []);
+        return;
+    }
+    post({ result: { ok: true, document } }, points);
+    const measured: ArrayBufferLike[] = [];
+    let statistics: MeasuredSegment[] | undefined;
+    try {
+        statistics = measureDocument(file, measured);
+    } catch (error) {
+        // The page measures the segments itself when they are first asked for.
+        console.error('measuring a read document', error);
+    }
+    post({ statistics }, statistics ? measured : []);
 }
 
 /** The error the reader threw, rebuilt on the page. */

@@ -1,11 +1,11 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { buildGPX, GPXFile, readGPX } from 'gpx';
+import { buildGPX, GPXFile, readGPX, type TrackPoint, type TrackSegmentStatistics } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { updateAnchorPoints } from '../files/anchors';
-import { doGPXWork, type GPXWork } from './gpx-work';
+import { answerGPXWork, type GPXWork } from './gpx-work';
 
 /** A worker in the same thread: messages cross by structured copy, with their transfers, as between threads. */
 class ThreadWorker {
@@ -13,13 +13,32 @@ class ThreadWorker {
     onerror: ((event: { message: string }) => void) | undefined;
     postMessage(message: { id: number; work: GPXWork }, { transfer }: { transfer: ArrayBuffer[] }): void {
         const { id, work } = structuredClone(message, { transfer });
-        setTimeout(() => {
-            const buffers: ArrayBuffer[] = [];
-            const result = doGPXWork(work, buffers);
-            this.onmessage?.({ data: structuredClone({ id, result }, { transfer: buffers }) });
-        });
+        setTimeout(() =>
+            answerGPXWork(work, (message, transfer) =>
+                this.onmessage?.({
+                    data: structuredClone({ id, ...message }, { transfer: transfer as ArrayBuffer[] }),
+                }),
+            ),
+        );
     }
     terminate(): void {}
+}
+
+/** A worker that gives a read's document, then dies before its statistics follow. */
+class DyingWorker extends ThreadWorker {
+    override postMessage(message: { id: number; work: GPXWork }, { transfer }: { transfer: ArrayBuffer[] }): void {
+        const { id, work } = structuredClone(message, { transfer });
+        setTimeout(() => {
+            let posted = 0;
+            answerGPXWork(work, (answer, moved) => {
+                if (posted++ === 0)
+                    this.onmessage?.({
+                        data: structuredClone({ id, ...answer }, { transfer: moved as ArrayBuffer[] }),
+                    });
+            });
+            this.onerror?.({ message: 'died' });
+        });
+    }
 }
 
 /** A worker the page may not run (a content policy): it takes the message, then reports an error. */
@@ -60,6 +79,28 @@ describe('big files off the page', { timeout: 60_000 }, () => {
         expect(sent.byteLength).toBe(0);
         expect(readAgain).not.toHaveBeenCalled();
         expect(buildGPX(document)).toBe(readOnPage());
+    });
+
+    it('the statistics measured in the worker follow the points; a worker that dies first leaves them to the page', async () => {
+        const segments = (file: GPXFile) => file.trk.flatMap((track) => track.trkseg);
+        const expected = segments(new GPXFile(readGPX(text))).map((segment) => segment.getStatistics().global);
+        for (const [kind, measuredOnPage] of [
+            [ThreadWorker, false],
+            [DyingWorker, true],
+        ] as const) {
+            vi.spyOn(console, 'error').mockImplementation(() => {});
+            const { readGPXBytes } = await pageWith(kind);
+            // The statistics the page remembers are those of the module the page loaded.
+            const { GPXStatisticsTree } = await import('../files/statistics-tree');
+            const document = await readGPXBytes(bytes(), async () => bytes());
+            const spies = segments(document).map((segment) => vi.spyOn(segment, 'getStatistics'));
+            const tree = new GPXStatisticsTree(document);
+            const track = tree.statistics.get(0) as InstanceType<typeof GPXStatisticsTree>;
+            expected.forEach((global, s) =>
+                expect((track.statistics.get(s) as TrackSegmentStatistics<TrackPoint>).global).toEqual(global),
+            );
+            for (const spy of spies) expect(spy.mock.calls.length > 0, kind.name).toBe(measuredOnPage);
+        }
     });
 
     it('when the worker fails, the file is read again and read on the page; so is every later file', async () => {

@@ -1,9 +1,9 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
 import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile } from 'gpx';
-import { unpackDocument } from '../files/packed-document';
+import { unpackDocument, type MeasuredSegment } from '../files/packed-document';
 import { packPointLists } from '../files/packed-points';
-import { doGPXWork, rebuiltError, workError, type GPXWork, type GPXWorkResult } from './gpx-work';
+import { doGPXWork, rebuiltError, workError, type GPXWork, type GPXWorkMessage, type GPXWorkResult } from './gpx-work';
 
 /** Files above this size are read in the worker. */
 export const WORKER_READ_BYTES = 1024 * 1024;
@@ -14,8 +14,25 @@ let worker: Worker | undefined;
 /** Set once a worker could not run: from then on everything runs on the page. */
 let workerFailed = false;
 let nextId = 0;
+/** A read's statistics: with its document, or following it from the worker (none when the worker failed meanwhile). */
+type Statistics = MeasuredSegment[] | Promise<MeasuredSegment[] | undefined> | undefined;
+
+/** What a work gives on the page: its result, and for a read the statistics, which may still follow. */
+interface Answer {
+    result: GPXWorkResult;
+    statistics: Statistics;
+}
+
 /** Work sent to the worker: `onPage` does it on the page instead, should the worker fail. */
-const waiting = new Map<number, { onPage: () => Promise<GPXWorkResult>; settle: (result: GPXWorkResult) => void }>();
+const waiting = new Map<number, { onPage: () => Promise<GPXWorkResult>; settle: (answer: Answer) => void }>();
+/** Reads whose document came and whose statistics are still to come, by their work. */
+const following = new Map<number, (statistics: MeasuredSegment[] | undefined) => void>();
+
+/** The answer of a result given whole, on the page or by the worker. */
+const whole = (result: GPXWorkResult): Answer => ({
+    result,
+    statistics: result.ok && 'document' in result ? result.statistics : undefined,
+});
 
 function gpxWorker(): Worker | undefined {
     if (typeof Worker === 'undefined' || workerFailed) return undefined;
@@ -28,9 +45,20 @@ function gpxWorker(): Worker | undefined {
             workerFailed = true;
             return undefined;
         }
-        worker.onmessage = (event: MessageEvent<{ id: number; result: GPXWorkResult }>) => {
-            waiting.get(event.data.id)?.settle(event.data.result);
-            waiting.delete(event.data.id);
+        worker.onmessage = (event: MessageEvent<{ id: number } & GPXWorkMessage>) => {
+            const { id } = event.data;
+            if ('statistics' in event.data) {
+                following.get(id)?.(event.data.statistics);
+                following.delete(id);
+                return;
+            }
+            const { result } = event.data;
+            const statistics =
+                result.ok && 'document' in result && result.statistics === undefined
+                    ? new Promise<MeasuredSegment[] | undefined>((resolve) => following.set(id, resolve))
+                    : undefined;
+            waiting.get(id)?.settle(statistics ? { result, statistics } : whole(result));
+            waiting.delete(id);
         };
         worker.onerror = (event) => {
             // A worker the page may not start (a content policy) or that died: its work is done here instead.
@@ -39,8 +67,14 @@ function gpxWorker(): Worker | undefined {
             worker?.terminate();
             worker = undefined;
             for (const { onPage, settle } of waiting.values())
-                onPage().then(settle, (error: unknown) => settle({ ok: false, error: workError(error) }));
+                onPage().then(
+                    (result) => settle(whole(result)),
+                    (error: unknown) => settle(whole({ ok: false, error: workError(error) })),
+                );
             waiting.clear();
+            // Documents already given are measured on the page when first asked for.
+            for (const resolve of following.values()) resolve(undefined);
+            following.clear();
         };
     }
     return worker;
@@ -50,13 +84,13 @@ function gpxWorker(): Worker | undefined {
  * Runs the work in the worker, moving the memory of `transfer` there (the page no longer holds it), or on the
  * page when no worker runs; `onPage` is the same work done on the page.
  */
-function inWorker(
+async function inWorker(
     work: GPXWork,
     transfer: ArrayBufferLike[],
     onPage: () => Promise<GPXWorkResult>,
-): Promise<GPXWorkResult> {
+): Promise<Answer> {
     const target = gpxWorker();
-    if (!target) return onPage();
+    if (!target) return whole(await onPage());
     const id = nextId++;
     return new Promise((settle) => {
         waiting.set(id, { onPage, settle });
@@ -80,11 +114,11 @@ export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<U
     const work: GPXWork = { kind: 'read', bytes, settings };
     // Bytes the worker took are gone from the page (a moved buffer reads as empty).
     const onPage = async () => doGPXWork(bytes.byteLength > 0 ? work : { ...work, bytes: await readAgain() });
-    const result =
-        bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work, [bytes.buffer], onPage) : doGPXWork(work);
+    const { result, statistics } =
+        bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work, [bytes.buffer], onPage) : whole(doGPXWork(work));
     if (!result.ok) throw rebuiltError(result.error);
     if (!('document' in result)) throw new Error('GPX worker: no document read');
-    return unpackDocument(result.document);
+    return unpackDocument(result.document, statistics);
 }
 
 /** The GPX text of a document, as `buildGPX` writes it. */
@@ -93,7 +127,7 @@ export async function writeGPXText(file: GPXFile, exclude: readonly ExcludeKey[]
     const work: GPXWork = { kind: 'write', data: file.toGPXFileType(exclude), settings: { ...gpxSettings() } };
     const buffers: ArrayBufferLike[] = [];
     const sent = { ...work, data: packPointLists(work.data, buffers) as typeof work.data };
-    const result = await inWorker(sent, buffers, async () => doGPXWork(work));
+    const { result } = await inWorker(sent, buffers, async () => doGPXWork(work));
     if (!result.ok) throw rebuiltError(result.error);
     return 'text' in result ? result.text : '';
 }
