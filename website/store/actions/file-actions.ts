@@ -40,8 +40,11 @@ import {
     waypointIndices,
 } from './walk';
 
-/** Puts documents into the open files under fresh ids (or their own); resolves with the ids once stored. */
-async function addDocuments(files: GPXFile[]): Promise<string[]> {
+/**
+ * Puts documents into the open files under fresh ids (or their own); resolves with the ids once stored.
+ * `onIds` hears the ids before the files are stored, and again when storing changes them.
+ */
+async function addDocuments(files: GPXFile[], onIds?: (ids: string[]) => void): Promise<string[]> {
     // Frozen here, point by point, rather than by the step's generic deep freeze.
     files.forEach(freezeDocument);
     let ids: string[] = [];
@@ -50,8 +53,12 @@ async function addDocuments(files: GPXFile[]): Promise<string[]> {
             const fresh = getFileIds(files.length, draft.keys());
             ids = files.map((file, k) => file.id ?? fresh[k]);
             files.forEach((file, k) => draft.set(ids[k], file));
+            onIds?.(ids);
         },
-        (renames) => (ids = ids.map((id) => renames.get(id) ?? id)),
+        (renames) => {
+            ids = ids.map((id) => renames.get(id) ?? id);
+            onIds?.(ids);
+        },
     );
     return saved ? ids : [];
 }
@@ -106,8 +113,9 @@ export const fileActions = {
         return (await addDocuments([file]))[0];
     },
 
-    addMultiple(files: GPXFile[]): Promise<string[]> {
-        return addDocuments(files);
+    /** Opens documents in one step; resolves with their ids, which `onIds` hears before they are stored. */
+    addMultiple(files: GPXFile[], onIds?: (ids: string[]) => void): Promise<string[]> {
+        return addDocuments(files, onIds);
     },
 
     duplicateSelection(): Promise<boolean> | void {

@@ -1,13 +1,15 @@
 import '../test/helpers';
-import { ListWaypointItem } from 'gpx';
+import { ListFileItem, ListWaypointItem } from 'gpx';
+import { get } from 'svelte/store';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { fileStateCollection } from '../files/collection';
 import { mapView, type MapView } from '../ports/map-view';
 import { selection } from '../selection/selection';
 import { freshDatabase, until } from '../test/helpers';
 import { openProgramStore, type ProgramStore } from '../test/store-fixture';
 import { documentOf, settled } from '../actions/test/documents';
 import { boundsManager } from './bounds-manager';
-import { loadFiles, type GPXSource } from './load';
+import { loadFiles, openDocuments, type GPXSource } from './load';
 
 let store: ProgramStore | undefined;
 
@@ -43,6 +45,43 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         await settled();
         await until(() => map.fitBounds.mock.calls.length > 0, 'map fitted');
         expect(map.fitBounds.mock.calls).toEqual([[trackBox, { padding: 80, instant: true }]]);
+    });
+
+    it('selects the first of the files being opened and fits them as soon as they are listed, before their documents are shown', async () => {
+        store = await openProgramStore(freshDatabase());
+        const atFit: { shown: boolean[]; selected: boolean }[] = [];
+        mapView.set({
+            fitBounds: () =>
+                atFit.push({
+                    shown: [...get(fileStateCollection).values()].map((state) => state.file !== undefined),
+                    selected: get(selection).has(new ListFileItem('gpx-0')),
+                }),
+        });
+        await loadFiles([track, waypointsOnly]);
+        await settled();
+        expect(atFit).toEqual([{ shown: [false, false], selected: true }]);
+        expect(
+            get(selection)
+                .getSelected()
+                .map((item) => item.getFullId()),
+        ).toEqual([new ListFileItem('gpx-0').getFullId()]);
+    });
+
+    it('selects and fits a file opened under an id already open', async () => {
+        store = await openProgramStore(freshDatabase(), [documentOf('gpx-0', 'A', [{ segments: [3] }])]);
+        await settled();
+        boundsManager.reset();
+        const map = fakeMap();
+        mapView.set(map);
+        await openDocuments([documentOf('gpx-0', 'B', [{ segments: [4] }], [], 2)]);
+        await settled();
+        expect(map.fitBounds.mock.calls).toEqual([
+            [
+                { west: 6, south: 47, east: 6, north: expect.closeTo(47.003) },
+                { padding: 80, instant: true },
+            ],
+        ]);
+        expect(get(selection).has(new ListFileItem('gpx-0'))).toBe(true);
     });
 
     it('does not fit for a file with waypoints only', async () => {

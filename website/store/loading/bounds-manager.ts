@@ -1,7 +1,8 @@
-import { ListFileItem, ListLevel, type ListWaypointItem } from 'gpx';
+import { ListFileItem, ListLevel, ListRootItem, type GPXFile, type ListWaypointItem } from 'gpx';
 import { get, type Unsubscriber } from 'svelte/store';
 import { GPXFileStateCollectionObserver } from '../files/collection';
 import type { FileStateValue, GPXFileState } from '../files/file-state';
+import { GPXStatisticsTree } from '../files/statistics-tree';
 import { mapView, type BoundsBox, type MapView } from '../ports/map-view';
 import { selection } from '../selection/selection';
 import { gpxStatistics } from '../selection/statistics';
@@ -59,6 +60,34 @@ export class BoundsManager {
         });
     }
 
+    /**
+     * Measures the bounds of documents about to be opened (from the statistics measured where they were
+     * read) and drops a fit still waiting, for files restored at start, which must not fit these first.
+     * The fit returned moves the map onto them once, unless another fit has begun meanwhile; it never
+     * throws, so that it can run while the collection lists the files.
+     */
+    fitOpening(documents: GPXFile[]): () => void {
+        this.reset();
+        const generation = this._generation;
+        let box = emptyBox();
+        try {
+            for (const document of documents)
+                box = this._extended(
+                    box,
+                    new GPXStatisticsTree(document).getStatisticsFor(new ListRootItem()).global.bounds,
+                );
+        } catch (error) {
+            console.error('measuring the bounds of', documents.length, 'files', error);
+            return () => {};
+        }
+        let asked = false;
+        return () => {
+            if (asked || generation !== this._generation) return;
+            asked = true;
+            this.finalizeFitBounds(box);
+        };
+    }
+
     /** Follows files as they open; stores report at once, so a reset may already have happened meanwhile. */
     private _watch(onFilesAdded: (states: Map<string, GPXFileState>) => void): void {
         const generation = this._generation;
@@ -79,20 +108,25 @@ export class BoundsManager {
     addBoundsFromFile(fileId: string, value: FileStateValue | undefined): void {
         if (!value || !this._pending.has(fileId)) return;
         this._pending.delete(fileId);
-        const bounds = value.statistics.getStatisticsFor(new ListFileItem(fileId)).global.bounds;
-        if (this.validBounds(bounds)) {
-            this._box = {
-                west: Math.min(this._box.west, bounds.southWest.lon),
-                south: Math.min(this._box.south, bounds.southWest.lat),
-                east: Math.max(this._box.east, bounds.northEast.lon),
-                north: Math.max(this._box.north, bounds.northEast.lat),
-            };
-        }
+        this._box = this._extended(
+            this._box,
+            value.statistics.getStatisticsFor(new ListFileItem(fileId)).global.bounds,
+        );
         if (this._pending.size === 0) this.finalizeFitBounds();
     }
 
-    finalizeFitBounds(): void {
-        const box = this._box;
+    /** The box grown to take in the bounds (unless they are the empty start values). */
+    private _extended(box: BoundsBox, bounds: Corners): BoundsBox {
+        if (!this.validBounds(bounds)) return box;
+        return {
+            west: Math.min(box.west, bounds.southWest.lon),
+            south: Math.min(box.south, bounds.southWest.lat),
+            east: Math.max(box.east, bounds.northEast.lon),
+            north: Math.max(box.north, bounds.northEast.lat),
+        };
+    }
+
+    finalizeFitBounds(box = this._box): void {
         // No point, or a single point: nothing to fit.
         if (box.south >= box.north && box.west >= box.east) {
             this.reset();

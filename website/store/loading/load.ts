@@ -1,5 +1,6 @@
 import { GPXSyntaxError, NotGPXError, type GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
+import { GPXFileStateCollectionObserver } from '../files/collection';
 import { storeText, type StoreMessage } from '../messages';
 import { track } from '../../shell/ports/analytics';
 import { toast } from '../../shell/ports/toast';
@@ -90,23 +91,61 @@ export async function loadFiles(files: Iterable<GPXSource>): Promise<string[]> {
     return openDocuments(documents);
 }
 
+/** What an opening tells the view of the files it opens. */
+interface OpeningView {
+    /** The ids the files are to be listed under (told again when they change). */
+    expect(ids: string[]): void;
+    /** The opening has ended with these ids (none when nothing was opened). */
+    opened(ids: string[]): void;
+}
+
+/**
+ * Selects the first of the documents being opened and fits the map to them as soon as the collection
+ * lists them, before their documents are shown: the map is first given their lines at the fitted zoom
+ * and with the selection's widths, and nothing changes them again. Documents opened under ids already
+ * listed (or stored under other ids than first heard) are selected and fitted when the opening ends.
+ */
+function viewOpening(documents: GPXFile[]): OpeningView {
+    const fit = boundsManager.fitOpening(documents);
+    let expected: string[] = [];
+    let selected: string | undefined;
+    const show = (ids: string[]) => {
+        if (selected !== ids[0]) {
+            selected = ids[0];
+            selection.selectFileWhenLoaded(ids[0]);
+        }
+        fit();
+    };
+    const listing = new GPXFileStateCollectionObserver(
+        (added) => {
+            if (expected.some((id) => added.has(id))) show(expected);
+        },
+        () => {},
+        () => {},
+    );
+    return {
+        expect: (ids) => (expected = ids),
+        opened: (ids) => {
+            listing.destroy();
+            if (ids.length > 0) show(ids);
+        },
+    };
+}
+
 /**
  * Opens documents already read in one step, as `loadFiles` does: the first is selected and the map fits
  * them. Resolves with the new ids in the documents' order (none when the step was not saved).
  */
 export async function openDocuments(documents: GPXFile[]): Promise<string[]> {
     if (documents.length === 0) return [];
-    // These files are fitted below: a fit still waiting for files opened at start must not fit them first.
-    boundsManager.reset();
-    const ids = await fileActions.addMultiple(documents);
-    if (ids.length === 0) return [];
-    selection.selectFileWhenLoaded(ids[0]);
-    // The files are open whatever happens to the map: a fit that fails must not lose them.
+    const view = viewOpening(documents);
+    let ids: string[] = [];
     try {
-        boundsManager.fitBoundsOnLoad(ids);
-    } catch (error) {
-        console.error('fitting the map to', ids, error);
+        ids = await fileActions.addMultiple(documents, view.expect);
+    } finally {
+        view.opened(ids);
     }
+    if (ids.length === 0) return [];
     track('file.load', { count: documents.length });
     return ids;
 }

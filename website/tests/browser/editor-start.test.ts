@@ -1,9 +1,11 @@
 import { parseGPX } from 'gpx';
+import type { GeoJSONSource, SourceSpecification } from 'maplibre-gl';
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { dropFilesAndWaitForFit, openEditorWith, realFile, recordNotices } from './editor-page';
+import { dropFiles, dropFilesAndWaitForFit, openEditorWith, realFile, recordNotices } from './editor-page';
 
 // How the editor starts: installable, its map on the open files, and telling when the basemap is away.
 const bed = useBrowser();
@@ -38,6 +40,32 @@ const selectedFiles = (page: Page) =>
             (element) => (element as HTMLElement).dataset.id,
         ),
     );
+
+/** From now on, each time the map is given line data of a file: how (added, set or updated) and the map's zoom then. */
+const recordLineData = (page: Page) =>
+    page.evaluate(() => {
+        const m = window._map!;
+        const given: { how: string; zoom: number }[] = (window.testScratch = { given: [] }).given;
+        const addSource = m.addSource.bind(m);
+        m.addSource = (id: string, source: SourceSpecification) => {
+            addSource(id, source);
+            // A file's lines have the file's id; its waypoints and every other source have other names.
+            if (!/^gpx-\d+$/.test(id)) return m;
+            given.push({ how: 'added', zoom: m.getZoom() });
+            const lines = m.getSource<GeoJSONSource>(id)! as unknown as Record<string, (...args: unknown[]) => unknown>;
+            for (const [name, how] of [
+                ['setData', 'set'],
+                ['updateData', 'updated'],
+            ]) {
+                const original = lines[name].bind(lines);
+                lines[name] = (...args) => {
+                    given.push({ how, zoom: m.getZoom() });
+                    return original(...args);
+                };
+            }
+            return m;
+        };
+    });
 
 describe('the editor at start', () => {
     it('links the manifest of its language, which Chromium finds', async () => {
@@ -93,6 +121,25 @@ describe('the editor at start', () => {
         await page.waitForTimeout(500);
         expect(await selectedFiles(page)).toEqual([first]);
         await page.screenshot({ path: `${screenshots}editor-restarted.png` });
+        await page.context().close();
+    });
+
+    it.each([
+        ['an ordinary ride', realFile('korita-zbevnica.gpx')],
+        ['a long track', { name: 'long.gpx', text: generateTrack(20_000) }],
+    ])('gives the line of %s to the map once, selected and at the zoom fitted to it', async (_kind, file) => {
+        const page = await openEditorWith(bed.browser, []);
+        await page.waitForFunction(() => window._map?.loaded());
+        // Far from the track and from its zoom.
+        await page.evaluate(() => window._map!.jumpTo({ center: [-60, -20], zoom: 3 }));
+        await recordLineData(page);
+        await dropFiles(page, [file]);
+        const track = boxOf(file.text);
+        await expect.poll(async () => contains(await mapBox(page), track), { timeout: 60_000 }).toBe(true);
+        await expect.poll(() => selectedFiles(page), { timeout: 30_000 }).toEqual(['gpx-0']);
+        await page.waitForTimeout(500);
+        const zoom = await page.evaluate(() => window._map!.getZoom());
+        expect(await page.evaluate(() => window.testScratch.given)).toEqual([{ how: 'added', zoom }]);
         await page.context().close();
     });
 
