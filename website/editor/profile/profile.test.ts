@@ -161,6 +161,11 @@ describe('profile series', () => {
             expect(buildSeries(group(reversed), metric)).toEqual(
                 buildSeries(group(Object.freeze([...reversed])), metric),
             );
+            // Reversed once more: the original's values are read in their own order again.
+            segment._reverse();
+            const again = segment.trkpt;
+            expect(reversalOf(again)?.of).toBe(reversed);
+            expect(buildSeries(group(again), metric)).toEqual(buildSeries(group(Object.freeze([...again])), metric));
         }
     });
 

@@ -56,8 +56,14 @@ export const PROFILE_COLUMNS = 2000;
 /** The values of one series along the drawn points (NaN where unknown). */
 type Column = Float64Array;
 
-/** A segment's values in model units (NaN where unknown), read from its points once. */
-type SegmentValues = Record<'elevation' | 'speed' | Exclude<AdditionalDataset, 'speed'>, Column>;
+/** The values read from a segment's points in model units (NaN where unknown), once; speed is measured. */
+type PointValues = Record<Exclude<AdditionalDataset, 'speed'> | 'elevation', Column>;
+
+/** A segment's point values, in its order or, for a list that reverses the one they were read from, back to front. */
+interface SegmentValues {
+    values: PointValues;
+    reversed: boolean;
+}
 
 // Keyed by the segment's statistics columns, which a segment keeps while its points measure alike (an
 // undo, a selection of the same file): its points' values are then read again from nothing.
@@ -66,49 +72,41 @@ const segmentValues = new WeakMap<object, SegmentValues>();
 // The points' own values by their list: a reversed list reads them from the list it reverses.
 const pointValues = new WeakMap<readonly TrackPoint[], SegmentValues>();
 
-/** The values of a list that reverses one already read: the same values in reverse order, its own speed. */
-function reversedValues(points: readonly TrackPoint[], columns: PointColumns): SegmentValues | undefined {
+/**
+ * The values of a list that reverses one already read: the same columns read the other way, not copied
+ * (a copy of a long track's columns costs more than reading them).
+ */
+function reversedValues(points: readonly TrackPoint[]): SegmentValues | undefined {
     const reversal = reversalOf(points);
     const source = reversal && pointValues.get(reversal.of);
-    if (!source || source.elevation.length !== points.length) return undefined;
-    const reversed = (column: Column) => column.slice().reverse();
-    return {
-        elevation: reversed(source.elevation),
-        speed: columns.speed,
-        hr: reversed(source.hr),
-        cad: reversed(source.cad),
-        atemp: reversed(source.atemp),
-        power: reversed(source.power),
-    };
+    if (!source || source.values.elevation.length !== points.length) return undefined;
+    return { values: source.values, reversed: !source.reversed };
 }
 
 function valuesOf(points: readonly TrackPoint[], columns: PointColumns): SegmentValues {
-    let values = segmentValues.get(columns) ?? reversedValues(points, columns);
-    if (values) {
-        segmentValues.set(columns, values);
-        pointValues.set(points, values);
-        return values;
+    let read = segmentValues.get(columns) ?? reversedValues(points);
+    if (!read) {
+        const n = points.length;
+        const values: PointValues = {
+            elevation: new Float64Array(n),
+            hr: new Float64Array(n),
+            cad: new Float64Array(n),
+            atemp: new Float64Array(n),
+            power: new Float64Array(n),
+        };
+        for (let p = 0; p < n; p++) {
+            const point = points[p];
+            values.elevation[p] = valueOrNaN(point.ele);
+            values.hr[p] = valueOrNaN(point.getHeartRate());
+            values.cad[p] = valueOrNaN(point.getCadence());
+            values.atemp[p] = valueOrNaN(point.getTemperature());
+            values.power[p] = valueOrNaN(point.getPower());
+        }
+        read = { values, reversed: false };
     }
-    const n = points.length;
-    values = {
-        elevation: new Float64Array(n),
-        speed: columns.speed,
-        hr: new Float64Array(n),
-        cad: new Float64Array(n),
-        atemp: new Float64Array(n),
-        power: new Float64Array(n),
-    };
-    for (let p = 0; p < n; p++) {
-        const point = points[p];
-        values.elevation[p] = valueOrNaN(point.ele);
-        values.hr[p] = valueOrNaN(point.getHeartRate());
-        values.cad[p] = valueOrNaN(point.getCadence());
-        values.atemp[p] = valueOrNaN(point.getTemperature());
-        values.power[p] = valueOrNaN(point.getPower());
-    }
-    segmentValues.set(columns, values);
-    pointValues.set(points, values);
-    return values;
+    segmentValues.set(columns, read);
+    pointValues.set(points, read);
+    return read;
 }
 
 /**
@@ -185,7 +183,7 @@ function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnit
     const total = statistics.global.length;
     const xs = new Float64Array(total);
     const indices = new Int32Array(total);
-    const values: SegmentValues = {
+    const values: Record<'speed' | keyof PointValues, Column> = {
         elevation: new Float64Array(total),
         speed: new Float64Array(total),
         hr: new Float64Array(total),
@@ -199,19 +197,21 @@ function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnit
     statistics.statistics.forEach((segment, k) => {
         const before = statistics.cumulative[k];
         const { points, columns } = segment.local;
-        const own = valuesOf(points, columns);
+        const { values: own, reversed } = valuesOf(points, columns);
+        const last = points.length - 1;
         for (let p = 0; p < points.length; p++) {
             const x = toUserDistance(before.distance.total + columns.distanceTotal[p], units.distance);
             if (!(x > lastX)) continue;
             lastX = x;
             xs[count] = x;
             indices[count] = before.length + p;
-            values.elevation[count] = own.elevation[p];
-            values.speed[count] = own.speed[p];
-            values.hr[count] = own.hr[p];
-            values.cad[count] = own.cad[p];
-            values.atemp[count] = own.atemp[p];
-            values.power[count] = own.power[p];
+            const q = reversed ? last - p : p;
+            values.elevation[count] = own.elevation[q];
+            values.speed[count] = columns.speed[p];
+            values.hr[count] = own.hr[q];
+            values.cad[count] = own.cad[q];
+            values.atemp[count] = own.atemp[q];
+            values.power[count] = own.power[q];
             count++;
         }
     });
