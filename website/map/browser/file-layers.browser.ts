@@ -265,7 +265,12 @@ describe('open files on the map', () => {
         expect(new Set((await rendered(page, id)).map((p: any) => p.trackSegmentId))).toEqual(new Set(['0-1']));
 
         const width = async () => ((await sourceData(page, id)) as any).features.map((f: any) => f.properties.width);
+        const updated = () =>
+            page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-update').at(-1)?.startTime ?? -1);
+        // The opened file is selected: its lines are given again, narrower, once nothing is.
+        const selected = await updated();
         await page.evaluate(() => window.mapTest.selection.set([]));
+        await expect.poll(updated, { timeout: 10_000 }).toBeGreaterThan(selected);
         await expect.poll(async () => new Set(await width()).size, { timeout: 10_000 }).toBe(1);
         const before = await width();
         await page.evaluate((fileId) => {
