@@ -103,9 +103,10 @@ export class TrackPoint extends PointBase<TrackPointData> {
         return point;
     }
 
-    private copiedData(): TrackPointData {
+    /** Its run-time fields, at another index when one is given. */
+    private copiedData(index = this._data.index): TrackPointData {
         const data: TrackPointData = {};
-        if (this._data.index !== undefined) data.index = this._data.index;
+        if (index !== undefined) data.index = index;
         if (this._data.anchor !== undefined) data.anchor = this._data.anchor;
         if (this._data.zoom !== undefined) data.zoom = this._data.zoom;
         return data;
@@ -122,22 +123,21 @@ export class TrackPoint extends PointBase<TrackPointData> {
     }
 
     /**
-     * A copy at another time. The copy of a frozen point shares its values, which nothing can change, and is
-     * frozen too: copying and freezing every value again costs more than the edit on a long track.
+     * A copy at another time, and with an index at that place. The copy of a frozen point shares its values,
+     * which nothing can change, and is frozen too: copying and freezing every value again costs more than the
+     * edit on a long track.
      */
-    withTime(time: Date | undefined): TrackPoint {
+    withTime(time: Date | undefined, index?: number): TrackPoint {
         if (!Object.isFrozen(this)) {
             const copy = this.clone();
             copy.time = time;
+            if (index !== undefined) copy._data.index = index;
             return copy;
         }
-        const copy = new TrackPoint({
-            attributes: this.attributes,
-            ele: this.ele,
-            time,
-            extensions: this.extensions,
-            _data: this.copiedData(),
-        });
+        const copy = new TrackPoint({ attributes: this.attributes, ele: this.ele, time, extensions: this.extensions });
+        // Its own fields, not a spread of them: V8 gives each frozen spread of a fresh record its own shape,
+        // and the next copy's reads of so many shapes are many times slower.
+        copy._data = this.copiedData(index);
         Object.freeze(copy._data);
         Object.freeze(copy);
         return copy;

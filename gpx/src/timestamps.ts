@@ -22,9 +22,12 @@ function millisecondsOf(time: Date | undefined): number | undefined {
     return ms === undefined || Number.isNaN(ms) ? undefined : ms;
 }
 
-/** A copy of the point with the given time (truncated to a whole millisecond), or without a time. */
-function withTime(point: TrackPoint, ms: number | undefined): TrackPoint {
-    return point.withTime(ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms)));
+/**
+ * A copy of the point with the given time (truncated to a whole millisecond), or without a time; with an
+ * index, numbered for that place.
+ */
+function withTime(point: TrackPoint, ms: number | undefined, index?: number): TrackPoint {
+    return point.withTime(ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms)), index);
 }
 
 /** The time (ms) that follows the reference: by the travel time at the speed, else one second later. */
@@ -185,7 +188,10 @@ export function replaceTimedPoints(
 /**
  * Reverses a segment's points, mirroring each time t to newStart + oldEnd − t. Without a new start the
  * segment keeps its start; without an old end it keeps its duration. The reversal of a frozen list is frozen
- * too and knows what it reverses (`reversalOf`), unless a point holds an invalid time.
+ * too and knows what it reverses (`reversalOf`), unless a point holds an invalid time; its copies are
+ * numbered for their new places, as the document shown after the change numbers them, so that showing it
+ * keeps them instead of copying every point again. A diff of such a list goes by what it reverses, not by
+ * the numbers of its points.
  */
 export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date): void {
     const points = segment.trkpt;
@@ -196,6 +202,7 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
     const begin = newStart === undefined ? a : millisecondsOf(newStart);
     if (end === undefined && begin !== undefined && s !== undefined && a !== undefined) end = begin + (s - a);
     const mirror = end !== undefined && begin !== undefined && s !== undefined ? begin + end : undefined;
+    const frozen = Object.isFrozen(points);
     const reversed: TrackPoint[] = [];
     let valid = true;
     for (let k = n - 1; k >= 0; k--) {
@@ -206,10 +213,10 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
         }
         const t = millisecondsOf(point.time);
         if (t === undefined && point.time !== undefined) valid = false;
-        reversed.push(withTime(point, t === undefined ? undefined : mirror - t));
+        reversed.push(withTime(point, t === undefined ? undefined : mirror - t, frozen ? n - 1 - k : undefined));
     }
     segment.trkpt = reversed;
-    if (valid && Object.isFrozen(points)) noteReversal(Object.freeze(reversed), { of: points, mirror });
+    if (valid && frozen) noteReversal(Object.freeze(reversed), { of: points, mirror });
 }
 
 /** A child of a branch as reversal sees it. */

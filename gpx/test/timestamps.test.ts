@@ -263,6 +263,25 @@ describe('reversal', () => {
     });
 
     it.each([
+        ['a frozen timed list numbers its copies for their places', [0, 60, 600], true, [0, 1, 2]],
+        [
+            'a frozen untimed list keeps its points and their numbers',
+            [undefined, undefined, undefined],
+            true,
+            [2, 1, 0],
+        ],
+        ['a working list keeps the numbers of its points', [0, 60, 600], false, [2, 1, 0]],
+    ])('the reversal of %s', (_name, times, frozen, indices) => {
+        const s = timed([0, 1, 2], times);
+        s.trkpt = s.trkpt.map((point, k) => new TrackPoint(point, k));
+        if (frozen) s.trkpt = Object.freeze(s.trkpt.map(deepFrozen)) as TrackPoint[];
+        s._reverse();
+        expect(kms(s.trkpt)).toEqual([2, 1, 0]);
+        expect(s.trkpt.map((point) => point.index)).toEqual(indices);
+        expect(s.trkpt.every((point) => Object.isFrozen(point._data) === frozen)).toBe(true);
+    });
+
+    it.each([
         ['a working list', () => timed([0, 1], [0, 60]).trkpt],
         [
             'a frozen list with an invalid time',
