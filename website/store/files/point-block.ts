@@ -185,12 +185,16 @@ function extensionsAt(
     return finish(extensions);
 }
 
-/** The routing mark of the point at `k`; none when it has neither an anchor flag nor a zoom. */
-function dataAt(block: PointColumns, k: number, flags: number): TrackPointData | undefined {
+/** The routing mark of the point at `k`, after the index when one is given; none when it holds nothing. */
+function dataAt(block: PointColumns, k: number, flags: number, index: number): TrackPointData;
+function dataAt(block: PointColumns, k: number, flags: number): TrackPointData | undefined;
+function dataAt(block: PointColumns, k: number, flags: number, index?: number): TrackPointData | undefined {
     const zoom = valueAt(block.zoom, k);
-    if (!(flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) && Number.isNaN(zoom)) return undefined;
+    const marked = (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) !== 0;
+    if (!marked && Number.isNaN(zoom) && index === undefined) return undefined;
     const data: TrackPointData = {};
-    if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
+    if (index !== undefined) data.index = index;
+    if (marked) data.anchor = (flags & FLAG_ANCHOR) !== 0;
     if (!Number.isNaN(zoom)) data.zoom = zoom;
     return data;
 }
@@ -212,16 +216,14 @@ function decodePoint(block: PointColumns, k: number): TrackPointType {
 function frozenPointAt(block: PointColumns, k: number, index: number): TrackPoint {
     const flags = block.flags[k];
     const time = valueAt(block.time, k);
-    const point = new TrackPoint(
-        {
-            attributes: Object.freeze({ lat: block.lat[k], lon: block.lon[k] }),
-            ele: noneIfNaN(valueAt(block.ele, k)),
-            time: Number.isNaN(time) ? undefined : new Date(time),
-            extensions: extensionsAt(block, k, flags, Object.freeze),
-            _data: dataAt(block, k, flags),
-        },
-        index,
-    );
+    const point = new TrackPoint({
+        attributes: Object.freeze({ lat: block.lat[k], lon: block.lon[k] }),
+        ele: noneIfNaN(valueAt(block.ele, k)),
+        time: Number.isNaN(time) ? undefined : new Date(time),
+        extensions: extensionsAt(block, k, flags, Object.freeze),
+    });
+    // Its own record of run-time fields, not a spread of one: see `TrackPoint.withTime`.
+    point._data = dataAt(block, k, flags, index);
     Object.freeze(point._data);
     Object.freeze(point);
     return point;
