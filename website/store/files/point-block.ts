@@ -108,7 +108,11 @@ function fitsColumns(point: TrackPointType): boolean {
 /** An optional column, made at its first value: a block without, say, power stores no NaN column. */
 const newColumn = (count: number): Float64Array => new Float64Array(count).fill(NaN);
 
-export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
+/** `whole` gives what is kept of a point the columns cannot hold, by its place in the block. */
+export function encodeBlock(
+    points: readonly TrackPointType[],
+    whole: (point: TrackPointType, k: number) => TrackPointType = (point) => point,
+): PointColumns {
     const count = points.length;
     const block: PointColumns = {
         count,
@@ -127,7 +131,7 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
     for (let k = 0; k < count; k++) {
         const point = points[k];
         if (!fitsColumns(point)) {
-            block.whole[k] = point;
+            block.whole[k] = whole(point, k);
             continue;
         }
         block.lat[k] = point.attributes.lat;
