@@ -33,32 +33,58 @@ export function greatCircleDistance(lat1: number, lon1: number, lat2: number, lo
     return EARTH_RADIUS * 2 * Math.asin(Math.sqrt(Math.min(h, 1)));
 }
 
-/** Foot of the perpendicular from p onto a–b, as a fraction t of a→b, in the flat projection at a's latitude. */
-function projectOnSegment(a: Coordinates, b: Coordinates, p: Coordinates) {
-    const kx = METRES_PER_DEGREE * Math.cos(a.lat * RAD);
-    const ky = METRES_PER_DEGREE;
-    const ax = a.lon * kx;
-    const ay = a.lat * ky;
-    const dx = b.lon * kx - ax;
-    const dy = b.lat * ky - ay;
-    const px = p.lon * kx - ax;
-    const py = p.lat * ky - ay;
-    const len2 = dx * dx + dy * dy;
-    const t = len2 === 0 ? 0 : Math.max(0, Math.min(1, (px * dx + py * dy) / len2));
-    return { t, ex: px - t * dx, ey: py - t * dy };
+/**
+ * The segment a–b in the flat projection at a's latitude, worked out once: measuring many points against one
+ * segment (a simplification's search) then costs no cosine per point.
+ */
+export class FlatSegment {
+    private readonly kx: number;
+    private readonly ax: number;
+    private readonly ay: number;
+    private readonly dx: number;
+    private readonly dy: number;
+    private readonly len2: number;
+
+    constructor(a: Coordinates, b: Coordinates) {
+        this.kx = METRES_PER_DEGREE * Math.cos(a.lat * RAD);
+        this.ax = a.lon * this.kx;
+        this.ay = a.lat * METRES_PER_DEGREE;
+        this.dx = b.lon * this.kx - this.ax;
+        this.dy = b.lat * METRES_PER_DEGREE - this.ay;
+        this.len2 = this.dx * this.dx + this.dy * this.dy;
+    }
+
+    /** Foot of the perpendicular from the projected p onto the segment, as a fraction t of a→b. */
+    private fraction(px: number, py: number): number {
+        return this.len2 === 0 ? 0 : Math.max(0, Math.min(1, (px * this.dx + py * this.dy) / this.len2));
+    }
+
+    /** Where the perpendicular from p meets the segment, as a fraction of a→b. */
+    fractionOf(p: Coordinates): number {
+        return this.fraction(p.lon * this.kx - this.ax, p.lat * METRES_PER_DEGREE - this.ay);
+    }
+
+    /** Distance in metres from p to the segment. */
+    distance(p: Coordinates): number {
+        const px = p.lon * this.kx - this.ax;
+        const py = p.lat * METRES_PER_DEGREE - this.ay;
+        const t = this.fraction(px, py);
+        const ex = px - t * this.dx;
+        const ey = py - t * this.dy;
+        return Math.sqrt(ex * ex + ey * ey);
+    }
 }
 
 /** Distance in metres from p to the segment a–b (in the flat projection at a's latitude). */
 export function pointToSegmentDistance(a: Located, b: Located, p: Located): number {
-    const { ex, ey } = projectOnSegment(coordinatesOf(a), coordinatesOf(b), coordinatesOf(p));
-    return Math.sqrt(ex * ex + ey * ey);
+    return new FlatSegment(coordinatesOf(a), coordinatesOf(b)).distance(coordinatesOf(p));
 }
 
 /** The point of the segment a–b nearest to p, in degrees. */
 export function projectedPointOnSegment(a: Located, b: Located, p: Located): Coordinates {
     const ca = coordinatesOf(a);
     const cb = coordinatesOf(b);
-    const { t } = projectOnSegment(ca, cb, coordinatesOf(p));
+    const t = new FlatSegment(ca, cb).fractionOf(coordinatesOf(p));
     if (t === 0) return { lat: ca.lat, lon: ca.lon };
     // Linear in degrees is the same as linear in the projection: both axes scale by constants.
     return { lat: ca.lat + t * (cb.lat - ca.lat), lon: ca.lon + t * (cb.lon - ca.lon) };

@@ -1,4 +1,4 @@
-import { pointToSegmentDistance, type Located } from './geo';
+import { coordinatesOf, FlatSegment, type Located } from './geo';
 
 /** A point the simplification keeps, with its index in the input. */
 export interface SimplifiedPoint<P> {
@@ -16,24 +16,35 @@ export interface FarthestPoint {
     distance: number;
 }
 
+/** The distance of points from a–b: the flat projection's segment, set up once for each stretch. */
+function flatDeviations(a: Located, b: Located): (p: Located) => number {
+    const segment = new FlatSegment(coordinatesOf(a), coordinatesOf(b));
+    return (p) => segment.distance(coordinatesOf(p));
+}
+
 /**
- * Ramer–Douglas–Peucker simplification. Works with an explicit stack, so long smooth tracks (where the
- * recursion would be as deep as the track is long) cannot overflow the call stack.
+ * Ramer–Douglas–Peucker simplification; `distance` defaults to `pointToSegmentDistance`. Works with an
+ * explicit stack, so long smooth tracks (where the recursion would be as deep as the track is long) cannot
+ * overflow the call stack.
  */
 export function ramerDouglasPeucker<P = Located>(
     points: readonly P[],
     tolerance = 50,
-    distance: DeviationFunction<P> = pointToSegmentDistance as unknown as DeviationFunction<P>,
+    distance?: DeviationFunction<P>,
 ): SimplifiedPoint<P>[] {
     const n = points.length;
     if (n === 0) return [];
     if (n === 1) return [{ point: points[0] }];
 
+    const deviations: (a: P, b: P) => (p: P) => number = distance
+        ? (a, b) => (p) => distance(a, b, p)
+        : (flatDeviations as unknown as (a: P, b: P) => (p: P) => number);
     const kept = keptByDeviation(n, tolerance, (i, j) => {
+        const from = deviations(points[i], points[j]);
         let best = 0;
         let index = -1;
         for (let k = i + 1; k < j; k++) {
-            const d = distance(points[i], points[j], points[k]);
+            const d = from(points[k]);
             if (d > best) {
                 best = d;
                 index = k;

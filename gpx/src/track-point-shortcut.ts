@@ -210,20 +210,22 @@ export class TrackPointShortcut implements Shortcut {
         return this.from[slot] < 0 ? undefined : (this.number(slot) ?? 0);
     }
 
+    // Each record is made whole as a literal: a record grown key by key keeps room for more keys, and a long
+    // track holds one per point.
     private extensions(): TrackPointExtensions {
-        const extensions: TrackPointExtensions = {};
-        if (this.from[SENSORS] >= 0) {
-            extensions['gpxtpx:TrackPointExtension'] = {
-                'gpxtpx:atemp': this.reading(ATEMP),
-                'gpxtpx:hr': this.reading(HR),
-                'gpxtpx:cad': this.reading(CAD),
-            };
-        }
-        if (this.from[POWER] >= 0) {
-            // A power element holding PowerInWatts is the Garmin extension; a bare one holds the number.
-            const watts = this.reading(this.from[WATTS] < 0 ? POWER : WATTS);
-            extensions['gpxpx:PowerExtension'] = { 'gpxpx:PowerInWatts': watts };
-        }
-        return extensions;
+        const sensors =
+            this.from[SENSORS] < 0
+                ? undefined
+                : {
+                      'gpxtpx:atemp': this.reading(ATEMP),
+                      'gpxtpx:hr': this.reading(HR),
+                      'gpxtpx:cad': this.reading(CAD),
+                  };
+        if (this.from[POWER] < 0) return sensors ? { 'gpxtpx:TrackPointExtension': sensors } : {};
+        // A power element holding PowerInWatts is the Garmin extension; a bare one holds the number.
+        const power = { 'gpxpx:PowerInWatts': this.reading(this.from[WATTS] < 0 ? POWER : WATTS) };
+        return sensors
+            ? { 'gpxtpx:TrackPointExtension': sensors, 'gpxpx:PowerExtension': power }
+            : { 'gpxpx:PowerExtension': power };
     }
 }

@@ -161,6 +161,9 @@ function allDigits(text: string, from: number, to: number): boolean {
     return true;
 }
 
+/** The day of the last usual time read (YYYYMMDD) and its first instant: a track's times mostly share their day. */
+let readDay = { date: -1, start: 0 };
+
 /**
  * The instant that `text[from..to)` names in the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional
  * fraction and "Z", read on character codes; none for any other form or any value the general reading
@@ -195,7 +198,10 @@ export function usualTime(text: string, from: number, to: number): Date | undefi
         return undefined;
     }
     if (day > daysBefore[month - 1] + (month === 2 && isLeap(year) ? 1 : 0)) return undefined;
-    return new Date(Date.UTC(year, month - 1, day, hours, minutes, seconds, milliseconds));
+    const date = (year * 100 + month) * 100 + day;
+    if (date !== readDay.date) readDay = { date, start: Date.UTC(year, month - 1, day) };
+    // Whole milliseconds below 2^53: the sum is exact, the instant Date.UTC gives for the whole time.
+    return new Date(readDay.start + ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds);
 }
 
 /**

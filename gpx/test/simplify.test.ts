@@ -1,6 +1,10 @@
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { pointToSegmentDistance } from '../src/geo';
+import { parseGPX } from '../src/parse';
 import { ramerDouglasPeucker } from '../src/simplify';
+import { realGPXDir } from './fixtures';
 
 // 60 m north of the equator, in degrees of the local projection.
 const SIXTY_METRES = 60 / 111320;
@@ -45,6 +49,17 @@ describe('ramerDouglasPeucker', () => {
         expect(result.map((r) => r.point)).toEqual([0, 1, 2, 3, 4]);
         const once = ramerDouglasPeucker(points, 1, (a, b, p) => (a === 0 && b === 4 ? deviation[p] : 0));
         expect(once.map((r) => r.point)).toEqual([0, 1, 4]);
+    });
+
+    const realFiles = readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx'));
+    it.each(realFiles)('by default keeps what pointToSegmentDistance keeps, at the same distances: %s', (name) => {
+        const file = parseGPX(readFileSync(join(realGPXDir, name), 'utf-8'));
+        for (const tolerance of [0.5, 1, 50]) {
+            for (const segment of file.trk.flatMap((track) => track.trkseg)) {
+                const kept = ramerDouglasPeucker(segment.trkpt, tolerance);
+                expect(kept).toEqual(ramerDouglasPeucker(segment.trkpt, tolerance, pointToSegmentDistance));
+            }
+        }
     });
 
     it('a deviation must exceed the tolerance', () => {

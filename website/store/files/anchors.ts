@@ -1,4 +1,4 @@
-import { ramerDouglasPeucker, type GPXFile, type TrackSegment } from 'gpx';
+import { ramerDouglasPeucker, type GPXFile, type TrackPointType, type TrackSegment } from 'gpx';
 
 export const MIN_ANCHOR_ZOOM = 0;
 export const MAX_ANCHOR_ZOOM = 22;
@@ -13,11 +13,17 @@ export function computeAnchorZoom(latitude: number, distance?: number): number {
 }
 
 /** Marks the points a 1 m simplification keeps as anchors, with the zoom at which each shows. */
-export function computeAnchorPoints(segment: TrackSegment): void {
-    for (const { point, distance } of ramerDouglasPeucker(segment.trkpt, 1)) {
-        point.anchor = true;
-        point.anchorZoom = computeAnchorZoom(point.getLatitude(), distance);
+export function markAnchors(points: readonly TrackPointType[]): void {
+    for (const { point, distance } of ramerDouglasPeucker(points, 1)) {
+        const data = (point._data ??= {});
+        data.anchor = true;
+        data.zoom = computeAnchorZoom(point.attributes.lat, distance);
     }
+}
+
+/** Marks the anchors of a segment's points (see `markAnchors`). */
+export function computeAnchorPoints(segment: TrackSegment): void {
+    markAnchors(segment.trkpt);
     segment.anchorsComputed = true;
 }
 

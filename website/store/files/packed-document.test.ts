@@ -8,7 +8,7 @@ import { decodeGPXBytes } from '../loading/decode';
 import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
-import { measureDocument, packDocument, unpackDocument } from './packed-document';
+import { measureDocument, packReadDocument, unpackDocument } from './packed-document';
 import { packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';
@@ -26,10 +26,10 @@ function builtOnPage(text: string): GPXFile {
  * with the points, after them (while the page unpacks), or not at all.
  */
 async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
-    const file = builtOnPage(text);
+    const data = readGPX(text);
     const buffers: ArrayBufferLike[] = [];
-    const packed = packDocument(file, buffers);
-    const measured = measureDocument(file, buffers);
+    const packed = packReadDocument(data, buffers);
+    const measured = measureDocument(new GPXFile(data), buffers);
     const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
     if (statistics === 'none') return unpackDocument(moved.packed, undefined);

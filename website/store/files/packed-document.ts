@@ -11,7 +11,9 @@ import {
     TrackPoint,
     TrackSegmentStatistics,
     type GPXFileType,
+    type TrackPointType,
 } from 'gpx';
+import { markAnchors, updateAnchorPoints } from './anchors';
 import { rememberEncoding } from './block-encodings';
 import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
@@ -46,17 +48,45 @@ function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): Tr
     return new TrackSegmentStatistics(points, same);
 }
 
-/** The document packed; `buffers` collects the columns' memory, for a transfer to another thread. */
-export function packDocument(file: GPXFile, buffers: ArrayBufferLike[]): PackedDocument {
+/** A segment's points in blocks; `whole` gives a point the columns cannot hold, by its place in the segment. */
+function packSegment(
+    points: readonly TrackPointType[],
+    buffers: ArrayBufferLike[],
+    whole: (point: TrackPointType, index: number) => TrackPointType,
+): PointColumns[] {
+    const blocks: PointColumns[] = [];
+    for (let from = 0; from < points.length; from += BLOCK_POINTS) {
+        const block = encodeBlock(points.slice(from, from + BLOCK_POINTS), (point, k) => whole(point, from + k));
+        collectBuffers(block, buffers);
+        blocks.push(block);
+    }
+    return blocks;
+}
+
+/**
+ * The document of data as read, packed, with its routing anchors marked; `buffers` collects the columns'
+ * memory, for a transfer to another thread. The track points are encoded straight from the data, without
+ * building the model's points first (their anchors are marked on the data): the page builds them, and
+ * building them here too would only delay its message. Routes become tracks as the document builds them.
+ */
+export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedDocument {
+    const tracks = data.trk ?? [];
+    const read = tracks.map((track) => (track.trkseg ?? []).map((segment) => segment.trkpt ?? []));
+    const file = new GPXFile({
+        ...data,
+        trk: tracks.map((track) => ({
+            ...track,
+            trkseg: (track.trkseg ?? []).map((segment) => ({ ...segment, trkpt: [] })),
+        })),
+    });
+    updateAnchorPoints(file);
+    for (const points of read.flat()) markAnchors(points);
     const segments: PointColumns[][] = [];
-    file.forEachSegment((segment) => {
-        const blocks: PointColumns[] = [];
-        for (let from = 0; from < segment.trkpt.length; from += BLOCK_POINTS) {
-            const block = encodeBlock(segment.trkpt.slice(from, from + BLOCK_POINTS));
-            collectBuffers(block, buffers);
-            blocks.push(block);
-        }
-        segments.push(blocks);
+    file.forEachSegment((segment, t, s) => {
+        const points = read[t]?.[s];
+        // A point kept whole is the one the document would have built.
+        if (points) segments.push(packSegment(points, buffers, (point, index) => new TrackPoint(point, index)));
+        else segments.push(packSegment(segment.trkpt, buffers, (point) => point));
     });
     const record = {
         ...file,

@@ -95,19 +95,24 @@ function fitsColumns(point: TrackPointType): boolean {
     const sensors = extensions[SENSORS];
     if (sensors !== undefined) {
         if (!inOrder(sensors, READING_KEYS)) return false;
-        for (const key of READING_KEYS) if (sensors[key] !== undefined && !isValue(sensors[key])) return false;
+        for (let r = 0; r < READING_KEYS.length; r++) {
+            const reading = sensors[READING_KEYS[r]];
+            if (reading !== undefined && !isValue(reading)) return false;
+        }
     }
     const power = extensions[POWER];
     if (power !== undefined && !(inOrder(power, POWER_KEYS) && isValue(power[WATTS]))) return false;
     return true;
 }
 
-/** Sets a value in an optional column, made at its first value: a block without, say, power stores no NaN column. */
-function put(block: PointColumns, name: OptionalColumn, k: number, value: number): void {
-    (block[name] ??= new Float64Array(block.count).fill(NaN))[k] = value;
-}
+/** An optional column, made at its first value: a block without, say, power stores no NaN column. */
+const newColumn = (count: number): Float64Array => new Float64Array(count).fill(NaN);
 
-export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
+/** `whole` gives what is kept of a point the columns cannot hold, by its place in the block. */
+export function encodeBlock(
+    points: readonly TrackPointType[],
+    whole: (point: TrackPointType, k: number) => TrackPointType = (point) => point,
+): PointColumns {
     const count = points.length;
     const block: PointColumns = {
         count,
@@ -116,42 +121,54 @@ export function encodeBlock(points: readonly TrackPointType[]): PointColumns {
         flags: new Uint8Array(count),
         whole: {},
     };
+    // The optional columns are kept in locals while the points are walked: looking each one up on the block
+    // by its name, for every value of a long track, costs more than the rest of the encoding.
+    let ele: Float64Array | undefined;
+    let time: Float64Array | undefined;
+    let zoom: Float64Array | undefined;
+    let power: Float64Array | undefined;
+    const readings: (Float64Array | undefined)[] = [undefined, undefined, undefined];
     for (let k = 0; k < count; k++) {
         const point = points[k];
         if (!fitsColumns(point)) {
-            block.whole[k] = point;
+            block.whole[k] = whole(point, k);
             continue;
         }
         block.lat[k] = point.attributes.lat;
         block.lon[k] = point.attributes.lon;
-        if (point.ele !== undefined) put(block, 'ele', k, point.ele);
-        if (point.time !== undefined) put(block, 'time', k, point.time.getTime());
+        if (point.ele !== undefined) (ele ??= newColumn(count))[k] = point.ele;
+        if (point.time !== undefined) (time ??= newColumn(count))[k] = point.time.getTime();
         let flags = 0;
         const data = point._data;
         if (data?.anchor !== undefined) flags |= data.anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
-        if (data?.zoom !== undefined) put(block, 'zoom', k, data.zoom);
+        if (data?.zoom !== undefined) (zoom ??= newColumn(count))[k] = data.zoom;
         const extensions = point.extensions;
         if (extensions) {
             flags |= FLAG_EXTENSIONS;
             const sensors = extensions[SENSORS];
             if (sensors) {
                 flags |= FLAG_SENSORS;
-                for (let r = 0; r < READINGS.length; r++) {
-                    const [key, name] = READINGS[r];
+                for (let r = 0; r < READING_KEYS.length; r++) {
+                    const key = READING_KEYS[r];
                     if (!(key in sensors)) continue;
                     flags |= FLAG_READING[r];
                     const reading = sensors[key];
-                    if (reading !== undefined) put(block, name, k, reading);
+                    if (reading !== undefined) (readings[r] ??= newColumn(count))[k] = reading;
                 }
             }
-            const power = extensions[POWER];
-            if (power) {
+            const watts = extensions[POWER];
+            if (watts) {
                 flags |= FLAG_POWER;
-                put(block, 'power', k, power[WATTS]!);
+                (power ??= newColumn(count))[k] = watts[WATTS]!;
             }
         }
         block.flags[k] = flags;
     }
+    if (ele) block.ele = ele;
+    if (time) block.time = time;
+    for (let r = 0; r < READINGS.length; r++) if (readings[r]) block[READINGS[r][1]] = readings[r];
+    if (power) block.power = power;
+    if (zoom) block.zoom = zoom;
     return block;
 }
 

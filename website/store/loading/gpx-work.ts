@@ -9,8 +9,7 @@ import {
     type GPXFileType,
     type GPXSettings,
 } from 'gpx';
-import { updateAnchorPoints } from '../files/anchors';
-import { measureDocument, packDocument, type MeasuredSegment, type PackedDocument } from '../files/packed-document';
+import { measureDocument, packReadDocument, type MeasuredSegment, type PackedDocument } from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
 export type GPXWork =
@@ -40,11 +39,9 @@ export function workError(error: unknown): GPXWorkError {
     return { kind: 'other', message: String(error) };
 }
 
-/** The document of a file's bytes with its routing anchors marked. */
-function readDocument(bytes: Uint8Array): GPXFile {
-    const file = new GPXFile(readGPX(decodeGPXBytes(bytes)));
-    updateAnchorPoints(file);
-    return file;
+/** The data of a file's bytes. */
+function readData(bytes: Uint8Array): GPXFileType {
+    return readGPX(decodeGPXBytes(bytes));
 }
 
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
@@ -52,8 +49,9 @@ export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWo
     try {
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
-        const file = readDocument(work.bytes);
-        return { ok: true, document: packDocument(file, buffers), statistics: measureDocument(file, buffers) };
+        const data = readData(work.bytes);
+        const document = packReadDocument(data, buffers);
+        return { ok: true, document, statistics: measureDocument(new GPXFile(data), buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -72,13 +70,13 @@ export function answerGPXWork(
         post({ result: doGPXWork(work, buffers) }, buffers);
         return;
     }
-    let file: GPXFile;
+    let data: GPXFileType;
     let document: PackedDocument;
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
-        file = readDocument(work.bytes);
-        document = packDocument(file, points);
+        data = readData(work.bytes);
+        document = packReadDocument(data, points);
     } catch (error) {
         post({ result: { ok: false, error: workError(error) } }, []);
         return;
@@ -87,7 +85,8 @@ export function answerGPXWork(
     const measured: ArrayBufferLike[] = [];
     let statistics: MeasuredSegment[] | undefined;
     try {
-        statistics = measureDocument(file, measured);
+        // The document's own points are built only now, after the page has its message.
+        statistics = measureDocument(new GPXFile(data), measured);
     } catch (error) {
         // The page measures the segments itself when they are first asked for.
         console.error('measuring a read document', error);
