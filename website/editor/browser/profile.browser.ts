@@ -163,4 +163,56 @@ describe('elevation profile', () => {
         });
         expect(drawn).toEqual({ sameTask: 0, nextFrame: 1, points: 60 });
     });
+
+    it('waits for line data on its way to the map worker before drawing changed statistics', async () => {
+        const drawn = await page.evaluate(async () => {
+            const t = window.treeTest;
+            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+                .profileChart._chart;
+            const update = chart.update;
+            let updates = 0;
+            chart.update = function (...args: unknown[]) {
+                updates++;
+                return update.apply(this, args);
+            };
+            const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            let taken!: () => void;
+            t.lineSent({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
+            t.selection.set([]);
+            t.selection.selectFile('gpx-0');
+            await frames();
+            await frames();
+            const waiting = updates;
+            taken();
+            await frames();
+            delete chart.update;
+            return { waiting, taken: updates };
+        });
+        expect(drawn).toEqual({ waiting: 0, taken: 1 });
+    });
+
+    it('takes the size the statistics beside it leave before drawing new statistics, not after', async () => {
+        const drawn = await page.evaluate(async () => {
+            const t = window.treeTest;
+            const profile = document.querySelector('[data-testid=elevation-profile]') as HTMLElement;
+            const chart = (profile.querySelector('canvas:last-of-type') as any).profileChart._chart;
+            const update = chart.update;
+            const records: number[] = [];
+            chart.update = function (...args: unknown[]) {
+                records.push(chart.data.datasets.length);
+                return update.apply(this, args);
+            };
+            const before = chart.width;
+            t.selection.set([]);
+            t.selection.selectFile('gpx-0');
+            profile.style.width = '80%';
+            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            delete chart.update;
+            const after = { width: chart.width, container: profile.getBoundingClientRect().width };
+            profile.style.width = '';
+            return { narrower: after.width < before, sized: Math.abs(after.width - after.container) < 0.5, records };
+        });
+        expect(drawn).toEqual({ narrower: true, sized: true, records: [0, 6] });
+    });
 });
