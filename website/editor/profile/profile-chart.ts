@@ -34,6 +34,7 @@ import {
     buildSeries,
     EXTRA_SERIES,
     pointNear,
+    SHORT_SERIES,
     type ElevationPoint,
     type ProfilePoint,
     type ProfileSeries,
@@ -124,16 +125,18 @@ export class ElevationProfileChart {
     /**
      * Draws changed statistics or units soon, once: an edit changes the map's line in the same update, and
      * the map sends it to its worker only after the page's work of that update, so the chart built here
-     * would hold the line back. In the next frame, line data the map's worker has not taken yet is waited
-     * for, once: the worker's reply would wait behind the chart, while after it the worker makes the line's
-     * tiles as the chart is built. The frame paints both the chart and the statistics beside it.
+     * would hold the line back. In the next frame, the chart of a long selection waits, once, for line data
+     * the map's worker has not taken yet: the worker's reply would wait behind the chart, while after it the
+     * worker makes the line's tiles as the chart is built. A short selection's chart costs less than that
+     * round trip and is drawn at once. The frame paints both the chart and the statistics beside it.
      */
     private _updateDataSoon(): void {
         if (this._dataSoon) return;
         this._dataSoon = true;
         this._dataFrame = requestAnimationFrame(() => {
             this._dataFrame = undefined;
-            const taken = linesTaken();
+            const long = get(this._gpxStatistics).global.length > SHORT_SERIES;
+            const taken = long ? linesTaken() : undefined;
             if (!taken) return this._drawData();
             void taken.then(() => {
                 if (!this._destroyed) this._dataFrame = requestAnimationFrame(() => this._drawData());
