@@ -35,7 +35,7 @@ export interface OverpassDataRecord {
 
 export const DATABASE_NAME = 'Database';
 
-/** The tables of the database's first version. */
+/** The tables of the database's first version; the second adds `points`. */
 export const FIRST_SCHEMA = {
     fileids: ',&fileid',
     files: '',
@@ -61,6 +61,9 @@ export class Database extends Dexie {
         this.version(1).stores(FIRST_SCHEMA);
         // Points move into blocks of their own; records of version 1 stay readable as they are.
         this.version(2).stores({ points: '' });
+        // Steps are only ever read by key. An index on them made the browser read back a copy of every step
+        // written (a whole opened file) to find its index keys.
+        this.version(3).stores({ patches: '' });
     }
 }
 

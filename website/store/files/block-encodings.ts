@@ -27,14 +27,28 @@ export function encodedBlock(points: readonly TrackPointType[]): PointColumns {
     return known && known.count === points.length ? known : encodeBlock(points);
 }
 
-/** The points as one new block, joined from remembered blocks when they are runs of them, else encoded now. */
-export function encodedPoints(points: readonly TrackPointType[]): PointColumns {
+/** The remembered blocks the points are runs of, in order; none when some point is in none. */
+function rememberedRuns(points: readonly TrackPointType[]): PointColumns[] | undefined {
     const blocks: PointColumns[] = [];
     for (let from = 0; from < points.length;) {
         const block = blockAt(points, from);
-        if (!block) return encodeBlock(points);
+        if (!block) return undefined;
         blocks.push(block);
         from += block.count;
     }
-    return joinBlocks(blocks);
+    return blocks;
+}
+
+/** The points as one new block, joined from remembered blocks when they are runs of them, else encoded now. */
+export function encodedPoints(points: readonly TrackPointType[]): PointColumns {
+    const runs = rememberedRuns(points);
+    return runs ? joinBlocks(runs) : encodeBlock(points);
+}
+
+/**
+ * The points as blocks: the remembered ones themselves when the points are runs of them (nothing copied),
+ * else one block encoded now.
+ */
+export function encodedRuns(points: readonly TrackPointType[]): PointColumns[] {
+    return rememberedRuns(points) ?? [encodeBlock(points)];
 }

@@ -20,4 +20,20 @@ describe('freezeDocument', () => {
             expect(changed.trk).toBe(file.trk);
         },
     );
+
+    it('freezes the points of a list frozen before them, and a version sharing lists with a frozen one', () => {
+        const read = () => parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
+        const first = read();
+        const [t, s] = [1, 0];
+        expect(first.trk[t].trkseg[s].trkpt.length).toBeGreaterThan(0);
+        // A reversed list is frozen as it is made, before the document holding it is.
+        Object.freeze(first.trk[t].trkseg[s].trkpt);
+        freezeDocument(first);
+        expect(unfrozen(first).slice(0, 5)).toEqual([]);
+
+        const second = read();
+        second.trk[t] = first.trk[t];
+        freezeDocument(second);
+        expect(unfrozen(second).slice(0, 5)).toEqual([]);
+    });
 });

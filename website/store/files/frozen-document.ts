@@ -18,14 +18,21 @@ export function freezePoint(point: TrackPoint): void {
     Object.freeze(point);
 }
 
+/** Point lists whose every point `freezeDocument` froze, frozen themselves so that it stays so. */
+const frozenLists = new WeakSet<readonly TrackPoint[]>();
+
 /**
  * Freezes the document and everything in it. Track points are frozen one by one first, so that immer's
  * generic deep freeze, which walks every value and costs several times more on a long track, passes over
- * them; it then freezes the rest.
+ * them; it then freezes the rest. A point list frozen so before is passed over whole: the versions of a
+ * document share most of their lists, and a long one costs a walk of every point each time.
  */
 export function freezeDocument<T extends GPXFile>(file: T): T {
     file.forEachSegment((segment) => {
-        for (const point of segment.trkpt) freezePoint(point);
+        const points = segment.trkpt;
+        if (frozenLists.has(points)) return;
+        for (const point of points) freezePoint(point);
+        frozenLists.add(Object.freeze(points));
     });
     return freeze(file, true);
 }

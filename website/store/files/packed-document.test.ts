@@ -9,7 +9,7 @@ import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
 import { measureDocument, packReadDocument, unpackDocument } from './packed-document';
-import { packPoints } from './packed-points';
+import { packPointRuns, packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';
 import { BLOCK_POINTS } from './stored-file';
@@ -93,6 +93,8 @@ describe('documents read off the page', () => {
                     // The very block that came from the reader, not one encoded again.
                     expect(encodedBlock(block)).toBe(encodedBlock(block));
                     expect(encodedBlock(block)).toEqual(encodeBlock(own.slice(from, from + BLOCK_POINTS)));
+                    // The undo step holds that block itself, not a copy joined with the others.
+                    expect(packPointRuns(segment.trkpt).packedRuns[from / BLOCK_POINTS]).toBe(encodedBlock(block));
                 }
                 expect(packPoints(segment.trkpt)).toEqual(packPoints(own));
                 expect(packPoints(segment.trkpt).packedPoints).toEqual(encodeBlock(own));

@@ -1,18 +1,29 @@
 import type { TrackPointType } from 'gpx';
-import { encodedPoints } from './block-encodings';
+import { encodedPoints, encodedRuns } from './block-encodings';
 import { decodeBlock, type PointColumns } from './point-block';
 
 /**
  * Lists of track points carried as columns of numbers (the shape of the point blocks) wherever a value
- * is copied whole, into the database or to the worker that writes GPX: a copy then moves a few typed arrays
- * instead of walking every point object, which costs seconds on a long track.
+ * is copied whole, to the worker that writes GPX (and, as `PackedRuns`, into the database): a copy then
+ * moves a few typed arrays instead of walking every point object, which costs seconds on a long track.
  */
 export interface PackedPoints {
     packedPoints: PointColumns;
 }
 
+/**
+ * Lists of track points as the database keeps them in undo steps: the blocks of columns they are runs of,
+ * the very ones the points table is written with, so storing a step copies no column beforehand.
+ */
+export interface PackedRuns {
+    packedRuns: PointColumns[];
+}
+
 const isPacked = (value: unknown): value is PackedPoints =>
     value !== null && typeof value === 'object' && 'packedPoints' in value;
+
+const isPackedRuns = (value: unknown): value is PackedRuns =>
+    value !== null && typeof value === 'object' && 'packedRuns' in value;
 
 /** Objects a copy takes as values of their own, which are never walked. */
 const isOpaque = (value: object): boolean =>
@@ -26,21 +37,39 @@ export function packPoints(points: readonly TrackPointType[], buffers?: ArrayBuf
     return { packedPoints };
 }
 
-/** A copy of the value with every `trkpt` list packed; everything else a copy would take stays alike. */
-export function packPointLists(value: unknown, buffers?: ArrayBufferLike[]): unknown {
+/** A copy of the value with every `trkpt` list packed by `pack`; everything else a copy would take stays alike. */
+function packedCopy(value: unknown, pack: (points: readonly TrackPointType[]) => object): unknown {
     if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
-    if (Array.isArray(value)) return value.map((item) => packPointLists(item, buffers));
+    if (Array.isArray(value)) return value.map((item) => packedCopy(item, pack));
     const copy: Record<string, unknown> = {};
     for (const [key, field] of Object.entries(value))
-        copy[key] =
-            key === 'trkpt' && Array.isArray(field) ? packPoints(field, buffers) : packPointLists(field, buffers);
+        copy[key] = key === 'trkpt' && Array.isArray(field) ? pack(field) : packedCopy(field, pack);
     return copy;
 }
 
-/** Unpacks a copied value in place (nobody else holds a copy); values without packed lists pass as they are. */
+/** A copy of the value with every `trkpt` list packed; everything else a copy would take stays alike. */
+export function packPointLists(value: unknown, buffers?: ArrayBufferLike[]): unknown {
+    return packedCopy(value, (points) => packPoints(points, buffers));
+}
+
+/** The points as the blocks they are runs of (see `PackedRuns`). */
+export function packPointRuns(points: readonly TrackPointType[]): PackedRuns {
+    return { packedRuns: encodedRuns(points) };
+}
+
+/** A copy of the value with every `trkpt` list packed as runs of blocks, to be stored. */
+export function packPointRunLists(value: unknown): unknown {
+    return packedCopy(value, packPointRuns);
+}
+
+/**
+ * Unpacks a copied value in place (nobody else holds a copy), lists packed either way; values without packed
+ * lists pass as they are.
+ */
 export function unpackPointLists(value: unknown): unknown {
     if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
     if (isPacked(value)) return decodeBlock(value.packedPoints);
+    if (isPackedRuns(value)) return value.packedRuns.flatMap((block) => decodeBlock(block));
     if (Array.isArray(value)) {
         for (let k = 0; k < value.length; k++) value[k] = unpackPointLists(value[k]);
         return value;

@@ -83,6 +83,21 @@ describe('documents stored in parts', () => {
         }
     });
 
+    it('a change made as soon as a file is opened writes none of its blocks again', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        const file = sampleFile('gpx-0', 'long', 3 * BLOCK_POINTS);
+        const opened = store.manager.applyGlobal((draft) => void draft.set('gpx-0', file));
+        const renamed = store.manager.applyToFile('gpx-0', (draft) => void (draft.metadata.name = 'renamed'));
+        expect(await opened).toBe(true);
+        const blocks = await db.points.toCollection().primaryKeys();
+        expect(blocks).toHaveLength(3);
+        expect(await renamed).toBe(true);
+        await store.manager.whenIdle();
+        expect(store.collection.getFile('gpx-0')!.metadata.name).toBe('renamed');
+        expect(await db.points.toCollection().primaryKeys()).toEqual(blocks);
+    });
+
     it('the collection keeps the points of segments a change left alone', async () => {
         const db = freshDatabase();
         store = await openStore(db);

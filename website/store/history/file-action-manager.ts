@@ -469,6 +469,7 @@ export class FileActionManager {
                 await this._showHistory(db);
                 return false;
             }
+            await this._rememberWritten();
             this._unwritten.shift();
             // A version another window stored meanwhile was shown; the database now holds this one.
             for (const [id, { file, revision }] of versions) {
@@ -519,6 +520,8 @@ export class FileActionManager {
         });
         if (!saved || !result) return outcome(false);
         this._publish(result.step, result.written);
+        // Shown first: remembering a long file's points takes a while, and only the next step needs it.
+        await this._rememberWritten();
         await this._showHistory(db);
         return outcome(true);
     }
@@ -578,16 +581,14 @@ export class FileActionManager {
 
     /**
      * One transaction over the history and the files, after what `prepare` readies outside it. On failure
-     * nothing of it stays in the database and the user is told.
+     * nothing of it stays in the database and the user is told. Once it has committed, what it wrote is to
+     * be remembered as stored (`_rememberWritten`) before the next step.
      */
     private async _write(db: Database, work: () => Promise<void>, prepare?: () => Promise<void>): Promise<boolean> {
         try {
             await prepare?.();
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
-            const written = this._written;
-            this._written = [];
-            for (const plan of written) await plan.remember();
             return true;
         } catch (error) {
             this._awaited.clear();
@@ -597,6 +598,13 @@ export class FileActionManager {
             toast.error(storeText(failureMessage(error)));
             return false;
         }
+    }
+
+    /** The points the last committed write stored count as stored: later steps reuse their blocks. */
+    private async _rememberWritten(): Promise<void> {
+        const written = this._written;
+        this._written = [];
+        for (const plan of written) await plan.remember();
     }
 
     /** Inside the write of a shown change: its step and the documents it changed. */

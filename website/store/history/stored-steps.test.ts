@@ -4,9 +4,13 @@ import { join } from 'node:path';
 import { buildGPX, GPXFile, parseGPX } from 'gpx';
 import { enableMapSet, freeze, produce } from 'immer';
 import { describe, expect, it } from 'vitest';
+import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { applyDocumentPatches, diffDocuments, type DocumentMap } from './patches';
 import { packPatches, unpackPatches } from './stored-steps';
+import { rememberEncoding } from '../files/block-encodings';
+import { encodeBlock } from '../files/point-block';
+import { BLOCK_POINTS } from '../files/stored-file';
 
 enableMapSet();
 const fixtures = readdirSync(realGPXDir).filter((name) => name.endsWith('.gpx'));
@@ -53,5 +57,40 @@ describe('a stored undo step', () => {
         expect(buildGPX(new GPXFile(undone))).toBe(buildGPX(before));
         const earlier = unpackPatches(structuredClone(step.inversePatches));
         expect(buildGPX(new GPXFile(applyDocumentPatches(next, earlier).get('gpx-0')!))).toBe(buildGPX(before));
+    });
+
+    it('holds the very blocks a file was read in, and reads a step stored as one block or as objects', () => {
+        const generated = parseGPX(generateTrack(2 * BLOCK_POINTS + 10));
+        generated.id = 'gpx-0';
+        const file = freeze(new GPXFile(generated), true);
+        const points = file.trk[0].trkseg[0].trkpt;
+        const blocks = [];
+        for (let from = 0; from < points.length; from += BLOCK_POINTS) {
+            const run = points.slice(from, from + BLOCK_POINTS);
+            blocks.push(encodeBlock(run));
+            rememberEncoding(run, blocks.at(-1)!);
+        }
+        const empty: DocumentMap = new Map();
+        const opened: DocumentMap = new Map([['gpx-0', file]]);
+        const [add] = packPatches(diffDocuments(empty, opened).patches) as { value: { trk: unknown[] } }[];
+        const segment = add.value.trk[0] as { trkseg: { trkpt: { packedRuns: unknown[] } }[] };
+        expect(segment.trkseg[0].trkpt.packedRuns).toHaveLength(blocks.length);
+        segment.trkseg[0].trkpt.packedRuns.forEach((block, k) => expect(block).toBe(blocks[k]));
+
+        const original = buildGPX(file);
+        const reopened = (patch: unknown) =>
+            buildGPX(
+                new GPXFile(
+                    applyDocumentPatches(empty, unpackPatches(structuredClone([patch]) as never)).get('gpx-0')!,
+                ),
+            );
+        expect(reopened(add)).toBe(original);
+        // Written before: the points as one block of columns, and before that as objects.
+        const trk = (trkpt: unknown) =>
+            file.trk.map((track, t) => ({ ...track, trkseg: t === 0 ? [{ trkpt }] : track.trkseg }));
+        expect(reopened({ ...add, value: { ...add.value, trk: trk({ packedPoints: encodeBlock(points) }) } })).toBe(
+            original,
+        );
+        expect(reopened({ ...add, value: { ...file, trk: trk(points) } })).toBe(original);
     });
 });

@@ -1,14 +1,27 @@
 import type { TrackPointType } from 'gpx';
-import { packPointLists, packPoints, unpackPointLists, type PackedPoints } from '../files/packed-points';
+import {
+    packPointRunLists,
+    packPointRuns,
+    unpackPointLists,
+    type PackedPoints,
+    type PackedRuns,
+} from '../files/packed-points';
 import type { DocumentPatch } from './patches';
 
 /**
  * Undo steps as the database keeps them: every list of track points in a step (a whole file that was
- * opened or closed, a segment, the ends a crop cut off) is stored packed as columns. Steps written before
- * hold their points as objects and are read as they are.
+ * opened or closed, a segment, the ends a crop cut off) is stored as the blocks of columns it is runs of.
+ * Steps written before hold their points as one block of columns, or as objects, and are read as they are.
  */
 export type StoredPatch =
-    DocumentPatch | { op: 'splice'; path: DocumentPatch['path']; index: number; remove: number; value: PackedPoints };
+    | DocumentPatch
+    | {
+          op: 'splice';
+          path: DocumentPatch['path'];
+          index: number;
+          remove: number;
+          value: PackedRuns | PackedPoints;
+      };
 
 const endsInPoints = (path: DocumentPatch['path']) => path[path.length - 1] === 'trkpt';
 
@@ -16,7 +29,7 @@ export function packPatches(patches: readonly DocumentPatch[]): StoredPatch[] {
     return patches.map((patch): StoredPatch => {
         if (patch.op === 'remove' || patch.op === 'reverse') return patch;
         const points = endsInPoints(patch.path) && Array.isArray(patch.value);
-        const value = points ? packPoints(patch.value as TrackPointType[]) : packPointLists(patch.value);
+        const value = points ? packPointRuns(patch.value as TrackPointType[]) : packPointRunLists(patch.value);
         return { ...patch, value } as StoredPatch;
     });
 }
