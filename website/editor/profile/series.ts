@@ -53,9 +53,6 @@ export interface ProfileSeries {
 /** The chart's x range is cut into this many columns; a long selection keeps a few points per column. */
 export const PROFILE_COLUMNS = 2000;
 
-/** A series of up to this many points keeps every one; a longer one is cut to a few per column. */
-export const SHORT_SERIES = 4 * PROFILE_COLUMNS;
-
 /** The values of one series along the drawn points (NaN where unknown). */
 type Column = Float64Array;
 
@@ -119,7 +116,7 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
  * positions hold the extremes.
  */
 function keptPositions(xs: Float64Array, count: number, values: Column, width: number): number[] {
-    if (count <= SHORT_SERIES) return Array.from({ length: count }, (_, k) => k);
+    if (count <= 4 * PROFILE_COLUMNS) return Array.from({ length: count }, (_, k) => k);
     const kept: number[] = [];
     let k = 0;
     while (k < count) {

@@ -33,7 +33,6 @@ import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
-import { lineSent } from './line-updates';
 import {
     type DrawnLines,
     lineChanges,
@@ -276,15 +275,13 @@ export class GPXLayer {
         if (lines && changes) {
             this.drawnLines = { source: lines, file, properties, level };
             if (changes.length === 0) return;
-            lineSent(m, lines.updateData({ update: changes }));
+            void lines.updateData({ update: changes });
         } else {
             const data = lineCollection(file, properties, level);
-            if (lines) lineSent(m, lines.setData(data));
+            if (lines) void lines.setData(data);
             else {
                 m.addSource(this.fileId, { type: 'geojson', data });
                 lines = m.getSource(this.fileId) as GeoJSONSource;
-                // A new source sends its data at once; loading it again gives the promise of that sending.
-                lineSent(m, lines.load());
             }
         }
         this.drawnLines = { source: lines, file, properties, level };
