@@ -202,16 +202,12 @@ function extensionsAt(
     return finish(extensions);
 }
 
-/** The routing mark of the point at `k`, after the index when one is given; none when it holds nothing. */
-function dataAt(block: PointColumns, k: number, flags: number, index: number): TrackPointData;
-function dataAt(block: PointColumns, k: number, flags: number): TrackPointData | undefined;
-function dataAt(block: PointColumns, k: number, flags: number, index?: number): TrackPointData | undefined {
+/** The run-time fields of the point at `k`: its index when one is given, then its routing mark. */
+function dataAt(block: PointColumns, k: number, flags: number, index?: number): TrackPointData {
     const zoom = valueAt(block.zoom, k);
-    const marked = (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) !== 0;
-    if (!marked && Number.isNaN(zoom) && index === undefined) return undefined;
     const data: TrackPointData = {};
     if (index !== undefined) data.index = index;
-    if (marked) data.anchor = (flags & FLAG_ANCHOR) !== 0;
+    if (flags & (FLAG_ANCHOR | FLAG_NOT_ANCHOR)) data.anchor = (flags & FLAG_ANCHOR) !== 0;
     if (!Number.isNaN(zoom)) data.zoom = zoom;
     return data;
 }
@@ -225,7 +221,7 @@ function decodePoint(block: PointColumns, k: number): TrackPointType {
     if (!Number.isNaN(time)) point.time = new Date(time);
     const extensions = extensionsAt(block, k, flags, asMade);
     if (extensions) point.extensions = extensions;
-    point._data = dataAt(block, k, flags) ?? {};
+    point._data = dataAt(block, k, flags);
     return point;
 }
 
