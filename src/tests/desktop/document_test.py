@@ -201,7 +201,8 @@ class DocumentTest(unittest.TestCase):
           // The basemap's notice (no network here) is not the export's.
           const fileToasts = () => [...document.querySelectorAll('[data-sonner-toast]')]
             .filter((t) => !t.textContent.includes('The map cannot be loaded'));
-          await until(() => fileToasts().length > 0 || !document.querySelector('[data-export-dialog]'));
+          // The dialog closes before the save runs; its outcome (written or failed) comes as a toast.
+          await until(() => fileToasts().length > 0);
           await sleep(500);
           await report({ exported: fileToasts().map((t) => t.textContent) });
         """))
