@@ -148,7 +148,9 @@ describe('open files on the map', () => {
         const ids = await page.evaluate(() =>
             window.mapTest.maplibre!.getStyle().layers.map((l: { id: string }) => l.id),
         );
-        expect(ids.indexOf(a)).toBeLessThan(ids.indexOf('tracks-end'));
+        // The tracks' slot holds the files' lines and nothing else (the line drawn at start to warm the
+        // program is gone once the map has settled).
+        expect(ids.slice(ids.indexOf('mapillary-end') + 1, ids.indexOf('tracks-end')).sort()).toEqual([a, b].sort());
         expect(ids.indexOf(`${a}-waypoints`)).toBeGreaterThan(ids.indexOf('overpass-end'));
         expect(ids.indexOf(`${a}-waypoints`)).toBeLessThan(ids.indexOf('waypoints-end'));
         const lines = await rendered(page, a);

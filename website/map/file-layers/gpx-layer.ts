@@ -33,6 +33,7 @@ import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
+import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
     lineChanges,
@@ -183,20 +184,7 @@ export class GPXLayer {
         this.updateLines(m, file);
 
         if (!m.getLayer(this.fileId)) {
-            m.addLayer(
-                {
-                    id: this.fileId,
-                    type: 'line',
-                    source: this.fileId,
-                    layout: { 'line-join': 'round', 'line-cap': 'round' },
-                    paint: {
-                        'line-color': ['get', 'color'],
-                        'line-width': ['get', 'width'],
-                        'line-opacity': ['get', 'opacity'],
-                    },
-                },
-                anchorLayers.tracks,
-            );
+            m.addLayer(trackLineLayer(this.fileId, this.fileId), anchorLayers.tracks);
         }
         if (!this.registered.line) {
             for (const [event, handler] of this.lineHandlers) events.on(event, this.fileId, handler);
