@@ -2,7 +2,7 @@ import '../test/helpers';
 import Dexie from 'dexie';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { buildGPX, GPXFile, parseGPX } from 'gpx';
+import { buildGPX, GPXFile, parseGPX, type TrackPoint } from 'gpx';
 import type { GPXStatisticsTree } from './statistics-tree';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -249,6 +249,41 @@ describe('a long segment is written behind the view', () => {
         expect(await db.points.get([...plan.blocks.keys()][0])).toEqual([...plan.encoded.values()][0]);
         db.close();
         await db.delete();
+    });
+});
+
+describe('a segment is split into stored blocks and new ones', () => {
+    it('new points go to blocks of at most BLOCK_POINTS, in order, wherever they lie among stored blocks', async () => {
+        const file = sampleFile('gpx-0', 'long', 3 * BLOCK_POINTS);
+        const stored = file.trk[0].trkseg[0].trkpt;
+        await planStoredFile('gpx-0', file, 'r').remember();
+        const fresh = sampleFile('gpx-0', 'fresh', 1500).trk[0].trkseg[0].trkpt;
+        const cases: [string, TrackPoint[], string[]][] = [
+            [
+                'between',
+                [...stored.slice(0, 1000), ...fresh, ...stored.slice(2000)],
+                ['1000', 'new 1000', 'new 500', '1000'],
+            ],
+            ['first', [...fresh, ...stored.slice(1000)], ['new 1000', 'new 500', '1000', '1000']],
+            ['last', [...stored.slice(0, 2000), ...fresh], ['1000', '1000', 'new 1000', 'new 500']],
+            ['only', fresh, ['new 1000', 'new 500']],
+            ['a stored block cut', [...stored.slice(0, 1500), ...stored.slice(2000)], ['1000', 'new 500', '1000']],
+        ];
+        for (const [name, points, blocks] of cases) {
+            file.trk[0].trkseg[0].trkpt = points;
+            const plan = planStoredFile('gpx-0', file, 'r');
+            const keys = blockKeys(plan.record);
+            const held = keys.map((key) => plan.blocks.get(key) ?? plan.reused.get(key) ?? []);
+            expect(
+                keys.map((key, k) => `${plan.blocks.has(key) ? 'new ' : ''}${held[k].length}`),
+                name,
+            ).toEqual(blocks);
+            expect(held.flat(), name).toEqual(points);
+            expect(
+                held.flat().every((point, k) => point === points[k]),
+                name,
+            ).toBe(true);
+        }
     });
 });
 

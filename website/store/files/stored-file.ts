@@ -99,14 +99,14 @@ export interface StoredFilePlan {
 /** Splits a segment's points into reused blocks (runs still exactly as stored) and new ones. */
 function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: StoredFilePlan): string[] {
     const keys: string[] = [];
-    let pending: TrackPoint[] = [];
-    const flush = () => {
-        for (let from = 0; from < pending.length; from += BLOCK_POINTS) {
+    // The points from `pending` up to the current one go to new blocks, sliced once from the list.
+    let pending = 0;
+    const flush = (end: number) => {
+        for (let from = pending; from < end; from += BLOCK_POINTS) {
             const key = newBlockKey(fileId);
-            plan.blocks.set(key, pending.slice(from, from + BLOCK_POINTS));
+            plan.blocks.set(key, points.slice(from, Math.min(end, from + BLOCK_POINTS)));
             keys.push(key);
         }
-        pending = [];
     };
     // Blocks go with their file when it is closed, so a file reuses only its own.
     const own = fileBlockRange(fileId)[0];
@@ -114,16 +114,16 @@ function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: Stored
     while (p < points.length) {
         const stored = storedAt.get(points[p]);
         if (stored && stored.offset === 0 && stored.key.startsWith(own) && intact(points, p, stored)) {
-            flush();
+            flush(p);
             keys.push(stored.key);
             plan.reused.set(stored.key, points.slice(p, p + stored.length));
             p += stored.length;
+            pending = p;
             continue;
         }
-        pending.push(points[p]);
         p++;
     }
-    flush();
+    flush(p);
     return keys;
 }
 
