@@ -104,6 +104,55 @@ describe('point blocks', () => {
         expect(frozen.flatMap((point) => unfrozen(point))).toEqual([]);
     });
 
+    const sensors = (readings: Record<string, number | undefined>) => ({ 'gpxtpx:TrackPointExtension': readings });
+    it.each<[string, TrackPointType['extensions'], TrackPointType['extensions'], boolean]>([
+        [
+            'the same readings',
+            sensors({ 'gpxtpx:hr': 120, 'gpxtpx:cad': 80 }),
+            sensors({ 'gpxtpx:hr': 120, 'gpxtpx:cad': 80 }),
+            true,
+        ],
+        [
+            'another heart rate',
+            sensors({ 'gpxtpx:hr': 120, 'gpxtpx:cad': 80 }),
+            sensors({ 'gpxtpx:hr': 121, 'gpxtpx:cad': 80 }),
+            false,
+        ],
+        // Both in the same eighth of a degree.
+        ['temperatures close together', sensors({ 'gpxtpx:atemp': 21.51 }), sensors({ 'gpxtpx:atemp': 21.52 }), false],
+        ['a cadence of 0 and of -0', sensors({ 'gpxtpx:cad': 0 }), sensors({ 'gpxtpx:cad': -0 }), false],
+        ['a key without a value and no key', sensors({ 'gpxtpx:hr': undefined }), sensors({}), false],
+        ['both keys without a value', sensors({ 'gpxtpx:hr': undefined }), sensors({ 'gpxtpx:hr': undefined }), true],
+        ['power and none', { 'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': 250 } }, {}, false],
+        [
+            'the same power',
+            { 'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': 250 } },
+            { 'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': 250 } },
+            true,
+        ],
+        ['two empty records', {}, {}, true],
+        ['a record and none', {}, undefined, false],
+    ])('frozen points with %s', (_name, first, second, shared) => {
+        const points: TrackPointType[] = [
+            { attributes: at, extensions: first },
+            // Routing marks and positions are the point's own, whatever its readings.
+            { attributes: { lat: 1, lon: 2 }, extensions: second, _data: { anchor: true } },
+        ];
+        const block = structuredClone(encodeBlock(points));
+        const frozen = decodeFrozenPoints(block, 3);
+        expect(frozen).toStrictEqual(decodeBlock(block).map((decoded, k) => new TrackPoint(decoded, 3 + k)));
+        expect(frozen[0].extensions === frozen[1].extensions).toBe(shared);
+        expect(frozen.flatMap((point) => unfrozen(point))).toEqual([]);
+    });
+
+    it('frozen points of a long track share one extension record per set of readings', () => {
+        const block = encodeBlock(parseGPX(generateTrack(1000)).getTrackPoints());
+        const frozen = decodeFrozenPoints(block, 0);
+        // The generated heart rate repeats every 45 points, its cadence every 15.
+        expect(new Set(frozen.map((point) => point.extensions)).size).toBe(45);
+        expect(frozen).toStrictEqual(decodeBlock(block).map((decoded, k) => new TrackPoint(decoded, k)));
+    });
+
     it('a block of the earlier shape (a list of points) reads as it is', () => {
         const points: TrackPointType[] = [{ attributes: at, ele: 3 }];
         expect(decodeBlock(points)).toBe(points);

@@ -225,15 +225,64 @@ function decodePoint(block: PointColumns, k: number): TrackPointType {
     return point;
 }
 
+/** The flags that say which records and readings a point's extensions hold. */
+const EXTENSION_FLAGS =
+    FLAG_EXTENSIONS | FLAG_SENSORS | FLAG_POWER | FLAG_READING[0] | FLAG_READING[1] | FLAG_READING[2];
+
+/** The reading columns of a block that it has. */
+const readingColumns = (block: PointColumns): Float64Array[] =>
+    [block.atemp, block.hr, block.cad, block.power].filter((column) => column !== undefined);
+
+/** A block's table of shared records has 2^SLOT_BITS slots, well above the sets of readings most blocks have. */
+const SLOT_BITS = 10;
+
+/**
+ * The frozen extension record of a block's point at a place, one for each set of equal readings: a long track's
+ * readings repeat, and a record of their own for every point would be most of what the page keeps of them
+ * (and of what the garbage collector copies). A slot is found by a hash of the readings and holds the last
+ * record made there, which is checked against the point that made it: readings that do not repeat cost a
+ * slot's write, not a growing table.
+ */
+function sharedExtensions(block: PointColumns): (k: number, flags: number) => TrackPointExtensions | undefined {
+    const columns = readingColumns(block);
+    // The place of the point whose record each slot holds; -1: none yet.
+    const places = new Int32Array(1 << SLOT_BITS).fill(-1);
+    const records: (TrackPointExtensions | undefined)[] = new Array(1 << SLOT_BITS);
+    return (k, flags) => {
+        if (!(flags & FLAG_EXTENSIONS)) return undefined;
+        let hash = flags & EXTENSION_FLAGS;
+        // Eighths keep temperatures apart; NaN (none) counts as 0. The check below settles what the hash mixes.
+        for (let c = 0; c < columns.length; c++) hash = (Math.imul(hash, 31) + ((columns[c][k] * 8) | 0)) | 0;
+        // The top bits of a multiplicative hash: every reading's bits reach them.
+        const slot = Math.imul(hash, 0x9e3779b1) >>> (32 - SLOT_BITS);
+        const at = places[slot];
+        if (at >= 0 && sameReadings(block.flags, columns, at, k)) return records[slot];
+        places[slot] = k;
+        return (records[slot] = extensionsAt(block, k, flags, Object.freeze));
+    };
+}
+
+/** Whether the points at `a` and `b` have the same records and readings (-0 and 0 apart, as the records keep). */
+function sameReadings(flags: Uint8Array, columns: readonly Float64Array[], a: number, b: number): boolean {
+    if ((flags[a] & EXTENSION_FLAGS) !== (flags[b] & EXTENSION_FLAGS)) return false;
+    for (let c = 0; c < columns.length; c++) if (!Object.is(columns[c][a], columns[c][b])) return false;
+    return true;
+}
+
 /** The point at `k` as a frozen track point, made straight from the columns, each value frozen as made. */
-function frozenPointAt(block: PointColumns, k: number, index: number): TrackPoint {
+function frozenPointAt(
+    block: PointColumns,
+    k: number,
+    index: number,
+    extensions: TrackPointExtensions | undefined,
+): TrackPoint {
     const flags = block.flags[k];
     const time = valueAt(block.time, k);
     const point = new TrackPoint({
         attributes: Object.freeze({ lat: block.lat[k], lon: block.lon[k] }),
         ele: noneIfNaN(valueAt(block.ele, k)),
         time: Number.isNaN(time) ? undefined : new Date(time),
-        extensions: extensionsAt(block, k, flags, Object.freeze),
+        extensions,
     });
     // Its own record of run-time fields, not a spread of one: see `TrackPoint.withTime`.
     point._data = dataAt(block, k, flags, index);
@@ -244,14 +293,16 @@ function frozenPointAt(block: PointColumns, k: number, index: number): TrackPoin
 
 /**
  * The points of a block as frozen track points numbered from `first`: what building and freezing the points
- * `decodeBlock` gives makes, without the records in between (a long track has hundreds of thousands).
+ * `decodeBlock` gives makes, without the records in between (a long track has hundreds of thousands). Points
+ * with equal readings share their frozen extension records.
  */
 export function decodeFrozenPoints(block: PointColumns, first: number): TrackPoint[] {
     const points: TrackPoint[] = new Array(block.count);
+    const extensionsOf = sharedExtensions(block);
     for (let k = 0; k < block.count; k++) {
         const whole = block.whole[k];
         if (whole === undefined) {
-            points[k] = frozenPointAt(block, k, first + k);
+            points[k] = frozenPointAt(block, k, first + k, extensionsOf(k, block.flags[k]));
             continue;
         }
         const point = new TrackPoint(whole, first + k);
