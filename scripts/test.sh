@@ -83,6 +83,11 @@ for name in "${all[@]}"; do
     failed_names+=("$name")
   fi
 done
+# A failed tier's end again, last: the cause stays in view where only the output's end is kept.
+for name in "${failed_names[@]}"; do
+  echo "=== the end of tier $name's output, again ==="
+  tail -n 80 "$work/$name.log" 2>/dev/null
+done
 [ $failed -eq 0 ] || echo "failed tiers: ${failed_names[*]}"
 echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $lanes, cores: $cores)"
 [ $failed -eq 0 ]
