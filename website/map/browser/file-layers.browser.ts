@@ -165,6 +165,30 @@ describe('open files on the map', () => {
         await page.screenshot({ path: `${shots}file-layers.png` });
     });
 
+    it('prepares the line program at the start, before any file is opened, and leaves no line behind', async () => {
+        const context = await bed.browser.newContext({ viewport: { width: 1000, height: 700 } });
+        // Every shader program the map links, by whether it draws lines (only a line program has a gap width).
+        await context.addInitScript(() => {
+            const scratch = ((window as any).linkedLinePrograms = { count: 0 });
+            const prototype = WebGL2RenderingContext.prototype;
+            const link = prototype.linkProgram;
+            prototype.linkProgram = function (this: WebGL2RenderingContext, program: WebGLProgram) {
+                const sources = (this.getAttachedShaders(program) ?? []).map((shader) => this.getShaderSource(shader));
+                if (sources.some((source) => source?.includes('u_gapwidth'))) scratch.count++;
+                return link.call(this, program);
+            };
+        });
+        const page = await context.newPage();
+        // The raster basemap has no lines of its own; the map starts with the whole world in view.
+        await page.goto(`${bed.pageOrigin}/?basemap=raster&files=1`);
+        await page.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'), undefined, { timeout: 30_000 });
+        await page.waitForFunction(() => (window as any).linkedLinePrograms.count > 0, undefined, { timeout: 30_000 });
+        await page.waitForFunction(() =>
+            window.mapTest.maplibre!.getStyle().layers.every((layer: { type: string }) => layer.type !== 'line'),
+        );
+        await context.close();
+    });
+
     // Twenty thousand points, pictures at three zooms: slower than the others.
     it('draws a long track with the detail its zoom can show, as it looks with every point, and every point zoomed in', async () => {
         const count = 20_000;

@@ -35,9 +35,11 @@ export function warmUpTrackLines(map: MapLibreMap): void {
                 properties: { color: '#000000', width: 1, opacity: 0 },
                 geometry: {
                     type: 'LineString',
+                    // A degree long: a shorter line falls to one point in the tiles of a low zoom (the start's
+                    // world view) and is never drawn.
                     coordinates: [
-                        [lng, lat],
-                        [lng, lat + 1e-4],
+                        [lng - 0.5, lat],
+                        [lng + 0.5, lat],
                     ],
                 },
             },
