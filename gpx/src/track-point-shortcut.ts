@@ -73,13 +73,17 @@ function plainValueEnd(text: string, at: number): number {
     return -1;
 }
 
-/** Text that XML reads as written: no references, line ends or "]]>" to judge. */
-function isPlainText(text: string, from: number, to: number): boolean {
-    for (let k = from; k < to; k++) {
+/**
+ * Where the text from `at` ends at markup, when XML reads it as written (no references, line ends or "]]>"
+ * to judge); else -1.
+ */
+function plainTextEnd(text: string, at: number): number {
+    for (let k = at; k < text.length; k++) {
         const code = text.charCodeAt(k);
-        if (code === AMP || code === CR || code === GT) return false;
+        if (code === LT) return k;
+        if (code === AMP || code === CR || code === GT) return -1;
     }
-    return true;
+    return -1;
 }
 
 /**
@@ -98,7 +102,8 @@ export class TrackPointShortcut implements Shortcut {
     take(text: string, at: number, parent: XmlElement): number {
         if (parent.name !== 'trkseg' || !text.startsWith('trkpt', at + 1)) return -1;
         this.text = text;
-        this.from.fill(-1);
+        // A loop, not fill(): a call out of the compiled code for twelve stores costs more than the stores.
+        for (let slot = 0; slot < SLOTS; slot++) this.from[slot] = -1;
         let k = at + 6;
         for (;;) {
             const next = spaceEnd(text, k);
@@ -128,7 +133,8 @@ export class TrackPointShortcut implements Shortcut {
             };
             parent.folded.push(point);
         }
-        return k;
+        // White space before a segment's first text would be trimmed away: it is passed over here, not read.
+        return parent.text === '' ? spaceEnd(text, k) : k;
     }
 
     /** Reads the children of the element in `slot` from `at` through its end tag; where it ends, or -1. */
@@ -162,10 +168,12 @@ export class TrackPointShortcut implements Shortcut {
     /** The slot of the child element whose name begins at `at`, remembering how it was written; -1 for none. */
     private childAt(slot: number, at: number): number {
         const text = this.text;
+        const first = text.charCodeAt(at);
         for (const child of childSlots[slot]) {
             const name = this.written[child];
+            if (name.charCodeAt(0) !== first) continue;
             const after = text.charCodeAt(at + name.length);
-            if (text.startsWith(name, at) && (after === GT || after === SLASH)) return child;
+            if ((after === GT || after === SLASH) && text.startsWith(name, at)) return child;
         }
         const end = nameEnd(text, at);
         const after = text.charCodeAt(end);
@@ -180,8 +188,8 @@ export class TrackPointShortcut implements Shortcut {
     /** Reads the text of a leaf through its end tag; where it ends, or -1. */
     private leaf(slot: number, at: number): number {
         const text = this.text;
-        const lt = text.indexOf('<', at);
-        if (lt < 0 || text.charCodeAt(lt + 1) !== SLASH || !isPlainText(text, at, lt)) return -1;
+        const lt = plainTextEnd(text, at);
+        if (lt < 0 || text.charCodeAt(lt + 1) !== SLASH) return -1;
         this.from[slot] = at;
         this.to[slot] = lt;
         return endTag(text, lt, this.written[slot]);

@@ -85,8 +85,8 @@ const keptReferences = ['undefined entity.', 'malformed character entity.'];
 export interface Shortcut {
     /**
      * The start tag at `text[at]` opens an element under `parent`: reads the whole element, adds its value to
-     * `parent.folded` and returns where the element ends; or returns -1 to leave it. Takes only markup that
-     * is well formed.
+     * `parent.folded` and returns where the element ends (or the white space after it that `parent` would
+     * drop); or returns -1 to leave it. Takes only markup that is well formed.
      */
     take(text: string, at: number, parent: XmlElement): number;
 }

@@ -39,7 +39,9 @@ function leadingNumber(text: string, from: number): number | undefined {
     let digits = 0;
     for (let k = i; k < whole; k++) digits = digits * 10 + text.charCodeAt(k) - 48;
     for (let k = whole + 1; k < whole + 1 + fractionDigits; k++) digits = digits * 10 + text.charCodeAt(k) - 48;
-    const value = digits / powersOfTen[fractionDigits];
+    // A whole number is returned as summed, not divided by 1: V8 then keeps it a small integer, and the
+    // fields of the records holding readings (heart rate, cadence) stay without a boxed number each.
+    const value = fractionDigits === 0 ? digits : digits / powersOfTen[fractionDigits];
     return text.charCodeAt(from) === 45 ? -value : value;
 }
 

@@ -123,6 +123,29 @@ const points: [string, 'taken' | 'given up', string][] = [
         'given up',
         '<trkpt lat="1" lon="2"><extensions><speed>3.5</speed><TrackPointExtension><hr>99</hr><foo a="b">t</foo></TrackPointExtension></extensions></trkpt>',
     ],
+    [
+        "names that begin as a point's own elements do",
+        'given up',
+        '<trkpt lat="1" lon="2"><elevation>3</elevation></trkpt><trkpt lat="1" lon="2"><e/><timer>4</timer></trkpt>' +
+            '<trkpt lat="1" lon="2"><extension/></trkpt><trkpt lat="1" lon="2"><extensions><hrs>1</hrs></extensions></trkpt>',
+    ],
+    [
+        'a greater-than sign or a carriage return in a value',
+        'given up',
+        '<trkpt lat="1" lon="2"><ele>1>2</ele></trkpt><trkpt lat="1" lon="2"><ele>12\r\n</ele></trkpt>',
+    ],
+    [
+        'text and white space around the points of a segment',
+        'taken',
+        'a <trkpt lat="1" lon="2"/> \r\n\t<trkpt lat="3" lon="4"/>b<trkpt lat="5" lon="6"/>\n c <trkpt lat="7" lon="8"/>',
+    ],
+    [
+        'whole and fractional sensor readings',
+        'taken',
+        '<trkpt lat="1" lon="2"><extensions><TrackPointExtension><hr>145</hr><cad>0</cad></TrackPointExtension></extensions></trkpt>' +
+            '<trkpt lat="1" lon="2"><extensions><TrackPointExtension><hr>145.5</hr><cad>-0</cad><atemp>21</atemp></TrackPointExtension></extensions></trkpt>' +
+            '<trkpt lat="1" lon="2"><extensions><TrackPointExtension><hr>007</hr><cad>80.</cad><atemp>-0.5</atemp></TrackPointExtension><power>250</power></extensions></trkpt>',
+    ],
     ['a repeated elevation', 'given up', '<trkpt lat="1" lon="2"><ele>7</ele><ele>8</ele></trkpt>'],
     [
         'a repeated elevation, the first without text',
@@ -202,6 +225,18 @@ const times = [
     '2024-05-01T10:00:00ZZ',
     '+2024-05-01T10:00:00Z',
     '2024-05-01T10:00Z',
+    // A day read before, then times of that day whose other parts are no usual form.
+    '2024-05-01T10:00:00Z',
+    '2024-05-01T24:00:00Z',
+    '2024-05-01T10:00:60Z',
+    '2024-05-01t10:00:00Z',
+    '2024-05-01T10:00:00',
+    '2024-05-01T10:00:00.Z',
+    '2024-05-01T10-00:00Z',
+    '2024-05-01T10:00:00.5Z',
+    // And a day that is no date after a valid day of the same month.
+    '2023-02-28T10:00:00Z',
+    '2023-02-29T10:00:00Z',
 ];
 
 describe('the track point shortcut', () => {
