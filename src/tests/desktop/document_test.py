@@ -376,7 +376,14 @@ class DocumentHostTest(unittest.TestCase):
         self.host.script(page("""
           if (!location.pathname.endsWith('/app')) return;
           while (!document.querySelector('#map canvas')) await sleep(100);
-          await sleep(500);
+          // Until the page has fetched nothing for a second: a file still on its way when the page moves on
+          // is fetched again by the next one, whatever the cache.
+          performance.setResourceTimingBufferSize(100000);
+          let fetched = -1;
+          while (performance.getEntriesByType('resource').length !== fetched) {
+            fetched = performance.getEntriesByType('resource').length;
+            await sleep(1000);
+          }
           if (location.pathname === '/app') location.replace('/ca/app');
           else await report({ moved: location.pathname });
         """))
