@@ -179,7 +179,7 @@ describe('open files on the map', () => {
             };
         });
         const page = await context.newPage();
-        // The raster basemap has no lines of its own; the map starts with the whole world in view.
+        // The raster basemap has no lines of its own: a line program can only be the warm-up line's.
         await page.goto(`${bed.pageOrigin}/?basemap=raster&files=1`);
         await page.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'), undefined, { timeout: 30_000 });
         await page.waitForFunction(() => (window as any).linkedLinePrograms.count > 0, undefined, { timeout: 30_000 });

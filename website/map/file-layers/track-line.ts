@@ -35,8 +35,8 @@ export function warmUpTrackLines(map: MapLibreMap): void {
                 properties: { color: '#000000', width: 1, opacity: 0 },
                 geometry: {
                     type: 'LineString',
-                    // A degree long: a shorter line falls to one point in the tiles of a low zoom (the start's
-                    // world view) and is never drawn.
+                    // A degree long: a line of a few metres was never drawn at the start's view, which left
+                    // the program unprepared.
                     coordinates: [
                         [lng - 0.5, lat],
                         [lng + 0.5, lat],
