@@ -169,6 +169,21 @@ describe('profile series', () => {
         }
     });
 
+    it('takes nothing over from a longer selection built before it', () => {
+        const hr =
+            '<extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>150</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>';
+        const long = statisticsOf(
+            Array.from({ length: 9_000 }, (_, k) => point(45 + k * 0.0001, `<ele>5</ele>${hr}`)).join(''),
+        );
+        buildSeries(long, metric);
+        const short = buildSeries(
+            statisticsOf(Array.from({ length: 8_500 }, (_, k) => point(40 + k * 0.00005)).join('')),
+            metric,
+        );
+        expect(short.extra.hr).toEqual([]);
+        expect(short.elevation.every((p) => p.y === null)).toBe(true);
+    });
+
     it('gives the series built before to a selection of the very same segments, in the same units', () => {
         const statistics = statisticsOf(Array.from({ length: 50 }, (_, k) => point(45 + k * 0.001)).join(''));
         const again = new GPXStatisticsGroup<TrackPoint>();

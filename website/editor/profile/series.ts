@@ -179,18 +179,33 @@ export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: P
     return series;
 }
 
+/** The values of a build along its points, before they are cut down: read only up to the points kept. */
+type BuildColumns = Record<'speed' | keyof PointValues, Column>;
+
+// The first write to fresh memory costs a page fault per page, several milliseconds for a long track's six
+// columns: they serve the next build too, as nothing of them outlives a build.
+let spareColumns: BuildColumns | undefined;
+
+function buildColumns(n: number): BuildColumns {
+    if (!spareColumns || spareColumns.elevation.length < n) {
+        spareColumns = {
+            elevation: new Float64Array(n),
+            speed: new Float64Array(n),
+            hr: new Float64Array(n),
+            cad: new Float64Array(n),
+            atemp: new Float64Array(n),
+            power: new Float64Array(n),
+        };
+    }
+    return spareColumns;
+}
+
 function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
     const total = statistics.global.length;
+    // Kept by the series, for lookups.
     const xs = new Float64Array(total);
     const indices = new Int32Array(total);
-    const values: Record<'speed' | keyof PointValues, Column> = {
-        elevation: new Float64Array(total),
-        speed: new Float64Array(total),
-        hr: new Float64Array(total),
-        cad: new Float64Array(total),
-        atemp: new Float64Array(total),
-        power: new Float64Array(total),
-    };
+    const values = buildColumns(total);
     const timed = statistics.global.time.total > 0;
     let count = 0;
     let lastX = Number.NEGATIVE_INFINITY;

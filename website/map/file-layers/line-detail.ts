@@ -68,12 +68,21 @@ function squaredSegmentDistance(px: number, py: number, ax: number, ay: number, 
     return (px - x) ** 2 + (py - y) ** 2;
 }
 
+// The projected points are needed only while simplifying: their memory serves the next list too (the first
+// write to fresh memory costs a page fault per page, milliseconds for a long track).
+let spareProjected: { x: Float64Array; y: Float64Array } | undefined;
+
+function projectedBuffers(n: number): { x: Float64Array; y: Float64Array } {
+    if (!spareProjected || spareProjected.x.length < n)
+        spareProjected = { x: new Float64Array(n), y: new Float64Array(n) };
+    return spareProjected;
+}
+
 function computeDetail(points: readonly TrackPoint[]): LineDetail {
     const n = points.length;
     const lon = new Float64Array(n);
     const lat = new Float64Array(n);
-    const x = new Float64Array(n);
-    const y = new Float64Array(n);
+    const { x, y } = projectedBuffers(n);
     for (let k = 0; k < n; k++) {
         const { lat: latitude, lon: longitude } = points[k].attributes;
         lon[k] = longitude;
