@@ -138,6 +138,12 @@ describe('the line at each detail level', () => {
                 if (full.length > 0) expect(largestDeviation(full, drawn, level)).toBeLessThanOrEqual(0.125 + 1e-9);
             }
             expect(lineGeometry(reversed, FULL_DETAIL_LEVEL).coordinates).toEqual(full);
+            // Reversed back: the original's line again, read from the reversed list's detail.
+            segment._reverse();
+            const again = segment.trkpt;
+            expect(reversalOf(again)?.of).toBe(reversed);
+            for (const level of [0, 9, FULL_DETAIL_LEVEL - 1])
+                expect(lineGeometry(again, level).coordinates).toEqual(lineGeometry(original, level).coordinates);
         }
     });
 

@@ -10,6 +10,8 @@ interface LineDetail {
     lon: Float64Array;
     lat: Float64Array;
     weight: Float64Array;
+    /** The arrays hold the line back to front: a reversed list reads its original's. */
+    reversed: boolean;
     /** The line last asked for, by detail level. */
     last?: { level: number; geometry: LineString };
 }
@@ -117,23 +119,20 @@ function computeDetail(points: readonly TrackPoint[]): LineDetail {
         if (w < FINEST_TOLERANCE) continue;
         stack.push(first, split, w, split, last, w);
     }
-    return { lon, lat, weight };
+    return { lon, lat, weight, reversed: false };
 }
 
 /**
- * The detail of a list that reverses one already measured: its arrays reversed, so each level draws the
- * line shown before, backwards, which keeps every point within the level's tolerance. (Simplifying the
- * reversed points afresh could break a tie between two equally distant points the other way.)
+ * The detail of a list that reverses one already measured: its arrays read the other way (not copied: a
+ * copy of a long track's arrays costs more than reading them), so each level draws the line shown before,
+ * backwards, which keeps every point within the level's tolerance. (Simplifying the reversed points afresh
+ * could break a tie between two equally distant points the other way.)
  */
 function reversedDetail(points: readonly TrackPoint[]): LineDetail | undefined {
     const reversal = reversalOf(points);
     const source = reversal && details.get(reversal.of);
     if (!source || source.weight.length !== points.length) return undefined;
-    return {
-        lon: source.lon.slice().reverse(),
-        lat: source.lat.slice().reverse(),
-        weight: source.weight.slice().reverse(),
-    };
+    return { lon: source.lon, lat: source.lat, weight: source.weight, reversed: !source.reversed };
 }
 
 /**
@@ -148,9 +147,13 @@ export function lineGeometry(points: readonly TrackPoint[], level = FULL_DETAIL_
     detail ??= reversedDetail(points) ?? computeDetail(points);
     details.set(points, detail);
     const tolerance = squaredTolerance(level);
-    const { lon, lat, weight } = detail;
+    const { lon, lat, weight, reversed } = detail;
     const coordinates: [number, number][] = [];
-    for (let k = 0; k < weight.length; k++) if (weight[k] >= tolerance) coordinates.push([lon[k], lat[k]]);
+    const n = weight.length;
+    for (let p = 0; p < n; p++) {
+        const k = reversed ? n - 1 - p : p;
+        if (weight[k] >= tolerance) coordinates.push([lon[k], lat[k]]);
+    }
     const geometry: LineString = { type: 'LineString', coordinates };
     detail.last = { level, geometry };
     return geometry;
