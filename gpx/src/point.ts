@@ -1,14 +1,8 @@
 import { immerable } from 'immer';
 import { deepCopy } from './copy';
 import { PointBase } from './point-base';
+import { cadenceOf, heartRateOf, powerOf, tagsOf, temperatureOf } from './readings';
 import type { ExcludeKey, TrackPointData, TrackPointExtension, TrackPointExtensions, TrackPointType } from './types';
-
-const NO_TAGS: Readonly<Record<string, string>> = Object.freeze({});
-
-/** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
-function reading(value: number | undefined): number | undefined {
-    return value ? value : undefined;
-}
 
 /** A point of a track segment, with its sensor readings. */
 export class TrackPoint extends PointBase<TrackPointData> {
@@ -42,30 +36,29 @@ export class TrackPoint extends PointBase<TrackPointData> {
         this._data.zoom = zoom;
     }
 
-    /** Air temperature in °C. 0 °C is a real temperature, so only an absent value is no reading. */
+    /** Air temperature in °C (see `temperatureOf`). */
     getTemperature(): number | undefined {
-        const value = this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp'];
-        return typeof value === 'number' && Number.isFinite(value) ? value : undefined;
+        return temperatureOf(this);
     }
 
     /** Heart rate in beats per minute. */
     getHeartRate(): number | undefined {
-        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']);
+        return heartRateOf(this);
     }
 
     /** Cadence in revolutions per minute. */
     getCadence(): number | undefined {
-        return reading(this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']);
+        return cadenceOf(this);
     }
 
     /** Power in watts. */
     getPower(): number | undefined {
-        return reading(this.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
+        return powerOf(this);
     }
 
-    /** Its way tags; a point without any gives one shared, frozen record, so measuring allocates nothing. */
+    /** Its way tags (see `tagsOf`). */
     getExtensions(): Readonly<Record<string, string>> {
-        return this.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'] ?? NO_TAGS;
+        return tagsOf(this);
     }
 
     setExtension(key: string, value: string): void {

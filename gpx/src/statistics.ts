@@ -1,19 +1,18 @@
 // Statistics of track segments, in model units: km, s, km/h, m, %.
 import { greatCircleDistance } from './geo';
+import { cadenceOf, heartRateOf, powerOf, tagsOf, temperatureOf, type PointExtensions } from './readings';
 import { keptByDeviation, type FarthestPoint } from './simplify';
 import type { Coordinates } from './types';
 import { DistanceWindow, TimeWindow } from './window';
 
-/** What the statistics read of a track point. */
-export interface MeasuredPoint {
+/**
+ * What the statistics read of a track point: a model's point or its data as read, which measure alike (see
+ * readings.ts for the sensor values and way tags).
+ */
+export interface MeasuredPoint extends PointExtensions {
     attributes: Coordinates;
     ele?: number;
     time?: Date;
-    getTemperature(): number | undefined;
-    getHeartRate(): number | undefined;
-    getCadence(): number | undefined;
-    getPower(): number | undefined;
-    getExtensions(): Readonly<Record<string, string>>;
 }
 
 /** A running mean and the number of readings in it. */
@@ -286,9 +285,9 @@ function measuresAlike(a: MeasuredPoint, b: MeasuredPoint): boolean {
     const ta = timeOf(a);
     const tb = timeOf(b);
     if (ta !== tb && !(Number.isNaN(ta) && Number.isNaN(tb))) return false;
-    if (a.getTemperature() !== b.getTemperature() || a.getHeartRate() !== b.getHeartRate()) return false;
-    if (a.getCadence() !== b.getCadence() || a.getPower() !== b.getPower()) return false;
-    return sameTags(a.getExtensions(), b.getExtensions());
+    if (temperatureOf(a) !== temperatureOf(b) || heartRateOf(a) !== heartRateOf(b)) return false;
+    if (cadenceOf(a) !== cadenceOf(b) || powerOf(a) !== powerOf(b)) return false;
+    return sameTags(tagsOf(a), tagsOf(b));
 }
 
 /** The same way tags with the same values, compared without listing the keys: a long track has many points. */
@@ -449,10 +448,10 @@ function measurePoints<P extends MeasuredPoint>(
         }
         counts[r + 1] = knownCount;
 
-        addReading(atemp, p.getTemperature());
-        addReading(hr, p.getHeartRate());
-        addReading(cad, p.getCadence());
-        addReading(power, p.getPower());
+        addReading(atemp, temperatureOf(p));
+        addReading(hr, heartRateOf(p));
+        addReading(cad, cadenceOf(p));
+        addReading(power, powerOf(p));
 
         // A step's distance belongs to the way tags of the point where it starts. Points share their tags'
         // record (most share one empty record), so whether it holds any is asked once per record.
@@ -462,7 +461,7 @@ function measurePoints<P extends MeasuredPoint>(
                 tagged[previousTags[key]] = (tagged[previousTags[key]] ?? 0) + d;
             }
         }
-        const tags = p.getExtensions();
+        const tags = tagsOf(p);
         if (tags !== previousTags) {
             previousTags = tags;
             previousTagged = hasKeys(tags);

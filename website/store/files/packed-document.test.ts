@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { buildGPX, GPXFile, readGPX, type TrackPoint, type TrackSegmentStatistics } from 'gpx';
+import { buildGPX, GPXFile, readGPX, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -8,7 +8,7 @@ import { decodeGPXBytes } from '../loading/decode';
 import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
-import { measureDocument, packReadDocument, unpackDocument } from './packed-document';
+import { measureDocument, measureSegments, packReadDocument, unpackDocument } from './packed-document';
 import { packPointRuns, packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';
@@ -23,13 +23,15 @@ function builtOnPage(text: string): GPXFile {
 
 /**
  * The same document packed where it was read, moved to the page and unpacked there; its statistics come
- * with the points, after them (while the page unpacks), or not at all.
+ * with the points (measured on the page's model points, as a read on the page does), after them (measured
+ * on the points as read, while the page unpacks, as the worker does), or not at all.
  */
 async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
     const data = readGPX(text);
     const buffers: ArrayBufferLike[] = [];
-    const packed = packReadDocument(data, buffers);
-    const measured = measureDocument(new GPXFile(data), buffers);
+    const { document: packed, points } = packReadDocument(data, buffers);
+    const measured =
+        statistics === 'with' ? measureDocument(new GPXFile(data), buffers) : measureSegments(points, buffers);
     const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
     if (statistics === 'none') return unpackDocument(moved.packed, undefined);
@@ -125,6 +127,28 @@ describe('documents read off the page', () => {
                 expect(statistics.local.columns).toStrictEqual(expected[s].local.columns);
                 const half = Math.floor(statistics.global.length / 2);
                 expect(statistics.sliced(1, half)).toStrictEqual(expected[s].sliced(1, half));
+            });
+        },
+    );
+
+    it.each(cases)(
+        '%s: the statistics of the points as read are those the page measures on its own points',
+        async (_name, text) => {
+            const buffers: ArrayBufferLike[] = [];
+            const { document: packed, points } = packReadDocument(readGPX(text), buffers);
+            const sent = { packed, measured: measureSegments(points, buffers) };
+            const moved = structuredClone(sent, { transfer: buffers as ArrayBuffer[] });
+            const segments = segmentsOf(await unpackDocument(moved.packed, undefined));
+            expect(moved.measured).toHaveLength(segments.length);
+            segments.forEach((segment, s) => {
+                const own = new TrackSegmentStatistics(segment.trkpt);
+                const { global, columns } = moved.measured[s];
+                for (const key of Object.keys(own.global) as (keyof typeof own.global)[]) {
+                    expect(global[key], `segment ${s}: ${key}`).toStrictEqual(own.global[key]);
+                }
+                for (const key of Object.keys(own.local.columns) as (keyof typeof columns)[]) {
+                    expect(columns[key], `segment ${s}: ${key}`).toStrictEqual(own.local.columns[key]);
+                }
             });
         },
     );

@@ -11,6 +11,7 @@ import {
     TrackPoint,
     TrackSegmentStatistics,
     type GPXFileType,
+    type MeasuredPoint,
     type TrackPointType,
 } from 'gpx';
 import { markAnchors, updateAnchorPoints } from './anchors';
@@ -63,13 +64,20 @@ function packSegment(
     return blocks;
 }
 
+/** A read document packed, and the point lists it was packed from. */
+export interface PackedRead {
+    document: PackedDocument;
+    /** Each segment's points, in document order: as read, or a route's as the document built them. */
+    points: (readonly MeasuredPoint[])[];
+}
+
 /**
  * The document of data as read, packed, with its routing anchors marked; `buffers` collects the columns'
  * memory, for a transfer to another thread. The track points are encoded straight from the data, without
  * building the model's points first (their anchors are marked on the data): the page builds them, and
  * building them here too would only delay its message. Routes become tracks as the document builds them.
  */
-export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedDocument {
+export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedRead {
     const tracks = data.trk ?? [];
     const read = tracks.map((track) => (track.trkseg ?? []).map((segment) => segment.trkpt ?? []));
     const file = new GPXFile({
@@ -82,11 +90,13 @@ export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]):
     updateAnchorPoints(file);
     for (const points of read.flat()) markAnchors(points);
     const segments: PointColumns[][] = [];
+    const lists: (readonly MeasuredPoint[])[] = [];
     file.forEachSegment((segment, t, s) => {
         const points = read[t]?.[s];
         // A point kept whole is the one the document would have built.
         if (points) segments.push(packSegment(points, buffers, (point, index) => new TrackPoint(point, index)));
         else segments.push(packSegment(segment.trkpt, buffers, (point) => point));
+        lists.push(points ?? segment.trkpt);
     });
     const record = {
         ...file,
@@ -95,18 +105,27 @@ export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]):
             trkseg: track.trkseg.map((segment) => ({ _data: segment._data, trkpt: [] })),
         })),
     };
-    return { record: record as GPXFileType, segments };
+    return { document: { record: record as GPXFileType, segments }, points: lists };
+}
+
+/** The statistics of point lists, each a segment's; `buffers` collects their columns' memory. */
+export function measureSegments(
+    lists: readonly (readonly MeasuredPoint[])[],
+    buffers: ArrayBufferLike[],
+): MeasuredSegment[] {
+    return lists.map((points) => {
+        const { global, local } = new TrackSegmentStatistics(points);
+        collectBuffers(local.columns, buffers);
+        return { global, columns: local.columns };
+    });
 }
 
 /** Each segment's statistics, in document order; `buffers` collects their columns' memory. */
 export function measureDocument(file: GPXFile, buffers: ArrayBufferLike[]): MeasuredSegment[] {
-    const statistics: MeasuredSegment[] = [];
-    file.forEachSegment((segment) => {
-        const { global, local } = segment.getStatistics();
-        collectBuffers(local.columns, buffers);
-        statistics.push({ global, columns: local.columns });
-    });
-    return statistics;
+    return measureSegments(
+        file.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt)),
+        buffers,
+    );
 }
 
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */

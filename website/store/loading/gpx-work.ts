@@ -9,7 +9,14 @@ import {
     type GPXFileType,
     type GPXSettings,
 } from 'gpx';
-import { measureDocument, packReadDocument, type MeasuredSegment, type PackedDocument } from '../files/packed-document';
+import {
+    measureDocument,
+    measureSegments,
+    packReadDocument,
+    type MeasuredSegment,
+    type PackedDocument,
+    type PackedRead,
+} from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
 export type GPXWork =
@@ -50,7 +57,8 @@ export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWo
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
         const data = readData(work.bytes);
-        const document = packReadDocument(data, buffers);
+        const { document } = packReadDocument(data, buffers);
+        // The page measures the model's points only, never data as read: its measuring stays monomorphic.
         return { ok: true, document, statistics: measureDocument(new GPXFile(data), buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
@@ -70,23 +78,21 @@ export function answerGPXWork(
         post({ result: doGPXWork(work, buffers) }, buffers);
         return;
     }
-    let data: GPXFileType;
-    let document: PackedDocument;
+    let read: PackedRead;
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
-        data = readData(work.bytes);
-        document = packReadDocument(data, points);
+        read = packReadDocument(readData(work.bytes), points);
     } catch (error) {
         post({ result: { ok: false, error: workError(error) } }, []);
         return;
     }
-    post({ result: { ok: true, document } }, points);
+    post({ result: { ok: true, document: read.document } }, points);
     const measured: ArrayBufferLike[] = [];
     let statistics: MeasuredSegment[] | undefined;
     try {
-        // The document's own points are built only now, after the page has its message.
-        statistics = measureDocument(new GPXFile(data), measured);
+        // The points are measured as read, without building the model's points first.
+        statistics = measureSegments(read.points, measured);
     } catch (error) {
         // The page measures the segments itself when they are first asked for.
         console.error('measuring a read document', error);
