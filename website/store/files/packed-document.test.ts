@@ -12,7 +12,6 @@ import { blockCollector } from './block-collector';
 import {
     copyBlocks,
     measureBlocks,
-    measureDocument,
     packCollectedDocument,
     unpackDocument,
     type PackedDocument,
@@ -35,14 +34,14 @@ function builtOnPage(text: string): GPXFile {
 
 /**
  * The same document packed where it was read, moved to the page and unpacked there; its statistics come
- * with the points (measured on the page's model points, as a read on the page does), after them (measured
- * on the points as read, while the page unpacks, as the worker does), or not at all.
+ * with the points (measured as a read on the page does), after them (measured on a copy of the blocks, while
+ * the page unpacks, as the worker does), or not at all.
  */
 async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
     const buffers: ArrayBufferLike[] = [];
     const packed = packedRead(text, buffers);
     const measured =
-        statistics === 'with' ? measureDocument(packed, buffers) : measureBlocks(copyBlocks(packed), buffers);
+        statistics === 'with' ? measureBlocks(packed.segments, buffers) : measureBlocks(copyBlocks(packed), buffers);
     const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
     if (statistics === 'none') return unpackDocument(moved.packed, undefined);
@@ -143,7 +142,7 @@ describe('documents read off the page', () => {
     );
 
     it.each(cases)(
-        '%s: the statistics of the points as read are those the page measures on its own points',
+        '%s: the statistics of a copy of the blocks are those the page measures on its own points',
         async (_name, text) => {
             const buffers: ArrayBufferLike[] = [];
             const packed = packedRead(text, buffers);

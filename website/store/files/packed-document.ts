@@ -17,7 +17,7 @@ import {
 import { updateAnchorPoints } from './anchors';
 import { collectedBlocks, type CollectedSegment } from './block-collector';
 import { rememberEncoding } from './block-encodings';
-import { decodeBlock, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
+import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
@@ -108,14 +108,6 @@ export function copyBlocks(document: PackedDocument): PointColumns[][] {
     return structuredClone(document.segments);
 }
 
-/** The statistics of each segment's blocks, measured on their points as read; `buffers` collects their memory. */
-export function measureBlocks(segments: readonly PointColumns[][], buffers: ArrayBufferLike[]): MeasuredSegment[] {
-    return measureSegments(
-        segments.map((blocks) => blocks.flatMap((block) => decodeBlock(block))),
-        buffers,
-    );
-}
-
 /** The statistics of point lists, each a segment's; `buffers` collects their columns' memory. */
 export function measureSegments(
     lists: readonly (readonly MeasuredPoint[])[],
@@ -129,12 +121,12 @@ export function measureSegments(
 }
 
 /**
- * Each segment's statistics, measured on the points the page builds of the document's blocks; `buffers`
- * collects their columns' memory.
+ * Each segment's statistics, measured on the points the page builds of its blocks (measuring only the model's
+ * points keeps it monomorphic); `buffers` collects their columns' memory.
  */
-export function measureDocument(document: PackedDocument, buffers: ArrayBufferLike[]): MeasuredSegment[] {
+export function measureBlocks(segments: readonly PointColumns[][], buffers: ArrayBufferLike[]): MeasuredSegment[] {
     return measureSegments(
-        document.segments.map((blocks) => {
+        segments.map((blocks) => {
             const points: TrackPoint[] = [];
             for (const block of blocks)
                 for (const point of decodeFrozenPoints(block, points.length)) points.push(point);

@@ -12,7 +12,6 @@ import { blockCollector } from '../files/block-collector';
 import {
     copyBlocks,
     measureBlocks,
-    measureDocument,
     packCollectedDocument,
     type MeasuredSegment,
     type PackedDocument,
@@ -58,8 +57,7 @@ export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWo
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
         const document = readDocument(work.bytes, buffers);
-        // The page measures the model's points only, never data as read: its measuring stays monomorphic.
-        return { ok: true, document, statistics: measureDocument(document, buffers) };
+        return { ok: true, document, statistics: measureBlocks(document.segments, buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -94,7 +92,6 @@ export function answerGPXWork(
     const measured: ArrayBufferLike[] = [];
     let statistics: MeasuredSegment[] | undefined;
     try {
-        // The points are measured as read, without building the model's points first.
         statistics = measureBlocks(kept, measured);
     } catch (error) {
         // The page measures the segments itself when they are first asked for.
