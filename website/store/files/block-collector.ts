@@ -14,11 +14,19 @@ export interface CollectedSegment {
 /** A point the columns cannot hold is kept as read until its segment is complete (see `collectedBlocks`). */
 const asRead = (point: TrackPointType) => point;
 
+/**
+ * Room a segment's first block starts with: a file may hold thousands of segments of a few points, and
+ * columns this small are made much more cheaply than a full block's.
+ */
+const FIRST_ROOM = 8;
+
 /** The writer of a segment's next point: a new block once the last one is full. */
 function writerOf(segment: CollectedSegment): BlockWriter {
     const writer = segment.writer;
-    if (writer !== undefined && writer.count < BLOCK_POINTS) return writer;
-    if (writer !== undefined) segment.blocks.push(writer.block());
+    if (writer === undefined) return (segment.writer = new BlockWriter(FIRST_ROOM, BLOCK_POINTS));
+    if (writer.count < BLOCK_POINTS) return writer;
+    segment.blocks.push(writer.block());
+    // The segment is long: its later blocks are most likely full.
     return (segment.writer = new BlockWriter(BLOCK_POINTS));
 }
 

@@ -208,4 +208,22 @@ describe('point blocks', () => {
         expect(bytesOf(writer.block())).toEqual(bytesOf(encodeBlock(records)));
         expect(writer.block()).toStrictEqual(encodeBlock(records));
     });
+
+    it('a block written with less room than its points grows to them, its columns as encoded at once', () => {
+        const points = [usual({}), usual({ ele: 1, time: 2 }), usual({ extensions: true, sensors: true, hr: 90 })];
+        const records = [...points, ...points, ...points].map((point, k) => usualRecord({ ...point, lat: k }));
+        records[4] = { attributes: { lat: 4, lon: 0 }, extensions: { 'x:y': 'z' } };
+        records[7]._data = { anchor: true, zoom: 3 };
+        for (const [room, limit] of [
+            [1, 9],
+            [2, 9],
+            [2, 12],
+            [9, 9],
+        ]) {
+            const writer = new BlockWriter(room, limit);
+            for (const record of records) writer.record(record, (kept) => kept);
+            expect(bytesOf(writer.block())).toEqual(bytesOf(encodeBlock(records)));
+            expect(writer.block()).toStrictEqual(encodeBlock(records));
+        }
+    });
 });

@@ -116,16 +116,16 @@ const newColumn = (count: number): Float64Array => new Float64Array(count).fill(
 
 /**
  * Writes a block's points one after the other, each into the columns when they give it back exactly, else
- * kept whole: a record as it is, a usual point as read straight into the columns. A block may be written
- * before its length is known: it is cut to the points written.
+ * kept whole: a record as it is, a usual point as read straight into the columns. A block whose length is not
+ * known is written with room for `capacity` points, which doubles up to `limit`, and cut to the points written.
  */
 export class BlockWriter {
     /** Points written so far. */
     count = 0;
-    readonly lat: Float64Array;
-    readonly lon: Float64Array;
-    readonly flags: Uint8Array;
-    readonly whole: Record<number, TrackPointType> = {};
+    private lat: Float64Array;
+    private lon: Float64Array;
+    private flags: Uint8Array;
+    private readonly whole: Record<number, TrackPointType> = {};
     // The optional columns are kept in fields of their own while the points are written: looking each one up
     // on a block by its name, for every value of a long track, costs more than the rest of the encoding.
     private ele: Float64Array | undefined;
@@ -134,15 +134,47 @@ export class BlockWriter {
     private power: Float64Array | undefined;
     private readonly readings: (Float64Array | undefined)[] = [undefined, undefined, undefined];
 
-    constructor(private readonly capacity: number) {
+    constructor(
+        private capacity: number,
+        private readonly limit = capacity,
+    ) {
         this.lat = new Float64Array(capacity);
         this.lon = new Float64Array(capacity);
         this.flags = new Uint8Array(capacity);
     }
 
+    /** The place of the next point, with room made for it. */
+    private next(): number {
+        const k = this.count++;
+        if (k === this.capacity && k < this.limit) this.grow(Math.min(this.limit, 2 * k));
+        return k;
+    }
+
+    private grow(capacity: number): void {
+        const longer = (column: Float64Array, empty: number): Float64Array => {
+            const grown = new Float64Array(capacity).fill(empty, column.length);
+            grown.set(column);
+            return grown;
+        };
+        this.lat = longer(this.lat, 0);
+        this.lon = longer(this.lon, 0);
+        const flags = new Uint8Array(capacity);
+        flags.set(this.flags);
+        this.flags = flags;
+        if (this.ele) this.ele = longer(this.ele, NaN);
+        if (this.time) this.time = longer(this.time, NaN);
+        if (this.zoom) this.zoom = longer(this.zoom, NaN);
+        if (this.power) this.power = longer(this.power, NaN);
+        for (let r = 0; r < READINGS.length; r++) {
+            const column = this.readings[r];
+            if (column) this.readings[r] = longer(column, NaN);
+        }
+        this.capacity = capacity;
+    }
+
     /** Writes a record; one the columns cannot hold is kept as `whole` gives it (by its place in the block). */
     record(point: TrackPointType, whole: (point: TrackPointType, k: number) => TrackPointType): void {
-        const k = this.count++;
+        const k = this.next();
         if (!fitsColumns(point)) {
             this.whole[k] = whole(point, k);
             return;
@@ -180,7 +212,7 @@ export class BlockWriter {
 
     /** Writes a usual point as the record it stands for would be written (its values are all numbers). */
     usual(point: Readonly<UsualTrackPoint>): void {
-        const k = this.count++;
+        const k = this.next();
         this.lat[k] = point.lat;
         this.lon[k] = point.lon;
         if (point.ele !== undefined) (this.ele ??= newColumn(this.capacity))[k] = point.ele;
