@@ -66,8 +66,13 @@ export class FlatSegment {
 
     /** Distance in metres from p to the segment. */
     distance(p: Coordinates): number {
-        const px = p.lon * this.kx - this.ax;
-        const py = p.lat * METRES_PER_DEGREE - this.ay;
+        return this.distanceTo(p.lat, p.lon);
+    }
+
+    /** `distance` of a position given in degrees, for loops over columns of numbers. */
+    distanceTo(lat: number, lon: number): number {
+        const px = lon * this.kx - this.ax;
+        const py = lat * METRES_PER_DEGREE - this.ay;
         const t = this.fraction(px, py);
         const ex = px - t * this.dx;
         const ey = py - t * this.dy;

@@ -19,6 +19,7 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
+import { pointRecords, type TrackPointCollector } from './point-collector';
 import { child, children, readGPXElements, type ReadingRules, type XmlElement } from './xml-elements';
 import { TrackPointShortcut } from './track-point-shortcut';
 import { readColor, readElevation, lenientNumber, readPosition, readTime } from './xml-values';
@@ -199,10 +200,11 @@ function present<T>(items: (T | undefined)[]): T[] {
     return items.filter((item) => item !== undefined);
 }
 
-/** The points a segment folded while it was read. */
-function readSegment(element: XmlElement): TrackSegmentType {
-    return { trkpt: element.folded as TrackPointType[] };
-}
+/**
+ * A segment's place in the data: given its element, or none for the one segment of an empty track. It also
+ * decides where the segment's collected points go.
+ */
+type SegmentPlacing = (element: XmlElement | undefined) => TrackSegmentType;
 
 function readTrackHeader(element: XmlElement): TrackHeaderType {
     return {
@@ -216,10 +218,10 @@ function readTrackHeader(element: XmlElement): TrackHeaderType {
     };
 }
 
-function readTrack(element: XmlElement): TrackType {
+function readTrack(element: XmlElement, placing: SegmentPlacing): TrackType {
     // An empty track element counts as a new track: one empty segment.
-    if (element.children.length === 0 && element.attributes.size === 0) return { trkseg: [{}] };
-    return { ...readTrackHeader(element), trkseg: children(element, 'trkseg').map(readSegment) };
+    if (element.children.length === 0 && element.attributes.size === 0) return { trkseg: [placing(undefined)] };
+    return { ...readTrackHeader(element), trkseg: children(element, 'trkseg').map(placing) };
 }
 
 function readRoutePoint(element: XmlElement): RoutePointType | undefined {
@@ -246,22 +248,42 @@ function readRoute(element: XmlElement): RouteType {
     };
 }
 
-/** Track points become their values as they close; unreadable ones are left out of the segment. */
-function foldTrackPoint(element: XmlElement, parent: XmlElement): boolean {
-    if (element.name !== 'trkpt' || parent.name !== 'trkseg') return false;
-    const point = readTrackPoint(element);
-    if (point) parent.folded.push(point);
-    return true;
+/**
+ * The points a segment element has collected while it was read, in its `folded` values; made at its first
+ * point, or when it is placed without any.
+ */
+function collected<S>(collector: TrackPointCollector<S>, segment: XmlElement): S {
+    if (segment.folded.length === 0) segment.folded.push(collector.segment());
+    return segment.folded[0] as S;
+}
+
+/**
+ * Track points go to the collector as they close (unreadable ones are left out), or, when `shortcut` is set,
+ * as the shortcut reads the usual ones straight from the text.
+ */
+function pointReading<S>(collector: TrackPointCollector<S>, shortcut: boolean, saxesAlone = false): ReadingRules {
+    return {
+        fold(element, parent) {
+            if (element.name !== 'trkpt' || parent.name !== 'trkseg') return false;
+            const point = readTrackPoint(element);
+            if (point) collector.record(collected(collector, parent), point);
+            return true;
+        },
+        shortcut: shortcut
+            ? new TrackPointShortcut((segment, point) => collector.usual(collected(collector, segment), point))
+            : undefined,
+        saxesAlone,
+    };
 }
 
 /** Every element read as a record: the reading that the track point shortcut must agree with. */
-export const generalReading: ReadingRules = { fold: foldTrackPoint };
+export const generalReading: ReadingRules = pointReading(pointRecords, false);
 
 /** The general reading with saxes alone: the reading that the scanner must agree with. */
-export const saxesReading: ReadingRules = { fold: foldTrackPoint, saxesAlone: true };
+export const saxesReading: ReadingRules = pointReading(pointRecords, false, true);
 
-/** Reads the text of a GPX file as plain data by the given rules; throws as `readGPX` does. */
-export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
+/** The data of the text read by the given rules, each segment placed by `placing`; throws as `readGPX` does. */
+function readData(gpxText: string, rules: ReadingRules, placing: SegmentPlacing): GPXFileType {
     // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.
     const first = gpxText.search(/\S/);
     if (first < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
@@ -270,9 +292,14 @@ export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
         attributes: Object.fromEntries(root.attributes),
         metadata: readMetadata(child(root, 'metadata')),
         wpt: present(children(root, 'wpt').map(readWaypoint)),
-        trk: children(root, 'trk').map(readTrack),
+        trk: children(root, 'trk').map((track) => readTrack(track, placing)),
         rte: children(root, 'rte').map(readRoute),
     };
+}
+
+/** Reads the text of a GPX file as plain data by rules that collect points as records; throws as `readGPX` does. */
+export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
+    return readData(gpxText, rules, (segment) => (segment ? { trkpt: collected(pointRecords, segment) } : {}));
 }
 
 /**
@@ -280,7 +307,24 @@ export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
  * and NotGPXError when it is not XML or holds no gpx element at the top.
  */
 export function readGPX(gpxText: string): GPXFileType {
-    return readGPXWith(gpxText, { fold: foldTrackPoint, shortcut: new TrackPointShortcut() });
+    return readGPXWith(gpxText, pointReading(pointRecords, true));
+}
+
+/**
+ * Reads the text of a GPX file as `readGPX` does, but gives each track segment's points to `collector`: the
+ * data's segments are left without points, and `segments` holds what they collected, in the order of
+ * `data.trk`'s segments.
+ */
+export function readGPXCollected<S>(
+    gpxText: string,
+    collector: TrackPointCollector<S>,
+): { data: GPXFileType; segments: S[] } {
+    const segments: S[] = [];
+    const data = readData(gpxText, pointReading(collector, true), (segment) => {
+        segments.push(segment ? collected(collector, segment) : collector.segment());
+        return segment ? { trkpt: [] } : {};
+    });
+    return { data, segments };
 }
 
 /** Reads the text of a GPX file into a document; throws as `readGPX` does. */

@@ -16,12 +16,6 @@ export interface FarthestPoint {
     distance: number;
 }
 
-/** The distance of points from a–b: the flat projection's segment, set up once for each stretch. */
-function flatDeviations(a: Located, b: Located): (p: Located) => number {
-    const segment = new FlatSegment(coordinatesOf(a), coordinatesOf(b));
-    return (p) => segment.distance(coordinatesOf(p));
-}
-
 /**
  * Ramer–Douglas–Peucker simplification; `distance` defaults to `pointToSegmentDistance`. Works with an
  * explicit stack, so long smooth tracks (where the recursion would be as deep as the track is long) cannot
@@ -36,22 +30,11 @@ export function ramerDouglasPeucker<P = Located>(
     if (n === 0) return [];
     if (n === 1) return [{ point: points[0] }];
 
-    const deviations: (a: P, b: P) => (p: P) => number = distance
-        ? (a, b) => (p) => distance(a, b, p)
-        : (flatDeviations as unknown as (a: P, b: P) => (p: P) => number);
-    const kept = keptByDeviation(n, tolerance, (i, j) => {
-        const from = deviations(points[i], points[j]);
-        let best = 0;
-        let index = -1;
-        for (let k = i + 1; k < j; k++) {
-            const d = from(points[k]);
-            if (d > best) {
-                best = d;
-                index = k;
-            }
-        }
-        return { index, distance: best };
-    });
+    const kept = keptByDeviation(
+        n,
+        tolerance,
+        distance ? farthestBy(points, distance) : flatFarthest(...positionColumns(points as readonly Located[])),
+    );
 
     const result: SimplifiedPoint<P>[] = [{ point: points[0] }];
     for (let k = 1; k < n - 1; k++) {
@@ -59,6 +42,53 @@ export function ramerDouglasPeucker<P = Located>(
     }
     result.push({ point: points[n - 1] });
     return result;
+}
+
+/** The farthest search of a deviation function over points. */
+function farthestBy<P>(points: readonly P[], distance: DeviationFunction<P>): (i: number, j: number) => FarthestPoint {
+    return (i, j) => {
+        let best = 0;
+        let index = -1;
+        for (let k = i + 1; k < j; k++) {
+            const d = distance(points[i], points[j], points[k]);
+            if (d > best) {
+                best = d;
+                index = k;
+            }
+        }
+        return { index, distance: best };
+    };
+}
+
+function positionColumns(points: readonly Located[]): [Float64Array, Float64Array] {
+    const lat = new Float64Array(points.length);
+    const lon = new Float64Array(points.length);
+    points.forEach((point, k) => {
+        const { lat: latitude, lon: longitude } = coordinatesOf(point);
+        lat[k] = latitude;
+        lon[k] = longitude;
+    });
+    return [lat, lon];
+}
+
+/**
+ * The farthest search of the flat deviation (`pointToSegmentDistance`) over positions in columns of degrees:
+ * each stretch's segment is set up once, and no record is made per point.
+ */
+export function flatFarthest(lat: Float64Array, lon: Float64Array): (i: number, j: number) => FarthestPoint {
+    return (i, j) => {
+        const segment = new FlatSegment({ lat: lat[i], lon: lon[i] }, { lat: lat[j], lon: lon[j] });
+        let best = 0;
+        let index = -1;
+        for (let k = i + 1; k < j; k++) {
+            const d = segment.distanceTo(lat[k], lon[k]);
+            if (d > best) {
+                best = d;
+                index = k;
+            }
+        }
+        return { index, distance: best };
+    };
 }
 
 /**

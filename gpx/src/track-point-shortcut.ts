@@ -1,9 +1,9 @@
 // Track points of the usual form, read straight from the text: a long track is little else, and an element
 // record for each of a point's ten elements costs more than reading them.
-import type { TrackPointExtensions, TrackPointType } from './types';
+import type { UsualTrackPoint } from './point-collector';
 import { canonicalName, type Shortcut, type XmlElement } from './xml-elements';
 import { endTag, nameEnd, spaceEnd } from './xml-scanner';
-import { elevationOf, positionOf, readableNumberIn, readTime, usualTime } from './xml-values';
+import { elevationOf, positionOf, readableNumberIn, readTime, usualInstant } from './xml-values';
 
 // The elements of a usual point, one slot each: every one at most once, without attributes.
 const POINT = 0;
@@ -87,9 +87,9 @@ function plainTextEnd(text: string, at: number): number {
 }
 
 /**
- * Takes each `trkpt` of a `trkseg` of the usual form and gives the segment the same value the general
- * reading makes of it. Anything else (another element or attribute, a repeated element, text or markup
- * other than elements between elements, references, way tags, ...) leaves the point to the general reading.
+ * Takes each `trkpt` of a `trkseg` of the usual form and hands its values to `collect` with the segment
+ * element. Anything else (another element or attribute, a repeated element, text or markup other than
+ * elements between elements, references, way tags, ...) leaves the point to the general reading.
  */
 export class TrackPointShortcut implements Shortcut {
     private text = '';
@@ -98,6 +98,21 @@ export class TrackPointShortcut implements Shortcut {
     private readonly to: number[] = new Array<number>(SLOTS).fill(-1);
     /** Each slot's name as the file last wrote it: a file keeps its prefixes from point to point. */
     private readonly written: string[] = [...slotNames];
+    /** The values handed on, one record for every point. */
+    private readonly point: UsualTrackPoint = {
+        lat: 0,
+        lon: 0,
+        ele: undefined,
+        time: NaN,
+        extensions: false,
+        sensors: false,
+        atemp: undefined,
+        hr: undefined,
+        cad: undefined,
+        power: undefined,
+    };
+
+    constructor(private readonly collect: (segment: XmlElement, point: Readonly<UsualTrackPoint>) => void) {}
 
     take(text: string, at: number, parent: XmlElement): number {
         if (parent.name !== 'trkseg' || !text.startsWith('trkpt', at + 1)) return -1;
@@ -124,14 +139,19 @@ export class TrackPointShortcut implements Shortcut {
         if (k < 0) return -1;
         const attributes = positionOf(this.number(LAT), this.number(LON));
         if (attributes) {
-            const time = this.from[TIME];
-            const point: TrackPointType = {
-                attributes,
-                ele: this.from[ELE] < 0 ? undefined : elevationOf(this.number(ELE)),
-                time: time < 0 ? undefined : (usualTime(text, time, this.to[TIME]) ?? readTime(this.value(TIME))),
-                extensions: this.from[EXTENSIONS] < 0 ? undefined : this.extensions(),
-            };
-            parent.folded.push(point);
+            const point = this.point;
+            point.lat = attributes.lat;
+            point.lon = attributes.lon;
+            point.ele = this.from[ELE] < 0 ? undefined : elevationOf(this.number(ELE));
+            point.time = this.from[TIME] < 0 ? NaN : this.time();
+            point.extensions = this.from[EXTENSIONS] >= 0;
+            point.sensors = this.from[SENSORS] >= 0;
+            point.atemp = this.reading(ATEMP);
+            point.hr = this.reading(HR);
+            point.cad = this.reading(CAD);
+            // A power element holding PowerInWatts is the Garmin extension; a bare one holds the number.
+            point.power = this.from[POWER] < 0 ? undefined : this.reading(this.from[WATTS] < 0 ? POWER : WATTS);
+            this.collect(parent, point);
         }
         // White space before a segment's first text would be trimmed away: it is passed over here, not read.
         return parent.text === '' ? spaceEnd(text, k) : k;
@@ -218,22 +238,9 @@ export class TrackPointShortcut implements Shortcut {
         return this.from[slot] < 0 ? undefined : (this.number(slot) ?? 0);
     }
 
-    // Each record is made whole as a literal: a record grown key by key keeps room for more keys, and a long
-    // track holds one per point.
-    private extensions(): TrackPointExtensions {
-        const sensors =
-            this.from[SENSORS] < 0
-                ? undefined
-                : {
-                      'gpxtpx:atemp': this.reading(ATEMP),
-                      'gpxtpx:hr': this.reading(HR),
-                      'gpxtpx:cad': this.reading(CAD),
-                  };
-        if (this.from[POWER] < 0) return sensors ? { 'gpxtpx:TrackPointExtension': sensors } : {};
-        // A power element holding PowerInWatts is the Garmin extension; a bare one holds the number.
-        const power = { 'gpxpx:PowerInWatts': this.reading(this.from[WATTS] < 0 ? POWER : WATTS) };
-        return sensors
-            ? { 'gpxtpx:TrackPointExtension': sensors, 'gpxpx:PowerExtension': power }
-            : { 'gpxpx:PowerExtension': power };
+    /** The time slot's instant in ms; NaN when it names none. */
+    private time(): number {
+        const usual = usualInstant(this.text, this.from[TIME], this.to[TIME]);
+        return Number.isNaN(usual) ? (readTime(this.value(TIME))?.getTime() ?? NaN) : usual;
     }
 }

@@ -167,27 +167,27 @@ function allDigits(text: string, from: number, to: number): boolean {
 let readDay = { date: -1, start: 0 };
 
 /**
- * The instant that `text[from..to)` names in the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional
- * fraction and "Z", read on character codes; none for any other form or any value the general reading
+ * The instant (ms) that `text[from..to)` names in the form devices write, "YYYY-MM-DDTHH:MM:SS" with an optional
+ * fraction and "Z", read on character codes; NaN for any other form or any value the general reading
  * treats specially (hour 24, a leap second, years before 100), which `readTime` then reads.
  */
-export function usualTime(text: string, from: number, to: number): Date | undefined {
+export function usualInstant(text: string, from: number, to: number): number {
     const last = to - 1;
     const o = from;
-    if (to - o < 20 || (text.charCodeAt(last) !== 90 && text.charCodeAt(last) !== 122)) return undefined;
+    if (to - o < 20 || (text.charCodeAt(last) !== 90 && text.charCodeAt(last) !== 122)) return NaN;
     if (text.charCodeAt(o + 4) !== 45 || text.charCodeAt(o + 7) !== 45 || text.charCodeAt(o + 10) !== 84) {
-        return undefined;
+        return NaN;
     }
-    if (text.charCodeAt(o + 13) !== 58 || text.charCodeAt(o + 16) !== 58) return undefined;
+    if (text.charCodeAt(o + 13) !== 58 || text.charCodeAt(o + 16) !== 58) return NaN;
     if (!allDigits(text, o, o + 4) || !allDigits(text, o + 5, o + 7) || !allDigits(text, o + 8, o + 10)) {
-        return undefined;
+        return NaN;
     }
     if (!allDigits(text, o + 11, o + 13) || !allDigits(text, o + 14, o + 16) || !allDigits(text, o + 17, o + 19)) {
-        return undefined;
+        return NaN;
     }
     let milliseconds = 0;
     if (last > o + 19) {
-        if (text.charCodeAt(o + 19) !== 46 || !allDigits(text, o + 20, last)) return undefined;
+        if (text.charCodeAt(o + 19) !== 46 || !allDigits(text, o + 20, last)) return NaN;
         for (let i = o + 20; i < o + 23; i++) milliseconds = milliseconds * 10 + (i < last ? code(text, i) : 0);
     }
     const year = twoDigits(text, o) * 100 + twoDigits(text, o + 2);
@@ -197,13 +197,13 @@ export function usualTime(text: string, from: number, to: number): Date | undefi
     const minutes = twoDigits(text, o + 14);
     const seconds = twoDigits(text, o + 17);
     if (year < 100 || month < 1 || month > 12 || day < 1 || hours > 23 || minutes > 59 || seconds > 59) {
-        return undefined;
+        return NaN;
     }
-    if (day > daysBefore[month - 1] + (month === 2 && isLeap(year) ? 1 : 0)) return undefined;
+    if (day > daysBefore[month - 1] + (month === 2 && isLeap(year) ? 1 : 0)) return NaN;
     const date = (year * 100 + month) * 100 + day;
     if (date !== readDay.date) readDay = { date, start: Date.UTC(year, month - 1, day) };
     // Whole milliseconds below 2^53: the sum is exact, the instant Date.UTC gives for the whole time.
-    return new Date(readDay.start + ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds);
+    return readDay.start + ((hours * 60 + minutes) * 60 + seconds) * 1000 + milliseconds;
 }
 
 /**
@@ -211,8 +211,8 @@ export function usualTime(text: string, from: number, to: number): Date | undefi
  * without a zone designator is read as UTC. Fractions finer than a millisecond are cut off.
  */
 export function readTime(text: string): Date | undefined {
-    const usual = usualTime(text, 0, text.length);
-    if (usual) return usual;
+    const usual = usualInstant(text, 0, text.length);
+    if (!Number.isNaN(usual)) return new Date(usual);
     const match = isoTime.exec(text.trim());
     if (!match) return undefined;
     const [year, month, day, hours = 0, minutes = 0, seconds = 0] = match.slice(1, 7).map((part) => Number(part ?? 0));

@@ -1,6 +1,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { buildGPX, GPXFile, readGPX, TrackSegmentStatistics, type TrackPoint } from 'gpx';
+import { buildGPX, GPXFile, readGPX, readGPXCollected, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -8,11 +8,22 @@ import { decodeGPXBytes } from '../loading/decode';
 import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
-import { measureDocument, measureSegments, packReadDocument, unpackDocument } from './packed-document';
+import { blockCollector } from './block-collector';
+import {
+    copyBlocks,
+    measureBlocks,
+    packCollectedDocument,
+    unpackDocument,
+    type PackedDocument,
+} from './packed-document';
 import { packPointRuns, packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';
 import { BLOCK_POINTS } from './stored-file';
+
+/** The document of a text as the worker packs it. */
+const packedRead = (text: string, buffers: ArrayBufferLike[]): PackedDocument =>
+    packCollectedDocument(readGPXCollected(text, blockCollector), buffers);
 
 /** A document as the page built it from the reader's data: the points built, then the anchors marked. */
 function builtOnPage(text: string): GPXFile {
@@ -23,15 +34,14 @@ function builtOnPage(text: string): GPXFile {
 
 /**
  * The same document packed where it was read, moved to the page and unpacked there; its statistics come
- * with the points (measured on the page's model points, as a read on the page does), after them (measured
- * on the points as read, while the page unpacks, as the worker does), or not at all.
+ * with the points (measured as a read on the page does), after them (measured on a copy of the blocks, while
+ * the page unpacks, as the worker does), or not at all.
  */
 async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
-    const data = readGPX(text);
     const buffers: ArrayBufferLike[] = [];
-    const { document: packed, points } = packReadDocument(data, buffers);
+    const packed = packedRead(text, buffers);
     const measured =
-        statistics === 'with' ? measureDocument(new GPXFile(data), buffers) : measureSegments(points, buffers);
+        statistics === 'with' ? measureBlocks(packed.segments, buffers) : measureBlocks(copyBlocks(packed), buffers);
     const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
     if (statistics === 'none') return unpackDocument(moved.packed, undefined);
@@ -132,11 +142,11 @@ describe('documents read off the page', () => {
     );
 
     it.each(cases)(
-        '%s: the statistics of the points as read are those the page measures on its own points',
+        '%s: the statistics of a copy of the blocks are those the page measures on its own points',
         async (_name, text) => {
             const buffers: ArrayBufferLike[] = [];
-            const { document: packed, points } = packReadDocument(readGPX(text), buffers);
-            const sent = { packed, measured: measureSegments(points, buffers) };
+            const packed = packedRead(text, buffers);
+            const sent = { packed, measured: measureBlocks(copyBlocks(packed), buffers) };
             const moved = structuredClone(sent, { transfer: buffers as ArrayBuffer[] });
             const segments = segmentsOf(await unpackDocument(moved.packed, undefined));
             expect(moved.measured).toHaveLength(segments.length);

@@ -14,7 +14,8 @@ import {
     type MeasuredPoint,
     type TrackPointType,
 } from 'gpx';
-import { markAnchors, updateAnchorPoints } from './anchors';
+import { updateAnchorPoints } from './anchors';
+import { collectedBlocks, type CollectedSegment } from './block-collector';
 import { rememberEncoding } from './block-encodings';
 import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
@@ -49,54 +50,35 @@ function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): Tr
     return new TrackSegmentStatistics(points, same);
 }
 
-/** A segment's points in blocks; `whole` gives a point the columns cannot hold, by its place in the segment. */
-function packSegment(
-    points: readonly TrackPointType[],
-    buffers: ArrayBufferLike[],
-    whole: (point: TrackPointType, index: number) => TrackPointType,
-): PointColumns[] {
-    const blocks: PointColumns[] = [];
-    for (let from = 0; from < points.length; from += BLOCK_POINTS) {
-        const block = encodeBlock(points.slice(from, from + BLOCK_POINTS), (point, k) => whole(point, from + k));
-        collectBuffers(block, buffers);
-        blocks.push(block);
-    }
-    return blocks;
-}
-
-/** A read document packed, and the point lists it was packed from. */
-export interface PackedRead {
-    document: PackedDocument;
-    /** Each segment's points, in document order: as read, or a route's as the document built them. */
-    points: (readonly MeasuredPoint[])[];
+/** A file read with `blockCollector`: its data with empty point lists, and each track segment's points. */
+export interface CollectedRead {
+    data: GPXFileType;
+    /** The segments of `data.trk`, in order. */
+    segments: CollectedSegment[];
 }
 
 /**
- * The document of data as read, packed, with its routing anchors marked; `buffers` collects the columns'
- * memory, for a transfer to another thread. The track points are encoded straight from the data, without
- * building the model's points first (their anchors are marked on the data): the page builds them, and
- * building them here too would only delay its message. Routes become tracks as the document builds them.
+ * The document of a file read into blocks, packed, with its routing anchors marked; `buffers` collects the
+ * columns' memory, for a transfer to another thread. The track points come in the blocks they were read
+ * into: the page builds the model's points, and building them here too would only delay its message.
+ * Routes become tracks as the document builds them, and are packed from their points.
  */
-export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedRead {
-    const tracks = data.trk ?? [];
-    const read = tracks.map((track) => (track.trkseg ?? []).map((segment) => segment.trkpt ?? []));
-    const file = new GPXFile({
-        ...data,
-        trk: tracks.map((track) => ({
-            ...track,
-            trkseg: (track.trkseg ?? []).map((segment) => ({ ...segment, trkpt: [] })),
-        })),
-    });
+export function packCollectedDocument({ data, segments }: CollectedRead, buffers: ArrayBufferLike[]): PackedDocument {
+    const file = new GPXFile(data);
     updateAnchorPoints(file);
-    for (const points of read.flat()) markAnchors(points);
-    const segments: PointColumns[][] = [];
-    const lists: (readonly MeasuredPoint[])[] = [];
+    // Where each track's segments begin among the collected ones.
+    const firsts: number[] = [];
+    let count = 0;
+    for (const track of data.trk ?? []) {
+        firsts.push(count);
+        count += track.trkseg?.length ?? 0;
+    }
+    const packed: PointColumns[][] = [];
     file.forEachSegment((segment, t, s) => {
-        const points = read[t]?.[s];
-        // A point kept whole is the one the document would have built.
-        if (points) segments.push(packSegment(points, buffers, (point, index) => new TrackPoint(point, index)));
-        else segments.push(packSegment(segment.trkpt, buffers, (point) => point));
-        lists.push(points ?? segment.trkpt);
+        const collected = t < firsts.length ? segments[firsts[t] + s] : undefined;
+        const blocks = collected ? collectedBlocks(collected) : packPoints(segment.trkpt);
+        for (const block of blocks) collectBuffers(block, buffers);
+        packed.push(blocks);
     });
     const record = {
         ...file,
@@ -105,7 +87,25 @@ export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]):
             trkseg: track.trkseg.map((segment) => ({ _data: segment._data, trkpt: [] })),
         })),
     };
-    return { document: { record: record as GPXFileType, segments }, points: lists };
+    return { record: record as GPXFileType, segments: packed };
+}
+
+/** Points in blocks of BLOCK_POINTS. */
+function packPoints(points: readonly TrackPointType[]): PointColumns[] {
+    const blocks: PointColumns[] = [];
+    for (let from = 0; from < points.length; from += BLOCK_POINTS) {
+        blocks.push(encodeBlock(points.slice(from, from + BLOCK_POINTS)));
+    }
+    return blocks;
+}
+
+/**
+ * A copy of the columns of a document's blocks, to measure its points from once the blocks themselves have
+ * moved to another thread.
+ */
+export function copyBlocks(document: PackedDocument): PointColumns[][] {
+    // Points kept whole are copied as their plain values, which measure alike.
+    return structuredClone(document.segments);
 }
 
 /** The statistics of point lists, each a segment's; `buffers` collects their columns' memory. */
@@ -120,10 +120,18 @@ export function measureSegments(
     });
 }
 
-/** Each segment's statistics, in document order; `buffers` collects their columns' memory. */
-export function measureDocument(file: GPXFile, buffers: ArrayBufferLike[]): MeasuredSegment[] {
+/**
+ * Each segment's statistics, measured on the points the page builds of its blocks (measuring only the model's
+ * points keeps it monomorphic); `buffers` collects their columns' memory.
+ */
+export function measureBlocks(segments: readonly PointColumns[][], buffers: ArrayBufferLike[]): MeasuredSegment[] {
     return measureSegments(
-        file.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt)),
+        segments.map((blocks) => {
+            const points: TrackPoint[] = [];
+            for (const block of blocks)
+                for (const point of decodeFrozenPoints(block, points.length)) points.push(point);
+            return points;
+        }),
         buffers,
     );
 }

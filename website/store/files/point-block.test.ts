@@ -1,11 +1,12 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { parseGPX, TrackPoint, type TrackPointType } from 'gpx';
+import { parseGPX, TrackPoint, type TrackPointType, type UsualTrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { unfrozen } from '../test/frozen';
-import { decodeBlock, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
+import { usualRecord } from '../../../gpx/src/point-collector';
+import { BlockWriter, decodeBlock, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 
 /** Through the database's copy: what a window reads back of a block it did not write. */
 const stored = (points: readonly TrackPointType[]): readonly TrackPointType[] =>
@@ -163,5 +164,66 @@ describe('point blocks', () => {
         const block: PointColumns = encodeBlock([{ attributes: at, ele: 1 }]);
         expect(block.lat).toBeInstanceOf(Float64Array);
         expect(Object.keys(block.whole)).toEqual([]);
+    });
+
+    const usual = (values: Partial<UsualTrackPoint>): UsualTrackPoint => ({
+        lat: 46.5,
+        lon: 6.25,
+        ele: undefined,
+        time: Number.NaN,
+        extensions: false,
+        sensors: false,
+        atemp: undefined,
+        hr: undefined,
+        cad: undefined,
+        power: undefined,
+        ...values,
+    });
+    /** Each column's bytes and its memory's size: what is stored and moved. */
+    const bytesOf = (block: PointColumns) =>
+        Object.entries(block)
+            .filter((entry): entry is [string, Float64Array | Uint8Array] => ArrayBuffer.isView(entry[1]))
+            .map(([name, column]) => [name, column.buffer.byteLength, Buffer.from(column.buffer).toString('hex')]);
+    it.each<[string, UsualTrackPoint]>([
+        ['position only', usual({})],
+        ['elevation 0 and the time 0', usual({ ele: 0, time: 0 })],
+        ['a negative elevation and a time', usual({ ele: -12.5, time: Date.UTC(2024, 4, 1) })],
+        ['empty extensions', usual({ extensions: true })],
+        ['sensor keys without values', usual({ extensions: true, sensors: true })],
+        ['readings of 0 and -0', usual({ extensions: true, sensors: true, atemp: -0, hr: 0, cad: 0 })],
+        ['a heart rate alone', usual({ extensions: true, sensors: true, hr: 120 })],
+        ['power of 0 without sensors', usual({ extensions: true, power: 0 })],
+        [
+            'every reading',
+            usual({ ele: 3, time: 5, extensions: true, sensors: true, atemp: 21.5, hr: 120, cad: 80, power: 250 }),
+        ],
+        ['an endless reading', usual({ extensions: true, sensors: true, cad: Infinity })],
+    ])('a usual point with %s is written as the record it stands for', (_name, point) => {
+        const records = [{ attributes: { lat: 1, lon: 2 } }, usualRecord(point), usualRecord(point)];
+        // Between a record and a block's unwritten end, which is cut away.
+        const writer = new BlockWriter(5);
+        writer.record(records[0], (kept) => kept);
+        writer.usual(point);
+        writer.usual(point);
+        expect(bytesOf(writer.block())).toEqual(bytesOf(encodeBlock(records)));
+        expect(writer.block()).toStrictEqual(encodeBlock(records));
+    });
+
+    it('a block written with less room than its points grows to them, its columns as encoded at once', () => {
+        const points = [usual({}), usual({ ele: 1, time: 2 }), usual({ extensions: true, sensors: true, hr: 90 })];
+        const records = [...points, ...points, ...points].map((point, k) => usualRecord({ ...point, lat: k }));
+        records[4] = { attributes: { lat: 4, lon: 0 }, extensions: { 'x:y': 'z' } };
+        records[7]._data = { anchor: true, zoom: 3 };
+        for (const [room, limit] of [
+            [1, 9],
+            [2, 9],
+            [2, 12],
+            [9, 9],
+        ]) {
+            const writer = new BlockWriter(room, limit);
+            for (const record of records) writer.record(record, (kept) => kept);
+            expect(bytesOf(writer.block())).toEqual(bytesOf(encodeBlock(records)));
+            expect(writer.block()).toStrictEqual(encodeBlock(records));
+        }
     });
 });

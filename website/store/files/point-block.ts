@@ -1,4 +1,10 @@
-import { TrackPoint, type TrackPointData, type TrackPointExtensions, type TrackPointType } from 'gpx';
+import {
+    TrackPoint,
+    type TrackPointData,
+    type TrackPointExtensions,
+    type TrackPointType,
+    type UsualTrackPoint,
+} from 'gpx';
 import { freezePoint } from './frozen-document';
 
 /**
@@ -108,40 +114,79 @@ function fitsColumns(point: TrackPointType): boolean {
 /** An optional column, made at its first value: a block without, say, power stores no NaN column. */
 const newColumn = (count: number): Float64Array => new Float64Array(count).fill(NaN);
 
-/** `whole` gives what is kept of a point the columns cannot hold, by its place in the block. */
-export function encodeBlock(
-    points: readonly TrackPointType[],
-    whole: (point: TrackPointType, k: number) => TrackPointType = (point) => point,
-): PointColumns {
-    const count = points.length;
-    const block: PointColumns = {
-        count,
-        lat: new Float64Array(count),
-        lon: new Float64Array(count),
-        flags: new Uint8Array(count),
-        whole: {},
-    };
-    // The optional columns are kept in locals while the points are walked: looking each one up on the block
-    // by its name, for every value of a long track, costs more than the rest of the encoding.
-    let ele: Float64Array | undefined;
-    let time: Float64Array | undefined;
-    let zoom: Float64Array | undefined;
-    let power: Float64Array | undefined;
-    const readings: (Float64Array | undefined)[] = [undefined, undefined, undefined];
-    for (let k = 0; k < count; k++) {
-        const point = points[k];
-        if (!fitsColumns(point)) {
-            block.whole[k] = whole(point, k);
-            continue;
+/**
+ * Writes a block's points one after the other, each into the columns when they give it back exactly, else
+ * kept whole: a record as it is, a usual point as read straight into the columns. A block whose length is not
+ * known is written with room for `capacity` points, which doubles up to `limit`, and cut to the points written.
+ */
+export class BlockWriter {
+    /** Points written so far. */
+    count = 0;
+    private lat: Float64Array;
+    private lon: Float64Array;
+    private flags: Uint8Array;
+    private readonly whole: Record<number, TrackPointType> = {};
+    // The optional columns are kept in fields of their own while the points are written: looking each one up
+    // on a block by its name, for every value of a long track, costs more than the rest of the encoding.
+    private ele: Float64Array | undefined;
+    private time: Float64Array | undefined;
+    private zoom: Float64Array | undefined;
+    private power: Float64Array | undefined;
+    private readonly readings: (Float64Array | undefined)[] = [undefined, undefined, undefined];
+
+    constructor(
+        private capacity: number,
+        private readonly limit = capacity,
+    ) {
+        this.lat = new Float64Array(capacity);
+        this.lon = new Float64Array(capacity);
+        this.flags = new Uint8Array(capacity);
+    }
+
+    /** The place of the next point, with room made for it. */
+    private next(): number {
+        const k = this.count++;
+        if (k === this.capacity && k < this.limit) this.grow(Math.min(this.limit, 2 * k));
+        return k;
+    }
+
+    private grow(capacity: number): void {
+        const longer = (column: Float64Array, empty: number): Float64Array => {
+            const grown = new Float64Array(capacity).fill(empty, column.length);
+            grown.set(column);
+            return grown;
+        };
+        this.lat = longer(this.lat, 0);
+        this.lon = longer(this.lon, 0);
+        const flags = new Uint8Array(capacity);
+        flags.set(this.flags);
+        this.flags = flags;
+        if (this.ele) this.ele = longer(this.ele, NaN);
+        if (this.time) this.time = longer(this.time, NaN);
+        if (this.zoom) this.zoom = longer(this.zoom, NaN);
+        if (this.power) this.power = longer(this.power, NaN);
+        for (let r = 0; r < READINGS.length; r++) {
+            const column = this.readings[r];
+            if (column) this.readings[r] = longer(column, NaN);
         }
-        block.lat[k] = point.attributes.lat;
-        block.lon[k] = point.attributes.lon;
-        if (point.ele !== undefined) (ele ??= newColumn(count))[k] = point.ele;
-        if (point.time !== undefined) (time ??= newColumn(count))[k] = point.time.getTime();
+        this.capacity = capacity;
+    }
+
+    /** Writes a record; one the columns cannot hold is kept as `whole` gives it (by its place in the block). */
+    record(point: TrackPointType, whole: (point: TrackPointType, k: number) => TrackPointType): void {
+        const k = this.next();
+        if (!fitsColumns(point)) {
+            this.whole[k] = whole(point, k);
+            return;
+        }
+        this.lat[k] = point.attributes.lat;
+        this.lon[k] = point.attributes.lon;
+        if (point.ele !== undefined) (this.ele ??= newColumn(this.capacity))[k] = point.ele;
+        if (point.time !== undefined) (this.time ??= newColumn(this.capacity))[k] = point.time.getTime();
         let flags = 0;
         const data = point._data;
         if (data?.anchor !== undefined) flags |= data.anchor ? FLAG_ANCHOR : FLAG_NOT_ANCHOR;
-        if (data?.zoom !== undefined) (zoom ??= newColumn(count))[k] = data.zoom;
+        if (data?.zoom !== undefined) (this.zoom ??= newColumn(this.capacity))[k] = data.zoom;
         const extensions = point.extensions;
         if (extensions) {
             flags |= FLAG_EXTENSIONS;
@@ -153,23 +198,83 @@ export function encodeBlock(
                     if (!(key in sensors)) continue;
                     flags |= FLAG_READING[r];
                     const reading = sensors[key];
-                    if (reading !== undefined) (readings[r] ??= newColumn(count))[k] = reading;
+                    if (reading !== undefined) this.reading(r, k, reading);
                 }
             }
             const watts = extensions[POWER];
             if (watts) {
                 flags |= FLAG_POWER;
-                (power ??= newColumn(count))[k] = watts[WATTS]!;
+                (this.power ??= newColumn(this.capacity))[k] = watts[WATTS]!;
             }
         }
-        block.flags[k] = flags;
+        this.flags[k] = flags;
     }
-    if (ele) block.ele = ele;
-    if (time) block.time = time;
-    for (let r = 0; r < READINGS.length; r++) if (readings[r]) block[READINGS[r][1]] = readings[r];
-    if (power) block.power = power;
-    if (zoom) block.zoom = zoom;
-    return block;
+
+    /** Writes a usual point as the record it stands for would be written (its values are all numbers). */
+    usual(point: Readonly<UsualTrackPoint>): void {
+        const k = this.next();
+        this.lat[k] = point.lat;
+        this.lon[k] = point.lon;
+        if (point.ele !== undefined) (this.ele ??= newColumn(this.capacity))[k] = point.ele;
+        if (!Number.isNaN(point.time)) (this.time ??= newColumn(this.capacity))[k] = point.time;
+        if (!point.extensions) return;
+        let flags = FLAG_EXTENSIONS;
+        if (point.sensors) {
+            // Its record holds all three readings' keys.
+            flags |= FLAG_SENSORS | FLAG_READING[0] | FLAG_READING[1] | FLAG_READING[2];
+            if (point.atemp !== undefined) this.reading(0, k, point.atemp);
+            if (point.hr !== undefined) this.reading(1, k, point.hr);
+            if (point.cad !== undefined) this.reading(2, k, point.cad);
+        }
+        if (point.power !== undefined) {
+            flags |= FLAG_POWER;
+            (this.power ??= newColumn(this.capacity))[k] = point.power;
+        }
+        this.flags[k] = flags;
+    }
+
+    private reading(r: number, k: number, value: number): void {
+        (this.readings[r] ??= newColumn(this.capacity))[k] = value;
+    }
+
+    /** The block of the points written. */
+    block(): PointColumns {
+        const count = this.count;
+        const cut = <T extends Float64Array | Uint8Array>(column: T): T =>
+            count === this.capacity ? column : (column.slice(0, count) as T);
+        const block: PointColumns = {
+            count,
+            lat: cut(this.lat),
+            lon: cut(this.lon),
+            flags: cut(this.flags),
+            whole: this.whole,
+        };
+        if (this.ele) block.ele = cut(this.ele);
+        if (this.time) block.time = cut(this.time);
+        for (let r = 0; r < READINGS.length; r++) {
+            const column = this.readings[r];
+            if (column) block[READINGS[r][1]] = cut(column);
+        }
+        if (this.power) block.power = cut(this.power);
+        if (this.zoom) block.zoom = cut(this.zoom);
+        return block;
+    }
+}
+
+/** `whole` gives what is kept of a point the columns cannot hold, by its place in the block. */
+export function encodeBlock(
+    points: readonly TrackPointType[],
+    whole: (point: TrackPointType, k: number) => TrackPointType = (point) => point,
+): PointColumns {
+    const writer = new BlockWriter(points.length);
+    for (const point of points) writer.record(point, whole);
+    return writer.block();
+}
+
+/** Marks the point at `k` of a block as a routing anchor that shows from `zoom` on. */
+export function markAnchorAt(block: PointColumns, k: number, zoom: number): void {
+    block.flags[k] = (block.flags[k] & ~FLAG_NOT_ANCHOR) | FLAG_ANCHOR;
+    (block.zoom ??= newColumn(block.count))[k] = zoom;
 }
 
 /** The value of a column at a place; NaN (none) when the column was left out. */

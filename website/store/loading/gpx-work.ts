@@ -1,22 +1,22 @@
 // Reading and writing GPX text, the same whether it runs in the worker or, for small files, on the page.
 import {
     configureGPX,
-    GPXFile,
     GPXSyntaxError,
     NotGPXError,
-    readGPX,
+    readGPXCollected,
     writeGPX,
     type GPXFileType,
     type GPXSettings,
 } from 'gpx';
+import { blockCollector } from '../files/block-collector';
 import {
-    measureDocument,
-    measureSegments,
-    packReadDocument,
+    copyBlocks,
+    measureBlocks,
+    packCollectedDocument,
     type MeasuredSegment,
     type PackedDocument,
-    type PackedRead,
 } from '../files/packed-document';
+import type { PointColumns } from '../files/point-block';
 import { decodeGPXBytes } from './decode';
 
 export type GPXWork =
@@ -46,9 +46,9 @@ export function workError(error: unknown): GPXWorkError {
     return { kind: 'other', message: String(error) };
 }
 
-/** The data of a file's bytes. */
-function readData(bytes: Uint8Array): GPXFileType {
-    return readGPX(decodeGPXBytes(bytes));
+/** The document of a file's bytes, its track points read straight into blocks; `buffers` collects their memory. */
+function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocument {
+    return packCollectedDocument(readGPXCollected(decodeGPXBytes(bytes), blockCollector), buffers);
 }
 
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
@@ -56,10 +56,8 @@ export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWo
     try {
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
-        const data = readData(work.bytes);
-        const { document } = packReadDocument(data, buffers);
-        // The page measures the model's points only, never data as read: its measuring stays monomorphic.
-        return { ok: true, document, statistics: measureDocument(new GPXFile(data), buffers) };
+        const document = readDocument(work.bytes, buffers);
+        return { ok: true, document, statistics: measureBlocks(document.segments, buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -78,21 +76,23 @@ export function answerGPXWork(
         post({ result: doGPXWork(work, buffers) }, buffers);
         return;
     }
-    let read: PackedRead;
+    let document: PackedDocument;
+    let kept: PointColumns[][];
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
-        read = packReadDocument(readData(work.bytes), points);
+        document = readDocument(work.bytes, points);
+        // The blocks' memory moves to the page: the points are measured on a copy.
+        kept = copyBlocks(document);
     } catch (error) {
         post({ result: { ok: false, error: workError(error) } }, []);
         return;
     }
-    post({ result: { ok: true, document: read.document } }, points);
+    post({ result: { ok: true, document } }, points);
     const measured: ArrayBufferLike[] = [];
     let statistics: MeasuredSegment[] | undefined;
     try {
-        // The points are measured as read, without building the model's points first.
-        statistics = measureSegments(read.points, measured);
+        statistics = measureBlocks(kept, measured);
     } catch (error) {
         // The page measures the segments itself when they are first asked for.
         console.error('measuring a read document', error);
