@@ -288,6 +288,27 @@ describe('a segment is split into stored blocks and new ones', () => {
 });
 
 describe('blocks belong to their file', () => {
+    it('a version stored again reuses the blocks it was stored in, and only in its own file', async () => {
+        const file = sampleFile('gpx-0', 'long', 3 * BLOCK_POINTS);
+        const points = Object.freeze(file.trk[0].trkseg[0].trkpt);
+        file.trk[0].trkseg[0].trkpt = points as TrackPoint[];
+        const first = planStoredFile('gpx-0', file, 'r1');
+        await first.remember();
+        // Another version in between, as a reverse before its undo.
+        const other = sampleFile('gpx-0', 'other', 3 * BLOCK_POINTS);
+        other.trk[0].trkseg[0].trkpt = Object.freeze(other.trk[0].trkseg[0].trkpt) as TrackPoint[];
+        await planStoredFile('gpx-0', other, 'r2').remember();
+
+        const again = planStoredFile('gpx-0', file, 'r3');
+        expect(blockKeys(again.record)).toEqual(blockKeys(first.record));
+        expect(again.blocks.size).toBe(0);
+        expect([...again.reused.values()].flat().every((point, k) => point === points[k])).toBe(true);
+
+        const elsewhere = planStoredFile('gpx-1', file, 'r4');
+        expect(blockKeys(elsewhere.record).every((key) => key.startsWith('gpx-1/'))).toBe(true);
+        expect(elsewhere.reused.size).toBe(0);
+    });
+
     it('a segment moved to another file keeps its points when its first file is closed', async () => {
         const db = freshDatabase();
         store = await openStore(db);

@@ -31,6 +31,13 @@ const storedAt = new WeakMap<TrackPoint, Stored>();
 const blockCache = new Map<string, readonly TrackPoint[]>();
 /** Each built segment's blocks, to reuse its points while its blocks stay the same. */
 const segmentBlocks = new WeakMap<TrackSegment, string>();
+/** A stored run of points: its block and the block's size. */
+type StoredRun = [key: string, length: number];
+/**
+ * The blocks each frozen point list was last stored in, and for which file: a list stored again (an undo
+ * shows an earlier version) is planned without looking its points up one by one.
+ */
+const storedLists = new WeakMap<readonly TrackPoint[], { fileId: string; runs: StoredRun[] }>();
 
 // Keys must differ between windows writing the same file: each window numbers its own.
 const windowToken = Math.random().toString(36).slice(2, 10);
@@ -94,18 +101,34 @@ export interface StoredFilePlan {
     reused: Map<string, readonly TrackPoint[]>;
     /** After the transaction: the written points count as stored (in slices, so the page stays responsive). */
     remember(): Promise<void>;
+    /** Each frozen point list planned, with the blocks that will hold it. */
+    lists: [readonly TrackPoint[], StoredRun[]][];
 }
 
 /** Splits a segment's points into reused blocks (runs still exactly as stored) and new ones. */
 function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: StoredFilePlan): string[] {
-    const keys: string[] = [];
+    const frozen = Object.isFrozen(points);
+    const known = frozen ? storedLists.get(points) : undefined;
+    const runs = known?.fileId === fileId ? known.runs : pointRuns(fileId, points, plan);
+    if (runs === known?.runs) {
+        let from = 0;
+        for (const [key, length] of runs) plan.reused.set(key, points.slice(from, (from += length)));
+    }
+    if (frozen) plan.lists.push([points, runs]);
+    return runs.map(([key]) => key);
+}
+
+/** The runs of a segment's points: reused blocks where they are still exactly as stored, new ones between. */
+function pointRuns(fileId: string, points: readonly TrackPoint[], plan: StoredFilePlan): StoredRun[] {
+    const runs: StoredRun[] = [];
     // The points from `pending` up to the current one go to new blocks, sliced once from the list.
     let pending = 0;
     const flush = (end: number) => {
         for (let from = pending; from < end; from += BLOCK_POINTS) {
             const key = newBlockKey(fileId);
-            plan.blocks.set(key, points.slice(from, Math.min(end, from + BLOCK_POINTS)));
-            keys.push(key);
+            const block = points.slice(from, Math.min(end, from + BLOCK_POINTS));
+            plan.blocks.set(key, block);
+            runs.push([key, block.length]);
         }
     };
     // Blocks go with their file when it is closed, so a file reuses only its own.
@@ -115,7 +138,7 @@ function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: Stored
         const stored = storedAt.get(points[p]);
         if (stored && stored.offset === 0 && stored.key.startsWith(own) && intact(points, p, stored)) {
             flush(p);
-            keys.push(stored.key);
+            runs.push([stored.key, stored.length]);
             plan.reused.set(stored.key, points.slice(p, p + stored.length));
             p += stored.length;
             pending = p;
@@ -124,7 +147,7 @@ function segmentPlan(fileId: string, points: readonly TrackPoint[], plan: Stored
         p++;
     }
     flush(p);
-    return keys;
+    return runs;
 }
 
 function intact(points: readonly TrackPoint[], from: number, block: Stored): boolean {
@@ -148,8 +171,10 @@ export function planStoredFile(fileId: string, file: GPXFile, revision: string):
         encoded: new Map(),
         keys: new Set(),
         reused: new Map(),
+        lists: [],
         async remember() {
             forgetBlocks(fileId, plan.keys);
+            for (const [points, runs] of plan.lists) storedLists.set(points, { fileId, runs });
             await inSlices(plan.blocks, ([key, points]) => rememberBlock(key, points));
         },
     };
