@@ -1,5 +1,6 @@
 // A track point's sensor readings and way tags, read from its extensions: the same for the model's points and
-// for a point's data as the reader gives it, so that either measures alike.
+// for a point's data as the reader gives it, so that either measures alike. The rules on a value as written
+// serve values kept in columns too (NaN: none).
 import type { TrackPointExtensions } from './types';
 
 /** What the readings are read from: a track point, or its data as read. */
@@ -9,30 +10,36 @@ export interface PointExtensions {
 
 const NO_TAGS: Readonly<Record<string, string>> = Object.freeze({});
 
-/** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
-function reading(value: number | undefined): number | undefined {
-    return value ? value : undefined;
+/** A heart rate, cadence or power as written; NaN (none) when absent or zero: devices write 0 for "no reading". */
+export function sensorValue(value: number | undefined): number {
+    return value ? value : NaN;
 }
 
-/** Air temperature in °C. 0 °C is a real temperature, so only an absent value is no reading. */
+/** An air temperature as written; NaN (none) only when absent or unreadable: 0 °C is a real temperature. */
+export function temperatureValue(value: unknown): number {
+    return typeof value === 'number' && Number.isFinite(value) ? value : NaN;
+}
+
+const noneIfNaN = (value: number): number | undefined => (Number.isNaN(value) ? undefined : value);
+
+/** Air temperature in °C. */
 export function temperatureOf(point: PointExtensions): number | undefined {
-    const value = point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp'];
-    return typeof value === 'number' && Number.isFinite(value) ? value : undefined;
+    return noneIfNaN(temperatureValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp']));
 }
 
 /** Heart rate in beats per minute. */
 export function heartRateOf(point: PointExtensions): number | undefined {
-    return reading(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']);
+    return noneIfNaN(sensorValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']));
 }
 
 /** Cadence in revolutions per minute. */
 export function cadenceOf(point: PointExtensions): number | undefined {
-    return reading(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']);
+    return noneIfNaN(sensorValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']));
 }
 
 /** Power in watts. */
 export function powerOf(point: PointExtensions): number | undefined {
-    return reading(point.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
+    return noneIfNaN(sensorValue(point.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']));
 }
 
 /** Its way tags; a point without any gives one shared, frozen record, so measuring allocates nothing. */
