@@ -6,17 +6,16 @@
 import {
     GPXFile,
     GPXGlobalStatistics,
-    LocalStatistics,
+    MeasuredColumns,
     PointColumns as StatisticsColumns,
     TrackPoint,
     TrackSegmentStatistics,
     type GPXFileType,
-    type MeasuredPoint,
     type TrackPointType,
 } from 'gpx';
 import { markAnchors, updateAnchorPoints } from './anchors';
 import { rememberEncoding } from './block-encodings';
-import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
+import { decodeFrozenPoints, encodeBlock, setMeasuredValues, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
@@ -41,12 +40,7 @@ function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
 function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): TrackSegmentStatistics<TrackPoint> {
     const global = Object.assign(new GPXGlobalStatistics(), measured.global);
     const columns = Object.assign(Object.create(StatisticsColumns.prototype), measured.columns) as StatisticsColumns;
-    // Only the totals and the columns of `same` are taken over.
-    const same: TrackSegmentStatistics = Object.assign(Object.create(TrackSegmentStatistics.prototype), {
-        global,
-        local: new LocalStatistics([], columns),
-    });
-    return new TrackSegmentStatistics(points, same);
+    return new TrackSegmentStatistics(points, { global, local: { columns } });
 }
 
 /** A segment's points in blocks; `whole` gives a point the columns cannot hold, by its place in the segment. */
@@ -64,20 +58,13 @@ function packSegment(
     return blocks;
 }
 
-/** A read document packed, and the point lists it was packed from. */
-export interface PackedRead {
-    document: PackedDocument;
-    /** Each segment's points, in document order: as read, or a route's as the document built them. */
-    points: (readonly MeasuredPoint[])[];
-}
-
 /**
  * The document of data as read, packed, with its routing anchors marked; `buffers` collects the columns'
  * memory, for a transfer to another thread. The track points are encoded straight from the data, without
  * building the model's points first (their anchors are marked on the data): the page builds them, and
  * building them here too would only delay its message. Routes become tracks as the document builds them.
  */
-export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedRead {
+export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]): PackedDocument {
     const tracks = data.trk ?? [];
     const read = tracks.map((track) => (track.trkseg ?? []).map((segment) => segment.trkpt ?? []));
     const file = new GPXFile({
@@ -90,13 +77,11 @@ export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]):
     updateAnchorPoints(file);
     for (const points of read.flat()) markAnchors(points);
     const segments: PointColumns[][] = [];
-    const lists: (readonly MeasuredPoint[])[] = [];
     file.forEachSegment((segment, t, s) => {
         const points = read[t]?.[s];
         // A point kept whole is the one the document would have built.
         if (points) segments.push(packSegment(points, buffers, (point, index) => new TrackPoint(point, index)));
         else segments.push(packSegment(segment.trkpt, buffers, (point) => point));
-        lists.push(points ?? segment.trkpt);
     });
     const record = {
         ...file,
@@ -105,27 +90,32 @@ export function packReadDocument(data: GPXFileType, buffers: ArrayBufferLike[]):
             trkseg: track.trkseg.map((segment) => ({ _data: segment._data, trkpt: [] })),
         })),
     };
-    return { document: { record: record as GPXFileType, segments }, points: lists };
+    return { record: record as GPXFileType, segments };
 }
 
-/** The statistics of point lists, each a segment's; `buffers` collects their columns' memory. */
-export function measureSegments(
-    lists: readonly (readonly MeasuredPoint[])[],
-    buffers: ArrayBufferLike[],
-): MeasuredSegment[] {
-    return lists.map((points) => {
-        const { global, local } = new TrackSegmentStatistics(points);
-        collectBuffers(local.columns, buffers);
-        return { global, columns: local.columns };
+/**
+ * The values the statistics read of each segment's points, copied out of its blocks (posting the document
+ * moves their memory away); `kept` holds columns of earlier measurings, whose buffers are reused.
+ */
+export function measuringColumns(packed: PackedDocument, kept: MeasuredColumns[] = []): MeasuredColumns[] {
+    return packed.segments.map((blocks, s) => {
+        const measured = (kept[s] ??= new MeasuredColumns()).reset(blocks.reduce((sum, block) => sum + block.count, 0));
+        let at = 0;
+        for (const block of blocks) {
+            setMeasuredValues(block, measured, at);
+            at += block.count;
+        }
+        return measured;
     });
 }
 
-/** Each segment's statistics, in document order; `buffers` collects their columns' memory. */
-export function measureDocument(file: GPXFile, buffers: ArrayBufferLike[]): MeasuredSegment[] {
-    return measureSegments(
-        file.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt)),
-        buffers,
-    );
+/** The statistics of each segment's values; `buffers` collects their columns' memory. */
+export function measureSegments(segments: readonly MeasuredColumns[], buffers: ArrayBufferLike[]): MeasuredSegment[] {
+    return segments.map((measured) => {
+        const { global, local } = TrackSegmentStatistics.ofColumns(measured);
+        collectBuffers(local.columns, buffers);
+        return { global, columns: local.columns };
+    });
 }
 
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */

@@ -1,21 +1,20 @@
 // Reading and writing GPX text, the same whether it runs in the worker or, for small files, on the page.
 import {
     configureGPX,
-    GPXFile,
     GPXSyntaxError,
     NotGPXError,
     readGPX,
     writeGPX,
     type GPXFileType,
     type GPXSettings,
+    type MeasuredColumns,
 } from 'gpx';
 import {
-    measureDocument,
     measureSegments,
+    measuringColumns,
     packReadDocument,
     type MeasuredSegment,
     type PackedDocument,
-    type PackedRead,
 } from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
@@ -51,15 +50,17 @@ function readData(bytes: Uint8Array): GPXFileType {
     return readGPX(decodeGPXBytes(bytes));
 }
 
+// The columns a read's statistics are measured from, kept for the next read: fresh memory costs more than
+// filling it (see gpx's statistics).
+const measuring: MeasuredColumns[] = [];
+
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
 export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
-        const data = readData(work.bytes);
-        const { document } = packReadDocument(data, buffers);
-        // The page measures the model's points only, never data as read: its measuring stays monomorphic.
-        return { ok: true, document, statistics: measureDocument(new GPXFile(data), buffers) };
+        const document = packReadDocument(readData(work.bytes), buffers);
+        return { ok: true, document, statistics: measureSegments(measuringColumns(document, measuring), buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -78,26 +79,31 @@ export function answerGPXWork(
         post({ result: doGPXWork(work, buffers) }, buffers);
         return;
     }
-    let read: PackedRead;
+    let document: PackedDocument;
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
-        read = packReadDocument(readData(work.bytes), points);
+        document = packReadDocument(readData(work.bytes), points);
     } catch (error) {
         post({ result: { ok: false, error: workError(error) } }, []);
         return;
     }
-    post({ result: { ok: true, document: read.document } }, points);
+    // Taken from the blocks before they are posted, which moves their memory away.
+    const columns = unlessFailed(() => measuringColumns(document, measuring));
+    post({ result: { ok: true, document } }, points);
     const measured: ArrayBufferLike[] = [];
-    let statistics: MeasuredSegment[] | undefined;
-    try {
-        // The points are measured as read, without building the model's points first.
-        statistics = measureSegments(read.points, measured);
-    } catch (error) {
-        // The page measures the segments itself when they are first asked for.
-        console.error('measuring a read document', error);
-    }
+    const statistics = columns && unlessFailed(() => measureSegments(columns, measured));
     post({ statistics }, statistics ? measured : []);
+}
+
+/** What a step of measuring gives; none when it fails, and the page measures the segments when first asked for. */
+function unlessFailed<T>(step: () => T): T | undefined {
+    try {
+        return step();
+    } catch (error) {
+        console.error('measuring a read document', error);
+        return undefined;
+    }
 }
 
 /** The error the reader threw, rebuilt on the page. */
