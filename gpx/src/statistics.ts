@@ -332,7 +332,8 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
             return;
         }
         this.local = new LocalStatistics(own, new PointColumns(points.length));
-        computeSegmentStatistics(valuesOf(points), this.local.columns, this.global);
+        fillRun(spareRun, points, 0);
+        computeSegmentStatistics(spareRun, points, this.local.columns, this.global);
     }
 
     /**
@@ -342,7 +343,7 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     static ofColumns<P extends MeasuredPoint = MeasuredPoint>(measured: MeasuredColumns): TrackSegmentStatistics<P> {
         const global = new GPXGlobalStatistics();
         const columns = new PointColumns(measured.count);
-        computeSegmentStatistics(measured, columns, global);
+        computeSegmentStatistics(measured, [], columns, global);
         return new TrackSegmentStatistics<P>([], { global, local: { columns } });
     }
 
@@ -414,25 +415,39 @@ function sameTags(a: Readonly<Record<string, string>>, b: Readonly<Record<string
     return count === 0;
 }
 
-// The columns of the points measured on this thread, kept for the next: see `measuredValues`.
-const spareColumns = new MeasuredColumns();
+/**
+ * Points are measured a run at a time, their values copied into columns of this many: small columns serve
+ * every measuring, where columns for a whole long track would be fresh memory the first time (see
+ * `measuredValues`) and kept for good.
+ */
+const RUN_POINTS = 4096;
+const spareRun = new MeasuredColumns(RUN_POINTS);
 
-/** The values of points, in columns of their own until the next measuring. */
-function valuesOf(points: readonly MeasuredPoint[]): MeasuredColumns {
-    const measured = spareColumns.reset(points.length);
-    for (let k = 0; k < points.length; k++) measured.setPoint(k, points[k]);
-    return measured;
+/** The values of the run of points from `from` (at most RUN_POINTS), into `run`, whose buffers stay the same. */
+function fillRun(run: MeasuredColumns, points: readonly MeasuredPoint[], from: number): void {
+    const count = Math.min(RUN_POINTS, points.length - from);
+    run.reset(count);
+    for (let k = 0; k < count; k++) run.setPoint(k, points[from + k]);
 }
 
-function computeSegmentStatistics(measured: MeasuredColumns, columns: PointColumns, global: GPXGlobalStatistics): void {
-    const n = measured.count;
-    const times = measured.time;
+/**
+ * Measures the segment whose per-point values `columns` receives. `measured` holds the values of its first
+ * points, and the pass sets those of the next runs of `points` into it as it comes to them (no points when
+ * it holds them all).
+ */
+function computeSegmentStatistics(
+    measured: MeasuredColumns,
+    points: readonly MeasuredPoint[],
+    columns: PointColumns,
+    global: GPXGlobalStatistics,
+): void {
+    const n = columns.length;
     global.length = n;
     const values = measuredValues(n);
-    const { bounds } = values;
+    const { times, bounds } = values;
     const { southWest, northEast } = global.bounds;
     bounds.set([southWest.lat, southWest.lon, northEast.lat, northEast.lon]);
-    measurePoints(measured, columns, global, values);
+    measurePoints(measured, points, columns, global, values);
     if (n > 0) {
         global.distance.total = columns.distanceTotal[n - 1];
         global.distance.moving = columns.distanceMoving[n - 1];
@@ -454,13 +469,14 @@ function computeSegmentStatistics(measured: MeasuredColumns, columns: PointColum
 }
 
 /**
- * What the pass over the points leaves for the passes that follow, besides their times: each point's
- * elevation (m), NaN where unknown; running sums of the known elevations and their number, for window means
- * in constant time; the indices of the known elevations and their place in the profile's plane (x the
- * cumulative distance in m, y the elevation in m); and the box of the positions (south, west, north, east).
- * Read only up to the number of points measured: the buffers serve the next measuring too.
+ * What the pass over the points leaves for the passes that follow: each point's time (ms) and elevation (m),
+ * NaN where unknown; running sums of the known elevations and their number, for window means in constant
+ * time; the indices of the known elevations and their place in the profile's plane (x the cumulative
+ * distance in m, y the elevation in m); and the box of the positions (south, west, north, east). Read only
+ * up to the number of points measured: the buffers serve the next measuring too.
  */
 class MeasuredValues {
+    readonly times: Float64Array;
     readonly elevations: Float64Array;
     readonly sums: Float64Array;
     readonly counts: Int32Array;
@@ -472,6 +488,7 @@ class MeasuredValues {
     readonly bounds = new Float64Array(4);
 
     constructor(readonly capacity: number) {
+        this.times = new Float64Array(capacity);
         this.elevations = new Float64Array(capacity);
         this.sums = new Float64Array(capacity + 1);
         this.counts = new Int32Array(capacity + 1);
@@ -496,41 +513,56 @@ function measuredValues(n: number): MeasuredValues {
  * The one pass over the points' values: cumulative distances and times, moving steps, bounds, sensor
  * averages, distances per way tag and the known elevations. Reads each value once, keeps its running values
  * in locals and ends with its loop: code after a long loop that has not run yet when the loop is compiled
- * sends every later call back to the interpreter, so whatever follows is the caller's.
+ * sends every later call back to the interpreter, so whatever follows is the caller's. `measured` holds the
+ * values of a run of points, from the segment's point `offset`, then of the next runs of `points`.
  */
 function measurePoints(
     measured: MeasuredColumns,
+    points: readonly MeasuredPoint[],
     columns: PointColumns,
     global: GPXGlobalStatistics,
     values: MeasuredValues,
 ): void {
-    const n = measured.count;
-    const { lat: lats, lon: lons, ele: eles, time: times, tagged, tags } = measured;
-    const { atemp: temperatures, hr: heartRates, cad: cadences, power: powers } = measured;
+    const n = columns.length;
     const { distanceTotal: totals, distanceMoving: movingDistances, timeTotal: totalTimes } = columns;
     const movingTimes = columns.timeMoving;
-    const { elevations, sums, counts, known, xs, ys, bounds } = values;
+    const { times, elevations, sums, counts, known, xs, ys, bounds } = values;
     const { atemp, hr, cad, power, extensions } = global;
+    const { lat: lats, lon: lons, ele: eles, time: ownTimes, tagged, tags } = measured;
+    const { atemp: temperatures, hr: heartRates, cad: cadences, power: powers } = measured;
+    let offset = 0;
+    let end = measured.count;
+    // The next point of the run with way tags (the run's end: none), its place among them, and the tags
+    // of the point before, which the step from it belongs to.
+    let tag = 0;
+    let nextTagged = tagged.length > 0 ? tagged[0] : end;
+    let previousTags: Tags | undefined;
     let startTime = NaN;
     let previousTime = NaN;
     let previousLat = NaN;
     let previousLon = NaN;
-    // The next point with way tags (n: none), and its place among them.
-    let tag = 0;
-    let nextTagged = tagged.length > 0 ? tagged[0] : n;
     let distanceTotal = 0;
     let distanceMoving = 0;
     let timeMoving = 0;
     let elevationSum = 0;
     let knownCount = 0;
     for (let r = 0; r < n; r++) {
-        const lat = lats[r];
-        const lon = lons[r];
+        if (r === end) {
+            fillRun(measured, points, r);
+            offset = r;
+            end = r + measured.count;
+            tag = 0;
+            nextTagged = tagged.length > 0 ? offset + tagged[0] : end;
+        }
+        const i = r - offset;
+        const lat = lats[i];
+        const lon = lons[i];
         const d = r === 0 ? 0 : greatCircleDistance(previousLat, previousLon, lat, lon) / 1000;
         distanceTotal += d;
         totals[r] = distanceTotal;
 
-        const t = times[r];
+        const t = ownTimes[i];
+        times[r] = t;
         if (!Number.isNaN(t)) {
             if (Number.isNaN(startTime)) startTime = t;
             totalTimes[r] = (t - startTime) / 1000;
@@ -553,7 +585,7 @@ function measurePoints(
             bounds[3] = Math.max(bounds[3], lon);
         }
 
-        const ele = eles[r];
+        const ele = eles[i];
         const isKnown = Number.isFinite(ele);
         elevations[r] = isKnown ? ele : NaN;
         elevationSum += isKnown ? ele : 0;
@@ -566,20 +598,23 @@ function measurePoints(
         }
         counts[r + 1] = knownCount;
 
-        addReading(atemp, temperatures[r]);
-        addReading(hr, heartRates[r]);
-        addReading(cad, cadences[r]);
-        addReading(power, powers[r]);
+        addReading(atemp, temperatures[i]);
+        addReading(hr, heartRates[i]);
+        addReading(cad, cadences[i]);
+        addReading(power, powers[i]);
 
         // A step's distance belongs to the way tags of the point where it starts.
-        if (r - 1 === nextTagged) {
-            const previousTags = tags[tag];
+        if (previousTags !== undefined) {
             for (const key in previousTags) {
                 const byValue = (extensions[key] ??= {});
                 byValue[previousTags[key]] = (byValue[previousTags[key]] ?? 0) + d;
             }
+        }
+        previousTags = undefined;
+        if (r === nextTagged) {
+            previousTags = tags[tag];
             tag++;
-            nextTagged = tag < tagged.length ? tagged[tag] : n;
+            nextTagged = tag < tagged.length ? offset + tagged[tag] : end;
         }
         previousTime = t;
         previousLat = lat;
