@@ -22,27 +22,60 @@ export function temperatureValue(value: unknown): number {
 
 const noneIfNaN = (value: number): number | undefined => (Number.isNaN(value) ? undefined : value);
 
+type Sensors = TrackPointExtensions['gpxtpx:TrackPointExtension'];
+type Tags = Readonly<Record<string, string>>;
+
+const sensorsIn = (extensions: TrackPointExtensions | undefined): Sensors => extensions?.['gpxtpx:TrackPointExtension'];
+const temperatureIn = (sensors: Sensors): number => temperatureValue(sensors?.['gpxtpx:atemp']);
+const heartRateIn = (sensors: Sensors): number => sensorValue(sensors?.['gpxtpx:hr']);
+const cadenceIn = (sensors: Sensors): number => sensorValue(sensors?.['gpxtpx:cad']);
+const powerIn = (extensions: TrackPointExtensions | undefined): number =>
+    sensorValue(extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
+const tagsIn = (sensors: Sensors): Tags => sensors?.['gpxtpx:Extensions'] ?? NO_TAGS;
+
 /** Air temperature in °C. */
 export function temperatureOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(temperatureValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:atemp']));
+    return noneIfNaN(temperatureIn(sensorsIn(point.extensions)));
 }
 
 /** Heart rate in beats per minute. */
 export function heartRateOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(sensorValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:hr']));
+    return noneIfNaN(heartRateIn(sensorsIn(point.extensions)));
 }
 
 /** Cadence in revolutions per minute. */
 export function cadenceOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(sensorValue(point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:cad']));
+    return noneIfNaN(cadenceIn(sensorsIn(point.extensions)));
 }
 
 /** Power in watts. */
 export function powerOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(sensorValue(point.extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']));
+    return noneIfNaN(powerIn(point.extensions));
 }
 
 /** Its way tags; a point without any gives one shared, frozen record, so measuring allocates nothing. */
-export function tagsOf(point: PointExtensions): Readonly<Record<string, string>> {
-    return point.extensions?.['gpxtpx:TrackPointExtension']?.['gpxtpx:Extensions'] ?? NO_TAGS;
+export function tagsOf(point: PointExtensions): Tags {
+    return tagsIn(sensorsIn(point.extensions));
+}
+
+/** Columns of sensor readings, NaN where a point has none. */
+export interface ReadingColumns {
+    atemp: Float64Array;
+    hr: Float64Array;
+    cad: Float64Array;
+    power: Float64Array;
+}
+
+/**
+ * Sets a point's readings at place k of the columns, as the functions above give them, and gives its way
+ * tags: its records are read once, which counts when every point of a long track is measured.
+ */
+export function setReadingsOf(point: PointExtensions, columns: ReadingColumns, k: number): Tags {
+    const extensions = point.extensions;
+    const sensors = sensorsIn(extensions);
+    columns.atemp[k] = temperatureIn(sensors);
+    columns.hr[k] = heartRateIn(sensors);
+    columns.cad[k] = cadenceIn(sensors);
+    columns.power[k] = powerIn(extensions);
+    return tagsIn(sensors);
 }

@@ -5,6 +5,7 @@ import {
     heartRateOf,
     powerOf,
     sensorValue,
+    setReadingsOf,
     tagsOf,
     temperatureOf,
     temperatureValue,
@@ -118,11 +119,7 @@ export class MeasuredColumns {
         this.lon[k] = point.attributes.lon;
         this.ele[k] = point.ele ?? NaN;
         this.time[k] = timeOf(point);
-        this.atemp[k] = temperatureOf(point) ?? NaN;
-        this.hr[k] = heartRateOf(point) ?? NaN;
-        this.cad[k] = cadenceOf(point) ?? NaN;
-        this.power[k] = powerOf(point) ?? NaN;
-        const tags = tagsOf(point);
+        const tags = setReadingsOf(point, this, k);
         const last = this.tagged.length - 1;
         if (last >= 0 && this.tagged[last] >= k) this.setTagsBefore(k, tags);
         else if (hasKeys(tags)) {
