@@ -10,52 +10,56 @@ export interface PointExtensions {
 
 const NO_TAGS: Readonly<Record<string, string>> = Object.freeze({});
 
-/** A heart rate, cadence or power as written; NaN (none) when absent or zero: devices write 0 for "no reading". */
-export function sensorValue(value: number | undefined): number {
-    return value ? value : NaN;
-}
-
-/** An air temperature as written; NaN (none) only when absent or unreadable: 0 °C is a real temperature. */
-export function temperatureValue(value: unknown): number {
-    return typeof value === 'number' && Number.isFinite(value) ? value : NaN;
-}
-
-const noneIfNaN = (value: number): number | undefined => (Number.isNaN(value) ? undefined : value);
-
-type Sensors = TrackPointExtensions['gpxtpx:TrackPointExtension'];
 type Tags = Readonly<Record<string, string>>;
 
-const sensorsIn = (extensions: TrackPointExtensions | undefined): Sensors => extensions?.['gpxtpx:TrackPointExtension'];
-const temperatureIn = (sensors: Sensors): number => temperatureValue(sensors?.['gpxtpx:atemp']);
-const heartRateIn = (sensors: Sensors): number => sensorValue(sensors?.['gpxtpx:hr']);
-const cadenceIn = (sensors: Sensors): number => sensorValue(sensors?.['gpxtpx:cad']);
-const powerIn = (extensions: TrackPointExtensions | undefined): number =>
-    sensorValue(extensions?.['gpxpx:PowerExtension']?.['gpxpx:PowerInWatts']);
-const tagsIn = (sensors: Sensors): Tags => sensors?.['gpxtpx:Extensions'] ?? NO_TAGS;
+const SENSORS = 'gpxtpx:TrackPointExtension';
+const POWER = 'gpxpx:PowerExtension';
+
+// The getters below stay one call deep: the profile reads every point's readings each time it is built.
+
+/** A sensor value, or none when absent or zero (devices write 0 for "no reading"). */
+function reading(value: number | undefined): number | undefined {
+    return value ? value : undefined;
+}
+
+/** An air temperature: 0 °C is a real temperature, so only an absent (or unreadable) value is no reading. */
+function temperature(value: unknown): number | undefined {
+    return typeof value === 'number' && Number.isFinite(value) ? value : undefined;
+}
+
+/** A heart rate, cadence or power as written, NaN when it is no reading. */
+export function sensorValue(value: number | undefined): number {
+    return reading(value) ?? NaN;
+}
+
+/** An air temperature as written, NaN when it is no reading. */
+export function temperatureValue(value: unknown): number {
+    return temperature(value) ?? NaN;
+}
 
 /** Air temperature in °C. */
 export function temperatureOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(temperatureIn(sensorsIn(point.extensions)));
+    return temperature(point.extensions?.[SENSORS]?.['gpxtpx:atemp']);
 }
 
 /** Heart rate in beats per minute. */
 export function heartRateOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(heartRateIn(sensorsIn(point.extensions)));
+    return reading(point.extensions?.[SENSORS]?.['gpxtpx:hr']);
 }
 
 /** Cadence in revolutions per minute. */
 export function cadenceOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(cadenceIn(sensorsIn(point.extensions)));
+    return reading(point.extensions?.[SENSORS]?.['gpxtpx:cad']);
 }
 
 /** Power in watts. */
 export function powerOf(point: PointExtensions): number | undefined {
-    return noneIfNaN(powerIn(point.extensions));
+    return reading(point.extensions?.[POWER]?.['gpxpx:PowerInWatts']);
 }
 
 /** Its way tags; a point without any gives one shared, frozen record, so measuring allocates nothing. */
 export function tagsOf(point: PointExtensions): Tags {
-    return tagsIn(sensorsIn(point.extensions));
+    return point.extensions?.[SENSORS]?.['gpxtpx:Extensions'] ?? NO_TAGS;
 }
 
 /** Columns of sensor readings, NaN where a point has none. */
@@ -72,10 +76,10 @@ export interface ReadingColumns {
  */
 export function setReadingsOf(point: PointExtensions, columns: ReadingColumns, k: number): Tags {
     const extensions = point.extensions;
-    const sensors = sensorsIn(extensions);
-    columns.atemp[k] = temperatureIn(sensors);
-    columns.hr[k] = heartRateIn(sensors);
-    columns.cad[k] = cadenceIn(sensors);
-    columns.power[k] = powerIn(extensions);
-    return tagsIn(sensors);
+    const sensors = extensions?.[SENSORS];
+    columns.atemp[k] = temperatureValue(sensors?.['gpxtpx:atemp']);
+    columns.hr[k] = sensorValue(sensors?.['gpxtpx:hr']);
+    columns.cad[k] = sensorValue(sensors?.['gpxtpx:cad']);
+    columns.power[k] = sensorValue(extensions?.[POWER]?.['gpxpx:PowerInWatts']);
+    return sensors?.['gpxtpx:Extensions'] ?? NO_TAGS;
 }
