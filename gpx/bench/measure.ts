@@ -1,9 +1,10 @@
 // Measures the statistics of the generated 100,000-point track and of the largest real fixture: the file as
-// read, its points reversed (what a reverse measures again), and taking them over for a copy of its points
-// (what an undo that gives the points back as new objects does). Beside them, in turn, the reference: one
-// pass summing the great-circle distances of the steps, the least any measuring does.
+// read, its points' values in columns (what the GPX worker measures), its points reversed (what a reverse
+// measures again), and taking them over for a copy of its points (what an undo that gives the points back as
+// new objects does). Beside them, in turn, the reference: one pass summing the great-circle distances of the
+// steps, the least any measuring does.
 import { readFileSync } from 'node:fs';
-import { haversineDistance, parseGPX, TrackSegmentStatistics } from '../src';
+import { haversineDistance, MeasuredColumns, parseGPX, TrackSegmentStatistics } from '../src';
 import { generateTrack, POINTS } from './generated-track';
 import { benchRuns, largestRealFixture, median, timesInTurn } from './runs';
 
@@ -15,6 +16,11 @@ function measure(label: string, text: string): void {
     const file = parseGPX(text);
     const points = file.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt));
     const statistics = points.map((list) => new TrackSegmentStatistics(list));
+    const columns = points.map((list) => {
+        const measured = new MeasuredColumns(list.length);
+        list.forEach((point, k) => measured.setPoint(k, point));
+        return measured;
+    });
     const copies = parseGPX(text).trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt));
     const reversed = parseGPX(text);
     reversed.reverse();
@@ -26,10 +32,11 @@ function measure(label: string, text: string): void {
         }
         return total;
     };
-    const [reference, measured, reverse, takeOver] = timesInTurn(
+    const [reference, measured, fromColumns, reverse, takeOver] = timesInTurn(
         [
             steps,
             () => file.getStatistics(),
+            () => columns.map((measured) => TrackSegmentStatistics.ofColumns(measured)),
             () => segments.map((segment) => segment.getStatistics()),
             () => statistics.map((s, k) => s.forPoints(copies[k])),
         ],
@@ -44,6 +51,7 @@ function measure(label: string, text: string): void {
     console.log(`| step | time | × reference |`);
     console.log(`|---|---|---|`);
     row('measure the file (getStatistics)', measured);
+    row('measure its points’ values in columns (ofColumns)', fromColumns);
     row('measure its points reversed, as after a reverse', reverse);
     row('take its statistics over for a copy of its points (forPoints)', takeOver);
     row('reference: sum of the steps’ great-circle distances', reference);

@@ -1,6 +1,16 @@
 // Statistics of track segments, in model units: km, s, km/h, m, %.
 import { greatCircleDistance } from './geo';
-import { cadenceOf, heartRateOf, powerOf, tagsOf, temperatureOf, type PointExtensions } from './readings';
+import {
+    cadenceOf,
+    heartRateOf,
+    powerOf,
+    sensorValue,
+    setReadingsOf,
+    tagsOf,
+    temperatureOf,
+    temperatureValue,
+    type PointExtensions,
+} from './readings';
 import { keptByDeviation, type FarthestPoint } from './simplify';
 import type { Coordinates } from './types';
 import { DistanceWindow, TimeWindow } from './window';
@@ -57,6 +67,88 @@ function speedOf(km: number, seconds: number): number {
 /** Milliseconds of a point's time, NaN when it has none (or an invalid one). */
 export function timeOf(point: { time?: Date }): number {
     return point.time ? point.time.getTime() : NaN;
+}
+
+type Tags = Readonly<Record<string, string>>;
+
+/**
+ * What the statistics read of a segment's points, one column per value: positions in degrees, elevations in
+ * m, times in ms since 1970, sensor readings as readings.ts gives them, NaN where a point has none. The
+ * buffers serve the next measuring too, so they may be longer than `count`. Way tags are kept apart for the
+ * few points that have any.
+ */
+export class MeasuredColumns {
+    count = 0;
+    lat = new Float64Array(0);
+    lon = new Float64Array(0);
+    ele = new Float64Array(0);
+    time = new Float64Array(0);
+    atemp = new Float64Array(0);
+    hr = new Float64Array(0);
+    cad = new Float64Array(0);
+    power = new Float64Array(0);
+    /** The places of the points that have way tags, ascending, and their tags. */
+    readonly tagged: number[] = [];
+    readonly tags: Tags[] = [];
+
+    constructor(count = 0) {
+        this.reset(count);
+    }
+
+    /** Room for `count` points, none of them tagged yet; the buffers are kept when they are long enough. */
+    reset(count: number): this {
+        if (this.lat.length < count) {
+            this.lat = new Float64Array(count);
+            this.lon = new Float64Array(count);
+            this.ele = new Float64Array(count);
+            this.time = new Float64Array(count);
+            this.atemp = new Float64Array(count);
+            this.hr = new Float64Array(count);
+            this.cad = new Float64Array(count);
+            this.power = new Float64Array(count);
+        }
+        this.count = count;
+        this.tagged.length = 0;
+        this.tags.length = 0;
+        return this;
+    }
+
+    /** The values of point k, from a model's point or its data as read. */
+    setPoint(k: number, point: MeasuredPoint): void {
+        this.lat[k] = point.attributes.lat;
+        this.lon[k] = point.attributes.lon;
+        this.ele[k] = point.ele ?? NaN;
+        this.time[k] = timeOf(point);
+        const tags = setReadingsOf(point, this, k);
+        const last = this.tagged.length - 1;
+        if (last >= 0 && this.tagged[last] >= k) this.setTagsBefore(k, tags);
+        else if (hasKeys(tags)) {
+            this.tagged.push(k);
+            this.tags.push(tags);
+        }
+    }
+
+    /** The readings of `count` points from `at`, from values as written (NaN: none; no column: none at all). */
+    setReadings(key: SensorKey, at: number, values: Float64Array | undefined, count: number): void {
+        const column = this[key];
+        if (values === undefined) column.fill(NaN, at, at + count);
+        else if (key === 'atemp') for (let k = 0; k < count; k++) column[at + k] = temperatureValue(values[k]);
+        else for (let k = 0; k < count; k++) column[at + k] = sensorValue(values[k]);
+    }
+
+    /** Point k's tags where a later point may have some already: points set out of order, or set again. */
+    private setTagsBefore(k: number, tags: Tags): void {
+        let place = 0;
+        while (this.tagged[place] < k) place++;
+        const had = this.tagged[place] === k;
+        if (hasKeys(tags)) {
+            this.tagged.splice(place, had ? 1 : 0, k);
+            this.tags.splice(place, had ? 1 : 0, tags);
+        } else if (had) {
+            this.tagged.splice(place, 1);
+            this.tags.splice(place, 1);
+        }
+    }
 }
 
 /**
@@ -214,6 +306,12 @@ export class LocalStatistics<P extends MeasuredPoint> implements GPXLocalStatist
     }
 }
 
+/** Totals and per-point values measured already, whose points measure alike. */
+export interface MeasuredStatistics {
+    global: GPXGlobalStatistics;
+    local: { columns: PointColumns };
+}
+
 /** The statistics of one segment: totals (`global`) and per-point values (`local`). */
 export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
     global = new GPXGlobalStatistics();
@@ -223,7 +321,7 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
      * With `same`, statistics already computed for points that measure alike are taken over, not computed
      * again. A frozen list is kept as it is (it cannot change), so `local.points` tells which list it was.
      */
-    constructor(points: readonly P[], same?: TrackSegmentStatistics<MeasuredPoint>) {
+    constructor(points: readonly P[], same?: MeasuredStatistics) {
         const own = (Object.isFrozen(points) ? points : points.slice()) as P[];
         if (same) {
             this.global = same.global;
@@ -231,7 +329,19 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
             return;
         }
         this.local = new LocalStatistics(own, new PointColumns(points.length));
-        computeSegmentStatistics(this.local.points, this.local.columns, this.global);
+        fillRun(spareRun, points, 0);
+        computeSegmentStatistics(spareRun, points, this.local.columns, this.global);
+    }
+
+    /**
+     * The statistics of the points whose values the columns hold, without the points (`local.points` is
+     * empty): they are given later (see `same`), and slicing needs them.
+     */
+    static ofColumns<P extends MeasuredPoint = MeasuredPoint>(measured: MeasuredColumns): TrackSegmentStatistics<P> {
+        const global = new GPXGlobalStatistics();
+        const columns = new PointColumns(measured.count);
+        computeSegmentStatistics(measured, [], columns, global);
+        return new TrackSegmentStatistics<P>([], { global, local: { columns } });
     }
 
     /** These statistics for another version of the segment's points; none when some point measures differently. */
@@ -302,18 +412,39 @@ function sameTags(a: Readonly<Record<string, string>>, b: Readonly<Record<string
     return count === 0;
 }
 
-function computeSegmentStatistics<P extends MeasuredPoint>(
-    points: readonly P[],
+/**
+ * Points are measured a run at a time, their values copied into columns of this many: small columns serve
+ * every measuring, where columns for a whole long track would be fresh memory the first time (see
+ * `measuredValues`) and kept for good.
+ */
+const RUN_POINTS = 4096;
+const spareRun = new MeasuredColumns(RUN_POINTS);
+
+/** The values of the run of points from `from` (at most RUN_POINTS), into `run`, whose buffers stay the same. */
+function fillRun(run: MeasuredColumns, points: readonly MeasuredPoint[], from: number): void {
+    const count = Math.min(RUN_POINTS, points.length - from);
+    run.reset(count);
+    for (let k = 0; k < count; k++) run.setPoint(k, points[from + k]);
+}
+
+/**
+ * Measures the segment whose per-point values `columns` receives. `measured` holds the values of its first
+ * points, and the pass sets those of the next runs of `points` into it as it comes to them (no points when
+ * it holds them all).
+ */
+function computeSegmentStatistics(
+    measured: MeasuredColumns,
+    points: readonly MeasuredPoint[],
     columns: PointColumns,
     global: GPXGlobalStatistics,
 ): void {
-    const n = points.length;
+    const n = columns.length;
     global.length = n;
     const values = measuredValues(n);
     const { times, bounds } = values;
     const { southWest, northEast } = global.bounds;
     bounds.set([southWest.lat, southWest.lon, northEast.lat, northEast.lon]);
-    measurePoints(points, columns, global, values);
+    measurePoints(measured, points, columns, global, values);
     if (n > 0) {
         global.distance.total = columns.distanceTotal[n - 1];
         global.distance.moving = columns.distanceMoving[n - 1];
@@ -325,8 +456,8 @@ function computeSegmentStatistics<P extends MeasuredPoint>(
     let last = n - 1;
     while (last > first && Number.isNaN(times[last])) last--;
     if (first < n) {
-        global.time.start = points[first].time;
-        global.time.end = points[last].time;
+        global.time.start = new Date(times[first]);
+        global.time.end = new Date(times[last]);
         global.time.total = (times[last] - times[first]) / 1000;
     }
     computeElevationStatistics(columns, values, global);
@@ -376,42 +507,58 @@ function measuredValues(n: number): MeasuredValues {
 }
 
 /**
- * The one pass over the points: cumulative distances and times, moving steps, bounds, sensor averages,
- * distances per way tag and the known elevations. Reads each point once, keeps its running values in locals
- * and ends with its loop: code after a long loop that has not run yet when the loop is compiled sends every
- * later call back to the interpreter, so whatever follows is the caller's.
+ * The one pass over the points' values: cumulative distances and times, moving steps, bounds, sensor
+ * averages, distances per way tag and the known elevations. Reads each value once, keeps its running values
+ * in locals and ends with its loop: code after a long loop that has not run yet when the loop is compiled
+ * sends every later call back to the interpreter, so whatever follows is the caller's. `measured` holds the
+ * values of a run of points, from the segment's point `offset`, then of the next runs of `points`.
  */
-function measurePoints<P extends MeasuredPoint>(
-    points: readonly P[],
+function measurePoints(
+    measured: MeasuredColumns,
+    points: readonly MeasuredPoint[],
     columns: PointColumns,
     global: GPXGlobalStatistics,
     values: MeasuredValues,
 ): void {
-    const n = points.length;
+    const n = columns.length;
     const { distanceTotal: totals, distanceMoving: movingDistances, timeTotal: totalTimes } = columns;
     const movingTimes = columns.timeMoving;
     const { times, elevations, sums, counts, known, xs, ys, bounds } = values;
     const { atemp, hr, cad, power, extensions } = global;
+    const { lat: lats, lon: lons, ele: eles, time: ownTimes, tagged, tags } = measured;
+    const { atemp: temperatures, hr: heartRates, cad: cadences, power: powers } = measured;
+    let offset = 0;
+    let end = measured.count;
+    // The next point of the run with way tags (the run's end: none), its place among them, and the tags
+    // of the point before, which the step from it belongs to.
+    let tag = 0;
+    let nextTagged = tagged.length > 0 ? tagged[0] : end;
+    let previousTags: Tags | undefined;
     let startTime = NaN;
     let previousTime = NaN;
     let previousLat = NaN;
     let previousLon = NaN;
-    let previousTags: Readonly<Record<string, string>> | undefined;
-    let previousTagged = false;
     let distanceTotal = 0;
     let distanceMoving = 0;
     let timeMoving = 0;
     let elevationSum = 0;
     let knownCount = 0;
     for (let r = 0; r < n; r++) {
-        const p = points[r];
-        const { lat, lon } = p.attributes;
+        if (r === end) {
+            fillRun(measured, points, r);
+            offset = r;
+            end = r + measured.count;
+            tag = 0;
+            nextTagged = tagged.length > 0 ? offset + tagged[0] : end;
+        }
+        const i = r - offset;
+        const lat = lats[i];
+        const lon = lons[i];
         const d = r === 0 ? 0 : greatCircleDistance(previousLat, previousLon, lat, lon) / 1000;
         distanceTotal += d;
         totals[r] = distanceTotal;
 
-        const time = p.time;
-        const t = time ? time.getTime() : NaN;
+        const t = ownTimes[i];
         times[r] = t;
         if (!Number.isNaN(t)) {
             if (Number.isNaN(startTime)) startTime = t;
@@ -435,8 +582,8 @@ function measurePoints<P extends MeasuredPoint>(
             bounds[3] = Math.max(bounds[3], lon);
         }
 
-        const ele = p.ele;
-        const isKnown = ele !== undefined && Number.isFinite(ele);
+        const ele = eles[i];
+        const isKnown = Number.isFinite(ele);
         elevations[r] = isKnown ? ele : NaN;
         elevationSum += isKnown ? ele : 0;
         sums[r + 1] = elevationSum;
@@ -448,23 +595,23 @@ function measurePoints<P extends MeasuredPoint>(
         }
         counts[r + 1] = knownCount;
 
-        addReading(atemp, temperatureOf(p));
-        addReading(hr, heartRateOf(p));
-        addReading(cad, cadenceOf(p));
-        addReading(power, powerOf(p));
+        addReading(atemp, temperatures[i]);
+        addReading(hr, heartRates[i]);
+        addReading(cad, cadences[i]);
+        addReading(power, powers[i]);
 
-        // A step's distance belongs to the way tags of the point where it starts. Points share their tags'
-        // record (most share one empty record), so whether it holds any is asked once per record.
-        if (previousTagged) {
+        // A step's distance belongs to the way tags of the point where it starts.
+        if (previousTags !== undefined) {
             for (const key in previousTags) {
-                const tagged = (extensions[key] ??= {});
-                tagged[previousTags[key]] = (tagged[previousTags[key]] ?? 0) + d;
+                const byValue = (extensions[key] ??= {});
+                byValue[previousTags[key]] = (byValue[previousTags[key]] ?? 0) + d;
             }
         }
-        const tags = tagsOf(p);
-        if (tags !== previousTags) {
-            previousTags = tags;
-            previousTagged = hasKeys(tags);
+        previousTags = undefined;
+        if (r === nextTagged) {
+            previousTags = tags[tag];
+            tag++;
+            nextTagged = tag < tagged.length ? offset + tagged[tag] : end;
         }
         previousTime = t;
         previousLat = lat;
@@ -477,9 +624,9 @@ function hasKeys(record: object): boolean {
     return false;
 }
 
-/** Adds a sensor reading to a running mean; an absent or unreadable value is no reading. */
-function addReading(average: Average, value: number | undefined): void {
-    if (value === undefined || !Number.isFinite(value)) return;
+/** Adds a sensor reading to a running mean; an absent (NaN) or unreadable value is no reading. */
+function addReading(average: Average, value: number): void {
+    if (!Number.isFinite(value)) return;
     average.avg = (average.count * average.avg + value) / (average.count + 1);
     average.count += 1;
 }

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseGPX } from '../src/parse';
-import { GPXGlobalStatistics, GPXStatisticsGroup, TrackSegmentStatistics } from '../src/statistics';
+import { GPXGlobalStatistics, GPXStatisticsGroup, MeasuredColumns, TrackSegmentStatistics } from '../src/statistics';
 import { line, point, T0, type PointOptions } from './points';
 
 const statisticsOf = (points: ReturnType<typeof line>) => new TrackSegmentStatistics(points);
@@ -94,6 +94,39 @@ describe('segment statistics', () => {
         expect(global.extensions.surface.asphalt).toBeCloseTo(4, 6);
         expect(global.extensions.surface.gravel).toBeCloseTo(2, 6);
         expect(global.extensions.highway.track).toBeCloseTo(2, 6);
+    });
+
+    it('a long segment measures alike from its points and from columns of their values', () => {
+        // Points 1 m apart, with way tags at the first and last points and where the measuring of points may
+        // start a new run of them, zero readings here and there, a point without a time.
+        const places = [0, 4095, 4096, 8191, 8192, 9999];
+        const points = line(
+            Array.from({ length: 10_000 }, (_, k) => k * 0.001),
+            (k) => ({
+                t: k === 5000 ? undefined : k,
+                ele: 100 + (k % 7),
+                hr: k % 3 === 0 ? 0 : 120,
+                atemp: k % 5 === 0 ? 0 : 20,
+                tags: places.includes(k) ? { surface: `at ${k}` } : undefined,
+            }),
+        );
+        const own = statisticsOf(points);
+        // Filled last to first: the columns take the points in any order.
+        const columns = new MeasuredColumns(points.length);
+        for (let k = points.length - 1; k >= 0; k--) columns.setPoint(k, points[k]);
+        const measured = TrackSegmentStatistics.ofColumns(columns);
+        expect(measured.global).toStrictEqual(own.global);
+        expect(measured.local.columns).toStrictEqual(own.local.columns);
+        expect(measured.local.points).toEqual([]);
+        // Every tagged point but the last starts a step of 1 m.
+        const surfaces = own.global.extensions.surface;
+        expect(Object.keys(surfaces).sort()).toEqual(
+            places
+                .slice(0, -1)
+                .map((k) => `at ${k}`)
+                .sort(),
+        );
+        for (const km of Object.values(surfaces)) expect(km).toBeCloseTo(0.001, 9);
     });
 
     it('local speed over a 10 s window', () => {

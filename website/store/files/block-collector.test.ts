@@ -8,6 +8,7 @@ import {
     readGPX,
     readGPXCollected,
     TrackPoint,
+    TrackSegmentStatistics,
     type GPXFileType,
     type TrackPointType,
 } from 'gpx';
@@ -17,7 +18,7 @@ import { realGPXDir } from '../../../gpx/test/fixtures';
 import { answerGPXWork, type GPXWorkMessage } from '../loading/gpx-work';
 import { decodeGPXBytes } from '../loading/decode';
 import { computeAnchorZoom, markAnchors, updateAnchorPoints } from './anchors';
-import { measureSegments, type MeasuredSegment, type PackedDocument } from './packed-document';
+import { type MeasuredSegment, type PackedDocument } from './packed-document';
 import { encodeBlock, type PointColumns } from './point-block';
 import { BLOCK_POINTS } from './stored-file';
 
@@ -217,7 +218,11 @@ describe('track points read straight into blocks', () => {
         );
         // As the page gets them.
         expect(document).toStrictEqual(structuredClone(expected.document));
-        expect(statistics).toStrictEqual(structuredClone(measureSegments(expected.points, [])));
+        const measured = expected.points.map((points) => {
+            const { global, local } = new TrackSegmentStatistics(points);
+            return { global, columns: local.columns };
+        });
+        expect(statistics).toStrictEqual(structuredClone(measured));
     });
 
     it.each(cases)('%s: marking the records marks what the simplification of their positions keeps', (_n, text) => {

@@ -10,8 +10,8 @@ import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
 import { blockCollector } from './block-collector';
 import {
-    copyBlocks,
-    measureBlocks,
+    measureSegments,
+    measuringColumns,
     packCollectedDocument,
     unpackDocument,
     type PackedDocument,
@@ -33,17 +33,23 @@ function builtOnPage(text: string): GPXFile {
 }
 
 /**
- * The same document packed where it was read, moved to the page and unpacked there; its statistics come
- * with the points (measured as a read on the page does), after them (measured on a copy of the blocks, while
- * the page unpacks, as the worker does), or not at all.
+ * The same document packed where it was read, moved to the page and unpacked there. Its statistics are
+ * measured from the values taken out of its blocks before they moved, as the worker does, and come with the
+ * points (as a read on the page gives them), after them (as the worker posts them, while the page unpacks), or
+ * not at all.
  */
 async function movedToPage(text: string, statistics: 'with' | 'after' | 'none' = 'with'): Promise<GPXFile> {
     const buffers: ArrayBufferLike[] = [];
     const packed = packedRead(text, buffers);
-    const measured =
-        statistics === 'with' ? measureBlocks(packed.segments, buffers) : measureBlocks(copyBlocks(packed), buffers);
-    const moved = structuredClone({ packed, measured }, { transfer: buffers as ArrayBuffer[] });
+    const columns = measuringColumns(packed);
+    const movedPacked = structuredClone(packed, { transfer: buffers as ArrayBuffer[] });
     expect(buffers.every((buffer) => buffer.byteLength === 0)).toBe(true);
+    const measuredBuffers: ArrayBufferLike[] = [];
+    const measured = measureSegments(columns, measuredBuffers);
+    const moved = {
+        packed: movedPacked,
+        measured: structuredClone(measured, { transfer: measuredBuffers as ArrayBuffer[] }),
+    };
     if (statistics === 'none') return unpackDocument(moved.packed, undefined);
     if (statistics === 'with') return unpackDocument(moved.packed, moved.measured);
     let unpacked = false;
@@ -68,10 +74,33 @@ function taggedRide(): string {
     return buildGPX(file);
 }
 
+/**
+ * A ride over two blocks whose readings meet the rules on "no reading": zero temperatures are readings, zero
+ * heart rates, cadences and powers are not, in points the columns hold and in points kept whole (way tags).
+ */
+function zeroReadings(): string {
+    const file = new GPXFile(readGPX(generateTrack(BLOCK_POINTS + 10)));
+    const points = file.trk[0].trkseg[0].trkpt;
+    const readings = (atemp: number, hr: number, cad: number, watts: number) => ({
+        'gpxtpx:TrackPointExtension': { 'gpxtpx:atemp': atemp, 'gpxtpx:hr': hr, 'gpxtpx:cad': cad },
+        'gpxpx:PowerExtension': { 'gpxpx:PowerInWatts': watts },
+    });
+    points[1].extensions = readings(0, 0, 0, 0);
+    points[2].extensions = readings(12.5, 140, 90, 250);
+    points[3].extensions = readings(0, 0, 0, 0);
+    points[3].setExtension('surface', 'gravel');
+    points[BLOCK_POINTS + 2].extensions = readings(0, 0, 85, 0);
+    points[BLOCK_POINTS + 2].setExtension('highway', 'path');
+    delete points[4].ele;
+    delete points[4].extensions;
+    return buildGPX(file);
+}
+
 const cases = [
     ...readdirSync(realGPXDir)
         .filter((name) => name.endsWith('.gpx'))
         .map((name) => [name, decodeGPXBytes(readFileSync(join(realGPXDir, name)))] as const),
+    ['a ride with zero readings, in columns and in points kept whole', zeroReadings()] as const,
     ['a generated ride over several blocks, with way tags', taggedRide()] as const,
 ];
 
@@ -142,17 +171,18 @@ describe('documents read off the page', () => {
     );
 
     it.each(cases)(
-        '%s: the statistics of a copy of the blocks are those the page measures on its own points',
+        "%s: the statistics measured from the blocks' values are those the page measures on its own points",
         async (_name, text) => {
             const buffers: ArrayBufferLike[] = [];
             const packed = packedRead(text, buffers);
-            const sent = { packed, measured: measureBlocks(copyBlocks(packed), buffers) };
-            const moved = structuredClone(sent, { transfer: buffers as ArrayBuffer[] });
-            const segments = segmentsOf(await unpackDocument(moved.packed, undefined));
-            expect(moved.measured).toHaveLength(segments.length);
+            const columns = measuringColumns(packed);
+            const moved = structuredClone(packed, { transfer: buffers as ArrayBuffer[] });
+            const measured = measureSegments(columns, []);
+            const segments = segmentsOf(await unpackDocument(moved, undefined));
+            expect(measured).toHaveLength(segments.length);
             segments.forEach((segment, s) => {
                 const own = new TrackSegmentStatistics(segment.trkpt);
-                const { global, columns } = moved.measured[s];
+                const { global, columns } = measured[s];
                 for (const key of Object.keys(own.global) as (keyof typeof own.global)[]) {
                     expect(global[key], `segment ${s}: ${key}`).toStrictEqual(own.global[key]);
                 }

@@ -6,18 +6,17 @@
 import {
     GPXFile,
     GPXGlobalStatistics,
-    LocalStatistics,
+    MeasuredColumns,
     PointColumns as StatisticsColumns,
     TrackPoint,
     TrackSegmentStatistics,
     type GPXFileType,
-    type MeasuredPoint,
     type TrackPointType,
 } from 'gpx';
 import { updateAnchorPoints } from './anchors';
 import { collectedBlocks, type CollectedSegment } from './block-collector';
 import { rememberEncoding } from './block-encodings';
-import { decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
+import { decodeFrozenPoints, encodeBlock, setMeasuredValues, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
@@ -42,12 +41,7 @@ function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
 function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): TrackSegmentStatistics<TrackPoint> {
     const global = Object.assign(new GPXGlobalStatistics(), measured.global);
     const columns = Object.assign(Object.create(StatisticsColumns.prototype), measured.columns) as StatisticsColumns;
-    // Only the totals and the columns of `same` are taken over.
-    const same: TrackSegmentStatistics = Object.assign(Object.create(TrackSegmentStatistics.prototype), {
-        global,
-        local: new LocalStatistics([], columns),
-    });
-    return new TrackSegmentStatistics(points, same);
+    return new TrackSegmentStatistics(points, { global, local: { columns } });
 }
 
 /** A file read with `blockCollector`: its data with empty point lists, and each track segment's points. */
@@ -100,40 +94,28 @@ function packPoints(points: readonly TrackPointType[]): PointColumns[] {
 }
 
 /**
- * A copy of the columns of a document's blocks, to measure its points from once the blocks themselves have
- * moved to another thread.
+ * The values the statistics read of each segment's points, copied out of its blocks (posting the document
+ * moves their memory away); `kept` holds columns of earlier measurings, whose buffers are reused.
  */
-export function copyBlocks(document: PackedDocument): PointColumns[][] {
-    // Points kept whole are copied as their plain values, which measure alike.
-    return structuredClone(document.segments);
-}
-
-/** The statistics of point lists, each a segment's; `buffers` collects their columns' memory. */
-export function measureSegments(
-    lists: readonly (readonly MeasuredPoint[])[],
-    buffers: ArrayBufferLike[],
-): MeasuredSegment[] {
-    return lists.map((points) => {
-        const { global, local } = new TrackSegmentStatistics(points);
-        collectBuffers(local.columns, buffers);
-        return { global, columns: local.columns };
+export function measuringColumns(packed: PackedDocument, kept: MeasuredColumns[] = []): MeasuredColumns[] {
+    return packed.segments.map((blocks, s) => {
+        const measured = (kept[s] ??= new MeasuredColumns()).reset(blocks.reduce((sum, block) => sum + block.count, 0));
+        let at = 0;
+        for (const block of blocks) {
+            setMeasuredValues(block, measured, at);
+            at += block.count;
+        }
+        return measured;
     });
 }
 
-/**
- * Each segment's statistics, measured on the points the page builds of its blocks (measuring only the model's
- * points keeps it monomorphic); `buffers` collects their columns' memory.
- */
-export function measureBlocks(segments: readonly PointColumns[][], buffers: ArrayBufferLike[]): MeasuredSegment[] {
-    return measureSegments(
-        segments.map((blocks) => {
-            const points: TrackPoint[] = [];
-            for (const block of blocks)
-                for (const point of decodeFrozenPoints(block, points.length)) points.push(point);
-            return points;
-        }),
-        buffers,
-    );
+/** The statistics of each segment's values; `buffers` collects their columns' memory. */
+export function measureSegments(segments: readonly MeasuredColumns[], buffers: ArrayBufferLike[]): MeasuredSegment[] {
+    return segments.map((measured) => {
+        const { global, local } = TrackSegmentStatistics.ofColumns(measured);
+        collectBuffers(local.columns, buffers);
+        return { global, columns: local.columns };
+    });
 }
 
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */

@@ -1,5 +1,7 @@
 import {
+    SENSOR_KEYS,
     TrackPoint,
+    type MeasuredColumns,
     type TrackPointData,
     type TrackPointExtensions,
     type TrackPointType,
@@ -415,6 +417,22 @@ export function decodeFrozenPoints(block: PointColumns, first: number): TrackPoi
         points[k] = point;
     }
     return points;
+}
+
+/**
+ * Sets the values the statistics read of a block's points into columns, from place `at`: copied column by
+ * column, the readings as the statistics read them from a point, a point kept whole read from its record.
+ */
+export function setMeasuredValues(block: PointColumns, measured: MeasuredColumns, at: number): void {
+    const end = at + block.count;
+    measured.lat.set(block.lat, at);
+    measured.lon.set(block.lon, at);
+    if (block.ele) measured.ele.set(block.ele, at);
+    else measured.ele.fill(NaN, at, end);
+    if (block.time) measured.time.set(block.time, at);
+    else measured.time.fill(NaN, at, end);
+    for (const key of SENSOR_KEYS) measured.setReadings(key, at, block[key], block.count);
+    for (const k in block.whole) measured.setPoint(at + Number(k), block.whole[k]);
 }
 
 /** The points of a stored block, in either shape. */

@@ -7,16 +7,16 @@ import {
     writeGPX,
     type GPXFileType,
     type GPXSettings,
+    type MeasuredColumns,
 } from 'gpx';
 import { blockCollector } from '../files/block-collector';
 import {
-    copyBlocks,
-    measureBlocks,
+    measureSegments,
+    measuringColumns,
     packCollectedDocument,
     type MeasuredSegment,
     type PackedDocument,
 } from '../files/packed-document';
-import type { PointColumns } from '../files/point-block';
 import { decodeGPXBytes } from './decode';
 
 export type GPXWork =
@@ -51,13 +51,17 @@ function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocu
     return packCollectedDocument(readGPXCollected(decodeGPXBytes(bytes), blockCollector), buffers);
 }
 
+// The columns a read's statistics are measured from, kept for the next read: fresh memory costs more than
+// filling it (see gpx's statistics).
+const measuring: MeasuredColumns[] = [];
+
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
 export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
         const document = readDocument(work.bytes, buffers);
-        return { ok: true, document, statistics: measureBlocks(document.segments, buffers) };
+        return { ok: true, document, statistics: measureSegments(measuringColumns(document, measuring), buffers) };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -77,27 +81,30 @@ export function answerGPXWork(
         return;
     }
     let document: PackedDocument;
-    let kept: PointColumns[][];
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
         document = readDocument(work.bytes, points);
-        // The blocks' memory moves to the page: the points are measured on a copy.
-        kept = copyBlocks(document);
     } catch (error) {
         post({ result: { ok: false, error: workError(error) } }, []);
         return;
     }
+    // Taken from the blocks before they are posted, which moves their memory away.
+    const columns = unlessFailed(() => measuringColumns(document, measuring));
     post({ result: { ok: true, document } }, points);
     const measured: ArrayBufferLike[] = [];
-    let statistics: MeasuredSegment[] | undefined;
-    try {
-        statistics = measureBlocks(kept, measured);
-    } catch (error) {
-        // The page measures the segments itself when they are first asked for.
-        console.error('measuring a read document', error);
-    }
+    const statistics = columns && unlessFailed(() => measureSegments(columns, measured));
     post({ statistics }, statistics ? measured : []);
+}
+
+/** What a step of measuring gives; none when it fails, and the page measures the segments when first asked for. */
+function unlessFailed<T>(step: () => T): T | undefined {
+    try {
+        return step();
+    } catch (error) {
+        console.error('measuring a read document', error);
+        return undefined;
+    }
 }
 
 /** The error the reader threw, rebuilt on the page. */
