@@ -113,6 +113,13 @@ export class MeasuredColumns {
         return this;
     }
 
+    /** The values of `count` points of `points` from `from`, as points 0..count-1 (the earlier ones are dropped). */
+    setPoints(points: readonly MeasuredPoint[], from = 0, count = points.length - from): this {
+        this.reset(count);
+        for (let k = 0; k < count; k++) this.setPoint(k, points[from + k]);
+        return this;
+    }
+
     /** The values of point k, from a model's point or its data as read. */
     setPoint(k: number, point: MeasuredPoint): void {
         this.lat[k] = point.attributes.lat;
@@ -256,17 +263,23 @@ export class PointColumns {
     readonly slopeSegment: Float64Array;
     readonly slopeLength: Float64Array;
 
-    constructor(readonly length: number) {
-        this.distanceMoving = new Float64Array(length);
-        this.distanceTotal = new Float64Array(length);
-        this.timeMoving = new Float64Array(length);
-        this.timeTotal = new Float64Array(length);
-        this.speed = new Float64Array(length).fill(NaN);
-        this.gain = new Float64Array(length);
-        this.loss = new Float64Array(length);
-        this.slopeAt = new Float64Array(length);
-        this.slopeSegment = new Float64Array(length);
-        this.slopeLength = new Float64Array(length);
+    /** Zeros for `length` points (speeds NaN), in fresh memory or at the start of `memory`'s columns. */
+    constructor(
+        readonly length: number,
+        memory?: PointColumns,
+    ) {
+        const column = (spare: Float64Array | undefined) =>
+            spare ? spare.subarray(0, length) : new Float64Array(length);
+        this.distanceMoving = column(memory?.distanceMoving);
+        this.distanceTotal = column(memory?.distanceTotal);
+        this.timeMoving = column(memory?.timeMoving);
+        this.timeTotal = column(memory?.timeTotal);
+        this.speed = memory ? memory.speed.subarray(0, length) : new Float64Array(length).fill(NaN);
+        this.gain = column(memory?.gain);
+        this.loss = column(memory?.loss);
+        this.slopeAt = column(memory?.slopeAt);
+        this.slopeSegment = column(memory?.slopeSegment);
+        this.slopeLength = column(memory?.slopeLength);
     }
 
     speedAt(k: number): number | undefined {
@@ -289,6 +302,31 @@ export class PointColumns {
         if (speed !== undefined) record.speed = speed;
         return record;
     }
+}
+
+// Columns written once ahead (`prepareColumns`), which the next segment measured takes whole: the first write
+// to fresh memory costs a page fault per page, for a long track more than measuring it.
+let prepared: PointColumns | undefined;
+
+/**
+ * Writes columns for up to `length` points ahead, while the thread has nothing else to do, so that the next
+ * measuring of that many points or fewer writes no fresh memory. They serve once, as they leave with the
+ * statistics measured into them.
+ */
+export function prepareColumns(length: number): void {
+    if (prepared && prepared.length >= length) return;
+    const columns = new PointColumns(length);
+    for (const column of Object.values(columns)) if (column instanceof Float64Array) column.fill(0);
+    columns.speed.fill(NaN);
+    prepared = columns;
+}
+
+/** Columns of zeros (speeds NaN) for `length` points: the prepared ones when they are long enough. */
+function takeColumns(length: number): PointColumns {
+    if (!prepared || prepared.length < length || length === 0) return new PointColumns(length);
+    const columns = new PointColumns(length, prepared);
+    prepared = undefined;
+    return columns;
 }
 
 /** The segment's points and their values; the per-point records are made only when someone reads them. */
@@ -328,7 +366,7 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
             this.local = new LocalStatistics(own, same.local.columns);
             return;
         }
-        this.local = new LocalStatistics(own, new PointColumns(points.length));
+        this.local = new LocalStatistics(own, takeColumns(points.length));
         fillRun(spareRun, points, 0);
         computeSegmentStatistics(spareRun, points, this.local.columns, this.global);
     }
@@ -339,7 +377,7 @@ export class TrackSegmentStatistics<P extends MeasuredPoint = MeasuredPoint> {
      */
     static ofColumns<P extends MeasuredPoint = MeasuredPoint>(measured: MeasuredColumns): TrackSegmentStatistics<P> {
         const global = new GPXGlobalStatistics();
-        const columns = new PointColumns(measured.count);
+        const columns = takeColumns(measured.count);
         computeSegmentStatistics(measured, [], columns, global);
         return new TrackSegmentStatistics<P>([], { global, local: { columns } });
     }
@@ -422,9 +460,7 @@ const spareRun = new MeasuredColumns(RUN_POINTS);
 
 /** The values of the run of points from `from` (at most RUN_POINTS), into `run`, whose buffers stay the same. */
 function fillRun(run: MeasuredColumns, points: readonly MeasuredPoint[], from: number): void {
-    const count = Math.min(RUN_POINTS, points.length - from);
-    run.reset(count);
-    for (let k = 0; k < count; k++) run.setPoint(k, points[from + k]);
+    run.setPoints(points, from, Math.min(RUN_POINTS, points.length - from));
 }
 
 /**

@@ -1,6 +1,12 @@
 import { describe, expect, it } from 'vitest';
 import { parseGPX } from '../src/parse';
-import { GPXGlobalStatistics, GPXStatisticsGroup, MeasuredColumns, TrackSegmentStatistics } from '../src/statistics';
+import {
+    GPXGlobalStatistics,
+    GPXStatisticsGroup,
+    MeasuredColumns,
+    prepareColumns,
+    TrackSegmentStatistics,
+} from '../src/statistics';
 import { line, point, T0, type PointOptions } from './points';
 
 const statisticsOf = (points: ReturnType<typeof line>) => new TrackSegmentStatistics(points);
@@ -45,6 +51,28 @@ describe('segment statistics', () => {
         const after = statisticsOf(short);
         expect(after.global).toEqual(before.global);
         expect(after.local.columns).toEqual(before.local.columns);
+    });
+
+    it.each([
+        ['longer than', 80],
+        ['as long as', 50],
+        ['shorter than', 20],
+    ])('columns written ahead %s the segment serve one measuring, as fresh ones would', (_name, length) => {
+        // Untimed first and last points: their total time stays 0 and their speed unknown.
+        const points = line(
+            Array.from({ length: 50 }, (_, k) => k * 0.01),
+            (k) => ({ t: k === 0 || k === 49 ? undefined : k * 5, ele: k % 9 === 0 ? undefined : 300 + k }),
+        );
+        const fresh = statisticsOf(points);
+        prepareColumns(length);
+        const first = statisticsOf(points);
+        const second = statisticsOf(points);
+        for (const { local } of [first, second]) {
+            expect(local.columns).toEqual(fresh.local.columns);
+            expect(local.columns.speed[0]).toBeNaN();
+        }
+        expect(first.global).toEqual(fresh.global);
+        expect(second.local.columns.gain.buffer).not.toBe(first.local.columns.gain.buffer);
     });
 
     it('standing still for 10 s is not moving', () => {

@@ -93,7 +93,12 @@ function posted(text: string): {
     const messages: GPXWorkMessage[] = [];
     let sent: PackedDocument | undefined;
     let bytes: unknown;
-    const work = { kind: 'read' as const, bytes: new TextEncoder().encode(text), settings: { ...gpxSettings() } };
+    const work = {
+        kind: 'read' as const,
+        bytes: new TextEncoder().encode(text),
+        settings: { ...gpxSettings() },
+        measuring: [],
+    };
     answerGPXWork(work, (message, transfer) => {
         if ('result' in message && message.result.ok && 'document' in message.result) {
             sent = message.result.document;

@@ -33,12 +33,16 @@ export interface PackedDocument {
     segments: PointColumns[][];
 }
 
-function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
+/** Adds the memory of `value`'s typed columns to `buffers`. */
+export function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
     for (const column of Object.values(value)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
 }
 
-/** The statistics of points that measure as those measured where the file was read. */
-function measuredStatistics(points: TrackPoint[], measured: MeasuredSegment): TrackSegmentStatistics<TrackPoint> {
+/** The statistics of points that measure as those measured in the worker. */
+export function measuredStatistics(
+    points: TrackPoint[],
+    measured: MeasuredSegment,
+): TrackSegmentStatistics<TrackPoint> {
     const global = Object.assign(new GPXGlobalStatistics(), measured.global);
     const columns = Object.assign(Object.create(StatisticsColumns.prototype), measured.columns) as StatisticsColumns;
     return new TrackSegmentStatistics(points, { global, local: { columns } });

@@ -51,14 +51,13 @@ const recentlyMeasured: TrackSegmentStatistics<TrackPoint>[] = [];
 const RECENTLY_MEASURED = 4;
 
 /**
- * A segment's statistics: those of its point list, else those of the segment at its place or of a list
- * measured lately when its points measure alike, else measured now.
+ * The statistics of a point list known already: its own, else those of the list at its place before
+ * (`before`) or of a list measured lately when its points measure alike (then remembered for the list).
  */
-function segmentStatistics(
-    segment: TrackSegment,
+function knownStatistics(
+    points: readonly TrackPoint[],
     before: TrackSegmentStatistics<TrackPoint> | undefined,
-): TrackSegmentStatistics<TrackPoint> {
-    const points = segment.trkpt;
+): TrackSegmentStatistics<TrackPoint> | undefined {
     let statistics = computed.get(points);
     // Measured while the list was still filled (where the file was read): taken over for the frozen list
     // itself, so whoever reads the statistics' points knows which list they are.
@@ -69,11 +68,42 @@ function segmentStatistics(
     if (statistics) return statistics;
     for (const candidate of before ? [before, ...recentlyMeasured] : recentlyMeasured) {
         statistics = candidate.forPoints(points);
-        if (statistics) break;
+        if (statistics) {
+            computed.set(points, statistics);
+            return statistics;
+        }
     }
-    if (statistics) computed.set(points, statistics);
-    else rememberStatistics(points, (statistics = segment.getStatistics()));
+    return undefined;
+}
+
+/** A segment's statistics: known already (`knownStatistics`), else measured now. */
+function segmentStatistics(
+    segment: TrackSegment,
+    before: TrackSegmentStatistics<TrackPoint> | undefined,
+): TrackSegmentStatistics<TrackPoint> {
+    const points = segment.trkpt;
+    const known = knownStatistics(points, before);
+    if (known) return known;
+    const statistics = segment.getStatistics();
+    rememberStatistics(points, statistics);
     return statistics;
+}
+
+/**
+ * The point lists of `file`'s segments of at least `minimum` points whose statistics would be measured in
+ * full when first asked for; `previous` is the file's version before, whose segments at the same places may
+ * give theirs.
+ */
+export function unknownLists(file: GPXFile, previous: GPXFile | undefined, minimum: number): TrackPoint[][] {
+    const lists: TrackPoint[][] = [];
+    file.trk.forEach((track, t) =>
+        track.trkseg.forEach(({ trkpt: points }, s) => {
+            if (points.length < minimum) return;
+            const at = previous?.trk[t]?.trkseg[s]?.trkpt;
+            if (!knownStatistics(points, at && computed.get(at))) lists.push(points);
+        }),
+    );
+    return lists;
 }
 
 /** The statistics of a point list measured now, or where the file was read. */

@@ -20,6 +20,7 @@ import { selection, type SelectionStore } from '../selection/selection';
 import { afterPaint } from './after-paint';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
+import { measureAhead } from './measured-ahead';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 import { packPatches, unpackPatches } from './stored-steps';
 
@@ -275,15 +276,27 @@ export class FileActionManager {
         onRenamed?: (renames: ReadonlyMap<string, string>) => void,
     ): Promise<boolean> {
         return this._enqueue(async (db) => {
-            const previous = this._documents;
-            let documents: DocumentMap = produce(previous as Map<string, GPXFile>, (draft) => {
-                recipe(draft as unknown as DraftMap);
-                settleDocuments(draft as unknown as DraftMap);
-            });
-            let step = diffDocuments(previous, documents);
+            const made = () => {
+                const previous = this._documents;
+                const documents: DocumentMap = produce(previous as Map<string, GPXFile>, (draft) => {
+                    recipe(draft as unknown as DraftMap);
+                    settleDocuments(draft as unknown as DraftMap);
+                });
+                const step = diffDocuments(previous, documents);
+                return { previous, documents, step, changed: changedFiles(documents, step.patches) };
+            };
+            let change = made();
+            const measuring = measureAhead(change.changed.kept, change.previous);
+            // Should the documents change meanwhile (another window's version came, a failed write was taken
+            // back), the change is made again on them.
+            if (measuring) {
+                await measuring;
+                if (this._documents !== change.previous) change = made();
+            }
+            const { previous, changed } = change;
+            let { documents, step } = change;
             // A change that changed nothing leaves the history (and its redo branch) alone.
             if (step.patches.length === 0) return outcome(true);
-            const changed = changedFiles(documents, step.patches);
             if (changed.deleted.length === 0 && addedIds(previous, documents).length === 0) {
                 const { patches, inversePatches } = step;
                 const history = this._afterRecording();

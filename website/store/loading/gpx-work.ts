@@ -2,15 +2,17 @@
 import {
     configureGPX,
     GPXSyntaxError,
+    MeasuredColumns,
     NotGPXError,
+    prepareColumns,
     readGPXCollected,
     writeGPX,
     type GPXFileType,
     type GPXSettings,
-    type MeasuredColumns,
 } from 'gpx';
 import { blockCollector } from '../files/block-collector';
 import {
+    collectBuffers,
     measureSegments,
     measuringColumns,
     packCollectedDocument,
@@ -19,9 +21,15 @@ import {
 } from '../files/packed-document';
 import { decodeGPXBytes } from './decode';
 
+/**
+ * A read's statistics are measured from columns of its points' values (`measuring`), which travel with the
+ * work and back with its answer, so that neither thread writes fresh memory for them each time: a read
+ * fills them, a measure brings the values of the point lists to measure.
+ */
 export type GPXWork =
-    | { kind: 'read'; bytes: Uint8Array; settings: GPXSettings }
-    | { kind: 'write'; data: GPXFileType; settings: GPXSettings };
+    | { kind: 'read'; bytes: Uint8Array; settings: GPXSettings; measuring: MeasuredColumns[] }
+    | { kind: 'write'; data: GPXFileType; settings: GPXSettings }
+    | { kind: 'measure'; measuring: MeasuredColumns[] };
 
 /** A reader error in a form that crosses to the page: an Error's own class does not survive the copy. */
 export type GPXWorkError =
@@ -33,10 +41,16 @@ export type GPXWorkError =
 export type GPXWorkResult =
     | { ok: true; document: PackedDocument; statistics?: MeasuredSegment[] }
     | { ok: true; text: string }
+    | { ok: true; measured: MeasuredSegment[] }
     | { ok: false; error: GPXWorkError };
 
-/** What the worker posts: the work's result, then, for a read, the statistics of its document. */
-export type GPXWorkMessage = { result: GPXWorkResult } | { statistics: MeasuredSegment[] | undefined };
+/**
+ * What the worker posts: the work's result, then, for a read, the statistics of its document. The last
+ * message of a work hands its measuring columns back.
+ */
+export type GPXWorkMessage = ({ result: GPXWorkResult } | { statistics: MeasuredSegment[] | undefined }) & {
+    measuring?: MeasuredColumns[];
+};
 
 export function workError(error: unknown): GPXWorkError {
     if (error instanceof GPXSyntaxError) {
@@ -51,25 +65,24 @@ function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocu
     return packCollectedDocument(readGPXCollected(decodeGPXBytes(bytes), blockCollector), buffers);
 }
 
-// The columns a read's statistics are measured from, kept for the next read: fresh memory costs more than
-// filling it (see gpx's statistics).
-const measuring: MeasuredColumns[] = [];
-
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
 export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
+        if (work.kind === 'measure') return { ok: true, measured: measureSegments(work.measuring, buffers) };
         configureGPX(work.settings);
         if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
         const document = readDocument(work.bytes, buffers);
-        return { ok: true, document, statistics: measureSegments(measuringColumns(document, measuring), buffers) };
+        const statistics = measureSegments(measuringColumns(document, work.measuring), buffers);
+        return { ok: true, document, statistics };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
 }
 
 /**
- * The work's result as the worker posts it: a read's document as soon as its points are packed, its
- * statistics after, so that the page builds the points while the worker measures them.
+ * The work's result as the worker posts it, the work as it crossed from the page: a read's document as soon
+ * as its points are packed, its statistics after, so that the page builds the points while the worker
+ * measures them. After a measuring, columns for the next are written ahead, while the worker waits.
  */
 export function answerGPXWork(
     work: GPXWork,
@@ -80,21 +93,52 @@ export function answerGPXWork(
         post({ result: doGPXWork(work, buffers) }, buffers);
         return;
     }
+    receivedColumns(work.measuring);
+    if (work.kind === 'measure') {
+        const buffers: ArrayBufferLike[] = [];
+        const result = doGPXWork(work, buffers);
+        post({ result, measuring: handedBack(work.measuring, buffers) }, buffers);
+        if (result.ok) prepareColumns(longest(work.measuring));
+        return;
+    }
     let document: PackedDocument;
     const points: ArrayBufferLike[] = [];
     try {
         configureGPX(work.settings);
         document = readDocument(work.bytes, points);
     } catch (error) {
-        post({ result: { ok: false, error: workError(error) } }, []);
+        const buffers: ArrayBufferLike[] = [];
+        post(
+            { result: { ok: false, error: workError(error) }, measuring: handedBack(work.measuring, buffers) },
+            buffers,
+        );
         return;
     }
     // Taken from the blocks before they are posted, which moves their memory away.
-    const columns = unlessFailed(() => measuringColumns(document, measuring));
+    const columns = unlessFailed(() => measuringColumns(document, work.measuring));
     post({ result: { ok: true, document } }, points);
     const measured: ArrayBufferLike[] = [];
     const statistics = columns && unlessFailed(() => measureSegments(columns, measured));
-    post({ statistics }, statistics ? measured : []);
+    const buffers = statistics ? measured : [];
+    post({ statistics, measuring: handedBack(work.measuring, buffers) }, buffers);
+    if (statistics) prepareColumns(longest(work.measuring));
+}
+
+/** Measuring columns as they are posted back: their memory joins `buffers`, to be moved. */
+function handedBack(measuring: MeasuredColumns[], buffers: ArrayBufferLike[]): MeasuredColumns[] {
+    for (const columns of measuring) collectBuffers(columns, buffers);
+    return measuring;
+}
+
+/** The most points any of the columns held last: what the next measuring may well need again. */
+function longest(measuring: readonly MeasuredColumns[]): number {
+    return Math.max(0, ...measuring.map((columns) => columns.count));
+}
+
+/** Measuring columns that crossed between threads: their class is lost on the way. */
+export function receivedColumns(measuring: MeasuredColumns[]): MeasuredColumns[] {
+    for (const columns of measuring) Object.setPrototypeOf(columns, MeasuredColumns.prototype);
+    return measuring;
 }
 
 /** What a step of measuring gives; none when it fails, and the page measures the segments when first asked for. */

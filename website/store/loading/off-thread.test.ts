@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { buildGPX, GPXFile, readGPX, type TrackPoint, type TrackSegmentStatistics } from 'gpx';
+import { buildGPX, GPXFile, readGPX, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -100,6 +100,31 @@ describe('big files off the page', { timeout: 60_000 }, () => {
                 expect((track.statistics.get(s) as TrackSegmentStatistics<TrackPoint>).global).toEqual(global),
             );
             for (const spy of spies) expect(spy.mock.calls.length > 0, kind.name).toBe(measuredOnPage);
+        }
+    });
+
+    it('long point lists are measured in the worker that read a file, as the page measures them', async () => {
+        const { measureInWorker, readGPXBytes } = await pageWith(ThreadWorker);
+        const { measuredStatistics } = await import('../files/packed-document');
+        // A worker not started yet would start cold: the page measures.
+        expect(await measureInWorker([[]])).toBeUndefined();
+        const points = (await readGPXBytes(bytes(), async () => bytes())).trk[0].trkseg[0].trkpt;
+        const lists = [[...points].reverse(), points.slice(1, -1), points.slice(5000)].map((list) =>
+            Object.freeze(list),
+        );
+        // Twice, with a read between: the columns the measuring reads go to the worker and back each time.
+        for (const round of [1, 2]) {
+            const measured = await measureInWorker(lists);
+            expect(measured, `round ${round}`).toHaveLength(lists.length);
+            lists.forEach((list, k) => {
+                const { global, local } = measuredStatistics(list, measured![k]);
+                const own = new TrackSegmentStatistics(list);
+                expect(global).toEqual(own.global);
+                expect(local.columns).toEqual(own.local.columns);
+                expect(local.points).toBe(list);
+            });
+            const again = await readGPXBytes(bytes(), async () => bytes());
+            expect(buildGPX(again)).toBe(readOnPage());
         }
     });
 

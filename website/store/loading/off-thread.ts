@@ -1,9 +1,17 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
-import { buildGPX, gpxSettings, type ExcludeKey, type GPXFile } from 'gpx';
-import { unpackDocument, type MeasuredSegment } from '../files/packed-document';
+import { buildGPX, gpxSettings, MeasuredColumns, type ExcludeKey, type GPXFile, type TrackPoint } from 'gpx';
+import { collectBuffers, unpackDocument, type MeasuredSegment } from '../files/packed-document';
 import { packPointLists } from '../files/packed-points';
-import { doGPXWork, rebuiltError, workError, type GPXWork, type GPXWorkMessage, type GPXWorkResult } from './gpx-work';
+import {
+    doGPXWork,
+    rebuiltError,
+    receivedColumns,
+    workError,
+    type GPXWork,
+    type GPXWorkMessage,
+    type GPXWorkResult,
+} from './gpx-work';
 
 /** Files above this size are read in the worker. */
 export const WORKER_READ_BYTES = 1024 * 1024;
@@ -21,6 +29,23 @@ type Statistics = MeasuredSegment[] | Promise<MeasuredSegment[] | undefined> | u
 interface Answer {
     result: GPXWorkResult;
     statistics: Statistics;
+}
+
+/** The columns measurings read (see `GPXWork`), while they are on the page; none while a work has them. */
+let measuring: MeasuredColumns[] = [];
+
+/** The measuring columns, for a work: the page has none until the work gives them back. */
+function takeMeasuring(): MeasuredColumns[] {
+    const taken = measuring;
+    measuring = [];
+    return taken;
+}
+
+/** The memory of measuring columns, to be moved with a work. */
+function measuringBuffers(columns: readonly MeasuredColumns[]): ArrayBufferLike[] {
+    const buffers: ArrayBufferLike[] = [];
+    for (const each of columns) collectBuffers(each, buffers);
+    return buffers;
 }
 
 /** Work sent to the worker: `onPage` does it on the page instead, should the worker fail. */
@@ -47,6 +72,7 @@ function gpxWorker(): Worker | undefined {
         }
         worker.onmessage = (event: MessageEvent<{ id: number } & GPXWorkMessage>) => {
             const { id } = event.data;
+            if (event.data.measuring) measuring = receivedColumns(event.data.measuring);
             if ('statistics' in event.data) {
                 following.get(id)?.(event.data.statistics);
                 following.delete(id);
@@ -111,14 +137,37 @@ export function prepareToRead(size: number): void {
  */
 export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<Uint8Array>): Promise<GPXFile> {
     const settings = { ...gpxSettings() };
-    const work: GPXWork = { kind: 'read', bytes, settings };
-    // Bytes the worker took are gone from the page (a moved buffer reads as empty).
+    const work: GPXWork = { kind: 'read', bytes, settings, measuring: takeMeasuring() };
+    // Memory the worker took is gone from the page (a moved buffer reads as empty, and measuring columns
+    // left without theirs take fresh memory).
     const onPage = async () => doGPXWork(bytes.byteLength > 0 ? work : { ...work, bytes: await readAgain() });
     const { result, statistics } =
-        bytes.byteLength > WORKER_READ_BYTES ? await inWorker(work, [bytes.buffer], onPage) : whole(doGPXWork(work));
+        bytes.byteLength > WORKER_READ_BYTES
+            ? await inWorker(work, [bytes.buffer, ...measuringBuffers(work.measuring)], onPage)
+            : whole(doGPXWork(work));
+    if (bytes.byteLength <= WORKER_READ_BYTES) measuring = work.measuring;
     if (!result.ok) throw rebuiltError(result.error);
     if (!('document' in result)) throw new Error('GPX worker: no document read');
     return unpackDocument(result.document, statistics);
+}
+
+/**
+ * The statistics of long point lists, measured in the worker, whose measuring code is warm once it has read a
+ * file (the page's first measuring runs cold, two to three times slower), while the page goes on. None when
+ * no worker runs (a new one would start cold too), it is busy or it failed: the page measures the lists when first asked.
+ */
+export async function measureInWorker(
+    lists: readonly (readonly TrackPoint[])[],
+): Promise<MeasuredSegment[] | undefined> {
+    // A worker busy with a read would keep the step waiting for it.
+    if (!worker || workerFailed || waiting.size > 0 || lists.length === 0) return undefined;
+    const taken = takeMeasuring();
+    const columns = lists.map((points, s) => (taken[s] ?? new MeasuredColumns()).setPoints(points));
+    const { result } = await inWorker({ kind: 'measure', measuring: columns }, measuringBuffers(columns), async () => ({
+        ok: false,
+        error: { kind: 'other', message: 'the GPX worker stopped before measuring' },
+    }));
+    return result.ok && 'measured' in result ? result.measured : undefined;
 }
 
 /** The GPX text of a document, as `buildGPX` writes it. */
