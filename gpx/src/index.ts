@@ -9,6 +9,7 @@ export { Waypoint } from './waypoint';
 export { routeToTrack } from './route';
 export * from './geo';
 export * from './simplify';
+export * from './line-weights';
 export * from './window';
 export * from './statistics';
 export * from './elevation';

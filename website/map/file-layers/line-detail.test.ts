@@ -1,10 +1,12 @@
-import { parseGPX, reversalOf, TrackPoint, TrackSegment } from 'gpx';
+import { FULL_DETAIL_LEVEL, givenLineWeights, gpxSettings, parseGPX, reversalOf, TrackPoint, TrackSegment } from 'gpx';
+import { unpackDocument } from '../../store/files/packed-document';
+import { answerGPXWork, type GPXWorkMessage } from '../../store/loading/gpx-work';
 import { describe, expect, it } from 'vitest';
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { detailLevel, fileDetailLevel, FULL_DETAIL_LEVEL, lineGeometry, WHOLE_LINES_POINTS } from './line-detail';
+import { detailLevel, fileDetailLevel, lineGeometry, WHOLE_LINES_POINTS } from './line-detail';
 
 const point = (lon: number, lat: number) => new TrackPoint({ attributes: { lat, lon } });
 /** `count` points evenly along a line from (lon0, lat0) to (lon1, lat1). */
@@ -144,6 +146,38 @@ describe('the line at each detail level', () => {
             expect(reversalOf(again)?.of).toBe(reversed);
             for (const level of [0, 9, FULL_DETAIL_LEVEL - 1])
                 expect(lineGeometry(again, level).coordinates).toEqual(lineGeometry(original, level).coordinates);
+        }
+    });
+
+    it('a file read off the page comes with its lines weighed there, as the page would weigh them', async () => {
+        const texts = [
+            generateTrack(20_000),
+            readFileSync(resolve(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'),
+            readFileSync(resolve(realGPXDir, 'route.gpx'), 'utf8'),
+        ];
+        for (const text of texts) {
+            const messages: GPXWorkMessage[] = [];
+            const work = {
+                kind: 'read' as const,
+                bytes: new TextEncoder().encode(text),
+                settings: gpxSettings(),
+                measuring: [],
+            };
+            answerGPXWork(work, (message, transfer) =>
+                messages.push(structuredClone(message, { transfer: transfer as ArrayBuffer[] })),
+            );
+            const [first, second] = messages;
+            if (!('result' in first) || !first.result.ok || !('document' in first.result))
+                throw new Error('no document');
+            if (!('statistics' in second)) throw new Error('no statistics');
+            const file = await unpackDocument(first.result.document, second.statistics);
+            for (const segment of file.trk.flatMap((track) => track.trkseg)) {
+                const points = segment.trkpt;
+                expect(givenLineWeights(points)).toHaveLength(points.length);
+                const weighedHere = Object.freeze([...points]);
+                for (let level = 0; level <= FULL_DETAIL_LEVEL; level++)
+                    expect(lineGeometry(points, level)).toEqual(lineGeometry(weighedHere, level));
+            }
         }
     });
 

@@ -227,7 +227,10 @@ describe('track points read straight into blocks', () => {
             const { global, local } = new TrackSegmentStatistics(points);
             return { global, columns: local.columns };
         });
-        expect(statistics).toStrictEqual(structuredClone(measured));
+        // Their map lines' weights beside them are checked with the lines.
+        expect(statistics?.map(({ global, columns }) => ({ global, columns }))).toStrictEqual(
+            structuredClone(measured),
+        );
     });
 
     it.each(cases)('%s: marking the records marks what the simplification of their positions keeps', (_n, text) => {

@@ -4,9 +4,14 @@
 // nothing again, and measures nothing. The statistics may follow the points: the page unpacks the points
 // while they are measured.
 import {
+    giveLineWeights,
     GPXFile,
     GPXGlobalStatistics,
+    lineWeights,
     MeasuredColumns,
+    mercatorX,
+    mercatorY,
+    projectedBuffers,
     PointColumns as StatisticsColumns,
     TrackPoint,
     TrackSegmentStatistics,
@@ -20,10 +25,14 @@ import { decodeFrozenPoints, encodeBlock, setMeasuredValues, type PointColumns }
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
 
-/** A segment's statistics as copied: their classes are lost on the way and given back on the page. */
+/**
+ * A segment's statistics as copied: their classes are lost on the way and given back on the page. A read's
+ * segments come with the weights of their map line (gpx's `lineWeights`).
+ */
 export interface MeasuredSegment {
     global: GPXGlobalStatistics;
     columns: StatisticsColumns;
+    weights?: Float64Array;
 }
 
 export interface PackedDocument {
@@ -122,6 +131,25 @@ export function measureSegments(segments: readonly MeasuredColumns[], buffers: A
     });
 }
 
+/** The segments' statistics with the weights of their map lines, from the same values; `buffers` collects their memory. */
+export function withLineWeights(
+    measured: MeasuredSegment[],
+    segments: readonly MeasuredColumns[],
+    buffers: ArrayBufferLike[],
+): MeasuredSegment[] {
+    return measured.map((segment, s) => {
+        const { count, lat, lon } = segments[s];
+        const projected = projectedBuffers(count);
+        for (let k = 0; k < count; k++) {
+            projected.x[k] = mercatorX(lon[k]);
+            projected.y[k] = mercatorY(lat[k]);
+        }
+        const weights = lineWeights(projected, count);
+        buffers.push(weights.buffer);
+        return { ...segment, weights };
+    });
+}
+
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */
 const SLICE_MS = 25;
 
@@ -156,7 +184,9 @@ export async function unpackDocument(
     }
     const measured = await statistics;
     lists.forEach((points, s) => {
-        if (measured?.[s]) rememberStatistics(points, measuredStatistics(points, measured[s]));
+        if (!measured?.[s]) return;
+        rememberStatistics(points, measuredStatistics(points, measured[s]));
+        if (measured[s].weights) giveLineWeights(points, measured[s].weights);
     });
     return file;
 }

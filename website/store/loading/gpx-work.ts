@@ -16,6 +16,7 @@ import {
     measureSegments,
     measuringColumns,
     packCollectedDocument,
+    withLineWeights,
     type MeasuredSegment,
     type PackedDocument,
 } from '../files/packed-document';
@@ -118,7 +119,8 @@ export function answerGPXWork(
     const columns = unlessFailed(() => measuringColumns(document, work.measuring));
     post({ result: { ok: true, document } }, points);
     const measured: ArrayBufferLike[] = [];
-    const statistics = columns && unlessFailed(() => measureSegments(columns, measured));
+    const statistics =
+        columns && unlessFailed(() => withLineWeights(measureSegments(columns, measured), columns, measured));
     const buffers = statistics ? measured : [];
     post({ statistics, measuring: handedBack(work.measuring, buffers) }, buffers);
     if (statistics) prepareColumns(longest(work.measuring));
