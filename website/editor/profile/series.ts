@@ -246,9 +246,10 @@ function placePoints(statistics: GPXStatisticsGroup<TrackPoint>, distance: Dista
     const { x: xs, index } = into;
     let count = 0;
     let lastX = Number.NEGATIVE_INFINITY;
-    statistics.statistics.forEach((segment, k) => {
+    // Plain loops: counters a callback changed would live in its closure, slower to reach in the loop.
+    for (let k = 0; k < statistics.statistics.length; k++) {
         const before = statistics.cumulative[k];
-        const distances = segment.local.columns.distanceTotal;
+        const distances = statistics.statistics[k].local.columns.distanceTotal;
         for (let p = 0; p < distances.length; p++) {
             const x = toUserDistance(before.distance.total + distances[p], distance);
             if (!(x > lastX)) continue;
@@ -257,7 +258,7 @@ function placePoints(statistics: GPXStatisticsGroup<TrackPoint>, distance: Dista
             index[count] = before.length + p;
             count++;
         }
-    });
+    }
     return count;
 }
 
@@ -275,29 +276,34 @@ function lookupPositions(statistics: GPXStatisticsGroup<TrackPoint>, distance: D
     };
 }
 
-function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
-    const values = buildColumns(statistics.global.length);
-    const { x: xs, index: indices } = values;
-    const count = placePoints(statistics, units.distance, values);
-    const timed = statistics.global.time.total > 0;
-    // The placed points in each segment, in order.
+/** Reads the values of the first `count` placed points into the build's columns, in their order. */
+function readPlaced(statistics: GPXStatisticsGroup<TrackPoint>, count: number, into: BuildColumns): void {
+    const indices = into.index;
     let placed = 0;
-    statistics.statistics.forEach((segment, k) => {
+    for (let k = 0; k < statistics.statistics.length; k++) {
         const before = statistics.cumulative[k].length;
-        const { points, columns } = segment.local;
+        const { points, columns } = statistics.statistics[k].local;
         const { values: own, reversed } = valuesOf(points, columns);
         const last = points.length - 1;
         for (; placed < count && indices[placed] - before <= last; placed++) {
             const p = indices[placed] - before;
             const q = reversed ? last - p : p;
-            values.elevation[placed] = own.elevation[q];
-            values.speed[placed] = columns.speed[p];
-            values.hr[placed] = own.hr[q];
-            values.cad[placed] = own.cad[q];
-            values.atemp[placed] = own.atemp[q];
-            values.power[placed] = own.power[q];
+            into.elevation[placed] = own.elevation[q];
+            into.speed[placed] = columns.speed[p];
+            into.hr[placed] = own.hr[q];
+            into.cad[placed] = own.cad[q];
+            into.atemp[placed] = own.atemp[q];
+            into.power[placed] = own.power[q];
         }
-    });
+    }
+}
+
+function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
+    const values = buildColumns(statistics.global.length);
+    const { x: xs, index: indices } = values;
+    const count = placePoints(statistics, units.distance, values);
+    readPlaced(statistics, count, values);
+    const timed = statistics.global.time.total > 0;
     const length = toUserDistance(statistics.global.distance.total, units.distance);
     const ends = columnEnds(xs, count, length / PROFILE_COLUMNS || 1);
     const convert: Record<AdditionalDataset, (value: number) => number> = {
