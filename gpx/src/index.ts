@@ -15,7 +15,6 @@ export * from './elevation';
 export * from './icons';
 export * from './items';
 export { noteReversal, reversalOf, type Reversal } from './reversal';
-export { setReadingsOf, type ReadingColumns } from './readings';
 export { parseGPX, readGPX, readGPXCollected } from './parse';
 export type { TrackPointCollector, UsualTrackPoint } from './point-collector';
 export { GPXSyntaxError, NotGPXError, type GPXReadError } from './read-errors';

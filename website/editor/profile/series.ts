@@ -1,4 +1,4 @@
-import { reversalOf, setReadingsOf, type GPXStatisticsGroup, type PointColumns, type TrackPoint } from 'gpx';
+import { reversalOf, type GPXStatisticsGroup, type PointColumns, type TrackPoint } from 'gpx';
 import type { AdditionalDataset } from '../../store/settings/app-settings';
 import {
     toUserDistance,
@@ -100,8 +100,10 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
         for (let p = 0; p < n; p++) {
             const point = points[p];
             values.elevation[p] = valueOrNaN(point.ele);
-            // All four readings from one walk of the point's extensions.
-            setReadingsOf(point, values, p);
+            values.hr[p] = valueOrNaN(point.getHeartRate());
+            values.cad[p] = valueOrNaN(point.getCadence());
+            values.atemp[p] = valueOrNaN(point.getTemperature());
+            values.power[p] = valueOrNaN(point.getPower());
         }
         read = { values, reversed: false };
     }
