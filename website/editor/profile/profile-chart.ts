@@ -77,10 +77,8 @@ export class ElevationProfileChart {
     private _selecting = false;
     private _selectionStart: number | undefined;
     private readonly _listeners: [string, (event: PointerEvent) => void][] = [];
-    /** What the drawn series were built from, and every point's position for lookups exact to the point. */
-    private _built:
-        | { statistics: GPXStatisticsGroup<TrackPoint>; units: string; positions: ProfileSeries['positions'] }
-        | undefined;
+    /** What the drawn series were built from, and the series (every point's position for lookups exact to the point). */
+    private _built: { statistics: GPXStatisticsGroup<TrackPoint>; units: string; series: ProfileSeries } | undefined;
     /** The pointer's x over the canvas (CSS pixels from its left edge), while it is there. */
     private _pointerX: number | undefined;
     /** The frame that draws changed statistics or units, while one is awaited. */
@@ -301,7 +299,7 @@ export class ElevationProfileChart {
      */
     private _hoveredTrackPoint(drawn: ElevationPoint): TrackPoint {
         const chart = this._chart;
-        const positions = this._built?.positions;
+        const positions = this._built?.series.positions;
         if (!chart || !positions || this._pointerX === undefined) return drawn.point;
         const index = pointNear(positions, chart.scales.x.getValueForPixel(this._pointerX) ?? drawn.x);
         return (index === undefined ? undefined : this._built?.statistics.getTrackPoint(index)?.trkpt) ?? drawn.point;
@@ -310,7 +308,7 @@ export class ElevationProfileChart {
     /** The global point index under the pointer (exact to the point), 0 left of the plot, the last right of it. */
     private _indexAt(event: PointerEvent): number | undefined {
         const chart = this._chart;
-        const positions = this._built?.positions;
+        const positions = this._built?.series.positions;
         if (!chart || !positions || positions.index.length === 0) return undefined;
         const x = event.clientX - this._canvas.getBoundingClientRect().left;
         if (x < chart.chartArea.left) return 0;
@@ -365,7 +363,7 @@ export class ElevationProfileChart {
         const key = `${units.distance} ${units.velocity} ${units.temperature}`;
         if (this._built?.statistics === statistics && this._built.units === key) return;
         const series = buildSeries(statistics, units);
-        this._built = { statistics, units: key, positions: series.positions };
+        this._built = { statistics, units: key, series };
         // The statistics beside the chart take their new width in this frame: the chart takes its new size
         // now, while it holds no records (a resize draws them), not in a second drawing of the new records
         // once the resize is observed a frame later.

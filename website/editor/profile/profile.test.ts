@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { GPXStatisticsGroup, parseGPX, reversalOf, TrackSegmentStatistics, type TrackPoint } from 'gpx';
+import { GPXStatisticsGroup, parseGPX, reversalOf, TrackSegment, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
 import { generateTrack } from '../../../gpx/bench/generated-track';
@@ -167,6 +167,67 @@ describe('profile series', () => {
             expect(reversalOf(again)?.of).toBe(reversed);
             expect(buildSeries(group(again), metric)).toEqual(buildSeries(group(Object.freeze([...again])), metric));
         }
+    });
+
+    describe('a selection of several segments, cut down', () => {
+        const segments = () => {
+            const [ride] = parseGPX(generateTrack(12_000)).trk[0].trkseg;
+            const points = ride.trkpt.map((point) => Object.freeze(point));
+            return { a: Object.freeze(points.slice(0, 5_000)), b: points.slice(6_000) };
+        };
+        const group = (...lists: (readonly TrackPoint[])[]) => {
+            const statistics = new GPXStatisticsGroup<TrackPoint>();
+            for (const list of lists) statistics.add(new TrackSegmentStatistics(list));
+            return statistics;
+        };
+        const reversedOf = (list: TrackPoint[]) => {
+            const segment = new TrackSegment();
+            segment.trkpt = Object.freeze([...list]) as TrackPoint[];
+            buildSeries(group(segment.trkpt), metric);
+            segment._reverse();
+            expect(reversalOf(segment.trkpt)).toBeDefined();
+            return segment.trkpt;
+        };
+
+        it.each([
+            ['two segments', (a: readonly TrackPoint[], b: TrackPoint[]) => [a, Object.freeze(b)]],
+            ['an empty segment between', (a: readonly TrackPoint[], b: TrackPoint[]) => [a, [], Object.freeze(b)]],
+            ['an empty segment first', (a: readonly TrackPoint[], b: TrackPoint[]) => [[], a, Object.freeze(b)]],
+            ['the second one reversed', (a: readonly TrackPoint[], b: TrackPoint[]) => [a, reversedOf(b)]],
+            ['the first one reversed', (a: readonly TrackPoint[], b: TrackPoint[]) => [reversedOf([...a]), [], b]],
+        ])('gives every record and position of its own point: %s', (_name, lists) => {
+            const { a, b } = segments();
+            const selected = lists(a, b);
+            for (const units of [metric, { ...metric, distance: 'imperial' as const }]) {
+                const statistics = group(...selected);
+                const series = buildSeries(statistics, units);
+                // Another build first: the positions, placed when read, are the selection's own.
+                buildSeries(group(a), units);
+                const at = (index: number) => statistics.getTrackPoint(index)!;
+                const xOf = (index: number) => toUserDistance(at(index).distance.total, units.distance);
+                // The first point of a following segment repeats the last distance before it and is left out.
+                const total = statistics.global.length;
+                const { x, index } = series.positions;
+                expect(index.length).toBe(total - (selected.filter((list) => list.length > 0).length - 1));
+                for (let k = 0; k < index.length; k++) {
+                    expect(x[k]).toBe(xOf(index[k]));
+                    if (k > 0) expect(x[k]).toBeGreaterThan(x[k - 1]);
+                }
+                expect(series.elevation.length).toBeLessThan(index.length);
+                for (const record of series.elevation) {
+                    const { trkpt, slope } = at(record.index);
+                    expect(record.point).toBe(trkpt);
+                    expect(record.slope).toEqual(slope);
+                    expect(record.time).toBe(trkpt.time);
+                    expect(record.x).toBe(xOf(record.index));
+                    expect(record.y).toBe(toUserElevation(trkpt.ele!, units.distance));
+                }
+                for (const record of series.extra.hr) expect(record.y).toBe(at(record.index).trkpt.getHeartRate());
+                // Read from copies of the points, which carry no reversal and no values read before.
+                const copies = group(...selected.map((list) => Object.freeze([...list])));
+                expect(buildSeries(copies, units)).toEqual(series);
+            }
+        });
     });
 
     it('takes nothing over from a longer selection built before it', () => {

@@ -42,8 +42,11 @@ export const EXTRA_SERIES: readonly { key: AdditionalDataset; axis: string }[] =
 
 export interface ProfileSeries {
     elevation: ElevationPoint[];
-    /** Every point of the selection along x (strictly increasing) with its global index, for lookups exact to the point. */
-    positions: { x: Float64Array; index: Int32Array };
+    /**
+     * Every point of the selection along x (strictly increasing) with its global index, for lookups exact to
+     * the point; placed when first read (a hover, a drag), as drawing needs only the points kept.
+     */
+    readonly positions: Positions;
     /** By key, in `EXTRA_SERIES` order; a series without any value is empty. */
     extra: Record<AdditionalDataset, ProfilePoint[]>;
     /** The selection's total distance in the user's unit. */
@@ -110,22 +113,37 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
 }
 
 /**
+ * Where each column of x ends among the first `count` positions (exclusive), for columns holding points:
+ * the columns all series are cut by, found once per build. None for a series short enough to keep whole.
+ */
+function columnEnds(xs: Float64Array, count: number, width: number): Int32Array | undefined {
+    if (count <= 4 * PROFILE_COLUMNS) return undefined;
+    const ends = new Int32Array(PROFILE_COLUMNS + 1);
+    let columns = 0;
+    let k = 0;
+    while (k < count) {
+        const column = Math.floor(xs[k] / width);
+        for (k++; k < count && Math.floor(xs[k] / width) === column; k++);
+        ends[columns++] = k;
+    }
+    return ends.subarray(0, columns);
+}
+
+/**
  * Positions worth drawing in each column of x: its first and last point, the lowest and highest value,
  * and its first unknown value, so extremes and gaps survive. A short series keeps every position. The
  * values may be in model units: the conversions to the user's keep the order or reverse it, so the same
  * positions hold the extremes.
  */
-function keptPositions(xs: Float64Array, count: number, values: Column, width: number): number[] {
-    if (count <= 4 * PROFILE_COLUMNS) return Array.from({ length: count }, (_, k) => k);
+function keptPositions(ends: Int32Array | undefined, count: number, values: Column): number[] {
+    if (!ends) return Array.from({ length: count }, (_, k) => k);
     const kept: number[] = [];
-    let k = 0;
-    while (k < count) {
-        const column = Math.floor(xs[k] / width);
-        const first = k;
+    let first = 0;
+    for (const end of ends) {
         let low = -1;
         let high = -1;
         let gap = -1;
-        for (; k < count && Math.floor(xs[k] / width) === column; k++) {
+        for (let k = first; k < end; k++) {
             const y = values[k];
             if (Number.isNaN(y)) {
                 if (gap < 0) gap = k;
@@ -134,10 +152,24 @@ function keptPositions(xs: Float64Array, count: number, values: Column, width: n
                 if (high < 0 || y > values[high]) high = k;
             }
         }
-        const positions = [first, low, high, gap, k - 1].filter((position) => position >= 0).sort((a, b) => a - b);
-        for (const position of positions) if (kept.at(-1) !== position) kept.push(position);
+        // The column's positions in order, each once: its first, the three found (sorted), its last.
+        let a = low;
+        let b = high;
+        let c = gap;
+        if (a > b) [a, b] = [b, a];
+        if (b > c) [b, c] = [c, b];
+        if (a > b) [a, b] = [b, a];
+        for (const position of [first, a, b, c, end - 1])
+            if (position >= 0 && kept.at(-1) !== position) kept.push(position);
+        first = end;
     }
     return kept;
+}
+
+/** Whether the first `count` values hold any known value. */
+function anyKnown(values: Column, count: number): boolean {
+    for (let k = 0; k < count; k++) if (!Number.isNaN(values[k])) return true;
+    return false;
 }
 
 const valueOrNaN = (value: number | undefined): number => (value === undefined ? NaN : value);
@@ -179,16 +211,24 @@ export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: P
     return series;
 }
 
-/** The values of a build along its points, before they are cut down: read only up to the points kept. */
-type BuildColumns = Record<'speed' | keyof PointValues, Column>;
+/** Positions along x (strictly increasing) with their points' global indices. */
+interface Positions {
+    x: Float64Array;
+    index: Int32Array;
+}
 
-// The first write to fresh memory costs a page fault per page, several milliseconds for a long track's six
+/** The values of a build along its points, before they are cut down: read only up to the points kept. */
+type BuildColumns = Positions & Record<'speed' | keyof PointValues, Column>;
+
+// The first write to fresh memory costs a page fault per page, several milliseconds for a long track's eight
 // columns: they serve the next build too, as nothing of them outlives a build.
 let spareColumns: BuildColumns | undefined;
 
 function buildColumns(n: number): BuildColumns {
     if (!spareColumns || spareColumns.elevation.length < n) {
         spareColumns = {
+            x: new Float64Array(n),
+            index: new Int32Array(n),
             elevation: new Float64Array(n),
             speed: new Float64Array(n),
             hr: new Float64Array(n),
@@ -200,38 +240,74 @@ function buildColumns(n: number): BuildColumns {
     return spareColumns;
 }
 
-function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
-    const total = statistics.global.length;
-    // Kept by the series, for lookups.
-    const xs = new Float64Array(total);
-    const indices = new Int32Array(total);
-    const values = buildColumns(total);
-    const timed = statistics.global.time.total > 0;
+/**
+ * Places the selection's points along x in the user's distance unit, into `into` from its start, and gives
+ * their count. A point that repeats the previous distance (a standing stop, a duplicated point) is left out.
+ */
+function placePoints(statistics: GPXStatisticsGroup<TrackPoint>, distance: DistanceUnits, into: Positions): number {
+    const { x: xs, index } = into;
     let count = 0;
     let lastX = Number.NEGATIVE_INFINITY;
-    statistics.statistics.forEach((segment, k) => {
+    // Plain loops: counters a callback changed would live in its closure, slower to reach in the loop.
+    for (let k = 0; k < statistics.statistics.length; k++) {
         const before = statistics.cumulative[k];
-        const { points, columns } = segment.local;
-        const { values: own, reversed } = valuesOf(points, columns);
-        const last = points.length - 1;
-        for (let p = 0; p < points.length; p++) {
-            const x = toUserDistance(before.distance.total + columns.distanceTotal[p], units.distance);
+        const distances = statistics.statistics[k].local.columns.distanceTotal;
+        for (let p = 0; p < distances.length; p++) {
+            const x = toUserDistance(before.distance.total + distances[p], distance);
             if (!(x > lastX)) continue;
             lastX = x;
             xs[count] = x;
-            indices[count] = before.length + p;
-            const q = reversed ? last - p : p;
-            values.elevation[count] = own.elevation[q];
-            values.speed[count] = columns.speed[p];
-            values.hr[count] = own.hr[q];
-            values.cad[count] = own.cad[q];
-            values.atemp[count] = own.atemp[q];
-            values.power[count] = own.power[q];
+            index[count] = before.length + p;
             count++;
         }
-    });
+    }
+    return count;
+}
+
+/** Every point's position, for the chart's lookups: placed again when first asked for, in memory of its own. */
+function lookupPositions(statistics: GPXStatisticsGroup<TrackPoint>, distance: DistanceUnits): () => Positions {
+    let positions: Positions | undefined;
+    return () => {
+        if (!positions) {
+            const total = statistics.global.length;
+            const placed = { x: new Float64Array(total), index: new Int32Array(total) };
+            const count = placePoints(statistics, distance, placed);
+            positions = { x: placed.x.subarray(0, count), index: placed.index.subarray(0, count) };
+        }
+        return positions;
+    };
+}
+
+/** Reads the values of the first `count` placed points into the build's columns, in their order. */
+function readPlaced(statistics: GPXStatisticsGroup<TrackPoint>, count: number, into: BuildColumns): void {
+    const indices = into.index;
+    let placed = 0;
+    for (let k = 0; k < statistics.statistics.length; k++) {
+        const before = statistics.cumulative[k].length;
+        const { points, columns } = statistics.statistics[k].local;
+        const { values: own, reversed } = valuesOf(points, columns);
+        const last = points.length - 1;
+        for (; placed < count && indices[placed] - before <= last; placed++) {
+            const p = indices[placed] - before;
+            const q = reversed ? last - p : p;
+            into.elevation[placed] = own.elevation[q];
+            into.speed[placed] = columns.speed[p];
+            into.hr[placed] = own.hr[q];
+            into.cad[placed] = own.cad[q];
+            into.atemp[placed] = own.atemp[q];
+            into.power[placed] = own.power[q];
+        }
+    }
+}
+
+function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
+    const values = buildColumns(statistics.global.length);
+    const { x: xs, index: indices } = values;
+    const count = placePoints(statistics, units.distance, values);
+    readPlaced(statistics, count, values);
+    const timed = statistics.global.time.total > 0;
     const length = toUserDistance(statistics.global.distance.total, units.distance);
-    const width = length / PROFILE_COLUMNS || 1;
+    const ends = columnEnds(xs, count, length / PROFILE_COLUMNS || 1);
     const convert: Record<AdditionalDataset, (value: number) => number> = {
         speed: (value) => toUserVelocity(value, units.velocity, units.distance),
         hr: (value) => value,
@@ -245,28 +321,43 @@ function seriesOf(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnit
     const extra = {} as Record<AdditionalDataset, ProfilePoint[]>;
     for (const { key } of EXTRA_SERIES) {
         const column = values[key];
-        const present = (key !== 'speed' || timed) && column.subarray(0, count).some((value) => !Number.isNaN(value));
+        const present = (key !== 'speed' || timed) && anyKnown(column, count);
         extra[key] = present
-            ? keptPositions(xs, count, column, width).map((k) => ({
+            ? keptPositions(ends, count, column).map((k) => ({
                   x: xs[k],
                   y: y(column, k, convert[key]),
                   index: indices[k],
               }))
             : [];
     }
-    const elevation = keptPositions(xs, count, values.elevation, width).map((k): ElevationPoint => {
-        const { trkpt: point, slope } = statistics.getTrackPoint(indices[k])!;
+    // The kept positions ascend: the segment each falls in is followed along.
+    let segment = 0;
+    const elevation = keptPositions(ends, count, values.elevation).map((k): ElevationPoint => {
+        const index = indices[k];
+        while (segment + 1 < statistics.cumulative.length && statistics.cumulative[segment + 1].length <= index)
+            segment++;
+        const { points, columns } = statistics.statistics[segment].local;
+        const p = index - statistics.cumulative[segment].length;
+        const point = points[p];
         return {
             x: xs[k],
             y: y(values.elevation, k, (value) => toUserElevation(value, units.distance)),
-            index: indices[k],
+            index,
             time: point.time,
-            slope,
+            slope: columns.slope(p),
             extensions: point.getExtensions(),
             point,
         };
     });
-    return { elevation, positions: { x: xs.subarray(0, count), index: indices.subarray(0, count) }, extra, length };
+    const positions = lookupPositions(statistics, units.distance);
+    return {
+        elevation,
+        get positions() {
+            return positions();
+        },
+        extra,
+        length,
+    };
 }
 
 /** The global index of the point nearest to `x` (in the user's distance unit), none without points. */
