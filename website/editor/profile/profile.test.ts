@@ -172,7 +172,8 @@ describe('profile series', () => {
     describe('a selection of several segments, cut down', () => {
         const segments = () => {
             const [ride] = parseGPX(generateTrack(12_000)).trk[0].trkseg;
-            const points = ride.trkpt.map((point) => Object.freeze(point));
+            const points = ride.trkpt;
+            points.forEach((point) => Object.freeze(point));
             return { a: Object.freeze(points.slice(0, 5_000)), b: points.slice(6_000) };
         };
         const group = (...lists: (readonly TrackPoint[])[]) => {
