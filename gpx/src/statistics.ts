@@ -321,9 +321,12 @@ export function prepareColumns(length: number): void {
     prepared = columns;
 }
 
-/** Columns of zeros (speeds NaN) for `length` points: the prepared ones when they are long enough. */
+/**
+ * Columns of zeros (speeds NaN) for `length` points: the prepared ones when they are long enough, and not
+ * twice as long (their memory stays with the statistics measured into them).
+ */
 function takeColumns(length: number): PointColumns {
-    if (!prepared || prepared.length < length || length === 0) return new PointColumns(length);
+    if (!prepared || prepared.length < length || 2 * length < prepared.length) return new PointColumns(length);
     const columns = new PointColumns(length, prepared);
     prepared = undefined;
     return columns;

@@ -57,6 +57,7 @@ describe('segment statistics', () => {
         ['longer than', 80],
         ['as long as', 50],
         ['shorter than', 20],
+        ['over twice as long as', 120],
     ])('columns written ahead %s the segment serve one measuring, as fresh ones would', (_name, length) => {
         // Untimed first and last points: their total time stays 0 and their speed unknown.
         const points = line(
@@ -73,6 +74,9 @@ describe('segment statistics', () => {
         }
         expect(first.global).toEqual(fresh.global);
         expect(second.local.columns.gain.buffer).not.toBe(first.local.columns.gain.buffer);
+        // Columns more than twice as long are left for a longer segment.
+        for (const { local } of [first, second])
+            expect(local.columns.gain.buffer.byteLength).toBeLessThanOrEqual(8 * 2 * points.length);
     });
 
     it('standing still for 10 s is not moving', () => {
