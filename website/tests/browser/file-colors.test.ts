@@ -32,13 +32,15 @@ describe('colours from files', () => {
         expect(background).toContain('rgb(232, 89, 12)');
         expect(background).not.toContain('url(');
         await page.waitForFunction(() => window._map);
-        const lineColors = await page.evaluate(() => {
-            const map = window._map!;
-            const layer = map.getStyle().layers.find((l) => l.type === 'line' && map.getSource(l.id))!;
-            return map.querySourceFeatures(layer.id).map((feature: any) => feature.properties.color);
-        });
-        expect(lineColors.length).toBeGreaterThan(0);
-        expect(new Set(lineColors)).toEqual(new Set(['#e8590c']));
+        // The line's tiles are cut in the map's worker after the fit: wait until they hold it.
+        const lineColors = () =>
+            page.evaluate(() => {
+                const map = window._map!;
+                const layer = map.getStyle().layers.find((l) => l.type === 'line' && map.getSource(l.id))!;
+                return map.querySourceFeatures(layer.id).map((feature: any) => feature.properties.color);
+            });
+        await expect.poll(async () => (await lineColors()).length).toBeGreaterThan(0);
+        expect(new Set(await lineColors())).toEqual(new Set(['#e8590c']));
         await page.waitForTimeout(1500);
         expect(requested).toEqual([]);
         await page.screenshot({ path: `${screenshots}file-colors-crafted.png` });
