@@ -98,7 +98,7 @@ export function answerGPXWork(
     if (work.kind === 'measure') {
         const buffers: ArrayBufferLike[] = [];
         const result = doGPXWork(work, buffers);
-        post({ result, measuring: handedBack(work.measuring, buffers) }, buffers);
+        post({ result, measuring: work.measuring }, withMeasuringMemory(buffers, work.measuring));
         if (result.ok) prepareColumns(longest(work.measuring));
         return;
     }
@@ -110,8 +110,8 @@ export function answerGPXWork(
     } catch (error) {
         const buffers: ArrayBufferLike[] = [];
         post(
-            { result: { ok: false, error: workError(error) }, measuring: handedBack(work.measuring, buffers) },
-            buffers,
+            { result: { ok: false, error: workError(error) }, measuring: work.measuring },
+            withMeasuringMemory(buffers, work.measuring),
         );
         return;
     }
@@ -122,14 +122,17 @@ export function answerGPXWork(
     const statistics =
         columns && unlessFailed(() => withLineWeights(measureSegments(columns, measured), columns, measured));
     const buffers = statistics ? measured : [];
-    post({ statistics, measuring: handedBack(work.measuring, buffers) }, buffers);
+    post({ statistics, measuring: work.measuring }, withMeasuringMemory(buffers, work.measuring));
     if (statistics) prepareColumns(longest(work.measuring));
 }
 
-/** Measuring columns as they are posted back: their memory joins `buffers`, to be moved. */
-function handedBack(measuring: MeasuredColumns[], buffers: ArrayBufferLike[]): MeasuredColumns[] {
+/** `buffers` with the memory of measuring columns that cross to the other thread, to be moved with them. */
+export function withMeasuringMemory(
+    buffers: ArrayBufferLike[],
+    measuring: readonly MeasuredColumns[],
+): ArrayBufferLike[] {
     for (const columns of measuring) collectBuffers(columns, buffers);
-    return measuring;
+    return buffers;
 }
 
 /** The most points any of the columns held last: what the next measuring may well need again. */

@@ -1,12 +1,13 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
 import { buildGPX, gpxSettings, MeasuredColumns, type ExcludeKey, type GPXFile, type TrackPoint } from 'gpx';
-import { collectBuffers, unpackDocument, type MeasuredSegment } from '../files/packed-document';
+import { unpackDocument, type MeasuredSegment } from '../files/packed-document';
 import { packPointLists } from '../files/packed-points';
 import {
     doGPXWork,
     rebuiltError,
     receivedColumns,
+    withMeasuringMemory,
     workError,
     type GPXWork,
     type GPXWorkMessage,
@@ -39,13 +40,6 @@ function takeMeasuring(): MeasuredColumns[] {
     const taken = measuring;
     measuring = [];
     return taken;
-}
-
-/** The memory of measuring columns, to be moved with a work. */
-function measuringBuffers(columns: readonly MeasuredColumns[]): ArrayBufferLike[] {
-    const buffers: ArrayBufferLike[] = [];
-    for (const each of columns) collectBuffers(each, buffers);
-    return buffers;
 }
 
 /** Work sent to the worker: `onPage` does it on the page instead, should the worker fail. */
@@ -143,7 +137,7 @@ export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<U
     const onPage = async () => doGPXWork(bytes.byteLength > 0 ? work : { ...work, bytes: await readAgain() });
     const { result, statistics } =
         bytes.byteLength > WORKER_READ_BYTES
-            ? await inWorker(work, [bytes.buffer, ...measuringBuffers(work.measuring)], onPage)
+            ? await inWorker(work, withMeasuringMemory([bytes.buffer], work.measuring), onPage)
             : whole(doGPXWork(work));
     if (bytes.byteLength <= WORKER_READ_BYTES) measuring = work.measuring;
     if (!result.ok) throw rebuiltError(result.error);
@@ -163,10 +157,14 @@ export async function measureInWorker(
     if (!worker || workerFailed || waiting.size > 0 || lists.length === 0) return undefined;
     const taken = takeMeasuring();
     const columns = lists.map((points, s) => (taken[s] ?? new MeasuredColumns()).setPoints(points));
-    const { result } = await inWorker({ kind: 'measure', measuring: columns }, measuringBuffers(columns), async () => ({
-        ok: false,
-        error: { kind: 'other', message: 'the GPX worker stopped before measuring' },
-    }));
+    const { result } = await inWorker(
+        { kind: 'measure', measuring: columns },
+        withMeasuringMemory([], columns),
+        async () => ({
+            ok: false,
+            error: { kind: 'other', message: 'the GPX worker stopped before measuring' },
+        }),
+    );
     return result.ok && 'measured' in result ? result.measured : undefined;
 }
 
