@@ -164,14 +164,14 @@ describe('the gate', () => {
         const notice = page.locator('[data-sonner-toast]', { hasText: 'Signed out on this computer only' });
         await notice.waitFor();
         await gate(page).waitFor();
-        await page.waitForTimeout(500);
-        const box = (await notice.boundingBox())!;
-        expect(
-            await page.evaluate(
+        // The notice slides in: its middle is read again until it has come to rest, on top of the gate.
+        await eventually(async () => {
+            const box = (await notice.boundingBox())!;
+            return page.evaluate(
                 ({ x, y }) => document.elementFromPoint(x, y)?.closest('[data-sonner-toast]') !== null,
                 { x: box.x + box.width / 2, y: box.y + box.height / 2 },
-            ),
-        ).toBe(true);
+            );
+        }).toBe(true);
         expect(await page.getByText('Signed out', { exact: true }).count()).toBe(0);
         await eventually(() => signedInAs(page)).toBeNull();
         await page.screenshot({ path: `${shots}signed-out-here.png` });
