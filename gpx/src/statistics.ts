@@ -316,8 +316,9 @@ let prepared: PointColumns | undefined;
 export function prepareColumns(length: number): void {
     if (prepared && prepared.length >= length) return;
     const columns = new PointColumns(length);
-    for (const column of Object.values(columns)) if (column instanceof Float64Array) column.fill(0);
-    columns.speed.fill(NaN);
+    // The speeds were written (NaN) as the columns were made; the zeros of the rest are written here.
+    for (const column of Object.values(columns))
+        if (column instanceof Float64Array && column !== columns.speed) column.fill(0);
     prepared = columns;
 }
 

@@ -108,10 +108,9 @@ export function answerGPXWork(
         configureGPX(work.settings);
         document = readDocument(work.bytes, points);
     } catch (error) {
-        const buffers: ArrayBufferLike[] = [];
         post(
             { result: { ok: false, error: workError(error) }, measuring: work.measuring },
-            withMeasuringMemory(buffers, work.measuring),
+            withMeasuringMemory([], work.measuring),
         );
         return;
     }
