@@ -165,27 +165,46 @@ describe('open files on the map', () => {
         await page.screenshot({ path: `${shots}file-layers.png` });
     });
 
-    it('prepares the line program at the start, before any file is opened, and leaves no line behind', async () => {
+    it('prepares the line and icon programs at the start, before any file is opened, and leaves nothing behind', async () => {
         const context = await bed.browser.newContext({ viewport: { width: 1000, height: 700 } });
-        // Every shader program the map links, by whether it draws lines (only a line program has a gap width).
+        // Every shader program the map links that draws lines (only a line program has a gap width) or icons
+        // (a symbol program whose fragment shader has no text gamma).
         await context.addInitScript(() => {
-            const scratch = ((window as any).linkedLinePrograms = { count: 0 });
+            const scratch = ((window as any).linkedPrograms = { lines: 0, icons: 0 });
             const prototype = WebGL2RenderingContext.prototype;
             const link = prototype.linkProgram;
             prototype.linkProgram = function (this: WebGL2RenderingContext, program: WebGLProgram) {
-                const sources = (this.getAttachedShaders(program) ?? []).map((shader) => this.getShaderSource(shader));
-                if (sources.some((source) => source?.includes('u_gapwidth'))) scratch.count++;
+                const shaders = this.getAttachedShaders(program) ?? [];
+                const source = (type: number) =>
+                    this.getShaderSource(shaders.find((s) => this.getShaderParameter(s, this.SHADER_TYPE) === type)!);
+                const [vertex, fragment] = [source(this.VERTEX_SHADER) ?? '', source(this.FRAGMENT_SHADER) ?? ''];
+                if (vertex.includes('u_gapwidth')) scratch.lines++;
+                if (vertex.includes('u_is_text') && !fragment.includes('u_gamma_scale')) scratch.icons++;
                 return link.call(this, program);
             };
         });
         const page = await context.newPage();
-        // The raster basemap has no lines of its own: a line program can only be the warm-up line's.
+        // The raster basemap has no lines or icons of its own: such a program can only be the warm-up's.
         await page.goto(`${bed.pageOrigin}/?basemap=raster&files=1`);
         await page.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'), undefined, { timeout: 30_000 });
-        await page.waitForFunction(() => (window as any).linkedLinePrograms.count > 0, undefined, { timeout: 30_000 });
-        await page.waitForFunction(() =>
-            window.mapTest.maplibre!.getStyle().layers.every((layer: { type: string }) => layer.type !== 'line'),
+        await page.waitForFunction(
+            () => {
+                const { lines, icons } = (window as any).linkedPrograms;
+                return lines > 0 && icons > 0;
+            },
+            undefined,
+            { timeout: 30_000 },
         );
+        await page.waitForFunction(() => {
+            const m = window.mapTest.maplibre!;
+            const ids = m.getStyle().layers.map((layer: { id: string }) => layer.id);
+            const markers = ids.slice(ids.indexOf('distance-markers-end') + 1, ids.indexOf('start-end-markers-end'));
+            return (
+                m.getStyle().layers.every((layer: { type: string }) => layer.type !== 'line') &&
+                markers.every((id: string) => id === 'start-end-markers') &&
+                m.listImages().every((image: string) => image.endsWith('-marker'))
+            );
+        });
         await context.close();
     });
 

@@ -11,7 +11,7 @@ import { currentTool, Tools } from '../ports/editor';
 import { anchorLayers } from '../style/anchors';
 import { allHidden } from './collection';
 import { distanceMarkerFeatures, distanceMarkerFilter } from './distance-markers';
-import { markerImages, startEndFeatures, type MarkerIcon } from './start-end-markers';
+import { markerImages, startEndFeatures, startEndMarkersLayer, type MarkerIcon } from './start-end-markers';
 
 /** A GeoJSON source and its one layer of the same id, redrawn on store changes and on every new style. */
 abstract class MarkerLayer {
@@ -127,11 +127,6 @@ export class StartEndMarkers extends MarkerLayer {
     }
 
     protected layer(): LayerSpecification {
-        return {
-            id: this.id,
-            type: 'symbol',
-            source: this.id,
-            layout: { 'icon-image': ['get', 'icon'], 'icon-size': 0.2, 'icon-allow-overlap': true },
-        };
+        return startEndMarkersLayer(this.id, this.id);
     }
 }

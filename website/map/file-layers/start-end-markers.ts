@@ -1,5 +1,6 @@
 import type { FeatureCollection, Point } from 'geojson';
 import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
+import type { SymbolLayerSpecification } from 'maplibre-gl';
 
 export type MarkerIcon = 'start-marker' | 'end-marker' | 'hover-marker';
 
@@ -18,6 +19,16 @@ export const markerImages: Record<MarkerIcon, string> = {
     'end-marker': disc('url(#checker)', checkerboard),
     'hover-marker': disc('#00b8db'),
 };
+
+/** The layer drawing the markers: each feature's icon is one of the map's images, by name. */
+export function startEndMarkersLayer(id: string, source: string): SymbolLayerSpecification {
+    return {
+        id,
+        type: 'symbol',
+        source,
+        layout: { 'icon-image': ['get', 'icon'], 'icon-size': 0.2, 'icon-allow-overlap': true },
+    };
+}
 
 const marker = (point: TrackPoint, icon: MarkerIcon) => ({
     type: 'Feature' as const,
