@@ -15,7 +15,7 @@ export * from './statistics';
 export * from './elevation';
 export * from './icons';
 export * from './items';
-export { noteReversal, reversalOf, type Reversal } from './reversal';
+export { noteReversal, reversalOf, watchReversals, type Reversal } from './reversal';
 export { parseGPX, readGPX, readGPXCollected } from './parse';
 export type { TrackPointCollector, UsualTrackPoint } from './point-collector';
 export { GPXSyntaxError, NotGPXError, type GPXReadError } from './read-errors';

@@ -24,3 +24,26 @@ export function reversalOf(points: readonly TrackPoint[]): Reversal | undefined 
 export function noteReversal(points: readonly TrackPoint[], reversal: Reversal): void {
     if (Object.isFrozen(points)) reversals.set(points, reversal);
 }
+
+let watcher: ((reversal: Reversal) => void) | undefined;
+
+/**
+ * Runs `run`, telling `watch` of each frozen list it reverses before the reversed points are made: what the
+ * new list will hold, as `reversalOf` will give it (unless a point of the list holds an invalid time). Work
+ * derived from the original alone can start meanwhile.
+ */
+export function watchReversals<T>(watch: (reversal: Reversal) => void, run: () => T): T {
+    const outer = watcher;
+    watcher = watch;
+    try {
+        return run();
+    } finally {
+        watcher = outer;
+    }
+}
+
+/** A reversal about to be made, told to whoever watches. */
+export function reversing(reversal: Reversal): Reversal {
+    watcher?.(reversal);
+    return reversal;
+}

@@ -11,6 +11,7 @@ import {
     temperatureValue,
     type PointExtensions,
 } from './readings';
+import type { Reversal } from './reversal';
 import { keptByDeviation, type FarthestPoint } from './simplify';
 import type { Coordinates } from './types';
 import { DistanceWindow, TimeWindow } from './window';
@@ -63,6 +64,9 @@ function copyBounds({ southWest, northEast }: BoundingBox): BoundingBox {
 function speedOf(km: number, seconds: number): number {
     return seconds > 0 ? km / (seconds / 3600) : 0;
 }
+
+/** The latest time a Date holds, in ms from 1970 (and the earliest, negated). */
+const MAX_DATE_MS = 8.64e15;
 
 /** Milliseconds of a point's time, NaN when it has none (or an invalid one). */
 export function timeOf(point: { time?: Date }): number {
@@ -117,6 +121,22 @@ export class MeasuredColumns {
     setPoints(points: readonly MeasuredPoint[], from = 0, count = points.length - from): this {
         this.reset(count);
         for (let k = 0; k < count; k++) this.setPoint(k, points[from + k]);
+        return this;
+    }
+
+    /**
+     * The values of the points `reversal` makes, read from its original back to front: each time t becomes
+     * mirror − t as the new point's Date holds it (none beyond a Date's range).
+     */
+    setReversal({ of, mirror }: Reversal): this {
+        const n = of.length;
+        this.reset(n);
+        for (let k = 0; k < n; k++) {
+            this.setPoint(k, of[n - 1 - k]);
+            if (mirror === undefined) continue;
+            const ms = mirror - this.time[k];
+            this.time[k] = Math.abs(ms) <= MAX_DATE_MS ? ms : NaN;
+        }
         return this;
     }
 

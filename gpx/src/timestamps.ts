@@ -3,7 +3,7 @@
 import { haversineDistance } from './geo';
 import type { TrackPoint } from './point';
 import { replaceRange } from './range';
-import { noteReversal } from './reversal';
+import { noteReversal, reversing } from './reversal';
 import type { TrackSegmentStatistics } from './statistics';
 import { timeOf } from './statistics';
 
@@ -202,7 +202,7 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
     const begin = newStart === undefined ? a : millisecondsOf(newStart);
     if (end === undefined && begin !== undefined && s !== undefined && a !== undefined) end = begin + (s - a);
     const mirror = end !== undefined && begin !== undefined && s !== undefined ? begin + end : undefined;
-    const frozen = Object.isFrozen(points);
+    const reversal = Object.isFrozen(points) ? reversing({ of: points, mirror }) : undefined;
     const reversed: TrackPoint[] = [];
     let valid = true;
     for (let k = n - 1; k >= 0; k--) {
@@ -213,10 +213,10 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
         }
         const t = millisecondsOf(point.time);
         if (t === undefined && point.time !== undefined) valid = false;
-        reversed.push(withTime(point, t === undefined ? undefined : mirror - t, frozen ? n - 1 - k : undefined));
+        reversed.push(withTime(point, t === undefined ? undefined : mirror - t, reversal ? n - 1 - k : undefined));
     }
     segment.trkpt = reversed;
-    if (valid && frozen) noteReversal(Object.freeze(reversed), { of: points, mirror });
+    if (valid && reversal) noteReversal(Object.freeze(reversed), reversal);
 }
 
 /** A child of a branch as reversal sees it. */

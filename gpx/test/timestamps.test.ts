@@ -2,7 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { GPXFile } from '../src/file';
 import { TrackPoint } from '../src/point';
 import { TrackSegment } from '../src/segment';
-import { reversalOf } from '../src/reversal';
+import { reversalOf, watchReversals, type Reversal } from '../src/reversal';
+import { MeasuredColumns, TrackSegmentStatistics } from '../src/statistics';
 import { createTimestamps, nextTimestamp, shiftTimestamps } from '../src/timestamps';
 import { Track } from '../src/track';
 import { KM, line, point, T0 } from './points';
@@ -291,6 +292,90 @@ describe('reversal', () => {
         const s = segment(make() as TrackPoint[]);
         s._reverse();
         expect(reversalOf(s.trkpt)).toBeUndefined();
+    });
+
+    /** Frozen points 1 m apart with readings and way tags, timed by `times` (seconds, undefined: none). */
+    const frozenLine = (count: number, times: (k: number) => number | undefined) =>
+        Object.freeze(
+            line(
+                Array.from({ length: count }, (_, k) => k * 0.001),
+                (k) => ({
+                    t: times(k),
+                    ele: 100 + (k % 7),
+                    hr: k % 3 === 0 ? 0 : 120,
+                    tags: k % 1000 === 0 ? { surface: `at ${k}` } : undefined,
+                }),
+            ).map(deepFrozen),
+        ) as TrackPoint[];
+
+    it.each([
+        ['a timed list', () => file(track(segment(frozenLine(5000, (k) => (k === 2500 ? undefined : k))))), undefined],
+        ['an untimed list', () => file(track(segment(frozenLine(5000, () => undefined)))), undefined],
+        [
+            'a track of several segments, mirrored around its own span',
+            () =>
+                file(
+                    track(
+                        segment(frozenLine(3000, (k) => k)),
+                        segment(frozenLine(2000, () => undefined)),
+                        segment(frozenLine(4000, (k) => 7200 + 2 * k)),
+                    ),
+                ),
+            undefined,
+        ],
+        [
+            'a list whose mirrored times leave the range of a Date',
+            () => file(track(segment(frozenLine(100, (k) => k)))),
+            new Date(8.64e15),
+        ],
+    ])(
+        'the reversal of %s is known before its points are made, and measures as they do',
+        (_name, make, beyond: Date | undefined) => {
+            const f = make();
+            const segments = f.trk[0].trkseg;
+            const originals = segments.map((s) => s.trkpt);
+            const told: Reversal[] = [];
+            watchReversals(
+                (reversal) => {
+                    // Told while the segment still holds its points.
+                    expect(segments.some((s) => s.trkpt === reversal.of)).toBe(true);
+                    told.push(reversal);
+                },
+                () => (beyond ? f._reverse(beyond, beyond) : f.reverse()),
+            );
+            const reversed = f.trk[0].trkseg;
+            expect(told.map((reversal) => reversal.of)).toEqual([...originals].reverse());
+            reversed.forEach(({ trkpt: points }, s) => {
+                const reversal = told[s];
+                expect(reversal.of).toBe(originals[originals.length - 1 - s]);
+                expect(reversalOf(points)).toBe(reversal);
+                const fromOriginal = new MeasuredColumns().setReversal(reversal);
+                const fromPoints = new MeasuredColumns().setPoints(points);
+                expect(fromOriginal).toStrictEqual(fromPoints);
+                const early = TrackSegmentStatistics.ofColumns(fromOriginal);
+                const own = new TrackSegmentStatistics(points);
+                expect(early.global).toStrictEqual(own.global);
+                expect(early.local.columns).toStrictEqual(own.local.columns);
+            });
+            if (beyond) expect(reversed[0].trkpt.every((point) => Number.isNaN(point.time?.getTime()))).toBe(true);
+        },
+    );
+
+    it('reversals are told only while watched', () => {
+        const s = segment(frozenLine(10, (k) => k));
+        s._reverse();
+        const told: Reversal[] = [];
+        watchReversals(
+            (reversal) => told.push(reversal),
+            () =>
+                watchReversals(
+                    () => {},
+                    () => s._reverse(),
+                ),
+        );
+        s._reverse();
+        expect(told).toEqual([]);
+        expect(reversalOf(s.trkpt)).toBeDefined();
     });
 
     it('reverseTrack mirrors one track within its own span', () => {

@@ -20,7 +20,7 @@ import { selection, type SelectionStore } from '../selection/selection';
 import { afterPaint } from './after-paint';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
-import { measureAhead } from './measured-ahead';
+import { measureAhead, measuringReversals } from './measured-ahead';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
 import { packPatches, unpackPatches } from './stored-steps';
 
@@ -285,8 +285,9 @@ export class FileActionManager {
                 const step = diffDocuments(previous, documents);
                 return { previous, documents, step, changed: changedFiles(documents, step.patches) };
             };
-            let change = made();
-            const measuring = measureAhead(change.changed.kept, change.previous);
+            const [first, reversals] = measuringReversals(made);
+            let change = first;
+            const measuring = measureAhead(change.changed.kept, change.previous, reversals);
             // Should the documents change meanwhile (another window's version came, a failed write was taken
             // back), the change is made again on them.
             if (measuring) {

@@ -1,6 +1,6 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { buildGPX, GPXFile, readGPX, TrackSegmentStatistics, type TrackPoint } from 'gpx';
+import { buildGPX, GPXFile, readGPX, reversalOf, TrackSegment, TrackSegmentStatistics, type TrackPoint } from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -109,12 +109,18 @@ describe('big files off the page', { timeout: 60_000 }, () => {
         // A worker not started yet would start cold: the page measures.
         expect(await measureInWorker([[]])).toBeUndefined();
         const points = (await readGPXBytes(bytes(), async () => bytes())).trk[0].trkseg[0].trkpt;
+        const segment = new TrackSegment();
+        segment.trkpt = Object.freeze([...points]) as TrackPoint[];
+        segment._reverse();
         const lists = [[...points].reverse(), points.slice(1, -1), points.slice(5000)].map((list) =>
             Object.freeze(list),
         );
+        lists.push(segment.trkpt);
+        // The reversed list is measured from its original's values.
+        const asked = [...lists.slice(0, -1), reversalOf(segment.trkpt)!];
         // Twice, with a read between: the columns the measuring reads go to the worker and back each time.
         for (const round of [1, 2]) {
-            const measured = await measureInWorker(lists);
+            const measured = await measureInWorker(asked);
             expect(measured, `round ${round}`).toHaveLength(lists.length);
             lists.forEach((list, k) => {
                 const { global, local } = measuredStatistics(list, measured![k]);

@@ -1,6 +1,14 @@
 // Big GPX files are read and written in a worker so that the page never freezes; small ones on the page,
 // where the round trip to the worker would cost more than the work.
-import { buildGPX, gpxSettings, MeasuredColumns, type ExcludeKey, type GPXFile, type TrackPoint } from 'gpx';
+import {
+    buildGPX,
+    gpxSettings,
+    MeasuredColumns,
+    type ExcludeKey,
+    type GPXFile,
+    type Reversal,
+    type TrackPoint,
+} from 'gpx';
 import { unpackDocument, type MeasuredSegment } from '../files/packed-document';
 import { packPointLists } from '../files/packed-points';
 import {
@@ -43,7 +51,10 @@ function takeMeasuring(): MeasuredColumns[] {
 }
 
 /** Work sent to the worker: `onPage` does it on the page instead, should the worker fail. */
-const waiting = new Map<number, { onPage: () => Promise<GPXWorkResult>; settle: (answer: Answer) => void }>();
+const waiting = new Map<
+    number,
+    { kind: GPXWork['kind']; onPage: () => Promise<GPXWorkResult>; settle: (answer: Answer) => void }
+>();
 /** Reads whose document came and whose statistics are still to come, by their work. */
 const following = new Map<number, (statistics: MeasuredSegment[] | undefined) => void>();
 
@@ -113,7 +124,7 @@ async function inWorker(
     if (!target) return whole(await onPage());
     const id = nextId++;
     return new Promise((settle) => {
-        waiting.set(id, { onPage, settle });
+        waiting.set(id, { kind: work.kind, onPage, settle });
         target.postMessage({ id, work }, { transfer: transfer as ArrayBuffer[] });
     });
 }
@@ -145,18 +156,23 @@ export async function readGPXBytes(bytes: Uint8Array, readAgain: () => Promise<U
     return unpackDocument(result.document, statistics);
 }
 
+/** What the worker measures: a point list, or the one a reversal makes, read from its original. */
+export type MeasuredList = readonly TrackPoint[] | Reversal;
+
 /**
  * The statistics of long point lists, measured in the worker, whose measuring code is warm once it has read a
  * file (the page's first measuring runs cold, two to three times slower), while the page goes on. None when
  * no worker runs (a new one would start cold too), it is busy or it failed: the page measures the lists when first asked.
  */
-export async function measureInWorker(
-    lists: readonly (readonly TrackPoint[])[],
-): Promise<MeasuredSegment[] | undefined> {
-    // A worker busy with a read would keep the step waiting for it.
-    if (!worker || workerFailed || waiting.size > 0 || lists.length === 0) return undefined;
+export async function measureInWorker(lists: readonly MeasuredList[]): Promise<MeasuredSegment[] | undefined> {
+    // A worker busy with a read or a write would keep the step waiting for it; measurings come in turn.
+    const busy = [...waiting.values()].some(({ kind }) => kind !== 'measure');
+    if (!worker || workerFailed || busy || lists.length === 0) return undefined;
     const taken = takeMeasuring();
-    const columns = lists.map((points, s) => (taken[s] ?? new MeasuredColumns()).setPoints(points));
+    const columns = lists.map((list, s) => {
+        const free = taken[s] ?? new MeasuredColumns();
+        return 'of' in list ? free.setReversal(list) : free.setPoints(list);
+    });
     const { result } = await inWorker(
         { kind: 'measure', measuring: columns },
         withMeasuringMemory([], columns),
