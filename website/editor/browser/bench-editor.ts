@@ -62,6 +62,11 @@ function observePage(): void {
         const updated = last('tramvale:file-layer-update');
         return updated >= 0 && last('tramvale:file-layer-drawn') >= updated;
     };
+    /** True once no long task has run for `quiet` ms: the start's one-time work (the map's programs) is done. */
+    w.__settled = (quiet: number) => {
+        const last = w.__longTasks.at(-1);
+        return performance.now() - (last ? last.start + last.duration : 0) > quiet;
+    };
     w.__chip = (name: string) => document.querySelector(`[data-chip="${name}"]`)?.textContent ?? '';
     w.__profileFirst = () => {
         const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
@@ -195,7 +200,7 @@ try {
             await page.goto('/app');
             await page.locator('[data-page="editor"] header').waitFor();
             await page.waitForFunction(() => window.testScratch?.__mapDrawn !== undefined);
-            await page.waitForTimeout(1000);
+            await page.waitForFunction(() => window.testScratch.__settled(1000), undefined, { polling: 100 });
             figures.menu.push(await menuOpened(page));
 
             const opened = await profiled(page, 'open', () => dropTimed(page, file));
