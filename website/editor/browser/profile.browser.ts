@@ -4,6 +4,8 @@ import type { ElevationFill } from '../../store/settings/app-settings';
 import { useBed } from '../../tests/browser/bed';
 import { loadTexts, shots, startTestBed } from './bed';
 import { everySensorRide } from './sensors';
+import { generateTrack } from '../../../gpx/bench/generated-track';
+import { SHORT_SERIES } from '../profile/series';
 
 const bed = useBed(startTestBed);
 let page: Page;
@@ -163,6 +165,56 @@ describe('elevation profile', () => {
         });
         expect(drawn).toEqual({ sameTask: 0, nextFrame: 1, points: 60 });
     });
+
+    it.each([
+        ['a short ride at once', 'gpx-0', { waiting: 1, taken: 1 }],
+        ['a long ride once the worker took it', 'gpx-1', { waiting: 0, taken: 1 }],
+    ])(
+        'draws changed statistics of %s, when a new line is on its way to the map worker',
+        async (_name, file, counts) => {
+            if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
+                await page.evaluate(
+                    async (text) => {
+                        const t = window.treeTest;
+                        await t.loadFiles([new File([text], 'long.gpx')]);
+                        await t.fileActionManager.whenIdle();
+                    },
+                    generateTrack(SHORT_SERIES + 1000),
+                );
+                await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
+            }
+            const drawn = await page.evaluate(async (file) => {
+                const t = window.treeTest;
+                const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+                    .profileChart._chart;
+                const frames = () =>
+                    new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+                // Drawn first with nothing on its way, so that only the change below is counted.
+                t.selection.selectFile(file);
+                await frames();
+                const update = chart.update;
+                let updates = 0;
+                chart.update = function (...args: unknown[]) {
+                    updates++;
+                    return update.apply(this, args);
+                };
+                let taken!: () => void;
+                t.lineSent({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
+                t.selection.set([]);
+                t.selection.selectFile(file);
+                await frames();
+                await frames();
+                const waiting = updates;
+                taken();
+                await frames();
+                delete chart.update;
+                t.selection.selectFile('gpx-0');
+                await frames();
+                return { waiting, taken: updates };
+            }, file);
+            expect(drawn).toEqual(counts);
+        },
+    );
 
     it('takes the size the statistics beside it leave before drawing new statistics, not after', async () => {
         const drawn = await page.evaluate(async () => {

@@ -26,6 +26,7 @@ import {
     formatVelocity,
     toUserDistance,
 } from '../../shell/units';
+import { linesTaken } from '../../map/file-layers/line-updates';
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
 import { axisTick, tickDecimals, tickValues } from './ticks';
@@ -33,6 +34,7 @@ import {
     buildSeries,
     EXTRA_SERIES,
     pointNear,
+    SHORT_SERIES,
     type ElevationPoint,
     type ProfilePoint,
     type ProfileSeries,
@@ -81,7 +83,9 @@ export class ElevationProfileChart {
     private _built: { statistics: GPXStatisticsGroup<TrackPoint>; units: string; series: ProfileSeries } | undefined;
     /** The pointer's x over the canvas (CSS pixels from its left edge), while it is there. */
     private _pointerX: number | undefined;
-    /** The frame that draws changed statistics or units, while one is awaited. */
+    /** Whether changed statistics or units wait to be drawn. */
+    private _dataSoon = false;
+    /** The frame awaited to draw them, while one is. */
     private _dataFrame: number | undefined;
     /** Settles once the chart is built and follows its stores. */
     readonly ready: Promise<void>;
@@ -117,15 +121,31 @@ export class ElevationProfileChart {
     }
 
     /**
-     * Draws changed statistics or units in the next frame, once: an edit changes the map's line in the same
-     * update, and the map sends it to its worker only after the page's work of that update, so the chart
-     * built here would hold the line back. The frame paints both the chart and the statistics beside it.
+     * Draws changed statistics or units soon, once: an edit changes the map's line in the same update, and
+     * the map sends it to its worker only after the page's work of that update, so the chart built here
+     * would hold the line back. In the next frame, the chart of a long selection waits, once, for a new line
+     * the map's worker has not taken yet (a file just opened): the worker's reply would wait behind the
+     * chart, while after it the worker makes the line's tiles as the chart is built. The frame paints both
+     * the chart and the statistics beside it.
      */
     private _updateDataSoon(): void {
-        this._dataFrame ??= requestAnimationFrame(() => {
+        if (this._dataSoon) return;
+        this._dataSoon = true;
+        this._dataFrame = requestAnimationFrame(() => {
             this._dataFrame = undefined;
-            this.updateData();
+            const long = get(this._gpxStatistics).global.length > SHORT_SERIES;
+            const taken = long ? linesTaken() : undefined;
+            if (!taken) return this._drawData();
+            void taken.then(() => {
+                if (!this._destroyed) this._dataFrame = requestAnimationFrame(() => this._drawData());
+            });
         });
+    }
+
+    private _drawData(): void {
+        this._dataFrame = undefined;
+        this._dataSoon = false;
+        this.updateData();
     }
 
     initialize(): void {

@@ -56,6 +56,9 @@ export interface ProfileSeries {
 /** The chart's x range is cut into this many columns; a long selection keeps a few points per column. */
 export const PROFILE_COLUMNS = 2000;
 
+/** A series of up to this many points keeps every one; a longer one is cut to a few per column. */
+export const SHORT_SERIES = 4 * PROFILE_COLUMNS;
+
 /** The values of one series along the drawn points (NaN where unknown). */
 type Column = Float64Array;
 
@@ -117,7 +120,7 @@ function valuesOf(points: readonly TrackPoint[], columns: PointColumns): Segment
  * the columns all series are cut by, found once per build. None for a series short enough to keep whole.
  */
 function columnEnds(xs: Float64Array, count: number, width: number): Int32Array | undefined {
-    if (count <= 4 * PROFILE_COLUMNS) return undefined;
+    if (count <= SHORT_SERIES) return undefined;
     const ends = new Int32Array(PROFILE_COLUMNS + 1);
     let columns = 0;
     let k = 0;

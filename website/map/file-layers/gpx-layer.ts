@@ -33,6 +33,7 @@ import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
+import { lineSent } from './line-updates';
 import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
@@ -270,6 +271,8 @@ export class GPXLayer {
             else {
                 m.addSource(this.fileId, { type: 'geojson', data });
                 lines = m.getSource(this.fileId) as GeoJSONSource;
+                // A new source sends its data at once; loading it again gives the promise of that sending.
+                lineSent(m, lines.load());
             }
         }
         this.drawnLines = { source: lines, file, properties, level };

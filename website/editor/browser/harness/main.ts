@@ -19,6 +19,7 @@ import {
 } from '../../../store';
 import { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem } from 'gpx';
 import { editMetadata, editStyle } from '../../file-tree/levels.svelte';
+import { lineSent } from '../../../map/file-layers/line-updates';
 import Harness from './Harness.svelte';
 
 i18n.init('en', en);
@@ -41,6 +42,7 @@ const handles = {
     slicedGPXStatistics,
     editMetadata,
     editStyle,
+    lineSent,
     items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem },
     ready: start(),
 };

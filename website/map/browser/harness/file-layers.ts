@@ -14,6 +14,7 @@ import { appSettings } from '../../../store/settings/app-settings';
 import { gpxColors } from '../../file-layers/colors';
 import { gpxLayers } from '../../file-layers/collection';
 import GPXLayers from '../../file-layers/GPXLayers.svelte';
+import { linesTaken } from '../../file-layers/line-updates';
 import { provideCurrentTool, Tools } from '../../ports/editor';
 
 /** What the file layers add to the page's test handle. */
@@ -37,6 +38,7 @@ function fileLayersHandle(tool: Writable<number | null>) {
         parseGPX,
         gpxLayers,
         gpxColors,
+        linesTaken,
         tool,
         Tools,
         items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem },
