@@ -265,17 +265,25 @@ describe('open files on the map', () => {
         expect(await sent()).toBe(ride.match(/<trkpt /g)!.length);
     });
 
-    it('leaves the pins alone when an edit changes only the tracks', async () => {
+    it('leaves the pins and the layer filters alone when an edit changes only the tracks', async () => {
         const page = await openWithFiles();
         const [id] = await load(page, [['sample.gpx', sample]]);
         await page.evaluate((fileId) => {
-            const source = window.mapTest.maplibre!.getSource<GeoJSONSource>(`${fileId}-waypoints`)! as any;
+            const maplibre = window.mapTest.maplibre! as any;
+            const source = maplibre.getSource(`${fileId}-waypoints`);
             const setData = source.setData;
+            const setFilter = maplibre.setFilter;
             window.testScratch ??= {};
             window.testScratch.pinsSet = 0;
+            window.testScratch.filtersSet = 0;
             source.setData = function (...args: unknown[]) {
                 window.testScratch.pinsSet++;
                 return setData.apply(this, args);
+            };
+            // Each filter set repaints the map, unchanged or not.
+            maplibre.setFilter = function (...args: unknown[]) {
+                window.testScratch.filtersSet++;
+                return setFilter.apply(this, args);
             };
         }, id);
         const updated = () =>
@@ -288,7 +296,7 @@ describe('open files on the map', () => {
         await settled(page);
         await expect.poll(updated, { timeout: 10_000 }).toBeGreaterThan(before);
         await idle(page);
-        expect(await page.evaluate(() => window.testScratch.pinsSet)).toBe(0);
+        expect(await page.evaluate(() => [window.testScratch.pinsSet, window.testScratch.filtersSet])).toEqual([0, 0]);
         expect((await sourceData(page, `${id}-waypoints`)) as any).toMatchObject({ type: 'FeatureCollection' });
     });
 

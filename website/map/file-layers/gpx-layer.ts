@@ -11,6 +11,7 @@ import {
 } from 'gpx';
 import type { FeatureCollection, Point } from 'geojson';
 import type {
+    FilterSpecification,
     GeoJSONSource,
     LayerSpecification,
     Map as MapLibreMap,
@@ -83,6 +84,15 @@ function markDrawing(m: MapLibreMap, sourceId: string): void {
         performance.mark('tramvale:file-layer-drawn');
     };
     m.on('render', drawn);
+}
+
+/**
+ * Sets a layer's filter only when it changes: the map repaints a whole frame for every filter set, even an
+ * unchanged one, and after an edit that frame comes before the changed line is back from the map's worker.
+ */
+function setFilter(m: MapLibreMap, layer: string, filter: FilterSpecification): void {
+    if (JSON.stringify(m.getFilter(layer)) === JSON.stringify(filter)) return;
+    m.setFilter(layer, filter, { validate: false });
 }
 
 const detailOf = (m: MapLibreMap, file: GPXFile): number => fileDetailLevel(m.getZoom(), file.getNumberOfTrackPoints());
@@ -192,13 +202,13 @@ export class GPXLayer {
             this.registered.line = true;
         }
         const segments = visibleSegmentsFilter(file);
-        m.setFilter(this.fileId, segments, { validate: false });
+        setFilter(m, this.fileId, segments);
 
         const direction = `${this.fileId}-direction`;
         if (get(appSettings.directionMarkers)) {
             if (!m.getLayer(direction))
                 m.addLayer(directionLayer(direction, this.fileId), anchorLayers.directionMarkers);
-            m.setFilter(direction, segments, { validate: false });
+            setFilter(m, direction, segments);
         } else if (m.getLayer(direction)) {
             m.removeLayer(direction);
         }
@@ -247,7 +257,7 @@ export class GPXLayer {
             for (const [event, handler] of this.waypointHandlers) events.on(event, waypointsId, handler);
             this.registered.waypoints = true;
         }
-        m.setFilter(waypointsId, visibleWaypointsFilter(file), { validate: false });
+        setFilter(m, waypointsId, visibleWaypointsFilter(file));
     }
 
     /**
