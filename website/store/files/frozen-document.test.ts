@@ -1,7 +1,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { produce } from 'immer';
-import { parseGPX } from 'gpx';
+import { parseGPX, reversalOf } from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { unfrozen } from '../test/frozen';
@@ -35,5 +35,19 @@ describe('freezeDocument', () => {
         second.trk[t] = first.trk[t];
         freezeDocument(second);
         expect(unfrozen(second).slice(0, 5)).toEqual([]);
+    });
+
+    it('freezes a reversed version, whether the list it reverses was frozen point by point or only as a list', () => {
+        const read = () => parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
+        const whole = freezeDocument(read());
+        const listOnly = read();
+        // Frozen as a list, its points not: their reversed copies are not frozen either.
+        for (const track of listOnly.trk) for (const segment of track.trkseg) Object.freeze(segment.trkpt);
+        for (const file of [whole, listOnly]) {
+            const reversed = freezeDocument(produce(file, (draft) => draft.reverse()));
+            const lists = (f: typeof file) => f.trk.flatMap((track) => track.trkseg.map((segment) => segment.trkpt));
+            expect(lists(reversed).map((points) => reversalOf(points)?.of)).toEqual(lists(file).reverse());
+            expect(unfrozen(reversed).slice(0, 5)).toEqual([]);
+        }
     });
 });

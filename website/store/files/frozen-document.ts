@@ -1,5 +1,5 @@
 import { freeze } from 'immer';
-import type { GPXFile, TrackPoint } from 'gpx';
+import { reversalOf, type GPXFile, type TrackPoint } from 'gpx';
 
 /** Freezes plain data and everything in it; dates stay values, as immer leaves them. */
 function freezeValue(value: unknown): void {
@@ -24,14 +24,16 @@ const frozenLists = new WeakSet<readonly TrackPoint[]>();
 /**
  * Freezes the document and everything in it. Track points are frozen one by one first, so that immer's
  * generic deep freeze, which walks every value and costs several times more on a long track, passes over
- * them; it then freezes the rest. A point list frozen so before is passed over whole: the versions of a
- * document share most of their lists, and a long one costs a walk of every point each time.
+ * them; it then freezes the rest. A point list frozen so before, or reversing one, is passed over whole: the
+ * versions of a document share most of their lists, and a long one costs a walk of every point each time.
  */
 export function freezeDocument<T extends GPXFile>(file: T): T {
     file.forEachSegment((segment) => {
         const points = segment.trkpt;
         if (frozenLists.has(points)) return;
-        for (const point of points) freezePoint(point);
+        // The reversal of a list frozen so holds its points or frozen copies of them.
+        const reversal = reversalOf(points);
+        if (!reversal || !frozenLists.has(reversal.of)) for (const point of points) freezePoint(point);
         frozenLists.add(Object.freeze(points));
     });
     return freeze(file, true);
