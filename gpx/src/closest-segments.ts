@@ -36,7 +36,8 @@ export function getClosestTrackSegments(
     const candidates: { trackIndex: number; segmentIndex: number; distance: number }[] = [];
     file.forEachSegment((segment, trackIndex, segmentIndex) => {
         if (segment.trkpt.length === 0) return;
-        const bounds = statistics.getStatisticsFor(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex)).global.bounds;
+        const bounds = statistics.getStatisticsFor(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex)).global
+            .bounds;
         candidates.push({ trackIndex, segmentIndex, distance: distanceToBox(location, bounds) });
     });
     candidates.sort((a, b) => a.distance - b.distance);

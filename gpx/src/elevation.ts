@@ -63,9 +63,7 @@ function sample(image: TileImage, size: number, px: number, py: number): number 
         const o = (y * size + x) * 4;
         return terrariumElevation(image.data[o], image.data[o + 1], image.data[o + 2]);
     };
-    return (
-        e(i, j) * (1 - fx) * (1 - fy) + e(i, j1) * (1 - fx) * fy + e(i1, j) * fx * (1 - fy) + e(i1, j1) * fx * fy
-    );
+    return e(i, j) * (1 - fx) * (1 - fy) + e(i, j1) * (1 - fx) * fy + e(i1, j) * fx * (1 - fy) + e(i1, j1) * fx * fy;
 }
 
 /**

@@ -11,8 +11,10 @@ function routePoints(route: RoutePointType[]): TrackPointType[] {
         const shaping = point.extensions?.['gpxx:RoutePointExtension']?.['gpxx:rpt'];
         if (shaping && shaping.length > 0) {
             const first = shaping[0].attributes;
-            if (first.lat !== point.attributes.lat || first.lon !== point.attributes.lon) points.push(routePoint(point));
-            for (const shape of shaping) points.push({ attributes: { lat: shape.attributes.lat, lon: shape.attributes.lon } });
+            if (first.lat !== point.attributes.lat || first.lon !== point.attributes.lon)
+                points.push(routePoint(point));
+            for (const shape of shaping)
+                points.push({ attributes: { lat: shape.attributes.lat, lon: shape.attributes.lon } });
         } else {
             points.push(routePoint(point));
         }

@@ -87,7 +87,10 @@ export class CleanRectangle {
     };
 
     constructor() {
-        this._unsubscribes = [map.subscribe((m) => this._attach(m)), this._corners.subscribe(() => this._overlay.redraw())];
+        this._unsubscribes = [
+            map.subscribe((m) => this._attach(m)),
+            this._corners.subscribe(() => this._overlay.redraw()),
+        ];
     }
 
     clear(): void {

@@ -35,7 +35,8 @@ export function getNeighbouringAnchors(
     for (const other of anchors) {
         if (other.trackIndex !== anchor.trackIndex || other.segmentIndex !== anchor.segmentIndex) continue;
         if (!visibleAt(other, zoom)) continue;
-        if (other.pointIndex < anchor.pointIndex && (!previous || other.pointIndex > previous.pointIndex)) previous = other;
+        if (other.pointIndex < anchor.pointIndex && (!previous || other.pointIndex > previous.pointIndex))
+            previous = other;
         if (other.pointIndex > anchor.pointIndex && (!next || other.pointIndex < next.pointIndex)) next = other;
     }
     return { previous, next };

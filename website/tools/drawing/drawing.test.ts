@@ -8,7 +8,11 @@ import { assembleStretch } from './stretch';
 
 function segmentStatistics(times: (number | undefined)[]) {
     const points = times.map(
-        (t, i) => new TrackPoint({ attributes: { lat: 0, lon: i * 0.01 }, time: t === undefined ? undefined : new Date(t * 1000) }),
+        (t, i) =>
+            new TrackPoint({
+                attributes: { lat: 0, lon: i * 0.01 },
+                time: t === undefined ? undefined : new Date(t * 1000),
+            }),
     );
     const group = new GPXStatisticsGroup();
     group.add(new TrackSegmentStatistics(points));
@@ -27,8 +31,22 @@ describe('timing of a new leg', () => {
 
     it.each([
         ['no times', [undefined, undefined, undefined, undefined], route],
-        ['a stretch of no length', [0, 400, 800, 1200], [{ lat: 0, lon: 0.01 }, { lat: 0, lon: 0.01 }]],
-        ['anchors at one time', [0, 400, 400, 400], [{ lat: 0, lon: 0.01 }, { lat: 0, lon: 0.01 }]],
+        [
+            'a stretch of no length',
+            [0, 400, 800, 1200],
+            [
+                { lat: 0, lon: 0.01 },
+                { lat: 0, lon: 0.01 },
+            ],
+        ],
+        [
+            'anchors at one time',
+            [0, 400, 400, 400],
+            [
+                { lat: 0, lon: 0.01 },
+                { lat: 0, lon: 0.01 },
+            ],
+        ],
     ])('%s: no speed', (_name, times, stretch) => {
         const { group, points } = segmentStatistics(times);
         const timing = legTiming(group, 1, 2, stretch, points[1].time, points[2].time);
@@ -57,7 +75,11 @@ describe('anchors', () => {
         [10, 0, undefined, 9],
         [10, 20, 9, undefined],
     ])('at zoom %s, anchor %i has neighbours %s and %s', (zoom, index, previous, next) => {
-        const found = getNeighbouringAnchors(anchors, anchors.find((a) => a.pointIndex === index)!, zoom);
+        const found = getNeighbouringAnchors(
+            anchors,
+            anchors.find((a) => a.pointIndex === index)!,
+            zoom,
+        );
         expect(found.previous?.pointIndex).toBe(previous);
         expect(found.next?.pointIndex).toBe(next);
     });
@@ -67,7 +89,14 @@ describe('anchors', () => {
         ['the last anchor: every point after the previous', 20, { remove: [10, 20] }],
         ['an inner anchor: a new route between its neighbours', 9, { reroute: [0, 20] }],
     ])('deleting %s', (_name, index, expected) => {
-        const deletion = anchorDeletion(getNeighbouringAnchors(anchors, anchors.find((a) => a.pointIndex === index)!, 10), 20);
+        const deletion = anchorDeletion(
+            getNeighbouringAnchors(
+                anchors,
+                anchors.find((a) => a.pointIndex === index)!,
+                10,
+            ),
+            20,
+        );
         if ('reroute' in deletion) expect({ reroute: deletion.reroute.map((a) => a.pointIndex) }).toEqual(expected);
         else expect(deletion).toEqual(expected);
     });
@@ -91,7 +120,8 @@ describe('anchors', () => {
         [Number.NaN, 10, 0],
         [3, 0, 0],
     ])('point index %f in a segment of %i points is %i', (index, length, clamped) =>
-        expect(clampPointIndex(index, length)).toBe(clamped));
+        expect(clampPointIndex(index, length)).toBe(clamped),
+    );
 });
 
 describe('serialised changes', () => {
@@ -101,16 +131,21 @@ describe('serialised changes', () => {
         // it, neither would ever end.
         let otherEnded: () => void = () => {};
         const gate = new Promise<void>((resolve) => (otherEnded = resolve));
-        const step = (name: string, wait: () => Promise<unknown>, fail = false) => async () => {
-            log.push(`${name} start`);
-            await wait();
-            log.push(`${name} end`);
-            if (name === 'c') otherEnded();
-            if (fail) throw new Error(name);
-            return name;
-        };
+        const step =
+            (name: string, wait: () => Promise<unknown>, fail = false) =>
+            async () => {
+                log.push(`${name} start`);
+                await wait();
+                log.push(`${name} end`);
+                if (name === 'c') otherEnded();
+                if (fail) throw new Error(name);
+                return name;
+            };
         const tick = () => new Promise((r) => setTimeout(r, 1));
-        const first = serialised('gpx-1', step('a', () => gate, true));
+        const first = serialised(
+            'gpx-1',
+            step('a', () => gate, true),
+        );
         const second = serialised('gpx-1', step('b', tick));
         const other = serialised('gpx-2', step('c', tick));
         await expect(first).rejects.toThrow('a');
@@ -131,15 +166,31 @@ describe('assembling a routed stretch', () => {
     const lons = (points: TrackPoint[]) => points.map((p) => p.attributes.lon);
 
     it.each([
-        ['inside the segment: both anchors kept around the route', { firstIsSegmentStart: false, firstIsSegmentEnd: false, lastIsSegmentEnd: false }, 6],
-        ['from the segment start to its end', { firstIsSegmentStart: true, firstIsSegmentEnd: false, lastIsSegmentEnd: true }, 4],
-        ['appended: the route starts on the last point', { firstIsSegmentStart: false, firstIsSegmentEnd: true, lastIsSegmentEnd: true }, 4],
+        [
+            'inside the segment: both anchors kept around the route',
+            { firstIsSegmentStart: false, firstIsSegmentEnd: false, lastIsSegmentEnd: false },
+            6,
+        ],
+        [
+            'from the segment start to its end',
+            { firstIsSegmentStart: true, firstIsSegmentEnd: false, lastIsSegmentEnd: true },
+            4,
+        ],
+        [
+            'appended: the route starts on the last point',
+            { firstIsSegmentStart: false, firstIsSegmentEnd: true, lastIsSegmentEnd: true },
+            4,
+        ],
     ])('%s', async (_name, ends, count) => {
         const points = await assembleStretch(routed(), [at(0, 5, 1000), at(0.003)], ends);
         expect(points).toHaveLength(count);
         expect(anchored(points)[0]).toBe(true);
         expect(anchored(points).at(-1)).toBe(true);
-        expect(anchored(points).slice(1, -1).every((a) => !a)).toBe(true);
+        expect(
+            anchored(points)
+                .slice(1, -1)
+                .every((a) => !a),
+        ).toBe(true);
     });
 
     it('an appended leg from a point off the road keeps that point in front', async () => {

@@ -174,7 +174,18 @@ describe('drawing by clicks', () => {
     it('a timed segment keeps finite times and its moving speed', async () => {
         const start = Date.UTC(2024, 5, 1, 8);
         const file = new GPXFile({
-            trk: [{ trkseg: [{ trkpt: [0, 1, 2].map((i) => ({ attributes: { lat: 45.1 + i * 0.001, lon: 5.7 }, time: new Date(start + i * 60_000) })) }] }],
+            trk: [
+                {
+                    trkseg: [
+                        {
+                            trkpt: [0, 1, 2].map((i) => ({
+                                attributes: { lat: 45.1 + i * 0.001, lon: 5.7 },
+                                time: new Date(start + i * 60_000),
+                            })),
+                        },
+                    ],
+                },
+            ],
         });
         await openWith(file);
         await appendAnchor(ID, place(45.106, 5.7));
@@ -190,9 +201,15 @@ describe('reshaping', () => {
         await drawThree();
         const middle = anchorIndices()[1];
         const before = points();
-        expect(await moveAnchor(ID, ref(middle), { previous: ref(0), next: ref(before.length - 1) }, place(45.103, 5.705))).toBe(true);
+        expect(
+            await moveAnchor(ID, ref(middle), { previous: ref(0), next: ref(before.length - 1) }, place(45.103, 5.705)),
+        ).toBe(true);
         const line = points();
-        expect(anchorIndices().map((i) => line[i].getCoordinates())).toEqual([place(45.1, 5.7), place(45.103, 5.705), place(45.105, 5.71)]);
+        expect(anchorIndices().map((i) => line[i].getCoordinates())).toEqual([
+            place(45.1, 5.7),
+            place(45.103, 5.705),
+            place(45.105, 5.71),
+        ]);
         expect(continuous(line)).toBe(true);
         await undo();
         expect(points().map((p) => p.getCoordinates())).toEqual(before.map((p) => p.getCoordinates()));
@@ -249,7 +266,10 @@ describe('reshaping', () => {
         await drawThree();
         const anchors = anchorIndices();
         const places = anchors.map((i) => points()[i].getCoordinates());
-        const neighbours = { previous: which > 0 ? ref(anchors[which - 1]) : undefined, next: which < 2 ? ref(anchors[which + 1]) : undefined };
+        const neighbours = {
+            previous: which > 0 ? ref(anchors[which - 1]) : undefined,
+            next: which < 2 ? ref(anchors[which + 1]) : undefined,
+        };
         expect(await deleteAnchor(ID, ref(anchors[which]), neighbours)).toBe(true);
         const left = anchorIndices().map((i) => points()[i].getCoordinates());
         expect(left).toHaveLength(remaining);

@@ -81,7 +81,11 @@ export function locateAnchor(document: GPXFile, anchor: AnchorRef): number | und
     if (samePlace(points[index], anchor)) return index;
     let found: number | undefined;
     points.forEach((point, i) => {
-        if (point.anchor && samePlace(point, anchor) && (found === undefined || Math.abs(i - index) < Math.abs(found - index))) {
+        if (
+            point.anchor &&
+            samePlace(point, anchor) &&
+            (found === undefined || Math.abs(i - index) < Math.abs(found - index))
+        ) {
             found = i;
         }
     });
@@ -94,7 +98,8 @@ const markedAnchor = (point: TrackPoint) => {
     return point;
 };
 
-const newPoint = (place: Coordinates) => markedAnchor(new TrackPoint({ attributes: { lat: place.lat, lon: place.lon } }));
+const newPoint = (place: Coordinates) =>
+    markedAnchor(new TrackPoint({ attributes: { lat: place.lat, lon: place.lon } }));
 
 /** A stop of a routed stretch: an existing point (its index) or a new place. */
 interface Stop {
@@ -109,7 +114,12 @@ function segmentStatistics(segment: TrackSegment): GPXStatisticsGroup {
 }
 
 /** Routes through the stops and replaces the points from the first stop to the last with the route. */
-async function routedStretch(document: GPXFile, trackIndex: number, segmentIndex: number, stops: Stop[]): Promise<Recipe | null> {
+async function routedStretch(
+    document: GPXFile,
+    trackIndex: number,
+    segmentIndex: number,
+    stops: Stop[],
+): Promise<Recipe | null> {
     const segment = document.trk[trackIndex].trkseg[segmentIndex];
     const last = segment.trkpt.length - 1;
     const first = stops[0];
@@ -135,7 +145,16 @@ async function routedStretch(document: GPXFile, trackIndex: number, segmentIndex
         segment.trkpt[first.index].time,
         segment.trkpt[end.index].time,
     );
-    return (file) => file.replaceTrackPoints(trackIndex, segmentIndex, first.index, end.index, points, timing.speed, timing.startTime);
+    return (file) =>
+        file.replaceTrackPoints(
+            trackIndex,
+            segmentIndex,
+            first.index,
+            end.index,
+            points,
+            timing.speed,
+            timing.startTime,
+        );
 }
 
 /** The selected segments of the file that hold points, in document order. */
@@ -157,9 +176,12 @@ async function firstPoint(fileId: string, document: GPXFile, place: Coordinates)
     const item = selection.getOrderedSelection().at(-1);
     if (!item || item.getFileId() !== fileId) return null;
     const trackIndex =
-        item instanceof ListTrackItem || item instanceof ListTrackSegmentItem ? item.getTrackIndex() : Math.max(0, document.trk.length - 1);
+        item instanceof ListTrackItem || item instanceof ListTrackSegmentItem
+            ? item.getTrackIndex()
+            : Math.max(0, document.trk.length - 1);
     const track = document.trk[trackIndex];
-    const segmentIndex = item instanceof ListTrackSegmentItem ? item.getSegmentIndex() : Math.max(0, (track?.trkseg.length ?? 0) - 1);
+    const segmentIndex =
+        item instanceof ListTrackSegmentItem ? item.getSegmentIndex() : Math.max(0, (track?.trkseg.length ?? 0) - 1);
     if (!track) return (file) => file.replaceTracks(0, 0, [trackWith(point)]);
     const segment = track.trkseg[segmentIndex];
     if (!segment) return (file) => file.replaceTrackSegments(trackIndex, 0, 0, [segmentWith(point)]);
@@ -235,16 +257,32 @@ export function moveAnchor(
 }
 
 /** The existing point of the line nearest to a place on it, as an anchor to move. */
-export function permanentAnchorAt(document: GPXFile, trackIndex: number, segmentIndex: number, place: Coordinates): AnchorRef | undefined {
+export function permanentAnchorAt(
+    document: GPXFile,
+    trackIndex: number,
+    segmentIndex: number,
+    place: Coordinates,
+): AnchorRef | undefined {
     const points = document.trk[trackIndex]?.trkseg[segmentIndex]?.trkpt;
     if (!points || points.length === 0) return undefined;
     const answer: Partial<ClosestPointAnswer> = {};
     const point = getClosestLinePoint(points, place, answer);
-    return { trackIndex, segmentIndex, pointIndex: answer.index ?? 0, lat: point.getLatitude(), lon: point.getLongitude() };
+    return {
+        trackIndex,
+        segmentIndex,
+        pointIndex: answer.index ?? 0,
+        lat: point.getLatitude(),
+        lon: point.getLongitude(),
+    };
 }
 
 /** A new anchor where the line passes the place, between the two points around it; no routing. */
-export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: number, place: Coordinates): Promise<boolean> {
+export function insertAnchor(
+    fileId: string,
+    trackIndex: number,
+    segmentIndex: number,
+    place: Coordinates,
+): Promise<boolean> {
     return editFile(fileId, (document) => {
         const points = document.trk[trackIndex]?.trkseg[segmentIndex]?.trkpt;
         if (!points || points.length < 2) return null;
@@ -262,7 +300,9 @@ export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: n
         // An unknown elevation at either end stays unknown, so the terrain fill can complete it later.
         point.ele = a.ele === undefined || b.ele === undefined ? undefined : (1 - f) * a.ele + f * b.ele;
         point.time =
-            a.time && b.time ? new Date(Math.trunc(a.time.getTime() + f * (b.time.getTime() - a.time.getTime()))) : undefined;
+            a.time && b.time
+                ? new Date(Math.trunc(a.time.getTime() + f * (b.time.getTime() - a.time.getTime())))
+                : undefined;
         point.anchor = true;
         point.anchorZoom = 0;
         return (file) => file.replaceTrackPoints(trackIndex, segmentIndex, r + 1, r, [point]);
@@ -270,7 +310,11 @@ export function insertAnchor(fileId: string, trackIndex: number, segmentIndex: n
 }
 
 /** Deletes an anchor: the points beyond it at a segment end, else the stretch rerouted between its neighbours. */
-export function deleteAnchor(fileId: string, anchor: AnchorRef, neighbours: { previous?: AnchorRef; next?: AnchorRef }): Promise<boolean> {
+export function deleteAnchor(
+    fileId: string,
+    anchor: AnchorRef,
+    neighbours: { previous?: AnchorRef; next?: AnchorRef },
+): Promise<boolean> {
     return editFile(fileId, (document) => {
         const located = locateWithNeighbours(document, anchor, neighbours);
         if (!located) return null;
@@ -278,7 +322,10 @@ export function deleteAnchor(fileId: string, anchor: AnchorRef, neighbours: { pr
         const { trackIndex, segmentIndex } = anchor;
         const at = (pointIndex: number) => ({ ...anchor, pointIndex });
         const deletion = anchorDeletion(
-            { previous: previous === undefined ? undefined : at(previous), next: next === undefined ? undefined : at(next) },
+            {
+                previous: previous === undefined ? undefined : at(previous),
+                next: next === undefined ? undefined : at(next),
+            },
             points.length - 1,
         );
         if ('remove' in deletion) {

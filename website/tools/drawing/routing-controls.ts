@@ -25,7 +25,15 @@ import {
     visibleAt,
     type AnchorFeature,
 } from './anchors';
-import { appendAnchor, deleteAnchor, insertAnchor, moveAnchor, permanentAnchorAt, startLoopAtAnchor, type AnchorRef } from './edits';
+import {
+    appendAnchor,
+    deleteAnchor,
+    insertAnchor,
+    moveAnchor,
+    permanentAnchorAt,
+    startLoopAtAnchor,
+    type AnchorRef,
+} from './edits';
 
 const ICON_ID = 'routing-control';
 const ICON_SVG =
@@ -177,7 +185,10 @@ export class RoutingControls {
 
     private layerData(zoom: number, layer: ZoomLayer): FeatureCollection<Point, AnchorProperties> {
         const features = layer.anchors.map((anchor) =>
-            featureOf(anchor, anchor.anchorIndex === this.draggedAnchorIndex && this._markerAt ? this._markerAt : anchor),
+            featureOf(
+                anchor,
+                anchor.anchorIndex === this.draggedAnchorIndex && this._markerAt ? this._markerAt : anchor,
+            ),
         );
         if (zoom === MIN_ANCHOR_ZOOM && this.temporaryAnchor) {
             features.push(featureOf(this.temporaryAnchor, this._markerAt ?? this.temporaryAnchor));
@@ -209,7 +220,8 @@ export class RoutingControls {
         }
         if (!this._listenedLayers.has(layer.id)) {
             this._listenedLayers.add(layer.id);
-            for (const [event, listener] of this._anchorListeners) mapStore.layerEventManager?.on(event, layer.id, listener);
+            for (const [event, listener] of this._anchorListeners)
+                mapStore.layerEventManager?.on(event, layer.id, listener);
         }
     }
 
@@ -241,7 +253,8 @@ export class RoutingControls {
         if (events) {
             events.off('mousemove', this.fileId, this._onLineMove);
             events.off('click', this.fileId, this._onLineClick);
-            for (const id of this._listenedLayers) for (const [event, listener] of this._anchorListeners) events.off(event, id, listener);
+            for (const id of this._listenedLayers)
+                for (const [event, listener] of this._anchorListeners) events.off(event, id, listener);
         }
         this._listenedLayers.clear();
         if (this.draggedAnchorIndex !== null) {
@@ -273,7 +286,9 @@ export class RoutingControls {
     private hitsOwnLayers(point: { x: number; y: number }): boolean {
         const map = this._map;
         if (!map) return false;
-        const ids = [this.fileId, ...[...this.layers.values()].map((layer) => layer.id)].filter((id) => map.getLayer(id));
+        const ids = [this.fileId, ...[...this.layers.values()].map((layer) => layer.id)].filter((id) =>
+            map.getLayer(id),
+        );
         return ids.length > 0 && map.queryRenderedFeatures([point.x, point.y], { layers: ids }).length > 0;
     }
 
@@ -294,7 +309,9 @@ export class RoutingControls {
         if (!map) return false;
         const zoom = this.zoom;
         return this.anchors.some(
-            (anchor) => visibleAt(anchor, zoom) && distancePx(map.project([anchor.lon, anchor.lat]), point) <= ANCHOR_CLEARANCE_PX,
+            (anchor) =>
+                visibleAt(anchor, zoom) &&
+                distancePx(map.project([anchor.lon, anchor.lat]), point) <= ANCHOR_CLEARANCE_PX,
         );
     }
 
@@ -454,7 +471,11 @@ export class RoutingControls {
             this.removeTemporaryAnchor();
         }
         if (!anchor) return;
-        const neighbours = getNeighbouringAnchors(this.anchors, { ...anchor, anchorIndex, minZoom: MIN_ANCHOR_ZOOM }, this.zoom);
+        const neighbours = getNeighbouringAnchors(
+            this.anchors,
+            { ...anchor, anchorIndex, minZoom: MIN_ANCHOR_ZOOM },
+            this.zoom,
+        );
         const changed = await moveAnchor(this.fileId, anchor, neighbours, place);
         // A refused move puts the marker back at its anchor.
         if (!changed) {

@@ -45,15 +45,35 @@ describe('tool selection rules', () => {
         ['a file whose track has three segments', [file('segments')], { traces: true, contents: false, extract: true }],
         ['a track with one segment', [track('tracks', 0)], { traces: false, contents: false, extract: false }],
         ['a track with three segments', [track('segments', 0)], { traces: true, contents: false, extract: true }],
-        ['a track index that does not exist', [track('segments', 4)], { traces: false, contents: false, extract: false }],
+        [
+            'a track index that does not exist',
+            [track('segments', 4)],
+            { traces: false, contents: false, extract: false },
+        ],
         ['a file that is not open', [file('gone')], { traces: false, contents: false, extract: false }],
         ['one segment', [segment('segments', 0, 1)], { traces: false, contents: false, extract: false }],
-        ['two segments', [segment('segments', 0, 0), segment('segments', 0, 2)], { traces: true, contents: false, extract: false }],
+        [
+            'two segments',
+            [segment('segments', 0, 0), segment('segments', 0, 2)],
+            { traces: true, contents: false, extract: false },
+        ],
         ['two files', [file('one'), file('tracks')], { traces: true, contents: true, extract: false }],
         ['two multi-trace files', [file('tracks'), file('segments')], { traces: true, contents: true, extract: true }],
-        ['a track and a segment', [track('tracks', 1), segment('segments', 0, 0)], { traces: true, contents: true, extract: false }],
-        ['a multi-trace file and a waypoint', [file('segments'), new ListWaypointItem('one', 0)], { traces: true, contents: true, extract: false }],
-        ['the waypoint group and a waypoint', [new ListWaypointsItem('one'), new ListWaypointItem('tracks', 0)], { traces: true, contents: false, extract: false }],
+        [
+            'a track and a segment',
+            [track('tracks', 1), segment('segments', 0, 0)],
+            { traces: true, contents: true, extract: false },
+        ],
+        [
+            'a multi-trace file and a waypoint',
+            [file('segments'), new ListWaypointItem('one', 0)],
+            { traces: true, contents: true, extract: false },
+        ],
+        [
+            'the waypoint group and a waypoint',
+            [new ListWaypointsItem('one'), new ListWaypointItem('tracks', 0)],
+            { traces: true, contents: false, extract: false },
+        ],
     ];
 
     it.each(cases)('%s', (_name, items, expected) => {

@@ -19,7 +19,9 @@ try {
     await page.evaluate(async (gpx) => {
         const { loadFiles } = window.mapTest;
         const map = window.mapTest.maplibre!;
-        const [id] = await loadFiles([{ name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer }]);
+        const [id] = await loadFiles([
+            { name: 'ride.gpx', size: gpx.length, arrayBuffer: async () => new TextEncoder().encode(gpx).buffer },
+        ]);
         await new Promise<void>((resolve) => {
             const check = () => (map.getLayer(id) && map.loaded() ? resolve() : map.once('idle', check));
             check();
@@ -38,7 +40,9 @@ try {
         preview.currentPoints.subscribe((n: number) => (current = n))();
         return { ms, current };
     });
-    console.log(`${POINTS.toLocaleString('en')} points: simplified at 0.1 m when the panel opens in ${opened.ms.toFixed(0)} ms (${opened.current.toLocaleString('en')} kept at 31.6 m)`);
+    console.log(
+        `${POINTS.toLocaleString('en')} points: simplified at 0.1 m when the panel opens in ${opened.ms.toFixed(0)} ms (${opened.current.toLocaleString('en')} kept at 31.6 m)`,
+    );
     await idle(page);
     for (const [from, to] of STEPS) {
         const step = await page.evaluate(
@@ -51,7 +55,8 @@ try {
                 tolerance.set(toleranceAt(b));
                 const updated = performance.now() - start;
                 await new Promise<void>((resolve) => {
-                    const check = () => (m.isSourceLoaded('simplified') && m.loaded() ? resolve() : m.once('idle', check));
+                    const check = () =>
+                        m.isSourceLoaded('simplified') && m.loaded() ? resolve() : m.once('idle', check);
                     m.once('idle', check);
                 });
                 let current = 0;

@@ -101,7 +101,8 @@ export class ReducePreview {
                 coordinates.push([kept.point.attributes.lon, kept.point.attributes.lat]);
             }
             current += coordinates.length;
-            if (coordinates.length >= 2) features.push({ type: 'Feature', properties: {}, geometry: { type: 'LineString', coordinates } });
+            if (coordinates.length >= 2)
+                features.push({ type: 'Feature', properties: {}, geometry: { type: 'LineString', coordinates } });
         }
         this.currentPoints.set(current);
         this.maxPoints.set(max);

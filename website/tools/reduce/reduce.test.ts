@@ -1,14 +1,7 @@
 import '../../store/test/helpers';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import {
-    GPXFile,
-    ListFileItem,
-    ListTrackItem,
-    ListTrackSegmentItem,
-    ListWaypointsItem,
-    parseGPX,
-} from 'gpx';
+import { GPXFile, ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointsItem, parseGPX } from 'gpx';
 import { get, writable } from 'svelte/store';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -43,7 +36,11 @@ function oddSegments(id: string): GPXFile {
                 trkseg: [
                     { trkpt: [{ attributes: { lat: 46, lon: 14 } }] },
                     { trkpt: [] },
-                    { trkpt: [0, 1, 0, 1, 0].map((k, i) => ({ attributes: { lat: 46 + i * 0.001, lon: 14 + k * 0.001 } })) },
+                    {
+                        trkpt: [0, 1, 0, 1, 0].map((k, i) => ({
+                            attributes: { lat: 46 + i * 0.001, lon: 14 + k * 0.001 },
+                        })),
+                    },
                 ],
             },
         ],
@@ -122,7 +119,8 @@ describe('reduce preview', () => {
         expect(current).toBeLessThan(first);
 
         const position = get(fileActionManager.patchIndex);
-        const lengths = () => fileActionManager.documents.get('gpx-0')!.trk.map((track) => track.trkseg[0].trkpt.length);
+        const lengths = () =>
+            fileActionManager.documents.get('gpx-0')!.trk.map((track) => track.trkseg[0].trkpt.length);
         const before = lengths();
         await preview!.reduce();
         await settled();
@@ -152,7 +150,9 @@ describe('reduce preview', () => {
         tolerance.set(toleranceAt(100));
         await preview!.reduce();
         await settled();
-        expect(fileActionManager.documents.get('gpx-0')!.trk.map((track) => track.trkseg[0].trkpt.length)).toEqual([0, 2, 2]);
+        expect(fileActionManager.documents.get('gpx-0')!.trk.map((track) => track.trkseg[0].trkpt.length)).toEqual([
+            0, 2, 2,
+        ]);
     });
 
     it('forgets a closed file and counts nothing for waypoints only', async () => {

@@ -1,10 +1,4 @@
-import {
-    ListTrackSegmentItem,
-    ramerDouglasPeucker,
-    type GPXFile,
-    type SimplifiedPoint,
-    type TrackPoint,
-} from 'gpx';
+import { ListTrackSegmentItem, ramerDouglasPeucker, type GPXFile, type SimplifiedPoint, type TrackPoint } from 'gpx';
 import type { Readable, Unsubscriber } from 'svelte/store';
 import type { FileStateValue } from '../../store';
 import { FINEST_TOLERANCE } from './tolerance';

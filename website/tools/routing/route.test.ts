@@ -60,15 +60,36 @@ describe('requests', () => {
     });
 
     it.each([
-        ['motorbike', false, { custom_model: { priority: [{ if: 'road_access == PRIVATE', multiply_by: '0.0' }] }, 'ch.disable': true }],
-        ['foot', false, { custom_model: { priority: [{ if: 'foot_road_access == PRIVATE', multiply_by: '0.0' }] }, 'ch.disable': true }],
-        ['mtb', false, { custom_model: { priority: [{ if: 'bike_road_access == PRIVATE', multiply_by: '0.0' }] }, 'ch.disable': true }],
+        [
+            'motorbike',
+            false,
+            { custom_model: { priority: [{ if: 'road_access == PRIVATE', multiply_by: '0.0' }] }, 'ch.disable': true },
+        ],
+        [
+            'foot',
+            false,
+            {
+                custom_model: { priority: [{ if: 'foot_road_access == PRIVATE', multiply_by: '0.0' }] },
+                'ch.disable': true,
+            },
+        ],
+        [
+            'mtb',
+            false,
+            {
+                custom_model: { priority: [{ if: 'bike_road_access == PRIVATE', multiply_by: '0.0' }] },
+                'ch.disable': true,
+            },
+        ],
         ['motorbike', true, {}],
     ])('GraphHopper body for %s, private roads %s', (profile, privateRoads, extra) => {
         const body = graphhopperRequestBody([A, B], profile, privateRoads);
         expect(JSON.stringify(body)).toBe(
             JSON.stringify({
-                points: [[5.7, 45.1], [5.705, 45.105]],
+                points: [
+                    [5.7, 45.1],
+                    [5.705, 45.105],
+                ],
                 profile,
                 elevation: true,
                 points_encoded: false,
@@ -142,12 +163,29 @@ describe('replies', () => {
         const reply = {
             paths: [
                 {
-                    points: { coordinates: [[5, 45, 1], [5.1, 45, 2], [5.2, 45], [5.3, 45, 4]] },
+                    points: {
+                        coordinates: [
+                            [5, 45, 1],
+                            [5.1, 45, 2],
+                            [5.2, 45],
+                            [5.3, 45, 4],
+                        ],
+                    },
                     details: {
-                        road_class: [[0, 2, 'track'], [2, 3, 'path']],
-                        surface: [[0, 1, 'other'], [1, 3, 'asphalt']],
+                        road_class: [
+                            [0, 2, 'track'],
+                            [2, 3, 'path'],
+                        ],
+                        surface: [
+                            [0, 1, 'other'],
+                            [1, 3, 'asphalt'],
+                        ],
                         hike_rating: [[0, 3, 6]],
-                        mtb_rating: [[0, 1, 1], [1, 2, 'missing'], [2, 3, 9]],
+                        mtb_rating: [
+                            [0, 1, 1],
+                            [1, 2, 'missing'],
+                            [2, 3, 9],
+                        ],
                     },
                 },
             ],
@@ -166,7 +204,11 @@ describe('replies', () => {
         engines('', true);
         const points = await computeRoute([A, C], 'foot');
         expect(extensionsOf(points)[0]).toEqual({ highway: 'track', surface: 'gravel', sac_scale: 'hiking' });
-        expect(extensionsOf(points).at(-1)).toEqual({ highway: 'path', sac_scale: 'demanding_mountain_hiking', mtb_scale: '2' });
+        expect(extensionsOf(points).at(-1)).toEqual({
+            highway: 'path',
+            sac_scale: 'demanding_mountain_hiking',
+            mtb_scale: '2',
+        });
     });
 
     it.each([
@@ -233,7 +275,10 @@ describe('fallback', () => {
         expect(first).toEqual(second);
         expect(first.at(-1)!.attributes).toEqual(B);
         expect(toasts).toEqual([
-            ['info', 'No connection: the route is drawn in straight lines between the points (elevations from the saved terrain).'],
+            [
+                'info',
+                'No connection: the route is drawn in straight lines between the points (elevations from the saved terrain).',
+            ],
         ]);
     });
 
@@ -276,7 +321,14 @@ describe('fallback', () => {
 describe('straight line', () => {
     it.each([
         ['two identical points', [A, A], 1],
-        ['120 m apart', [{ lat: 0, lon: 0 }, { lat: 0.00107918, lon: 0 }], 4],
+        [
+            '120 m apart',
+            [
+                { lat: 0, lon: 0 },
+                { lat: 0.00107918, lon: 0 },
+            ],
+            4,
+        ],
         ['one point', [A], 1],
         ['no points', [], 0],
     ])('%s give %i points', async (_name, points, count) => {
@@ -284,9 +336,17 @@ describe('straight line', () => {
     });
 
     it('takes terrain elevations and leaves unknown ones absent', async () => {
-        const points = await straightLineRoute([{ lat: 0, lon: 0 }, { lat: 0.00107918, lon: 0 }]);
+        const points = await straightLineRoute([
+            { lat: 0, lon: 0 },
+            { lat: 0.00107918, lon: 0 },
+        ]);
         expect(points.map((p) => p.ele)).toEqual([500, undefined, 502, undefined]);
-        expect(points.map((p) => p.attributes.lat.toFixed(6))).toEqual(['0.000000', '0.000450', '0.000899', '0.001079']);
+        expect(points.map((p) => p.attributes.lat.toFixed(6))).toEqual([
+            '0.000000',
+            '0.000450',
+            '0.000899',
+            '0.001079',
+        ]);
     });
 
     it('a failing terrain lookup leaves the elevations absent', async () => {

@@ -5,7 +5,8 @@ import { gpxStatistics, selection, slicedGPXStatistics, type SelectionTree } fro
 
 const isValid = (tree: SelectionTree, statistics: GPXStatisticsGroup<TrackPoint>) =>
     tree.hasAnyChildren(new ListRootItem(), true, ['waypoints']) && statistics.global.length > 0;
-const lastIndex = (valid: boolean, statistics: GPXStatisticsGroup<TrackPoint>) => (valid ? statistics.global.length - 1 : 1);
+const lastIndex = (valid: boolean, statistics: GPXStatisticsGroup<TrackPoint>) =>
+    valid ? statistics.global.length - 1 : 1;
 
 /**
  * The scissors tool's range of global point indices over the selection, mirrored into

@@ -5,7 +5,14 @@ import { GPXFile, ListFileItem, ListTrackSegmentItem, ListWaypointsItem, parseGP
 import { get, type Readable } from 'svelte/store';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
-import { fileActionManager, fileActions, fileStateCollection, gpxStatistics, selection, slicedGPXStatistics } from '../../store';
+import {
+    fileActionManager,
+    fileActions,
+    fileStateCollection,
+    gpxStatistics,
+    selection,
+    slicedGPXStatistics,
+} from '../../store';
 import { documentOf, settled } from '../../store/actions/test/documents';
 import { freshDatabase, until } from '../../store/test/helpers';
 import { openProgramStore, type ProgramStore } from '../../store/test/store-fixture';
@@ -44,7 +51,9 @@ describe('crop range', () => {
         cropRange = new CropRange();
         // The panel watches every store of the range.
         const { valid, maxIndex, range, cropped } = cropRange;
-        const watching = [valid, maxIndex, range, cropped].map((store) => (store as Readable<unknown>).subscribe(() => {}));
+        const watching = [valid, maxIndex, range, cropped].map((store) =>
+            (store as Readable<unknown>).subscribe(() => {}),
+        );
         expect(state()).toEqual({ valid: true, maxIndex: 9, range: [0, 9], cropped: false, sliced: undefined });
 
         cropRange.range.set([2, 7]);
@@ -104,7 +113,12 @@ function anchored(): GPXFile {
     const file = documentOf('gpx-0', 'A', [{ segments: [6, 2, 3] }, { segments: [4] }]);
     file.forEachSegment((segment) => segment.trkpt.forEach((point) => (point.anchor = false)));
     const first = file.trk[0].trkseg[0].trkpt;
-    for (const [index, zoom] of [[0, 0], [2, 10], [3, 14], [5, 0]]) {
+    for (const [index, zoom] of [
+        [0, 0],
+        [2, 10],
+        [3, 14],
+        [5, 0],
+    ]) {
         first[index].anchor = true;
         first[index].anchorZoom = zoom;
     }
@@ -128,10 +142,15 @@ describe('split markers', () => {
         await open([]);
         selection.set(items);
         const features = splitControlFeatures(get(selection), ['gpx-0'], () => file);
-        const marks = features.features.map(({ properties: p }) => `${p.trackIndex}-${p.segmentIndex}-${p.pointIndex}@${p.minZoom}`);
+        const marks = features.features.map(
+            ({ properties: p }) => `${p.trackIndex}-${p.segmentIndex}-${p.pointIndex}@${p.minZoom}`,
+        );
         expect(marks).toEqual(expected);
         for (const feature of features.features) {
-            const point = file.trk[feature.properties.trackIndex].trkseg[feature.properties.segmentIndex].trkpt[feature.properties.pointIndex];
+            const point =
+                file.trk[feature.properties.trackIndex].trkseg[feature.properties.segmentIndex].trkpt[
+                    feature.properties.pointIndex
+                ];
             expect(feature.geometry.coordinates).toEqual([point.attributes.lon, point.attributes.lat]);
             expect(feature.properties.fileId).toBe('gpx-0');
         }
@@ -143,8 +162,12 @@ describe('split markers', () => {
         await open([file]);
         selection.selectFile('gpx-0');
         const stored = fileStateCollection.getFile('gpx-0')!;
-        const features = splitControlFeatures(get(selection), ['gpx-0'], (id) => fileStateCollection.getFile(id)).features;
-        const inner = stored.trk[0].trkseg[0].trkpt.filter((point, i, all) => point.anchor && i > 0 && i < all.length - 1);
+        const features = splitControlFeatures(get(selection), ['gpx-0'], (id) =>
+            fileStateCollection.getFile(id),
+        ).features;
+        const inner = stored.trk[0].trkseg[0].trkpt.filter(
+            (point, i, all) => point.anchor && i > 0 && i < all.length - 1,
+        );
         expect(features.length).toBe(inner.length);
         expect(features.length).toBeGreaterThan(0);
         expect(features.map((f) => f.properties.pointIndex).every((i) => i > 0 && i < 183)).toBe(true);

@@ -141,6 +141,13 @@ export class SplitControls {
         if (!feature || feature.geometry.type !== 'Point') return;
         const { fileId, trackIndex, segmentIndex, pointIndex } = feature.properties as SplitControlProperties;
         const [lon, lat] = feature.geometry.coordinates;
-        void fileActions.split(get(splitAs), fileId, Number(trackIndex), Number(segmentIndex), { lat, lon }, Number(pointIndex));
+        void fileActions.split(
+            get(splitAs),
+            fileId,
+            Number(trackIndex),
+            Number(segmentIndex),
+            { lat, lon },
+            Number(pointIndex),
+        );
     }
 }

@@ -20,7 +20,12 @@ const metric: Units = { velocity: 'speed', distance: 'metric' };
 function timed(): GPXGlobalStatistics {
     const statistics = new GPXGlobalStatistics();
     statistics.distance = { moving: 10, total: 10 };
-    statistics.time = { start: new Date(2024, 4, 1, 8, 0, 0), end: new Date(2024, 4, 1, 10, 0, 0), moving: 3600, total: 7200 };
+    statistics.time = {
+        start: new Date(2024, 4, 1, 8, 0, 0),
+        end: new Date(2024, 4, 1, 10, 0, 0),
+        moving: 3600,
+        total: 7200,
+    };
     statistics.updateSpeeds();
     return statistics;
 }
@@ -133,9 +138,16 @@ describe('update', () => {
     });
 
     it('creates realistic times for a trace without them, when asked', () => {
-        const form: TimeForm = { ...formFromStatistics(untimed(), metric, true), startDate: day, startTime: '08:00:00', movingTime: 3600 };
+        const form: TimeForm = {
+            ...formFromStatistics(untimed(), metric, true),
+            startDate: day,
+            startTime: '08:00:00',
+            movingTime: 3600,
+        };
         movingTimeChanged(form, untimed(), metric);
-        expect(updatePlan(form, untimed(), metric)).toEqual({ change: { kind: 'artificial', start, movingTime: 3600 } });
+        expect(updatePlan(form, untimed(), metric)).toEqual({
+            change: { kind: 'artificial', start, movingTime: 3600 },
+        });
         expect(updatePlan({ ...form, artificial: false }, untimed(), metric)).toEqual({
             change: { kind: 'shift', start, speed: 12, ratio: 1 },
         });
@@ -149,6 +161,8 @@ describe('update', () => {
     it('does nothing without a start or a moving time', () => {
         const form = formFromStatistics(untimed(), metric, true);
         expect(updatePlan({ ...form, speed: 12, movingTime: 3600 }, untimed(), metric)).toBeUndefined();
-        expect(updatePlan({ ...form, speed: 12, startDate: day, startTime: '08:00:00' }, untimed(), metric)).toBeUndefined();
+        expect(
+            updatePlan({ ...form, speed: 12, startDate: day, startTime: '08:00:00' }, untimed(), metric),
+        ).toBeUndefined();
     });
 });

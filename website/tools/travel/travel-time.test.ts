@@ -33,7 +33,7 @@ describe('travel speed', () => {
         ['motorbike', 65, -300, 65],
         ['foot', 0.1, 0, 0.5],
         ['foot', 1, 400, 0.5],
-        ['foot', 4.5, 2000, 1.1090],
+        ['foot', 4.5, 2000, 1.109],
     ])('%s at %f km/h rising %s m over 1 km: %f km/h', (activity, flat, rise, expected) => {
         expect(speedOn(activity, flat, rise)).toBeCloseTo(expected, 3);
     });
@@ -102,7 +102,8 @@ describe('travel times', () => {
         [0.05, 3],
         [1, 4],
     ])('the sample at %f hours is %i', (hours, index) =>
-        expect(findSampleAtHours(computeTravelTimes(flatRoute, 'bike', 20), hours)).toBe(index));
+        expect(findSampleAtHours(computeTravelTimes(flatRoute, 'bike', 20), hours)).toBe(index),
+    );
 });
 
 describe('samples of a group', () => {

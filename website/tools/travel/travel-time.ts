@@ -50,7 +50,8 @@ export function travelSpeed(activity: string, v: number, s: number): number {
         speed = Math.max(SLOWEST, (tobler * v) / 5.04);
     } else if (activity === 'bike' || activity === 'mtb') {
         const mtb = activity === 'mtb';
-        speed = s >= 0 ? Math.max(3, v / (1 + (mtb ? 14 : 11) * s)) : v * Math.min(mtb ? 1.4 : 1.8, 1 + 4 * Math.abs(s));
+        speed =
+            s >= 0 ? Math.max(3, v / (1 + (mtb ? 14 : 11) * s)) : v * Math.min(mtb ? 1.4 : 1.8, 1 + 4 * Math.abs(s));
     } else {
         speed = v;
     }
@@ -116,7 +117,7 @@ export function initialBearing(from: Coordinates, to: Coordinates): number {
         Math.sin(dLambda) * Math.cos(phi2),
         Math.cos(phi1) * Math.sin(phi2) - Math.sin(phi1) * Math.cos(phi2) * Math.cos(dLambda),
     );
-    const degrees = ((theta / RAD) + 360) % 360;
+    const degrees = (theta / RAD + 360) % 360;
     return degrees === 360 ? 0 : degrees;
 }
 

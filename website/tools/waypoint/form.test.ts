@@ -9,7 +9,12 @@ const form = (change: Partial<WaypointForm>): WaypointForm => ({ ...emptyForm(),
 describe('loading a chosen waypoint', () => {
     it.each([
         { what: 'a comment equal to the description shows once', desc: 'Spring', cmt: 'Spring', shown: 'Spring' },
-        { what: 'a different comment follows after a blank line', desc: 'Spring', cmt: 'Cold', shown: 'Spring\n\nCold' },
+        {
+            what: 'a different comment follows after a blank line',
+            desc: 'Spring',
+            cmt: 'Cold',
+            shown: 'Spring\n\nCold',
+        },
         { what: 'a comment alone is shown', desc: undefined, cmt: 'Cold', shown: 'Cold' },
         { what: 'nothing gives an empty text', desc: undefined, cmt: undefined, shown: '' },
     ])('$what', ({ desc, cmt, shown }) => {

@@ -12,7 +12,14 @@ export interface WaypointForm {
     longitude: number | string | null | undefined;
 }
 
-export const emptyForm = (): WaypointForm => ({ name: '', description: '', link: '', symbol: '', latitude: 0, longitude: 0 });
+export const emptyForm = (): WaypointForm => ({
+    name: '',
+    description: '',
+    link: '',
+    symbol: '',
+    latitude: 0,
+    longitude: 0,
+});
 
 const roundTo6 = (value: number): number => Math.round(value * 1e6) / 1e6;
 

@@ -19,4 +19,5 @@ export const waypointMessages: FeatureMessages = {
     },
 };
 
-export const waypointMessage = (key: string, lang?: string): string => featureMessage(waypointMessages, key, undefined, lang);
+export const waypointMessage = (key: string, lang?: string): string =>
+    featureMessage(waypointMessages, key, undefined, lang);

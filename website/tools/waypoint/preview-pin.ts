@@ -19,7 +19,10 @@ export class PreviewPin {
             return;
         }
         if (!this.marker || symbolKey !== this.symbolKey) {
-            this.element.innerHTML = waypointMarkerSvg(symbolKey).replace('width="24" height="24"', 'width="32" height="32"');
+            this.element.innerHTML = waypointMarkerSvg(symbolKey).replace(
+                'width="24" height="24"',
+                'width="32" height="32"',
+            );
             this.symbolKey = symbolKey;
         }
         this.marker ??= new Marker({ element: this.element, anchor: 'bottom' });

@@ -20,7 +20,8 @@ export const routingControls = new Map<string, RoutingControls>();
 export function startDrawing(map: MapLibreMap, popup: Popup, popupElement: HTMLElement): () => void {
     const observer = new GPXFileStateCollectionObserver(
         (files) => {
-            for (const [id, state] of files) routingControls.set(id, new RoutingControls(id, state, popup, popupElement));
+            for (const [id, state] of files)
+                routingControls.set(id, new RoutingControls(id, state, popup, popupElement));
         },
         (id) => {
             routingControls.get(id)?.destroy();
@@ -62,7 +63,8 @@ async function newRouteAt(map: MapLibreMap, e: MapMouseEvent): Promise<void> {
 function startOf(document: GPXFile, item: unknown): Coordinates | undefined {
     let point: TrackPoint | undefined;
     if (item instanceof ListFileItem) point = document.trk[0]?.trkseg[0]?.trkpt[0];
-    else if (item instanceof ListTrackSegmentItem) point = document.trk[item.getTrackIndex()]?.trkseg[item.getSegmentIndex()]?.trkpt[0];
+    else if (item instanceof ListTrackSegmentItem)
+        point = document.trk[item.getTrackIndex()]?.trkseg[item.getSegmentIndex()]?.trkpt[0];
     else if (item instanceof ListTrackItem) point = document.trk[item.getTrackIndex()]?.trkseg[0]?.trkpt[0];
     return point?.getCoordinates();
 }

@@ -42,7 +42,16 @@ describe('routing panel', () => {
 
     it('lists the activities in the order of the routing profiles', () => {
         const options = [...html().matchAll(/<option value="([a-z_]+)"/g)].map((match) => match[1]);
-        expect(options).toEqual(['bike', 'racing_bike', 'gravel_bike', 'mountain_bike', 'foot', 'motorcycle', 'water', 'railway']);
+        expect(options).toEqual([
+            'bike',
+            'racing_bike',
+            'gravel_bike',
+            'mountain_bike',
+            'foot',
+            'motorcycle',
+            'water',
+            'railway',
+        ]);
     });
 
     it('minimized, it is only the restore button', () => {
