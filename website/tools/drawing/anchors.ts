@@ -1,6 +1,14 @@
 // Anchors of the route drawing: which are visible at a zoom, and an anchor's visible neighbours.
 import { writable } from 'svelte/store';
-import { haversineDistance, ListTrackSegmentItem, type GPXFile, type ListItem, type Located } from 'gpx';
+import {
+    haversineDistance,
+    ListTrackSegmentItem,
+    reversalOf,
+    type GPXFile,
+    type ListItem,
+    type Located,
+    type TrackPoint,
+} from 'gpx';
 
 export const MIN_ANCHOR_ZOOM = 0;
 export const MAX_ANCHOR_ZOOM = 22;
@@ -67,6 +75,26 @@ export function anchorDeletion<A extends { pointIndex: number }>(
     return { remove: [0, 0] };
 }
 
+// The anchors' places in a frozen point list, ascending: the versions of a document share their lists, and
+// every step shown (an undo too) collects the anchors again, a walk of every point of a long track.
+const anchorPlaces = new WeakMap<readonly TrackPoint[], readonly number[]>();
+
+function anchorPlacesOf(points: readonly TrackPoint[]): readonly number[] {
+    const known = anchorPlaces.get(points);
+    if (known) return known;
+    const places: number[] = [];
+    const reversal = reversalOf(points);
+    const reversed = reversal && anchorPlaces.get(reversal.of);
+    if (reversed && reversal.of.length === points.length) {
+        // A reversal holds its original's points, or copies at other times, back to front.
+        for (let k = reversed.length - 1; k >= 0; k--) places.push(points.length - 1 - reversed[k]);
+    } else {
+        for (let k = 0; k < points.length; k++) if (points[k].anchor) places.push(k);
+    }
+    if (Object.isFrozen(points)) anchorPlaces.set(points, places);
+    return places;
+}
+
 /** The anchors of the file's selected segments in file order (tracks, segments, points ascending). */
 export function collectAnchors(
     fileId: string,
@@ -76,8 +104,8 @@ export function collectAnchors(
     const anchors: AnchorFeature[] = [];
     document.forEachSegment((segment, trackIndex, segmentIndex) => {
         if (!selected.hasAnyParent(new ListTrackSegmentItem(fileId, trackIndex, segmentIndex))) return;
-        segment.trkpt.forEach((point, pointIndex) => {
-            if (!point.anchor) return;
+        for (const pointIndex of anchorPlacesOf(segment.trkpt)) {
+            const point = segment.trkpt[pointIndex];
             anchors.push({
                 lon: point.getLongitude(),
                 lat: point.getLatitude(),
@@ -87,7 +115,7 @@ export function collectAnchors(
                 anchorIndex: anchors.length,
                 minZoom: point.anchorZoom ?? MIN_ANCHOR_ZOOM,
             });
-        });
+        }
     });
     return anchors;
 }

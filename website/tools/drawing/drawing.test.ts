@@ -1,8 +1,21 @@
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { produce } from 'immer';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { realGPXDir } from '../../../gpx/test/fixtures';
+import { updateAnchorPoints } from '../../store/files/anchors';
+import { freezeDocument } from '../../store/files/frozen-document';
 import { provideElevationLookup } from '../../store/ports/terrain';
-import { GPXStatisticsGroup, TrackPoint, TrackSegmentStatistics } from 'gpx';
+import { GPXStatisticsGroup, parseGPX, TrackPoint, TrackSegmentStatistics } from 'gpx';
 import { legTiming } from './leg-timing';
-import { anchorDeletion, canStartLoopAt, clampPointIndex, getNeighbouringAnchors, type AnchorFeature } from './anchors';
+import {
+    anchorDeletion,
+    canStartLoopAt,
+    clampPointIndex,
+    collectAnchors,
+    getNeighbouringAnchors,
+    type AnchorFeature,
+} from './anchors';
 import { serialised } from './serial';
 import { assembleStretch } from './stretch';
 
@@ -99,6 +112,32 @@ describe('anchors', () => {
         );
         if ('reroute' in deletion) expect({ reroute: deletion.reroute.map((a) => a.pointIndex) }).toEqual(expected);
         else expect(deletion).toEqual(expected);
+    });
+
+    it('collects the same anchors from frozen versions, reversed ones and undone ones as from the points', () => {
+        const read = () => {
+            const file = parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
+            updateAnchorPoints(file);
+            return file;
+        };
+        const all = { hasAnyParent: () => true };
+        const shown = freezeDocument(read());
+        // Unfrozen copies are read point by point every time.
+        const expected = collectAnchors('f', read(), all);
+        const reversedExpected = collectAnchors(
+            'f',
+            produce(read(), (draft) => draft.reverse()),
+            all,
+        );
+        expect(expected.length).toBeGreaterThan(2);
+        expect(reversedExpected.map((a) => a.pointIndex)).not.toEqual(expected.map((a) => a.pointIndex));
+
+        expect(collectAnchors('f', shown, all)).toEqual(expected);
+        const reversed = freezeDocument(produce(shown, (draft) => draft.reverse()));
+        expect(collectAnchors('f', reversed, all)).toEqual(reversedExpected);
+        const back = freezeDocument(produce(reversed, (draft) => draft.reverse()));
+        expect(collectAnchors('f', back, all)).toEqual(expected);
+        expect(collectAnchors('f', shown, all)).toEqual(expected);
     });
 
     it('deleting the anchor of a one-point segment empties it', () => {
