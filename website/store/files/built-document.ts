@@ -15,7 +15,6 @@ import {
 } from 'gpx';
 import { computeAnchorPoints, MIN_ANCHOR_ZOOM } from './anchors';
 import { freezeDocument } from './frozen-document';
-import { storedAsBefore } from './stored-file';
 
 /** A copy of a class instance with the same fields, to change while the original stays frozen. */
 function shallowCopy<T extends object>(value: T): T {
@@ -37,10 +36,7 @@ function renumbered(point: TrackPoint, index: number): TrackPoint {
 
 function builtPoint(point: TrackPoint | TrackPointType, index: number): TrackPoint {
     if (!(point instanceof TrackPoint)) return new TrackPoint(point, index);
-    if (point._data.index === index) return point;
-    const copy = renumbered(point, index);
-    storedAsBefore(point, copy);
-    return copy;
+    return point._data.index === index ? point : renumbered(point, index);
 }
 
 function isRoutingEnd(point: TrackPoint): boolean {

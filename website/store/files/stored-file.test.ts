@@ -83,6 +83,26 @@ describe('documents stored in parts', () => {
         }
     });
 
+    it('after a reverse and its undo, deleting a point writes one block again', async () => {
+        const db = freshDatabase();
+        store = await openStore(db);
+        await store.manager.applyGlobal(
+            (draft) => void draft.set('gpx-0', sampleFile('gpx-0', 'long', 5 * BLOCK_POINTS)),
+        );
+        await store.manager.whenIdle();
+        await untilLoaded(store);
+        await change(store, (file) => void (file.metadata.desc = 'anchors stored'));
+        await change(store, (file) => file.reverse());
+        await store.manager.undo();
+        await store.manager.whenIdle();
+        // The undo stored the first version's blocks again, dropped by the reverse: they count as held.
+        const before = new Set(await db.points.toCollection().primaryKeys());
+        await change(store, (file) => file.replaceTrackPoints(0, 0, 2500, 2500, []));
+        const added = (await db.points.toCollection().primaryKeys()).filter((key) => !before.has(key));
+        expect(added).toHaveLength(1);
+        expect(await storedPoints(db)).toEqual({ points: 5 * BLOCK_POINTS - 1, orphans: 0 });
+    });
+
     it('a change made as soon as a file is opened writes none of its blocks again', async () => {
         const db = freshDatabase();
         store = await openStore(db);
@@ -224,7 +244,7 @@ describe('documents stored in parts', () => {
 });
 
 describe('a long segment is written behind the view', () => {
-    it('is encoded and remembered a slice at a time, with the page running other tasks between slices', async () => {
+    it('is encoded a slice at a time, with the page running other tasks between slices', async () => {
         // Long enough that encoding it takes many slices even on a fast machine.
         const blocks = 240;
         const file = builtDocument(sampleFile('gpx-0', 'long', blocks * BLOCK_POINTS));
@@ -237,12 +257,9 @@ describe('a long segment is written behind the view', () => {
         };
         setTimeout(task, 0);
         await encodeBlocks(plan);
-        const whileEncoding = tasks;
-        await plan.remember();
         running = false;
         expect(plan.encoded.size).toBe(blocks);
-        expect(whileEncoding).toBeGreaterThan(0);
-        expect(tasks).toBeGreaterThan(whileEncoding);
+        expect(tasks).toBeGreaterThan(0);
         // What was encoded ahead is what the transaction writes.
         const db = freshDatabase();
         await db.transaction('rw', [db.points, db.files], () => writeStoredFiles(db, new Map([['gpx-0', plan]])));
@@ -256,7 +273,7 @@ describe('a segment is split into stored blocks and new ones', () => {
     it('new points go to blocks of at most BLOCK_POINTS, in order, wherever they lie among stored blocks', async () => {
         const file = sampleFile('gpx-0', 'long', 3 * BLOCK_POINTS);
         const stored = file.trk[0].trkseg[0].trkpt;
-        await planStoredFile('gpx-0', file, 'r').remember();
+        planStoredFile('gpx-0', file, 'r').remember();
         const fresh = sampleFile('gpx-0', 'fresh', 1500).trk[0].trkseg[0].trkpt;
         const cases: [string, TrackPoint[], string[]][] = [
             [
@@ -293,11 +310,11 @@ describe('blocks belong to their file', () => {
         const points = Object.freeze(file.trk[0].trkseg[0].trkpt);
         file.trk[0].trkseg[0].trkpt = points as TrackPoint[];
         const first = planStoredFile('gpx-0', file, 'r1');
-        await first.remember();
+        first.remember();
         // Another version in between, as a reverse before its undo.
         const other = sampleFile('gpx-0', 'other', 3 * BLOCK_POINTS);
         other.trk[0].trkseg[0].trkpt = Object.freeze(other.trk[0].trkseg[0].trkpt) as TrackPoint[];
-        await planStoredFile('gpx-0', other, 'r2').remember();
+        planStoredFile('gpx-0', other, 'r2').remember();
 
         const again = planStoredFile('gpx-0', file, 'r3');
         expect(blockKeys(again.record)).toEqual(blockKeys(first.record));

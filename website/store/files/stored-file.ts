@@ -1,4 +1,4 @@
-import { GPXFile, TrackPoint, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
+import { GPXFile, TrackPoint, type Coordinates, type GPXFileType, type TrackPointType, type TrackSegment } from 'gpx';
 import type { Database, StoredFile } from '../db';
 import { encodedBlock } from './block-encodings';
 import { decodeBlock, type PointColumns } from './point-block';
@@ -18,17 +18,14 @@ export interface StoredSegment {
     trkpt?: TrackPointType[];
 }
 
-/** Where a point in memory is stored: the block, its place in it, the block's size. */
-interface Stored {
-    key: string;
-    offset: number;
-    length: number;
-}
-
-/** Points that are exactly what their block holds (run-time position aside). */
-const storedAt = new WeakMap<TrackPoint, Stored>();
 /** The points this window holds of each block of its open documents. */
 const blockCache = new Map<string, readonly TrackPoint[]>();
+/**
+ * The block each held block's first point starts, by that point's position object, which the point's
+ * renumbered copies share: one entry per block, not per point (a map entry for each of 100,000 points cost
+ * more than the step that stored them).
+ */
+const blockStarts = new WeakMap<Coordinates, string>();
 /** Each built segment's blocks, to reuse its points while its blocks stay the same. */
 const segmentBlocks = new WeakMap<TrackSegment, string>();
 /** A stored run of points: its block and the block's size. */
@@ -74,7 +71,7 @@ export function blockKeys(record: StoredFile | undefined): string[] {
     return storedSegments(record).flatMap((segment) => segment.blocks ?? []);
 }
 
-/** How long one slice of encoding or remembering holds the page before other work (drawing) may run. */
+/** How long one slice of encoding holds the page before other work (drawing) may run. */
 const SLICE_MS = 8;
 
 /** Runs `work` on each item, letting the page's other tasks run between slices of about SLICE_MS. */
@@ -99,8 +96,8 @@ export interface StoredFilePlan {
     keys: Set<string>;
     /** Blocks the record reuses, stored if the database still holds them. */
     reused: Map<string, readonly TrackPoint[]>;
-    /** After the transaction: the written points count as stored (in slices, so the page stays responsive). */
-    remember(): Promise<void>;
+    /** After the transaction: the written points count as stored. */
+    remember(): void;
     /** Each frozen point list planned, with the blocks that will hold it. */
     lists: [readonly TrackPoint[], StoredRun[]][];
 }
@@ -135,12 +132,13 @@ function pointRuns(fileId: string, points: readonly TrackPoint[], plan: StoredFi
     const own = fileBlockRange(fileId)[0];
     let p = 0;
     while (p < points.length) {
-        const stored = storedAt.get(points[p]);
-        if (stored && stored.offset === 0 && stored.key.startsWith(own) && intact(points, p, stored)) {
+        const key = blockStarts.get(points[p].attributes);
+        const held = key?.startsWith(own) ? blockCache.get(key) : undefined;
+        if (key !== undefined && held && holdsRun(points, p, held)) {
             flush(p);
-            runs.push([stored.key, stored.length]);
-            plan.reused.set(stored.key, points.slice(p, p + stored.length));
-            p += stored.length;
+            runs.push([key, held.length]);
+            plan.reused.set(key, points.slice(p, p + held.length));
+            p += held.length;
             pending = p;
             continue;
         }
@@ -150,17 +148,27 @@ function pointRuns(fileId: string, points: readonly TrackPoint[], plan: StoredFi
     return runs;
 }
 
-function intact(points: readonly TrackPoint[], from: number, block: Stored): boolean {
-    if (from + block.length > points.length) return false;
-    // The held points answer most checks by identity, far cheaper than looking each point up.
-    const held = blockCache.get(block.key);
-    for (let k = 1; k < block.length; k++) {
-        const point = points[from + k];
-        if (point === held?.[k]) continue;
-        const stored = storedAt.get(point);
-        if (stored?.key !== block.key || stored.offset !== k) return false;
-    }
+/** Whether the points from `from` on are a held block's points, or copies of them at other places. */
+function holdsRun(points: readonly TrackPoint[], from: number, held: readonly TrackPoint[]): boolean {
+    if (from + held.length > points.length) return false;
+    for (let k = 0; k < held.length; k++) if (!storedAlike(points[from + k], held[k])) return false;
     return true;
+}
+
+/**
+ * Whether a point stores as `held` does: the same point, or one sharing each value its block encodes (a
+ * copy numbered for another place). Frozen values shared by identity encode alike.
+ */
+function storedAlike(point: TrackPoint, held: TrackPoint): boolean {
+    return (
+        point === held ||
+        (point.attributes === held.attributes &&
+            point.ele === held.ele &&
+            point.time === held.time &&
+            point.extensions === held.extensions &&
+            point._data.anchor === held._data.anchor &&
+            point._data.zoom === held._data.zoom)
+    );
 }
 
 /** How to store a document as the version `revision`: the record without points, and the blocks its segments need. */
@@ -172,10 +180,13 @@ export function planStoredFile(fileId: string, file: GPXFile, revision: string):
         keys: new Set(),
         reused: new Map(),
         lists: [],
-        async remember() {
+        remember() {
             forgetBlocks(fileId, plan.keys);
             for (const [points, runs] of plan.lists) storedLists.set(points, { fileId, runs });
-            await inSlices(plan.blocks, ([key, points]) => rememberBlock(key, points));
+            // Reused blocks too: a block an undo stored again may have been dropped from the held ones.
+            for (const blocks of [plan.blocks, plan.reused]) {
+                for (const [key, points] of blocks) rememberBlock(key, points);
+            }
         },
     };
     plan.record = {
@@ -199,14 +210,9 @@ export async function encodeBlocks(plan: StoredFilePlan): Promise<void> {
     await inSlices(plan.blocks, ([key, points]) => plan.encoded.set(key, encodedBlock(points)));
 }
 
-/** A copy of a stored point that differs from it only in its position in memory is stored where it is. */
-export function storedAsBefore(point: TrackPoint, copy: TrackPoint): void {
-    const stored = storedAt.get(point);
-    if (stored) storedAt.set(copy, stored);
-}
-
 function rememberBlock(key: string, points: readonly TrackPoint[]): void {
-    points.forEach((point, offset) => storedAt.set(point, { key, offset, length: points.length }));
+    if (points.length === 0) return;
+    blockStarts.set(points[0].attributes, key);
     blockCache.set(key, points);
 }
 

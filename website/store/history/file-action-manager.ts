@@ -483,7 +483,7 @@ export class FileActionManager {
                 await this._showHistory(db);
                 return false;
             }
-            await this._rememberWritten();
+            this._rememberWritten();
             this._unwritten.shift();
             // A version another window stored meanwhile was shown; the database now holds this one.
             for (const [id, { file, revision }] of versions) {
@@ -534,8 +534,7 @@ export class FileActionManager {
         });
         if (!saved || !result) return outcome(false);
         this._publish(result.step, result.written);
-        // Shown first: remembering a long file's points takes a while, and only the next step needs it.
-        await this._rememberWritten();
+        this._rememberWritten();
         await this._showHistory(db);
         return outcome(true);
     }
@@ -615,10 +614,10 @@ export class FileActionManager {
     }
 
     /** The points the last committed write stored count as stored: later steps reuse their blocks. */
-    private async _rememberWritten(): Promise<void> {
+    private _rememberWritten(): void {
         const written = this._written;
         this._written = [];
-        for (const plan of written) await plan.remember();
+        for (const plan of written) plan.remember();
     }
 
     /** Inside the write of a shown change: its step and the documents it changed. */
