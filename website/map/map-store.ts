@@ -36,23 +36,32 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
         return this._mapStore.subscribe(run, invalidate);
     }
 
-    init(maptilerKey: string, language: string, hash: boolean, geocoder: boolean, geolocate: boolean): void {
+    /**
+     * Makes the map in the page element "map". False, with nothing made, when the browser gives no WebGL 2
+     * context: the map's own attempt is the test, as a separate probe would pay for a second context.
+     */
+    init(maptilerKey: string, language: string, hash: boolean, geocoder: boolean, geolocate: boolean): boolean {
         maplibregl.setWorkerUrl(new URL(workerUrl, location.href).href);
         registerSlopeProtocol();
         registerOfflineProtocol();
+        let map: MapLibreMap;
+        try {
+            map = new maplibregl.Map({
+                container: 'map',
+                style: anchorsOnlyStyle(),
+                center: [2.17, 41.39],
+                zoom: 10,
+                hash,
+                transformRequest: offlineTransformRequest,
+                boxZoom: false,
+                maxPitch: 90,
+            });
+        } catch (error) {
+            if (error instanceof maplibregl.GPUInitializationError) return false;
+            throw error;
+        }
         this._maptilerKey = maptilerKey;
         this._styleManager = new StyleManager(this._mapStore, maptilerKey);
-
-        const map = new maplibregl.Map({
-            container: 'map',
-            style: anchorsOnlyStyle(),
-            center: [2.17, 41.39],
-            zoom: 10,
-            hash,
-            transformRequest: offlineTransformRequest,
-            boxZoom: false,
-            maxPitch: 90,
-        });
         this._created = map;
         this.layerEventManager = new LayerEventManager(map);
 
@@ -101,6 +110,7 @@ export class MapStore implements Readable<MapLibreMap | undefined> {
             appSettings.rightPanelSize.subscribe(() => this.resize()),
             appSettings.distanceUnits.subscribe((unit) => this._scale?.setUnit(unit)),
         );
+        return true;
     }
 
     destroy(): void {

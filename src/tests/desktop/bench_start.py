@@ -51,9 +51,10 @@ def launch(program, script):
             host.processes.append(subprocess.Popen([program], env=host.env, cwd=host.home, stdout=log,
                                                    stderr=subprocess.STDOUT))
         drawn = host.wait_for(lambda line: "drawn" in line.get("report", {}), "the drawn page", timeout=120)
-        wall = time.monotonic() - start
         figures = drawn["report"]
         host_phase = figures["origin"] / 1000 - started_at
+        # From the page's own clock: the wait above looks for the report only every 0.1 s.
+        wall = host_phase + figures["drawn"] / 1000
         # An earlier build's page server reports no times.
         served = [line["at"] - start for line in host.lines() if "at" in line and line["at"] - start <= wall]
         files = (served[0], served[-1], len(served)) if served else (math.nan, math.nan, 0)

@@ -69,6 +69,19 @@ describe('tool rail tooltips', () => {
         await page.context().close();
     });
 
+    it('show the label of the button under the pointer, one button after another', { timeout: 90_000 }, async () => {
+        const page = await withToolOpen();
+        for (const tool of [0, 3, 1]) {
+            await railButton(page, tool).hover();
+            await expect
+                .poll(() => openTooltips(page))
+                .toEqual([await railButton(page, tool).getAttribute('aria-label')]);
+        }
+        await page.mouse.move(700, 400);
+        await expect.poll(() => openTooltips(page)).toEqual([]);
+        await page.context().close();
+    });
+
     it('follow the Tab key and close when a key acts', { timeout: 90_000 }, async () => {
         const page = await withToolOpen();
         await page.keyboard.press('Tab');
