@@ -9,11 +9,14 @@ const RESERVED = /^(con|prn|aux|nul|com[0-9¹²³]|lpt[0-9¹²³])(\..*)?$/i;
 const MAX_NAME_LENGTH = 200;
 const FALLBACK_NAME = 'file';
 
-const graphemes = new Intl.Segmenter(undefined, { granularity: 'grapheme' });
+// Made when a name first needs cutting: building one loads the text-break rules, tens of milliseconds at
+// the editor's start in Chromium.
+let graphemes: Intl.Segmenter | undefined;
 
 /** The longest run of whole characters (grapheme clusters: an emoji with its modifiers) within `max` UTF-16 units. */
 function cutToLength(text: string, max: number): string {
     if (text.length <= max) return text;
+    graphemes ??= new Intl.Segmenter(undefined, { granularity: 'grapheme' });
     let end = 0;
     for (const { index, segment } of graphemes.segment(text)) {
         if (index + segment.length > max) break;
