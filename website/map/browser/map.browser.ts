@@ -252,7 +252,8 @@ describe('the map', () => {
         await page.context().close();
     });
 
-    it('tells how to enable WebGL 2 where the browser has none, and makes no map', async () => {
+    /** A browser context whose canvases give no WebGL 2 context. */
+    async function withoutWebGL2() {
         const context = await bed.browser.newContext();
         await context.addInitScript(() => {
             const original = HTMLCanvasElement.prototype.getContext;
@@ -264,6 +265,11 @@ describe('the map', () => {
                 return type === 'webgl2' ? null : (original as any).call(this, type, ...rest);
             } as typeof original;
         });
+        return context;
+    }
+
+    it('tells how to enable WebGL 2 where the browser has none, and makes no map', async () => {
+        const context = await withoutWebGL2();
         const page = await context.newPage();
         await page.goto(`${bed.pageOrigin}/?basemap=raster`);
         await page.waitForSelector('[data-map-problem="webgl2"]');
@@ -293,6 +299,18 @@ describe('the map', () => {
         } else {
             await frame!.waitForFunction(() => window.mapTest?.loaded.includes('onLoad'));
         }
+        await context.close();
+    });
+
+    it("inside another page's frame without WebGL 2, tells of WebGL 2 first", async () => {
+        const context = await withoutWebGL2();
+        const page = await context.newPage();
+        await page.setContent(
+            `<iframe style="width:800px;height:600px" src="${bed.pageOrigin}/?basemap=raster&route=${encodeURIComponent('/[[language]]/app')}"></iframe>`,
+        );
+        const frame = await (await page.waitForSelector('iframe')).contentFrame();
+        await frame!.waitForSelector('[data-map-problem="webgl2"]');
+        expect(await frame!.textContent('[data-map-problem]')).toContain('WebGL 2 is required to display the map.');
         await context.close();
     });
 });
