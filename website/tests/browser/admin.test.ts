@@ -6,7 +6,7 @@ import { startStaticServer } from '../../serve/static-server.js';
 import { buildDashboardPage } from '../../site/admin/browser/build';
 import { googleCode, newClient, startBackend, type LocalBackend as Backend } from '../../cloud/test/local-backend';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { openPage, saveFullPage } from './browser';
 
 // The analytics dashboard over the real local backend, with events seeded there; its page is built for
 // that backend (address, key and administrator are build settings).
@@ -119,7 +119,7 @@ describe('the dashboard', () => {
         expect(await page.locator('main b, table b').count()).toBe(0);
         expect(await page.locator('[data-chart-note="funnel"]').textContent()).toMatch(/Obren l’editor: \d+%/);
         await page.waitForTimeout(500);
-        await page.screenshot({ path: `${screenshots}admin-dashboard.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}admin-dashboard.png`);
 
         await page.getByRole('button', { name: '24 h' }).click();
         await expect.poll(() => page.locator('[aria-pressed="true"]').textContent()).toBe('24 h');

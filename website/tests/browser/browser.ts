@@ -51,3 +51,14 @@ export async function chooseSiteLanguage(page: Page, code: string, path: string)
         })
         .toBe(path);
 }
+
+/** Saves a screenshot of the whole page. Chromium sometimes answers "Unable to capture screenshot" while it
+ *  resizes its surface for a page taller than the window on a busy machine; one more try then succeeds. */
+export async function saveFullPage(page: Page, path: string): Promise<void> {
+    try {
+        await page.screenshot({ path, fullPage: true });
+    } catch (error) {
+        if (!(error instanceof Error) || !error.message.includes('Unable to capture screenshot')) throw error;
+        await page.screenshot({ path, fullPage: true });
+    }
+}

@@ -1,6 +1,6 @@
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { openPage, saveFullPage } from './browser';
 import { guideIds, type GuideLanguage } from '../../site/help/guide-tree';
 import { isLanguage } from '../../shell/languages';
 
@@ -67,7 +67,7 @@ it('the integration guide holds the embed configurator with its live preview', a
     await expect.poll(() => playground.count()).toBe(1);
     await expect.poll(() => playground.locator('canvas').count()).toBeGreaterThan(0);
     await expect.poll(() => playground.locator('code, pre').last().textContent()).toContain('<iframe src=');
-    await page.screenshot({ path: `${screenshots}guides-integration-ca.png`, fullPage: true });
+    await saveFullPage(page, `${screenshots}guides-integration-ca.png`);
     expect(errors).toEqual([]);
     await page.context().close();
 });

@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { languageCodes } from '../../settings/pages.js';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { openPage, saveFullPage } from './browser';
 
 const siteUrl = inject('siteUrl');
 const bed = useBrowser();
@@ -79,7 +79,7 @@ describe('help centre in Chromium', () => {
         await expect.poll(() => routing.getAttribute('aria-pressed')).toBe('false');
         await routing.click();
         await expect.poll(() => routing.getAttribute('aria-pressed')).toBe('true');
-        await page.screenshot({ path: screenshots + 'help-toolbar.png', fullPage: true });
+        await saveFullPage(page, screenshots + 'help-toolbar.png');
         // Going on to the editor without a full load: the tool the guide opened is closed there.
         await navigateInPage(page, '/app');
         await page.locator('[data-page="editor"] header').waitFor();
@@ -135,10 +135,7 @@ describe('help centre in Chromium', () => {
             .locator('a[href*="/help"]')
             .evaluateAll((links) => links.map((a) => (a as HTMLAnchorElement).pathname)))
             expect(href.startsWith(lang === 'ca' ? '/ca/help' : '/help'), href).toBe(true);
-        await page.screenshot({
-            path: `${screenshots}help-${lang}-${path.split('/').pop()}-${width}.png`,
-            fullPage: true,
-        });
+        await saveFullPage(page, `${screenshots}help-${lang}-${path.split('/').pop()}-${width}.png`);
         expect(errors).toEqual([]);
     });
 

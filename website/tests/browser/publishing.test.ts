@@ -3,6 +3,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openEditorWith, openTool, realFile } from './editor-page';
+import { saveFullPage } from './browser';
 
 const bed = useBrowser();
 
@@ -217,7 +218,7 @@ describe('route sheet', () => {
             expect(await sheet.title()).toBe('Día 1 </title><script>window.hacked=1</script> "Col" & \'Pic\'');
             expect(await sheet.locator('.notes').innerText()).toContain('<b>Bring a lamp</b>');
             expect(await sheet.locator('.fact').count()).toBe(6);
-            await sheet.screenshot({ path: screenshots + 'sheet-page.png', fullPage: true });
+            await saveFullPage(sheet, screenshots + 'sheet-page.png');
             const pdf = await sheet.pdf({ preferCSSPageSize: true, printBackground: true });
             writeFileSync(screenshots + 'sheet.pdf', pdf);
             expect(pdfPages(pdf)).toBe(1);

@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { chooseSiteLanguage, openPage } from './browser';
+import { chooseSiteLanguage, openPage, saveFullPage } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 import { languages } from '../../shell/languages';
 
@@ -49,7 +49,7 @@ describe('site frame', () => {
 
         expect(await isDark(page)).toBe(false);
         expect(await toggleIcon(page)).toContain('sun');
-        await page.screenshot({ path: `${screenshots}site-frame-en-light.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}site-frame-en-light.png`);
         await page.locator('nav [data-mode-toggle]').click();
         await expect.poll(() => isDark(page)).toBe(true);
         expect(await toggleIcon(page)).toContain('moon');
@@ -73,7 +73,7 @@ describe('site frame', () => {
         for (const href of hrefs) expect(href).toMatch(/^\/ca(\/|#|$)/);
         expect(await page.locator('footer h2').first().textContent()).toBe(text('ca', 'product'));
         expect(await page.locator('footer select').inputValue()).toBe('ca');
-        await page.screenshot({ path: `${screenshots}site-frame-ca-dark.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}site-frame-ca-dark.png`);
 
         // A click on the toggle replaces the system's dark mode with an explicit light one.
         await page.locator('nav [data-mode-toggle]').click();

@@ -2,7 +2,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { openPage, saveFullPage } from './browser';
 import { androidText } from '../../site/android/messages';
 import { landingText } from '../../site/landing/messages';
 import { windowsText } from '../../site/windows/messages';
@@ -70,7 +70,7 @@ describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
         expect(await store.isDisabled()).toBe(true);
         expect(await page.locator('#windows a[download]').getAttribute('href')).toMatch(/^\/downloads\/.+\.exe$/);
         await picturesLoaded(page);
-        await page.screenshot({ path: `${screenshots}landing-${code}-${name}.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}landing-${code}-${name}.png`);
         expect(pageFaults(errors)).toEqual([]);
         await page.context().close();
     });
@@ -85,7 +85,7 @@ describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
         expect(info).toContain('33 MB');
         expect(await page.locator('#install ol li').count()).toBe(3);
         await picturesLoaded(page);
-        await page.screenshot({ path: `${screenshots}windows-${code}-${name}.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}windows-${code}-${name}.png`);
         expect(pageFaults(errors)).toEqual([]);
         await page.context().close();
     });
@@ -103,7 +103,7 @@ describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
             expect(await page.locator(`a[href="#${anchor}"]`).count(), anchor).toBe(1);
         expect(await page.locator('#follow li .rounded-full').count()).toBe(5);
         await picturesLoaded(page);
-        await page.screenshot({ path: `${screenshots}android-${code}-desktop.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}android-${code}-desktop.png`);
         expect(pageFaults(errors)).toEqual([]);
         await page.context().close();
     });

@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage } from './browser';
+import { openPage, saveFullPage } from './browser';
 import { comparisonContent, findComparison } from '../../shell/site/pages/comparisons';
 import { comparisonText } from '../../shell/site/pages/comparison-messages';
 import { findToolPage, toolContent } from '../../site/pages/tools';
@@ -37,7 +37,7 @@ describe.each([
         expect(await page.getByText(content.faq[0].a).isVisible()).toBe(true);
         await questions.nth(2).click();
         await expect.poll(() => openItems(page)).toEqual([true, false, true]);
-        await page.screenshot({ path: `${screenshots}site-tool-${code}.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}site-tool-${code}.png`);
         await questions.nth(0).click();
         await expect.poll(() => openItems(page)).toEqual([false, false, true]);
         expect(await page.getByText(content.faq[0].a).isVisible()).toBe(false);
@@ -64,7 +64,7 @@ describe.each([
         const questions = page.locator('[data-faq-item] summary');
         await questions.last().click();
         await expect.poll(async () => (await openItems(page)).at(-1)).toBe(true);
-        await page.screenshot({ path: `${screenshots}site-comparison-${code}.png`, fullPage: true });
+        await saveFullPage(page, `${screenshots}site-comparison-${code}.png`);
         expect(
             await page
                 .locator('main a[href*="/alternatives/"]')
