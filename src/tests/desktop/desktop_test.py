@@ -56,6 +56,18 @@ class Host:
         self.processes.append(process)
         return process
 
+    def ended(self, process):
+        """The exit code of a process expected to end; if it does not, what it left behind, to tell a lost close
+        request (its window still shown) from a hang on the way out."""
+        try:
+            return process.wait(TIMEOUT)
+        except subprocess.TimeoutExpired:
+            shown = subprocess.run(["xdotool", "search", "--name", "^Tramvale$"], capture_output=True, text=True)
+            with open(os.path.join(self.home, "host.log"), errors="replace") as log:
+                output = log.read()[-2000:]
+            raise AssertionError("the program did not end within %d s; its window %s; reports %r; output:\n%s" % (
+                TIMEOUT, "is still shown" if shown.stdout.strip() else "is gone", self.lines(), output))
+
     def lines(self):
         if not os.path.exists(self.report_path):
             return []
@@ -516,7 +528,7 @@ class DesktopTest(unittest.TestCase):
         host.report("asked")
         time.sleep(1)
         self.assertIsNone(process.poll(), "the window closed before the page had finished")
-        self.assertEqual(process.wait(TIMEOUT), 0)
+        self.assertEqual(host.ended(process), 0)
         self.assertTrue(host.report("closing"))
         self.assertEqual(len([l for l in host.lines() if "asked" in l.get("report", {})]), 1)
 
@@ -533,7 +545,7 @@ class DesktopTest(unittest.TestCase):
             host.report("ready")
             closed = time.monotonic()
             close_by_window_manager()
-            self.assertEqual(process.wait(TIMEOUT), 0)
+            self.assertEqual(host.ended(process), 0)
             waited = time.monotonic() - closed
             self.assertGreaterEqual(waited, least, "listening: %s" % listening)
             self.assertLess(waited, most, "listening: %s" % listening)
@@ -545,7 +557,7 @@ class DesktopTest(unittest.TestCase):
         host = self.session()
         host.script(page("await T.invoke('plugin:window|close');"))
         process = host.start()
-        self.assertEqual(process.wait(TIMEOUT), 0)
+        self.assertEqual(host.ended(process), 0)
 
 
 def close_by_window_manager():
