@@ -1,7 +1,8 @@
 // Benchmark: the built editor in headless Chromium with the generated 100,000-point track and the largest
 // real fixture. Prints, beside a trivial interface action measured in the same run (opening a menu): open
 // until drawn with statistics and the longest main-thread task meanwhile, reverse until map and statistics
-// show it, undo until shown, and the elevation profile shown after a click on the file. Asserts nothing.
+// show it (and until the profile does too), the same for its undo, and the elevation profile shown after a
+// click on the file. Asserts nothing.
 // Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
 import { mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -109,11 +110,17 @@ async function dropTimed(page: Page, file: GPXPath): Promise<{ ms: number; longe
     });
 }
 
+/** Times of an edit, from the click (or key): until the map and the statistics show it, and until the profile does too. */
+interface EditTimes {
+    shown: number;
+    profile: number;
+}
+
 /**
- * From a click (or key) until the elevation chip, the profile and the map all show the change. The time
- * counts from the moment the page receives the event.
+ * From a click (or key) until the elevation chip and the map show the change, and until the profile does
+ * too. The time counts from the moment the page receives the event.
  */
-async function editTimed(page: Page, act: () => Promise<void>): Promise<number> {
+async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTimes> {
     await page.evaluate(() => {
         const w = (window.testScratch ??= {});
         w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
@@ -123,16 +130,17 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<number> 
         window.addEventListener('keydown', received, { capture: true, once: true });
     });
     await act();
-    return page.evaluate(() => {
+    return page.evaluate(async () => {
         const w = (window.testScratch ??= {});
-        return w.__until(
-            () =>
-                w.__chip('elevation') !== w.__before.elevation &&
-                w.__profileFirst() !== w.__before.profile &&
-                performance.getEntriesByName('tramvale:file-layer-update').some((m: any) => m.startTime > w.__start) &&
-                w.__mapDrawn(),
-            w.__start,
-        );
+        const shown = () =>
+            w.__chip('elevation') !== w.__before.elevation &&
+            performance.getEntriesByName('tramvale:file-layer-update').some((m: any) => m.startTime > w.__start) &&
+            w.__mapDrawn();
+        const [mapAndStatistics, profile] = await Promise.all([
+            w.__until(shown, w.__start),
+            w.__until(() => shown() && w.__profileFirst() !== w.__before.profile, w.__start),
+        ]);
+        return { shown: mapAndStatistics, profile };
     });
 }
 
@@ -189,7 +197,9 @@ try {
             open: [] as number[],
             longest: [] as number[],
             reverse: [] as number[],
+            reverseProfile: [] as number[],
             undo: [] as number[],
+            undoProfile: [] as number[],
             profile: [] as number[],
         };
         for (let run = 0; run < RUNS; run++) {
@@ -213,13 +223,15 @@ try {
             await reverse.waitFor();
             await page.waitForFunction(() => window.testScratch.__mapDrawn());
             await page.waitForTimeout(500);
-            figures.reverse.push(
-                await profiled(page, 'reverse', () => editTimed(page, () => reverse.click({ timeout: 300_000 }))),
+            const reversed = await profiled(page, 'reverse', () =>
+                editTimed(page, () => reverse.click({ timeout: 300_000 })),
             );
+            figures.reverse.push(reversed.shown);
+            figures.reverseProfile.push(reversed.profile);
             await page.waitForTimeout(500);
-            figures.undo.push(
-                await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z'))),
-            );
+            const undone = await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z')));
+            figures.undo.push(undone.shown);
+            figures.undoProfile.push(undone.profile);
             await page.keyboard.press('Escape');
             await page.locator('[data-tool-panel]').waitFor({ state: 'detached' });
             await page.waitForTimeout(500);
@@ -253,7 +265,9 @@ try {
         console.log(`  open until drawn with statistics     ${format(figures.open)}`);
         console.log(`  longest main-thread task while open  ${format(figures.longest)}`);
         console.log(`  reverse until map and statistics     ${format(figures.reverse)}`);
+        console.log(`    and until the profile too          ${format(figures.reverseProfile)}`);
         console.log(`  undo until map and statistics        ${format(figures.undo)}`);
+        console.log(`    and until the profile too          ${format(figures.undoProfile)}`);
         console.log(`  profile shown after a click          ${format(figures.profile)}`);
     }
 } finally {

@@ -167,23 +167,24 @@ describe('elevation profile', () => {
     });
 
     it.each([
-        ['a short ride at once', 'gpx-0', { waiting: 1, taken: 1 }],
-        ['a long ride once the worker took it', 'gpx-1', { waiting: 0, taken: 1 }],
-    ])(
-        'draws changed statistics of %s, when a new line is on its way to the map worker',
-        async (_name, file, counts) => {
-            if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
-                await page.evaluate(
-                    async (text) => {
-                        const t = window.treeTest;
-                        await t.loadFiles([new File([text], 'long.gpx')]);
-                        await t.fileActionManager.whenIdle();
-                    },
-                    generateTrack(SHORT_SERIES + 1000),
-                );
-                await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
-            }
-            const drawn = await page.evaluate(async (file) => {
+        ['a short ride at once, a new line on its way', 'gpx-0', 'lineSent', { waiting: 1, taken: 1 }],
+        ['a long ride once the worker took its new line', 'gpx-1', 'lineSent', { waiting: 0, taken: 1 }],
+        ['a short ride at once, an edited line on its way', 'gpx-0', 'lineEdited', { waiting: 1, taken: 1 }],
+        ['a long ride once the map drew its edited line', 'gpx-1', 'lineEdited', { waiting: 0, taken: 1 }],
+    ] as const)('draws changed statistics of %s', async (_name, file, send, counts) => {
+        if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
+            await page.evaluate(
+                async (text) => {
+                    const t = window.treeTest;
+                    await t.loadFiles([new File([text], 'long.gpx')]);
+                    await t.fileActionManager.whenIdle();
+                },
+                generateTrack(SHORT_SERIES + 1000),
+            );
+            await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
+        }
+        const drawn = await page.evaluate(
+            async ([file, send]) => {
                 const t = window.treeTest;
                 const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
                     .profileChart._chart;
@@ -199,7 +200,7 @@ describe('elevation profile', () => {
                     return update.apply(this, args);
                 };
                 let taken!: () => void;
-                t.lineSent({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
+                t[send]({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
                 t.selection.set([]);
                 t.selection.selectFile(file);
                 await frames();
@@ -211,10 +212,45 @@ describe('elevation profile', () => {
                 t.selection.selectFile('gpx-0');
                 await frames();
                 return { waiting, taken: updates };
-            }, file);
-            expect(drawn).toEqual(counts);
-        },
-    );
+            },
+            [file, send] as const,
+        );
+        expect(drawn).toEqual(counts);
+    });
+
+    it('draws the statistics of a long ride after a while when the map never draws its edited line', async () => {
+        const drawn = await page.evaluate(async () => {
+            const t = window.treeTest;
+            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
+                .profileChart._chart;
+            const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+            t.selection.selectFile('gpx-1');
+            await frames();
+            const update = chart.update;
+            let updates = 0;
+            chart.update = function (...args: unknown[]) {
+                updates++;
+                return update.apply(this, args);
+            };
+            // A map that is removed at the end, so that its line is no longer waited for.
+            let remove!: () => void;
+            t.lineEdited(
+                { once: (_type, listener) => (remove = listener), off: () => {} },
+                new Promise<void>(() => {}),
+            );
+            t.selection.set([]);
+            t.selection.selectFile('gpx-1');
+            await frames();
+            const waiting = updates;
+            await new Promise((resolve) => setTimeout(resolve, 1000));
+            remove();
+            delete chart.update;
+            t.selection.selectFile('gpx-0');
+            await frames();
+            return { waiting, later: updates };
+        });
+        expect(drawn).toEqual({ waiting: 0, later: 1 });
+    });
 
     it('takes the size the statistics beside it leave before drawing new statistics, not after', async () => {
         const drawn = await page.evaluate(async () => {
