@@ -166,12 +166,20 @@ describe('elevation profile', () => {
         expect(drawn).toEqual({ sameTask: 0, nextFrame: 1, points: 60 });
     });
 
+    // How the line comes: taken by the map's worker or drawn by the map, or never (a map that never draws).
     it.each([
-        ['a short ride at once, a new line on its way', 'gpx-0', 'lineSent', { waiting: 1, taken: 1 }],
-        ['a long ride once the worker took its new line', 'gpx-1', 'lineSent', { waiting: 0, taken: 1 }],
-        ['a short ride at once, an edited line on its way', 'gpx-0', 'lineEdited', { waiting: 1, taken: 1 }],
-        ['a long ride once the map drew its edited line', 'gpx-1', 'lineEdited', { waiting: 0, taken: 1 }],
-    ] as const)('draws changed statistics of %s', async (_name, file, send, counts) => {
+        ['a short ride at once, a new line on its way', 'gpx-0', 'lineSent', 'arrives', { waiting: 1, taken: 1 }],
+        ['a long ride once the worker took its new line', 'gpx-1', 'lineSent', 'arrives', { waiting: 0, taken: 1 }],
+        ['a short ride at once, an edited line on its way', 'gpx-0', 'lineEdited', 'arrives', { waiting: 1, taken: 1 }],
+        ['a long ride once the map drew its edited line', 'gpx-1', 'lineEdited', 'arrives', { waiting: 0, taken: 1 }],
+        [
+            'a long ride after a while, its edited line never drawn',
+            'gpx-1',
+            'lineEdited',
+            'never',
+            { waiting: 0, taken: 1 },
+        ],
+    ] as const)('draws changed statistics of %s', async (_name, file, send, line, counts) => {
         if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
             await page.evaluate(
                 async (text) => {
@@ -184,7 +192,7 @@ describe('elevation profile', () => {
             await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
         }
         const drawn = await page.evaluate(
-            async ([file, send]) => {
+            async ([file, send, line]) => {
                 const t = window.treeTest;
                 const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
                     .profileChart._chart;
@@ -200,56 +208,29 @@ describe('elevation profile', () => {
                     return update.apply(this, args);
                 };
                 let taken!: () => void;
-                t[send]({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
+                // The map is removed at the end, so that a line never drawn is no longer waited for.
+                let remove!: () => void;
+                t[send](
+                    { once: (_type, listener) => (remove = listener), off: () => {} },
+                    new Promise<void>((resolve) => (taken = resolve)),
+                );
                 t.selection.set([]);
                 t.selection.selectFile(file);
                 await frames();
                 await frames();
                 const waiting = updates;
-                taken();
+                if (line === 'arrives') taken();
+                else await new Promise((resolve) => setTimeout(resolve, 1000));
                 await frames();
+                remove();
                 delete chart.update;
                 t.selection.selectFile('gpx-0');
                 await frames();
                 return { waiting, taken: updates };
             },
-            [file, send] as const,
+            [file, send, line] as const,
         );
         expect(drawn).toEqual(counts);
-    });
-
-    it('draws the statistics of a long ride after a while when the map never draws its edited line', async () => {
-        const drawn = await page.evaluate(async () => {
-            const t = window.treeTest;
-            const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
-                .profileChart._chart;
-            const frames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
-            t.selection.selectFile('gpx-1');
-            await frames();
-            const update = chart.update;
-            let updates = 0;
-            chart.update = function (...args: unknown[]) {
-                updates++;
-                return update.apply(this, args);
-            };
-            // A map that is removed at the end, so that its line is no longer waited for.
-            let remove!: () => void;
-            t.lineEdited(
-                { once: (_type, listener) => (remove = listener), off: () => {} },
-                new Promise<void>(() => {}),
-            );
-            t.selection.set([]);
-            t.selection.selectFile('gpx-1');
-            await frames();
-            const waiting = updates;
-            await new Promise((resolve) => setTimeout(resolve, 1000));
-            remove();
-            delete chart.update;
-            t.selection.selectFile('gpx-0');
-            await frames();
-            return { waiting, later: updates };
-        });
-        expect(drawn).toEqual({ waiting: 0, later: 1 });
     });
 
     it('takes the size the statistics beside it leave before drawing new statistics, not after', async () => {
