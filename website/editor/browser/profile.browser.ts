@@ -166,33 +166,24 @@ describe('elevation profile', () => {
         expect(drawn).toEqual({ sameTask: 0, nextFrame: 1, points: 60 });
     });
 
-    // How the line comes: taken by the map's worker or drawn by the map, or never (a map that never draws).
     it.each([
-        ['a short ride at once, a new line on its way', 'gpx-0', 'lineSent', 'arrives', { waiting: 1, taken: 1 }],
-        ['a long ride once the worker took its new line', 'gpx-1', 'lineSent', 'arrives', { waiting: 0, taken: 1 }],
-        ['a short ride at once, an edited line on its way', 'gpx-0', 'lineEdited', 'arrives', { waiting: 1, taken: 1 }],
-        ['a long ride once the map drew its edited line', 'gpx-1', 'lineEdited', 'arrives', { waiting: 0, taken: 1 }],
-        [
-            'a long ride after a while, its edited line never drawn',
-            'gpx-1',
-            'lineEdited',
-            'never',
-            { waiting: 0, taken: 1 },
-        ],
-    ] as const)('draws changed statistics of %s', async (_name, file, send, line, counts) => {
-        if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
-            await page.evaluate(
-                async (text) => {
-                    const t = window.treeTest;
-                    await t.loadFiles([new File([text], 'long.gpx')]);
-                    await t.fileActionManager.whenIdle();
-                },
-                generateTrack(SHORT_SERIES + 1000),
-            );
-            await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
-        }
-        const drawn = await page.evaluate(
-            async ([file, send, line]) => {
+        ['a short ride at once', 'gpx-0', { waiting: 1, taken: 1 }],
+        ['a long ride once the worker took it', 'gpx-1', { waiting: 0, taken: 1 }],
+    ])(
+        'draws changed statistics of %s, when a new line is on its way to the map worker',
+        async (_name, file, counts) => {
+            if (file === 'gpx-1' && (await page.evaluate(() => window.treeTest.fileStateCollection.size)) === 1) {
+                await page.evaluate(
+                    async (text) => {
+                        const t = window.treeTest;
+                        await t.loadFiles([new File([text], 'long.gpx')]);
+                        await t.fileActionManager.whenIdle();
+                    },
+                    generateTrack(SHORT_SERIES + 1000),
+                );
+                await page.waitForFunction(() => window.treeTest.fileStateCollection.size === 2);
+            }
+            const drawn = await page.evaluate(async (file) => {
                 const t = window.treeTest;
                 const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
                     .profileChart._chart;
@@ -208,30 +199,22 @@ describe('elevation profile', () => {
                     return update.apply(this, args);
                 };
                 let taken!: () => void;
-                // The map is removed at the end, so that a line never drawn is no longer waited for.
-                let remove!: () => void;
-                t[send](
-                    { once: (_type, listener) => (remove = listener), off: () => {} },
-                    new Promise<void>((resolve) => (taken = resolve)),
-                );
+                t.lineSent({ once: () => {}, off: () => {} }, new Promise<void>((resolve) => (taken = resolve)));
                 t.selection.set([]);
                 t.selection.selectFile(file);
                 await frames();
                 await frames();
                 const waiting = updates;
-                if (line === 'arrives') taken();
-                else await new Promise((resolve) => setTimeout(resolve, 1000));
+                taken();
                 await frames();
-                remove();
                 delete chart.update;
                 t.selection.selectFile('gpx-0');
                 await frames();
                 return { waiting, taken: updates };
-            },
-            [file, send, line] as const,
-        );
-        expect(drawn).toEqual(counts);
-    });
+            }, file);
+            expect(drawn).toEqual(counts);
+        },
+    );
 
     it('takes the size the statistics beside it leave before drawing new statistics, not after', async () => {
         const drawn = await page.evaluate(async () => {

@@ -26,7 +26,7 @@ import {
     formatVelocity,
     toUserDistance,
 } from '../../shell/units';
-import { editsDrawn, linesTaken } from '../../map/file-layers/line-updates';
+import { linesTaken } from '../../map/file-layers/line-updates';
 import { appSettings, type AdditionalDataset, type ElevationFill } from '../../store/settings/app-settings';
 import { getSlopeColor, highwayFill, surfaceColor, type Fill } from './colors';
 import { axisTick, tickDecimals, tickValues } from './ticks';
@@ -61,11 +61,6 @@ const FONT_FAMILY =
     'system-ui, -apple-system, "Segoe UI", Roboto, "Helvetica Neue", Arial, sans-serif, "Apple Color Emoji", "Segoe UI Emoji", "Noto Color Emoji"';
 
 type LineChart = Chart<'line', (ProfilePoint | ElevationPoint)[]>;
-
-/** The longest the chart waits for the map to draw an edited line (ms): a map that never draws holds nothing back. */
-const EDIT_DRAWN_WAIT = 500;
-
-const delay = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
 /** The chart of one elevation profile: series, fills, tooltips, hover, slicing by drag, zoom and pan. */
 export class ElevationProfileChart {
@@ -130,10 +125,8 @@ export class ElevationProfileChart {
      * the map sends it to its worker only after the page's work of that update, so the chart built here
      * would hold the line back. In the next frame, the chart of a long selection waits, once, for a new line
      * the map's worker has not taken yet (a file just opened): the worker's reply would wait behind the
-     * chart, while after it the worker makes the line's tiles as the chart is built. After an edit of a long
-     * selection it waits for the map to draw the edited line (at most `EDIT_DRAWN_WAIT`): the worker's
-     * replies and the map's frame would otherwise wait behind the chart, and the line and the statistics
-     * beside it show the edit first.
+     * chart, while after it the worker makes the line's tiles as the chart is built. The frame paints both
+     * the chart and the statistics beside it.
      */
     private _updateDataSoon(): void {
         if (this._dataSoon) return;
@@ -142,10 +135,8 @@ export class ElevationProfileChart {
             this._dataFrame = undefined;
             const long = get(this._gpxStatistics).global.length > SHORT_SERIES;
             const taken = long ? linesTaken() : undefined;
-            const drawn = long && !taken ? editsDrawn() : undefined;
-            const wait = taken ?? (drawn && Promise.race([drawn, delay(EDIT_DRAWN_WAIT)]));
-            if (!wait) return this._drawData();
-            void wait.then(() => {
+            if (!taken) return this._drawData();
+            void taken.then(() => {
                 if (!this._destroyed) this._dataFrame = requestAnimationFrame(() => this._drawData());
             });
         });

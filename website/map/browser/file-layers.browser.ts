@@ -300,47 +300,38 @@ describe('open files on the map', () => {
         expect((await sourceData(page, `${id}-waypoints`)) as any).toMatchObject({ type: 'FeatureCollection' });
     });
 
-    it("counts a new file's lines as on their way until the map's worker takes them, and an edited line until drawn", async () => {
+    it("counts a new file's lines as on their way to the map worker until it takes them, and no later update", async () => {
         const page = await openWithFiles();
-        // Whether new lines were on their way each time the file layer gave the map its lines, and whether
-        // an edited line was each time the map drew them.
+        // Whether lines were on their way each time the file layer gave the map its lines.
         await page.evaluate(() => {
             const mark = performance.mark.bind(performance);
             window.testScratch ??= {};
-            window.testScratch.onTheirWay = [];
-            window.testScratch.editedWhenDrawn = [];
+            const onTheirWay: boolean[] = (window.testScratch.onTheirWay = []);
             performance.mark = (name: string, options?: PerformanceMarkOptions) => {
                 if (name === 'tramvale:file-layer-update') {
                     const taken = window.mapTest.linesTaken();
-                    window.testScratch.onTheirWay.push(taken !== undefined);
+                    onTheirWay.push(taken !== undefined);
                     void taken?.then(() => (window.testScratch.taken = true));
-                }
-                if (name === 'tramvale:file-layer-drawn') {
-                    window.testScratch.editedWhenDrawn.push(window.mapTest.editsDrawn() !== undefined);
                 }
                 return mark(name, options);
             };
         });
-        const drawn = () => page.evaluate(() => window.testScratch.editedWhenDrawn.length);
+        const updates = () => page.evaluate(() => window.testScratch.onTheirWay.length);
         const [id] = await load(page, [['sample.gpx', sample]]);
-        await expect.poll(drawn, { timeout: 10_000 }).toBe(1);
-        expect(await page.evaluate(() => window.testScratch.taken)).toBe(true);
+        expect(await page.evaluate(() => [window.testScratch.onTheirWay, window.testScratch.taken])).toEqual([
+            [true],
+            true,
+        ]);
         await page.evaluate(() => window.mapTest.selection.set([]));
-        await expect.poll(drawn, { timeout: 10_000 }).toBe(2);
+        await expect.poll(updates, { timeout: 10_000 }).toBe(2);
         await page.evaluate((fileId) => {
             const { fileActionManager } = window.mapTest;
             return fileActionManager.applyToFile(fileId, (file: any) => file.reverse());
         }, id);
         await settled(page);
-        await expect.poll(drawn, { timeout: 10_000 }).toBe(3);
-        expect(await page.evaluate(() => window.testScratch)).toMatchObject({
-            onTheirWay: [true, false, false],
-            editedWhenDrawn: [false, false, true],
-        });
-        expect(await page.evaluate(() => [window.mapTest.linesTaken(), window.mapTest.editsDrawn()])).toEqual([
-            undefined,
-            undefined,
-        ]);
+        await expect.poll(updates, { timeout: 10_000 }).toBe(3);
+        expect(await page.evaluate(() => window.testScratch.onTheirWay)).toEqual([true, false, false]);
+        expect(await page.evaluate(() => window.mapTest.linesTaken())).toBeUndefined();
     });
 
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {

@@ -34,7 +34,7 @@ import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
-import { lineEdited, lineSent } from './line-updates';
+import { lineSent } from './line-updates';
 import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
@@ -73,21 +73,17 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
 /**
  * Timing marks of the line data (one of each kept): set, then drawn in the first frame painted once the
  * source holds it. Idle would also wait for symbol fades and the base map's tiles, which say nothing of the line.
- * Settles with the drawn mark.
  */
-function markDrawing(m: MapLibreMap, sourceId: string): Promise<void> {
+function markDrawing(m: MapLibreMap, sourceId: string): void {
     performance.clearMarks('tramvale:file-layer-update');
     performance.mark('tramvale:file-layer-update');
-    return new Promise((resolve) => {
-        const drawn = () => {
-            if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
-            m.off('render', drawn);
-            performance.clearMarks('tramvale:file-layer-drawn');
-            performance.mark('tramvale:file-layer-drawn');
-            resolve();
-        };
-        m.on('render', drawn);
-    });
+    const drawn = () => {
+        if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
+        m.off('render', drawn);
+        performance.clearMarks('tramvale:file-layer-drawn');
+        performance.mark('tramvale:file-layer-drawn');
+    };
+    m.on('render', drawn);
 }
 
 /**
@@ -275,8 +271,6 @@ export class GPXLayer {
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
         const changes =
             lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties, level);
-        // A line the map holds is edited when the file's segments changed, not only their widths or detail.
-        const edited = lines !== undefined && this.drawnLines?.file !== file;
         if (lines && changes) {
             this.drawnLines = { source: lines, file, properties, level };
             if (changes.length === 0) return;
@@ -291,10 +285,8 @@ export class GPXLayer {
                 lineSent(m, lines.load());
             }
         }
-        const geometry = !changes || changes.some((change) => change.newGeometry !== undefined);
         this.drawnLines = { source: lines, file, properties, level };
-        const drawn = markDrawing(m, this.fileId);
-        if (edited && geometry) lineEdited(m, drawn);
+        markDrawing(m, this.fileId);
     }
 
     private erase(m: MapLibreMap): void {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { editsDrawn, lineEdited, lineSent, linesTaken, type LineMap } from './line-updates';
+import { lineSent, linesTaken, type LineMap } from './line-updates';
 
 /** A promise settled from outside: fulfilled, or rejected as a failed sending is. */
 function deferred() {
@@ -30,13 +30,9 @@ const settledSoon = async (promise: Promise<unknown>): Promise<boolean> => {
     return settled;
 };
 
-// New lines until the map's worker takes them, edited lines until the map draws them: the same counting.
-describe.each([
-    ['new lines until taken', lineSent, linesTaken],
-    ['edited lines until drawn', lineEdited, editsDrawn],
-])('%s', (_kind, send, arrived) => {
+describe('line data on its way to the map worker', () => {
     it('gives nothing to wait for when no line data is on its way', () => {
-        expect(arrived()).toBeUndefined();
+        expect(linesTaken()).toBeUndefined();
     });
 
     it.each([
@@ -46,53 +42,40 @@ describe.each([
         const { map, listening } = removableMap();
         const first = deferred();
         const second = deferred();
-        send(map, first.promise);
-        send(map, second.promise);
-        const taken = arrived()!;
+        lineSent(map, first.promise);
+        lineSent(map, second.promise);
+        const taken = linesTaken()!;
         first.settle(true);
         expect(await settledSoon(taken)).toBe(false);
         second.settle(fulfilled);
         expect(await settledSoon(taken)).toBe(true);
-        expect(arrived()).toBeUndefined();
+        expect(linesTaken()).toBeUndefined();
         expect(listening()).toBe(0);
     });
 
     it('an update sent after the wait began is not waited for', async () => {
         const { map } = removableMap();
         const first = deferred();
-        send(map, first.promise);
-        const taken = arrived()!;
+        lineSent(map, first.promise);
+        const taken = linesTaken()!;
         const later = deferred();
-        send(map, later.promise);
+        lineSent(map, later.promise);
         first.settle(true);
         expect(await settledSoon(taken)).toBe(true);
-        expect(arrived()).toBeDefined();
+        expect(linesTaken()).toBeDefined();
         later.settle(true);
         await settledSoon(later.promise);
-        expect(arrived()).toBeUndefined();
+        expect(linesTaken()).toBeUndefined();
     });
 
     it('stops waiting for a removed map, whose worker never replies', async () => {
         const { map, remove, listening } = removableMap();
-        send(map, new Promise(() => {}));
-        const taken = arrived()!;
+        lineSent(map, new Promise(() => {}));
+        const taken = linesTaken()!;
         expect(await settledSoon(taken)).toBe(false);
         remove();
         expect(await settledSoon(taken)).toBe(true);
-        expect(arrived()).toBeUndefined();
-        expect(listening()).toBe(0);
-    });
-});
-
-describe('the two kinds of line data', () => {
-    it('are waited for apart: an edited line does not hold a view that waits for new lines', async () => {
-        const { map } = removableMap();
-        const drawn = deferred();
-        lineEdited(map, drawn.promise);
         expect(linesTaken()).toBeUndefined();
-        expect(editsDrawn()).toBeDefined();
-        drawn.settle(true);
-        await settledSoon(drawn.promise);
-        expect(editsDrawn()).toBeUndefined();
+        expect(listening()).toBe(0);
     });
 });

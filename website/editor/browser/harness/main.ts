@@ -19,7 +19,7 @@ import {
 } from '../../../store';
 import { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem } from 'gpx';
 import { editMetadata, editStyle } from '../../file-tree/levels.svelte';
-import { lineEdited, lineSent } from '../../../map/file-layers/line-updates';
+import { lineSent } from '../../../map/file-layers/line-updates';
 import Harness from './Harness.svelte';
 
 i18n.init('en', en);
@@ -43,7 +43,6 @@ const handles = {
     editMetadata,
     editStyle,
     lineSent,
-    lineEdited,
     items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem, ListWaypointsItem },
     ready: start(),
 };
