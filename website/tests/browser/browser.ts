@@ -41,6 +41,12 @@ export async function openPage(
     return { page, errors };
 }
 
+/** Waits until the page's scripts have loaded: its prerendered markup, title included, is there before it
+ *  hydrates, and a click on a link before that is a whole page load instead of a move inside the document. */
+export async function untilHydrated(page: Page): Promise<void> {
+    await page.waitForLoadState('networkidle');
+}
+
 /** Picks a language in the site footer until the page opens `path`: a freshly loaded page hears no choice
  *  before it hydrates, and its prerendered footer is there well before that. */
 export async function chooseSiteLanguage(page: Page, code: string, path: string): Promise<void> {

@@ -3,7 +3,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { chooseSiteLanguage, openPage } from './browser';
+import { chooseSiteLanguage, openPage, untilHydrated } from './browser';
 import { siteMessages } from '../../shell/site/messages';
 import { landingText } from '../../site/landing/messages';
 
@@ -53,6 +53,7 @@ describe.each([
         const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: code });
         await page.goto(prefix || '/');
         await expect.poll(() => page.title()).toBe(titleOf(code, 'home'));
+        await untilHydrated(page);
         const data = page.waitForResponse(
             (response) => new URL(response.url()).pathname === `${prefix}/help/__data.json`,
         );

@@ -1,7 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
-import { openPage, saveFullPage } from './browser';
+import { openPage, saveFullPage, untilHydrated } from './browser';
 import { comparisonContent, findComparison } from '../../shell/site/pages/comparisons';
 import { comparisonText } from '../../shell/site/pages/comparison-messages';
 import { findToolPage, toolContent } from '../../site/pages/tools';
@@ -106,7 +106,7 @@ describe('site pages across languages and addresses', () => {
     it('moves from the tools index to a tool and to a legal document inside the document', async () => {
         const { page } = await openPage(bed.browser, { baseURL: siteUrl, locale: 'ca' });
         await page.goto('/ca/tools');
-        await footerReady(page);
+        await untilHydrated(page);
         const data = page.waitForResponse((r) => new URL(r.url()).pathname === '/ca/tools/reverse-gpx/__data.json');
         await page.locator('[data-tool-cards] a[href="/ca/tools/reverse-gpx"]').click();
         expect((await data).status()).toBe(200);
