@@ -300,38 +300,47 @@ describe('open files on the map', () => {
         expect((await sourceData(page, `${id}-waypoints`)) as any).toMatchObject({ type: 'FeatureCollection' });
     });
 
-    it("counts a new file's lines as on their way to the map worker until it takes them, and no later update", async () => {
+    it("counts a new file's lines as on their way until the map's worker takes them, and an edited line until drawn", async () => {
         const page = await openWithFiles();
-        // Whether lines were on their way each time the file layer gave the map its lines.
+        // Whether new lines were on their way each time the file layer gave the map its lines, and whether
+        // an edited line was each time the map drew them.
         await page.evaluate(() => {
             const mark = performance.mark.bind(performance);
             window.testScratch ??= {};
-            const onTheirWay: boolean[] = (window.testScratch.onTheirWay = []);
+            window.testScratch.onTheirWay = [];
+            window.testScratch.editedWhenDrawn = [];
             performance.mark = (name: string, options?: PerformanceMarkOptions) => {
                 if (name === 'tramvale:file-layer-update') {
                     const taken = window.mapTest.linesTaken();
-                    onTheirWay.push(taken !== undefined);
+                    window.testScratch.onTheirWay.push(taken !== undefined);
                     void taken?.then(() => (window.testScratch.taken = true));
+                }
+                if (name === 'tramvale:file-layer-drawn') {
+                    window.testScratch.editedWhenDrawn.push(window.mapTest.editsDrawn() !== undefined);
                 }
                 return mark(name, options);
             };
         });
-        const updates = () => page.evaluate(() => window.testScratch.onTheirWay.length);
+        const drawn = () => page.evaluate(() => window.testScratch.editedWhenDrawn.length);
         const [id] = await load(page, [['sample.gpx', sample]]);
-        expect(await page.evaluate(() => [window.testScratch.onTheirWay, window.testScratch.taken])).toEqual([
-            [true],
-            true,
-        ]);
+        await expect.poll(drawn, { timeout: 10_000 }).toBe(1);
+        expect(await page.evaluate(() => window.testScratch.taken)).toBe(true);
         await page.evaluate(() => window.mapTest.selection.set([]));
-        await expect.poll(updates, { timeout: 10_000 }).toBe(2);
+        await expect.poll(drawn, { timeout: 10_000 }).toBe(2);
         await page.evaluate((fileId) => {
             const { fileActionManager } = window.mapTest;
             return fileActionManager.applyToFile(fileId, (file: any) => file.reverse());
         }, id);
         await settled(page);
-        await expect.poll(updates, { timeout: 10_000 }).toBe(3);
-        expect(await page.evaluate(() => window.testScratch.onTheirWay)).toEqual([true, false, false]);
-        expect(await page.evaluate(() => window.mapTest.linesTaken())).toBeUndefined();
+        await expect.poll(drawn, { timeout: 10_000 }).toBe(3);
+        expect(await page.evaluate(() => window.testScratch)).toMatchObject({
+            onTheirWay: [true, false, false],
+            editedWhenDrawn: [false, false, true],
+        });
+        expect(await page.evaluate(() => [window.mapTest.linesTaken(), window.mapTest.editsDrawn()])).toEqual([
+            undefined,
+            undefined,
+        ]);
     });
 
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {

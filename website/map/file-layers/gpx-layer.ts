@@ -34,7 +34,7 @@ import { trackPointPopup, waypointPopup } from '../popups/map-popup';
 import { waypointMarkerSvg } from '../popups/symbols';
 import { anchorLayers } from '../style/anchors';
 import { colorPalette } from './colors';
-import { lineSent } from './line-updates';
+import { lineEdited, lineSent } from './line-updates';
 import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
@@ -73,17 +73,21 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
 /**
  * Timing marks of the line data (one of each kept): set, then drawn in the first frame painted once the
  * source holds it. Idle would also wait for symbol fades and the base map's tiles, which say nothing of the line.
+ * Settles with the drawn mark.
  */
-function markDrawing(m: MapLibreMap, sourceId: string): void {
+function markDrawing(m: MapLibreMap, sourceId: string): Promise<void> {
     performance.clearMarks('tramvale:file-layer-update');
     performance.mark('tramvale:file-layer-update');
-    const drawn = () => {
-        if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
-        m.off('render', drawn);
-        performance.clearMarks('tramvale:file-layer-drawn');
-        performance.mark('tramvale:file-layer-drawn');
-    };
-    m.on('render', drawn);
+    return new Promise((resolve) => {
+        const drawn = () => {
+            if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
+            m.off('render', drawn);
+            performance.clearMarks('tramvale:file-layer-drawn');
+            performance.mark('tramvale:file-layer-drawn');
+            resolve();
+        };
+        m.on('render', drawn);
+    });
 }
 
 /**
@@ -271,6 +275,8 @@ export class GPXLayer {
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
         const changes =
             lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties, level);
+        // A line the map holds is edited when the file's segments changed, not only their widths or detail.
+        const edited = lines !== undefined && this.drawnLines?.file !== file;
         if (lines && changes) {
             this.drawnLines = { source: lines, file, properties, level };
             if (changes.length === 0) return;
@@ -285,8 +291,10 @@ export class GPXLayer {
                 lineSent(m, lines.load());
             }
         }
+        const geometry = !changes || changes.some((change) => change.newGeometry !== undefined);
         this.drawnLines = { source: lines, file, properties, level };
-        markDrawing(m, this.fileId);
+        const drawn = markDrawing(m, this.fileId);
+        if (edited && geometry) lineEdited(m, drawn);
     }
 
     private erase(m: MapLibreMap): void {

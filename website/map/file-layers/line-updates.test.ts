@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { lineSent, linesTaken, type LineMap } from './line-updates';
+import { editsDrawn, lineEdited, lineSent, linesTaken, type LineMap } from './line-updates';
 
 /** A promise settled from outside: fulfilled, or rejected as a failed sending is. */
 function deferred() {
@@ -30,9 +30,13 @@ const settledSoon = async (promise: Promise<unknown>): Promise<boolean> => {
     return settled;
 };
 
-describe('line data on its way to the map worker', () => {
+// New lines until the map's worker takes them, edited lines until the map draws them: the same counting.
+describe.each([
+    ['new lines until taken', lineSent, linesTaken],
+    ['edited lines until drawn', lineEdited, editsDrawn],
+])('%s', (_kind, send, arrived) => {
     it('gives nothing to wait for when no line data is on its way', () => {
-        expect(linesTaken()).toBeUndefined();
+        expect(arrived()).toBeUndefined();
     });
 
     it.each([
@@ -42,40 +46,53 @@ describe('line data on its way to the map worker', () => {
         const { map, listening } = removableMap();
         const first = deferred();
         const second = deferred();
-        lineSent(map, first.promise);
-        lineSent(map, second.promise);
-        const taken = linesTaken()!;
+        send(map, first.promise);
+        send(map, second.promise);
+        const taken = arrived()!;
         first.settle(true);
         expect(await settledSoon(taken)).toBe(false);
         second.settle(fulfilled);
         expect(await settledSoon(taken)).toBe(true);
-        expect(linesTaken()).toBeUndefined();
+        expect(arrived()).toBeUndefined();
         expect(listening()).toBe(0);
     });
 
     it('an update sent after the wait began is not waited for', async () => {
         const { map } = removableMap();
         const first = deferred();
-        lineSent(map, first.promise);
-        const taken = linesTaken()!;
+        send(map, first.promise);
+        const taken = arrived()!;
         const later = deferred();
-        lineSent(map, later.promise);
+        send(map, later.promise);
         first.settle(true);
         expect(await settledSoon(taken)).toBe(true);
-        expect(linesTaken()).toBeDefined();
+        expect(arrived()).toBeDefined();
         later.settle(true);
         await settledSoon(later.promise);
-        expect(linesTaken()).toBeUndefined();
+        expect(arrived()).toBeUndefined();
     });
 
     it('stops waiting for a removed map, whose worker never replies', async () => {
         const { map, remove, listening } = removableMap();
-        lineSent(map, new Promise(() => {}));
-        const taken = linesTaken()!;
+        send(map, new Promise(() => {}));
+        const taken = arrived()!;
         expect(await settledSoon(taken)).toBe(false);
         remove();
         expect(await settledSoon(taken)).toBe(true);
-        expect(linesTaken()).toBeUndefined();
+        expect(arrived()).toBeUndefined();
         expect(listening()).toBe(0);
+    });
+});
+
+describe('the two kinds of line data', () => {
+    it('are waited for apart: an edited line does not hold a view that waits for new lines', async () => {
+        const { map } = removableMap();
+        const drawn = deferred();
+        lineEdited(map, drawn.promise);
+        expect(linesTaken()).toBeUndefined();
+        expect(editsDrawn()).toBeDefined();
+        drawn.settle(true);
+        await settledSoon(drawn.promise);
+        expect(editsDrawn()).toBeUndefined();
     });
 });

@@ -1,25 +1,38 @@
+import { linesDrawing } from '../ports/map-drawing';
+
 /** How long a write waits for a frame that a hidden or throttled page may never paint. */
 const LONGEST_WAIT_MS = 250;
+/** How long it waits for the map to draw an edited line: a round trip to its worker and a frame or two. */
+const LONGEST_DRAWING_MS = 500;
 
-/**
- * Resolves once the page has painted what it shows now (the next frame, then a task after it), so work
- * that follows a change never delays showing it. Without frames (a hidden page, no document) it resolves
- * after the current task.
- */
-export function afterPaint(): Promise<void> {
+const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
+
+/** Resolves with the page's next frame, or after `LONGEST_WAIT_MS` if none comes. */
+function nextFrame(): Promise<void> {
     return new Promise((resolve) => {
-        const painting =
-            typeof requestAnimationFrame === 'function' &&
-            typeof document !== 'undefined' &&
-            document.visibilityState === 'visible';
-        if (!painting) {
-            setTimeout(resolve, 0);
-            return;
-        }
         const fallback = setTimeout(resolve, LONGEST_WAIT_MS);
         requestAnimationFrame(() => {
             clearTimeout(fallback);
-            setTimeout(resolve, 0);
+            resolve();
         });
     });
+}
+
+/**
+ * Resolves once the page has painted what it shows now (the next frame, and the map's frame showing an
+ * edited line, then a task after them), so work that follows a change never delays showing it: a slice of
+ * it between the map's round trips to its worker and its frames would hold the line back. Without frames
+ * (a hidden page, no document) it resolves after the current task.
+ */
+export async function afterPaint(): Promise<void> {
+    const painting =
+        typeof requestAnimationFrame === 'function' &&
+        typeof document !== 'undefined' &&
+        document.visibilityState === 'visible';
+    if (painting) {
+        await nextFrame();
+        const drawing = linesDrawing();
+        if (drawing) await Promise.race([drawing, new Promise((resolve) => setTimeout(resolve, LONGEST_DRAWING_MS))]);
+    }
+    await nextTask();
 }

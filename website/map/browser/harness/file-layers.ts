@@ -14,7 +14,7 @@ import { appSettings } from '../../../store/settings/app-settings';
 import { gpxColors } from '../../file-layers/colors';
 import { gpxLayers } from '../../file-layers/collection';
 import GPXLayers from '../../file-layers/GPXLayers.svelte';
-import { linesTaken } from '../../file-layers/line-updates';
+import { editsDrawn, linesTaken } from '../../file-layers/line-updates';
 import { provideCurrentTool, Tools } from '../../ports/editor';
 
 /** What the file layers add to the page's test handle. */
@@ -39,6 +39,7 @@ function fileLayersHandle(tool: Writable<number | null>) {
         gpxLayers,
         gpxColors,
         linesTaken,
+        editsDrawn,
         tool,
         Tools,
         items: { ListFileItem, ListTrackItem, ListTrackSegmentItem, ListWaypointItem },
