@@ -46,17 +46,14 @@ function observePage(): void {
     new PerformanceObserver((list) => {
         for (const entry of list.getEntries()) w.__longTasks.push({ start: entry.startTime, duration: entry.duration });
     }).observe({ type: 'longtask', buffered: true });
-    /**
-     * Resolves with the time at which `done()` first holds, checked as each frame ends: a check among the
-     * frame's callbacks could run before the map's own and see its line only a frame later.
-     */
+    /** Resolves with the time at which `done()` first holds, checked on every frame. */
     w.__until = (done: () => boolean, start: number) =>
         new Promise<number>((resolve, reject) => {
             const limit = start + 120_000;
             const check = () => {
                 if (done()) resolve(performance.now() - start);
                 else if (performance.now() > limit) reject(new Error('not shown within 120 s'));
-                else requestAnimationFrame(() => setTimeout(check, 0));
+                else requestAnimationFrame(check);
             };
             check();
         });

@@ -10,7 +10,7 @@ import { idle, startTestBed } from './browser';
 
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 
-/** In the page: resolves once the map drew the line data set after `start`, checked as each frame ends. */
+/** In the page: resolves once the map drew the line data set after `start`. */
 function installDrawnWait(page: Page): Promise<void> {
     return page.evaluate(() => {
         window.testScratch ??= {};
@@ -21,7 +21,7 @@ function installDrawnWait(page: Page): Promise<void> {
                     const updated = last('tramvale:file-layer-update');
                     if (updated >= start && last('tramvale:file-layer-drawn') >= updated)
                         resolve(performance.now() - start);
-                    else requestAnimationFrame(() => setTimeout(check, 0));
+                    else requestAnimationFrame(check);
                 };
                 check();
             });
