@@ -1,8 +1,8 @@
 // Benchmark: the built editor in headless Chromium with the generated 100,000-point track and the largest
 // real fixture. Prints, beside a trivial interface action measured in the same run (opening a menu): open
 // until drawn with statistics and the longest main-thread task meanwhile, reverse until map and statistics
-// show it (and until the profile does too), the same for its undo, and the elevation profile shown after a
-// click on the file. Asserts nothing.
+// show it (checked on every frame, and by the page's own marks; and until the profile does too), the same for
+// its undo, and the elevation profile shown after a click on the file. Asserts nothing.
 // Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
 import { mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -113,6 +113,11 @@ async function dropTimed(page: Page, file: GPXPath): Promise<{ ms: number; longe
 /** Times of an edit, from the click (or key): until the map and the statistics show it, and until the profile does too. */
 interface EditTimes {
     shown: number;
+    /**
+     * The same by the page's own times: the map's drawn mark or the statistics' change, whichever came later.
+     * Checked on each frame, `shown` can be a frame late: its check may run before the map's own callback.
+     */
+    marked: number;
     profile: number;
 }
 
@@ -126,6 +131,14 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
         w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
         w.__start = undefined;
         const received = () => (w.__start ??= performance.now());
+        w.__changedAt = undefined;
+        const chip = document.querySelector('[data-chip="elevation"]')!;
+        const changed = new MutationObserver(() => {
+            if (w.__chip('elevation') === w.__before.elevation) return;
+            w.__changedAt = performance.now();
+            changed.disconnect();
+        });
+        changed.observe(chip, { subtree: true, childList: true, characterData: true });
         window.addEventListener('click', received, { capture: true, once: true });
         window.addEventListener('keydown', received, { capture: true, once: true });
     });
@@ -140,7 +153,8 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
             w.__until(shown, w.__start),
             w.__until(() => shown() && w.__profileFirst() !== w.__before.profile, w.__start),
         ]);
-        return { shown: mapAndStatistics, profile };
+        const drawn = performance.getEntriesByName('tramvale:file-layer-drawn').at(-1)!.startTime;
+        return { shown: mapAndStatistics, marked: Math.max(drawn, w.__changedAt) - w.__start, profile };
     });
 }
 
@@ -197,8 +211,10 @@ try {
             open: [] as number[],
             longest: [] as number[],
             reverse: [] as number[],
+            reverseMarked: [] as number[],
             reverseProfile: [] as number[],
             undo: [] as number[],
+            undoMarked: [] as number[],
             undoProfile: [] as number[],
             profile: [] as number[],
         };
@@ -227,10 +243,12 @@ try {
                 editTimed(page, () => reverse.click({ timeout: 300_000 })),
             );
             figures.reverse.push(reversed.shown);
+            figures.reverseMarked.push(reversed.marked);
             figures.reverseProfile.push(reversed.profile);
             await page.waitForTimeout(500);
             const undone = await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z')));
             figures.undo.push(undone.shown);
+            figures.undoMarked.push(undone.marked);
             figures.undoProfile.push(undone.profile);
             await page.keyboard.press('Escape');
             await page.locator('[data-tool-panel]').waitFor({ state: 'detached' });
@@ -265,8 +283,10 @@ try {
         console.log(`  open until drawn with statistics     ${format(figures.open)}`);
         console.log(`  longest main-thread task while open  ${format(figures.longest)}`);
         console.log(`  reverse until map and statistics     ${format(figures.reverse)}`);
+        console.log(`    by the page's marks                ${format(figures.reverseMarked)}`);
         console.log(`    and until the profile too          ${format(figures.reverseProfile)}`);
         console.log(`  undo until map and statistics        ${format(figures.undo)}`);
+        console.log(`    by the page's marks                ${format(figures.undoMarked)}`);
         console.log(`    and until the profile too          ${format(figures.undoProfile)}`);
         console.log(`  profile shown after a click          ${format(figures.profile)}`);
     }
