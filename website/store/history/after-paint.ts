@@ -7,15 +7,11 @@ const LONGEST_DRAWING_MS = 500;
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
 
-/** Resolves with the page's next frame, or after `LONGEST_WAIT_MS` if none comes. */
-function nextFrame(): Promise<void> {
-    return new Promise((resolve) => {
-        const fallback = setTimeout(resolve, LONGEST_WAIT_MS);
-        requestAnimationFrame(() => {
-            clearTimeout(fallback);
-            resolve();
-        });
-    });
+/** Settles when `promise` does, or after `ms` if it has not by then; its timer goes once it is not needed. */
+function atMost(promise: Promise<unknown>, ms: number): Promise<void> {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const limit = new Promise<void>((resolve) => (timer = setTimeout(resolve, ms)));
+    return Promise.race([promise.then(() => undefined), limit]).finally(() => clearTimeout(timer));
 }
 
 /**
@@ -30,9 +26,9 @@ export async function afterPaint(): Promise<void> {
         typeof document !== 'undefined' &&
         document.visibilityState === 'visible';
     if (painting) {
-        await nextFrame();
+        await atMost(new Promise((resolve) => requestAnimationFrame(resolve)), LONGEST_WAIT_MS);
         const drawing = linesDrawing();
-        if (drawing) await Promise.race([drawing, new Promise((resolve) => setTimeout(resolve, LONGEST_DRAWING_MS))]);
+        if (drawing) await atMost(drawing, LONGEST_DRAWING_MS);
     }
     await nextTask();
 }
