@@ -57,6 +57,23 @@ function observePage(): void {
             };
             check();
         });
+    /**
+     * The times from the next press (pointer or key) the page receives (`__start`) until each of `done`
+     * first holds.
+     * The checks start as the page receives the event: started once the action returned, the first check
+     * would wait behind the page's work for it, and the driver's round trip.
+     */
+    w.__afterInput = (...done: (() => boolean)[]) =>
+        new Promise<number[]>((resolve, reject) => {
+            const types = ['pointerdown', 'keydown'];
+            w.__start = undefined;
+            const received = () => {
+                for (const type of types) window.removeEventListener(type, received, { capture: true });
+                w.__start = performance.now();
+                Promise.all(done.map((d) => w.__until(d, w.__start))).then(resolve, reject);
+            };
+            for (const type of types) window.addEventListener(type, received, { capture: true });
+        });
     /** True when the map has drawn every file-layer update (the last drawn mark follows the last update mark). */
     w.__mapDrawn = () => {
         const last = (name: string) => performance.getEntriesByName(name).at(-1)?.startTime ?? -1;
@@ -129,8 +146,6 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
     await page.evaluate(() => {
         const w = (window.testScratch ??= {});
         w.__before = { elevation: w.__chip('elevation'), profile: w.__profileFirst() };
-        w.__start = undefined;
-        const received = () => (w.__start ??= performance.now());
         w.__changedAt = undefined;
         const chip = document.querySelector('[data-chip="elevation"]')!;
         const changed = new MutationObserver(() => {
@@ -139,20 +154,16 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
             changed.disconnect();
         });
         changed.observe(chip, { subtree: true, childList: true, characterData: true });
-        window.addEventListener('click', received, { capture: true, once: true });
-        window.addEventListener('keydown', received, { capture: true, once: true });
-    });
-    await act();
-    return page.evaluate(async () => {
-        const w = (window.testScratch ??= {});
         const shown = () =>
             w.__chip('elevation') !== w.__before.elevation &&
             performance.getEntriesByName('tramvale:file-layer-update').some((m: any) => m.startTime > w.__start) &&
             w.__mapDrawn();
-        const [mapAndStatistics, profile] = await Promise.all([
-            w.__until(shown, w.__start),
-            w.__until(() => shown() && w.__profileFirst() !== w.__before.profile, w.__start),
-        ]);
+        w.__timed = w.__afterInput(shown, () => shown() && w.__profileFirst() !== w.__before.profile);
+    });
+    await act();
+    return page.evaluate(async () => {
+        const w = (window.testScratch ??= {});
+        const [mapAndStatistics, profile] = await w.__timed;
         const drawn = performance.getEntriesByName('tramvale:file-layer-drawn').at(-1)!.startTime;
         return { shown: mapAndStatistics, marked: Math.max(drawn, w.__changedAt) - w.__start, profile };
     });
@@ -160,12 +171,12 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
 
 async function menuOpened(page: Page): Promise<number> {
     const trigger = page.getByRole('menuitem', { name: 'Edit', exact: true });
-    await page.evaluate(() => (window.testScratch.__start = performance.now()));
-    await trigger.click();
-    const ms = await page.evaluate(() => {
+    await page.evaluate(() => {
         const w = (window.testScratch ??= {});
-        return w.__until(() => document.querySelector('[role=menu]') !== null, w.__start);
+        w.__timed = w.__afterInput(() => document.querySelector('[role=menu]') !== null);
     });
+    await trigger.click();
+    const [ms] = await page.evaluate(() => window.testScratch.__timed);
     await page.keyboard.press('Escape');
     await page.waitForFunction(() => document.querySelector('[role=menu]') === null);
     return ms;
@@ -264,14 +275,12 @@ try {
                 const w = (window.testScratch ??= {});
                 w.__before = { profile: w.__profileFirst() };
             });
-            await page.evaluate(() => (window.testScratch.__start = performance.now()));
+            await page.evaluate(() => {
+                const w = (window.testScratch ??= {});
+                w.__timed = w.__afterInput(() => w.__profileFirst() !== w.__before.profile);
+            });
             await entry.click();
-            figures.profile.push(
-                await page.evaluate(() => {
-                    const w = (window.testScratch ??= {});
-                    return w.__until(() => w.__profileFirst() !== w.__before.profile, w.__start);
-                }),
-            );
+            figures.profile.push((await page.evaluate(() => window.testScratch.__timed))[0]);
             await page.context().close();
         }
         const label =
