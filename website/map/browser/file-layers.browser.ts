@@ -291,7 +291,7 @@ describe('open files on the map', () => {
         const before = await updated();
         await page.evaluate((fileId) => {
             const { fileActionManager } = window.mapTest;
-            return fileActionManager.applyToFile(fileId, (file: any) => file.reverse());
+            return fileActionManager.applyToFile(fileId, (file: any) => file.crop(0, 9, [0], [1]));
         }, id);
         await settled(page);
         await expect.poll(updated, { timeout: 10_000 }).toBeGreaterThan(before);
@@ -329,7 +329,7 @@ describe('open files on the map', () => {
         await expect.poll(drawn, { timeout: 10_000 }).toBe(2);
         await page.evaluate((fileId) => {
             const { fileActionManager } = window.mapTest;
-            return fileActionManager.applyToFile(fileId, (file: any) => file.reverse());
+            return fileActionManager.applyToFile(fileId, (file: any) => file.crop(0, 9, [0], [1]));
         }, id);
         await settled(page);
         await expect.poll(drawn, { timeout: 10_000 }).toBe(3);
@@ -341,6 +341,39 @@ describe('open files on the map', () => {
             undefined,
             undefined,
         ]);
+    });
+
+    it('keeps the drawn line of a reversed segment, which looks the same, until arrows show its direction', async () => {
+        const page = await openWithFiles();
+        const [id] = await load(page, [['sample.gpx', sample]]);
+        const firstPoints = async () =>
+            ((await sourceData(page, id)) as any).features.map((f: any) => f.geometry.coordinates[0]);
+        const drawnBefore = await firstPoints();
+        const updated = () =>
+            page.evaluate(() => performance.getEntriesByName('tramvale:file-layer-drawn').at(-1)?.startTime ?? -1);
+        const before = await updated();
+        await page.evaluate((fileId) => {
+            const { fileActionManager } = window.mapTest;
+            return fileActionManager.applyToFile(fileId, (file: any) => file.reverseTrackSegment(0, 1));
+        }, id);
+        await settled(page);
+        // The version is marked drawn at once, and the map keeps the line it has.
+        await expect.poll(updated, { timeout: 10_000 }).toBeGreaterThan(before);
+        expect(await firstPoints()).toEqual(drawnBefore);
+        await idle(page);
+        const kept = await mapPicture(page);
+
+        // Arrows need the points in their new order: the reversed line is sent, and stays once the arrows go.
+        const segment = sample.match(/<trkseg>.*?<\/trkseg>/gs)![1];
+        const [, lat, lon] = [...segment.matchAll(/lat="([\d.]+)" lon="([\d.]+)"/g)].at(-1)!;
+        const reversed = [drawnBefore[0], [Number(lon), Number(lat)]];
+        await page.evaluate(() => window.mapTest.appSettings.directionMarkers.set(true));
+        await expect.poll(firstPoints, { timeout: 10_000 }).toEqual(reversed);
+        await page.evaluate(() => window.mapTest.appSettings.directionMarkers.set(false));
+        await page.waitForFunction((fileId) => !window.mapTest.maplibre!.getLayer(`${fileId}-direction`), id);
+        await idle(page);
+        expect(await firstPoints()).toEqual(reversed);
+        expect(await differingPixels(page, kept, await mapPicture(page))).toBe(0);
     });
 
     it('hides a hidden segment by filter, and widens the lines of a file whose waypoint is selected', async () => {

@@ -16,6 +16,7 @@ import { documentOf } from '../../store/actions/test/documents';
 import { SelectionTree } from '../../store/selection/selection-tree';
 import { everySelectedHidden } from './all-hidden';
 import {
+    drawnLines,
     lineFeatures,
     lineProperties,
     lineChanges,
@@ -103,27 +104,26 @@ describe('line features', () => {
 
     it("a change of one segment sends only that segment's geometry; a segment added or removed sends the whole data", () => {
         const file = freeze(sample(), true);
-        const drawn = { file, properties: lineProperties('f', file, defaults, selecting()) };
-        const reversed = produce(file, (draft) => draft.reverseTrackSegment(0, 1));
-        const changes = lineChanges(drawn, reversed, drawn.properties)!;
-        expect(changes.map((change) => change.id)).toEqual([1]);
-        expect(changes[0].newGeometry).toEqual({
+        const drawn = drawnLines(file, lineProperties('f', file, defaults, selecting()));
+        const cropped = produce(file, (draft) => draft.crop(0, 0, [0], [1]));
+        const changes = lineChanges(drawn, cropped, drawn.properties)!;
+        expect(changes.update.map((change) => change.id)).toEqual([1]);
+        expect(changes.update[0].newGeometry).toEqual({
             type: 'LineString',
-            coordinates: reversed.trk[0].trkseg[1].trkpt.map((p) => [p.getLongitude(), p.getLatitude()]),
+            coordinates: cropped.trk[0].trkseg[1].trkpt.map((p) => [p.getLongitude(), p.getLatitude()]),
         });
-        expect(changes[0].addOrUpdateProperties).toBeUndefined();
+        expect(changes.update[0].addOrUpdateProperties).toBeUndefined();
+        expect(changes.drawn.lists[1]).toBe(cropped.trk[0].trkseg[1].trkpt);
 
         // A rename changes no line; a selection of the changed segment's track adds its widths to the same change.
+        const renamed = produce(file, (draft) => void (draft.metadata.name = 'G'));
+        expect(lineChanges(drawn, renamed, drawn.properties)!.update).toEqual([]);
+        const selected = lineProperties('f', cropped, defaults, selecting(new ListTrackItem('f', 0)));
         expect(
-            lineChanges(
-                drawn,
-                produce(file, (draft) => void (draft.metadata.name = 'G')),
-                drawn.properties,
-            ),
-        ).toEqual([]);
-        const selected = lineProperties('f', reversed, defaults, selecting(new ListTrackItem('f', 0)));
-        expect(
-            lineChanges(drawn, reversed, selected)!.map((change) => [change.id, change.newGeometry !== undefined]),
+            lineChanges(drawn, cropped, selected)!.update.map((change) => [
+                change.id,
+                change.newGeometry !== undefined,
+            ]),
         ).toEqual([
             [0, false],
             [1, true],
@@ -131,6 +131,32 @@ describe('line features', () => {
 
         const fewer = produce(file, (draft) => void draft.trk[1].trkseg.splice(0, 1));
         expect(lineChanges(drawn, fewer, lineProperties('f', fewer, defaults, selecting()))).toBeUndefined();
+    });
+
+    it('a reversed segment keeps its drawn line unless arrows show its direction', () => {
+        const file = freeze(sample(), true);
+        const drawn = drawnLines(file, lineProperties('f', file, defaults, selecting()));
+        const reversed = produce(file, (draft) => draft.reverseTrackSegment(0, 1));
+        const twice = produce(reversed, (draft) => draft.reverseTrackSegment(0, 1));
+        const sent = (from: typeof drawn, to: typeof file, oriented: boolean, level?: number) =>
+            lineChanges(from, to, from.properties, level, oriented)!.update.map((change) => change.id);
+        const cases: [string, typeof drawn, typeof file, boolean, number[]][] = [
+            ['reversed', drawn, reversed, false, []],
+            ['reversed twice', drawn, twice, false, []],
+            ['back to the drawn points (an undo)', drawnLines(reversed, drawn.properties), file, false, []],
+            ['reversed, with arrows', drawn, reversed, true, [1]],
+            ['reversed twice, with arrows', drawn, twice, true, [1]],
+        ];
+        for (const [name, from, to, oriented, ids] of cases) expect(sent(from, to, oriented), name).toEqual(ids);
+
+        // The line kept is the one drawn: arrows turned on later send the reversed geometry.
+        const kept = lineChanges(drawn, reversed, drawn.properties)!.drawn;
+        expect(kept.lists[1]).toBe(file.trk[0].trkseg[1].trkpt);
+        expect(sent(kept, reversed, true)).toEqual([1]);
+        // A new detail level sends every line, made from the version's own points.
+        const zoomed = lineChanges(kept, reversed, drawn.properties, 10)!;
+        expect(zoomed.update.map((change) => change.id)).toEqual([0, 1, 2]);
+        expect(zoomed.drawn.lists[1]).toBe(reversed.trk[0].trkseg[1].trkpt);
     });
 
     it('no file: no lines', () => {

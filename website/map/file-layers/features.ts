@@ -1,5 +1,12 @@
 import type { FeatureCollection, LineString, Point } from 'geojson';
-import { ListTrackSegmentItem, ListWaypointsItem, type GPXFile, type TrackSegment } from 'gpx';
+import {
+    ListTrackSegmentItem,
+    ListWaypointsItem,
+    reversalOf,
+    type GPXFile,
+    type TrackPoint,
+    type TrackSegment,
+} from 'gpx';
 import type { FilterSpecification, GeoJSONFeatureDiff } from 'maplibre-gl';
 import type { SelectionTree } from '../../store/selection/selection-tree';
 import { hexColor } from '../../shell/color';
@@ -103,34 +110,64 @@ export function lineCollection(
     };
 }
 
-/** The lines given to the map: the document, each line's properties and the detail level of their geometry. */
+/** The lines given to the map: the point list each line's geometry was made from, their properties and detail. */
 export interface DrawnLines {
-    file: GPXFile;
+    lists: readonly (readonly TrackPoint[])[];
     properties: LineProperties[];
     level?: number;
 }
 
+/** The lines of a file as they are drawn once its data is given whole. */
+export function drawnLines(file: GPXFile, properties: LineProperties[], level?: number): DrawnLines {
+    return { lists: segmentsOf(file).map((segment) => segment.trkpt), properties, level };
+}
+
+/** Whether `later` holds the points of `earlier` reversed, or reversed again, as the model made it. */
+function reversedFrom(earlier: readonly TrackPoint[], later: readonly TrackPoint[]): boolean {
+    for (let list = reversalOf(later)?.of; list; list = reversalOf(list)?.of) if (list === earlier) return true;
+    return false;
+}
+
 /**
- * The partial update that turns the lines drawn for one version of a file into those of another: the
- * geometry of each segment whose points changed (a version keeps the point list of a segment it left
- * alone), every geometry when the detail level changed, and the properties that changed. None when the
- * number of lines changed: the whole data is set then.
+ * Whether a line drawn from `drawn` shows `points`: the same list, or (`oriented` false: no arrows show
+ * the direction) the same points in the other order, which round joins and caps draw alike.
+ */
+function drawsAs(drawn: readonly TrackPoint[], points: readonly TrackPoint[], oriented: boolean): boolean {
+    return drawn === points || (!oriented && (reversedFrom(drawn, points) || reversedFrom(points, drawn)));
+}
+
+/** A partial update of the lines and the lines drawn once the map has it. */
+export interface LineChanges {
+    update: GeoJSONFeatureDiff[];
+    drawn: DrawnLines;
+}
+
+/**
+ * The partial update that turns the drawn lines into those of a version of the file: the geometry of each
+ * segment whose line shows other points (a version keeps the point list of a segment it left alone; a
+ * reversed segment looks the same unless `oriented`), every geometry when the detail level changed, and the
+ * properties that changed. None when the number of lines changed: the whole data is set then.
  */
 export function lineChanges(
     drawn: DrawnLines,
     file: GPXFile,
     properties: LineProperties[],
     level?: number,
-): GeoJSONFeatureDiff[] | undefined {
-    const before = segmentsOf(drawn.file);
+    oriented = false,
+): LineChanges | undefined {
     const after = segmentsOf(file);
-    if (before.length !== after.length) return undefined;
+    if (drawn.lists.length !== after.length) return undefined;
     const changes = new Map(linePropertyChanges(drawn.properties, properties).map((change) => [change.id, change]));
-    after.forEach((segment, id) => {
-        if (segment.trkpt === before[id].trkpt && level === drawn.level) return;
+    const lists = after.map((segment, id) => {
+        const list = drawn.lists[id];
+        if (level === drawn.level && drawsAs(list, segment.trkpt, oriented)) return list;
         changes.set(id, { ...changes.get(id), id, newGeometry: lineGeometry(segment.trkpt, level) });
+        return segment.trkpt;
     });
-    return [...changes.values()].sort((a, b) => Number(a.id) - Number(b.id));
+    return {
+        update: [...changes.values()].sort((a, b) => Number(a.id) - Number(b.id)),
+        drawn: { lists, properties, level },
+    };
 }
 
 /** The property changes that turn the drawn lines into the wanted ones, as a partial update of the source. */

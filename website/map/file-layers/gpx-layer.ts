@@ -38,6 +38,7 @@ import { lineEdited, lineSent } from './line-updates';
 import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
+    drawnLines,
     lineChanges,
     lineCollection,
     lineProperties,
@@ -76,18 +77,27 @@ const directionLayer = (id: string, source: string): LayerSpecification => ({
  * Settles with the drawn mark.
  */
 function markDrawing(m: MapLibreMap, sourceId: string): Promise<void> {
-    performance.clearMarks('tramvale:file-layer-update');
-    performance.mark('tramvale:file-layer-update');
+    mark('tramvale:file-layer-update');
     return new Promise((resolve) => {
         const drawn = () => {
             if (m.getSource(sourceId) && !m.isSourceLoaded(sourceId)) return;
             m.off('render', drawn);
-            performance.clearMarks('tramvale:file-layer-drawn');
-            performance.mark('tramvale:file-layer-drawn');
+            mark('tramvale:file-layer-drawn');
             resolve();
         };
         m.on('render', drawn);
     });
+}
+
+/** The same marks for a version whose lines the map already shows as they are: nothing to set or draw. */
+function markDrawn(): void {
+    mark('tramvale:file-layer-update');
+    mark('tramvale:file-layer-drawn');
+}
+
+function mark(name: string): void {
+    performance.clearMarks(name);
+    performance.mark(name);
 }
 
 /**
@@ -141,8 +151,8 @@ export class GPXLayer {
     private dragCount = 0;
     /** The pins last given to the map: their source, the waypoint list they show and their colour. */
     private drawnWaypoints: { source: GeoJSONSource; wpt: GPXFile['wpt']; color: string } | undefined;
-    /** The line data last given to the map: its source, the document it shows, each line's properties and its detail. */
-    private drawnLines: (DrawnLines & { source: GeoJSONSource }) | undefined;
+    /** The line data last given to the map: its source, the document it shows and the lines drawn of it. */
+    private drawnLines: (DrawnLines & { source: GeoJSONSource; file: GPXFile }) | undefined;
     /** A zoom past the detail the lines were drawn at sends them again at the new detail. */
     private readonly onZoom = () => {
         const m = this.overlay.map;
@@ -273,14 +283,20 @@ export class GPXLayer {
         const properties = this.lineProperties();
         const level = detailOf(m, file);
         let lines = m.getSource(this.fileId) as GeoJSONSource | undefined;
+        const oriented = get(appSettings.directionMarkers) === true;
         const changes =
-            lines && this.drawnLines?.source === lines && lineChanges(this.drawnLines, file, properties, level);
+            lines &&
+            this.drawnLines?.source === lines &&
+            lineChanges(this.drawnLines, file, properties, level, oriented);
         // A line the map holds is edited when the file's segments changed, not only their widths or detail.
         const edited = lines !== undefined && this.drawnLines?.file !== file;
         if (lines && changes) {
-            this.drawnLines = { source: lines, file, properties, level };
-            if (changes.length === 0) return;
-            void lines.updateData({ update: changes });
+            this.drawnLines = { source: lines, file, ...changes.drawn };
+            if (changes.update.length === 0) {
+                if (edited) markDrawn();
+                return;
+            }
+            void lines.updateData({ update: changes.update });
         } else {
             const data = lineCollection(file, properties, level);
             if (lines) void lines.setData(data);
@@ -290,9 +306,9 @@ export class GPXLayer {
                 // A new source sends its data at once; loading it again gives the promise of that sending.
                 lineSent(m, lines.load());
             }
+            this.drawnLines = { source: lines, file, ...drawnLines(file, properties, level) };
         }
-        const geometry = !changes || changes.some((change) => change.newGeometry !== undefined);
-        this.drawnLines = { source: lines, file, properties, level };
+        const geometry = !changes || changes.update.some((change) => change.newGeometry !== undefined);
         const drawn = markDrawing(m, this.fileId);
         if (edited && geometry) lineEdited(m, drawn);
     }
