@@ -16,7 +16,7 @@ import { documentOf } from '../../store/actions/test/documents';
 import { SelectionTree } from '../../store/selection/selection-tree';
 import { everySelectedHidden } from './all-hidden';
 import {
-    drawnLines,
+    wholeDrawnLines,
     lineFeatures,
     lineProperties,
     lineChanges,
@@ -104,7 +104,7 @@ describe('line features', () => {
 
     it("a change of one segment sends only that segment's geometry; a segment added or removed sends the whole data", () => {
         const file = freeze(sample(), true);
-        const drawn = drawnLines(file, lineProperties('f', file, defaults, selecting()));
+        const drawn = wholeDrawnLines(file, lineProperties('f', file, defaults, selecting()));
         const cropped = produce(file, (draft) => draft.crop(0, 0, [0], [1]));
         const changes = lineChanges(drawn, cropped, drawn.properties)!;
         expect(changes.update.map((change) => change.id)).toEqual([1]);
@@ -135,7 +135,7 @@ describe('line features', () => {
 
     it('a reversed segment keeps its drawn line unless arrows show its direction', () => {
         const file = freeze(sample(), true);
-        const drawn = drawnLines(file, lineProperties('f', file, defaults, selecting()));
+        const drawn = wholeDrawnLines(file, lineProperties('f', file, defaults, selecting()));
         const reversed = produce(file, (draft) => draft.reverseTrackSegment(0, 1));
         const twice = produce(reversed, (draft) => draft.reverseTrackSegment(0, 1));
         const sent = (from: typeof drawn, to: typeof file, oriented: boolean, level?: number) =>
@@ -143,7 +143,7 @@ describe('line features', () => {
         const cases: [string, typeof drawn, typeof file, boolean, number[]][] = [
             ['reversed', drawn, reversed, false, []],
             ['reversed twice', drawn, twice, false, []],
-            ['back to the drawn points (an undo)', drawnLines(reversed, drawn.properties), file, false, []],
+            ['back to the drawn points (an undo)', wholeDrawnLines(reversed, drawn.properties), file, false, []],
             ['reversed, with arrows', drawn, reversed, true, [1]],
             ['reversed twice, with arrows', drawn, twice, true, [1]],
         ];

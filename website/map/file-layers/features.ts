@@ -118,7 +118,7 @@ export interface DrawnLines {
 }
 
 /** The lines of a file as they are drawn once its data is given whole. */
-export function drawnLines(file: GPXFile, properties: LineProperties[], level?: number): DrawnLines {
+export function wholeDrawnLines(file: GPXFile, properties: LineProperties[], level?: number): DrawnLines {
     return { lists: segmentsOf(file).map((segment) => segment.trkpt), properties, level };
 }
 

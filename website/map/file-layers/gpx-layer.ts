@@ -38,7 +38,6 @@ import { lineEdited, lineSent } from './line-updates';
 import { trackLineLayer } from './track-line';
 import {
     type DrawnLines,
-    drawnLines,
     lineChanges,
     lineCollection,
     lineProperties,
@@ -49,6 +48,7 @@ import {
     waypointIconId,
     waypointSymbolKeys,
     type WaypointProperties,
+    wholeDrawnLines,
 } from './features';
 import { fileDetailLevel } from './line-detail';
 import { selectedWaypoint } from './selected-waypoint';
@@ -89,10 +89,13 @@ function markDrawing(m: MapLibreMap, sourceId: string): Promise<void> {
     });
 }
 
-/** The same marks for a version whose lines the map already shows as they are: nothing to set or draw. */
-function markDrawn(): void {
+/**
+ * The same marks for a version whose lines need nothing sent: drawn at once, unless data sent before is
+ * still on its way (`drawing`), whose drawn mark then follows this update's.
+ */
+function markUnchanged(drawing: Promise<void> | undefined): void {
     mark('tramvale:file-layer-update');
-    mark('tramvale:file-layer-drawn');
+    if (!drawing) mark('tramvale:file-layer-drawn');
 }
 
 function mark(name: string): void {
@@ -153,6 +156,8 @@ export class GPXLayer {
     private drawnWaypoints: { source: GeoJSONSource; wpt: GPXFile['wpt']; color: string } | undefined;
     /** The line data last given to the map: its source, the document it shows and the lines drawn of it. */
     private drawnLines: (DrawnLines & { source: GeoJSONSource; file: GPXFile }) | undefined;
+    /** The drawing of the line data last sent, until the map has drawn it. */
+    private drawing: Promise<void> | undefined;
     /** A zoom past the detail the lines were drawn at sends them again at the new detail. */
     private readonly onZoom = () => {
         const m = this.overlay.map;
@@ -293,7 +298,7 @@ export class GPXLayer {
         if (lines && changes) {
             this.drawnLines = { source: lines, file, ...changes.drawn };
             if (changes.update.length === 0) {
-                if (edited) markDrawn();
+                if (edited) markUnchanged(this.drawing);
                 return;
             }
             void lines.updateData({ update: changes.update });
@@ -306,10 +311,14 @@ export class GPXLayer {
                 // A new source sends its data at once; loading it again gives the promise of that sending.
                 lineSent(m, lines.load());
             }
-            this.drawnLines = { source: lines, file, ...drawnLines(file, properties, level) };
+            this.drawnLines = { source: lines, file, ...wholeDrawnLines(file, properties, level) };
         }
         const geometry = !changes || changes.update.some((change) => change.newGeometry !== undefined);
         const drawn = markDrawing(m, this.fileId);
+        this.drawing = drawn;
+        void drawn.then(() => {
+            if (this.drawing === drawn) this.drawing = undefined;
+        });
         if (edited && geometry) lineEdited(m, drawn);
     }
 
