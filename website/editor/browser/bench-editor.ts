@@ -59,9 +59,8 @@ function observePage(): void {
         });
     /**
      * The times from the next press (pointer or key) the page receives (`__start`) until each of `done`
-     * first holds.
-     * The checks start as the page receives the event: started once the action returned, the first check
-     * would wait behind the page's work for it, and the driver's round trip.
+     * first holds. The checks start as the page receives the press: started once the action returned, the
+     * first check would wait behind the page's work for it and the driver's round trip.
      */
     w.__afterInput = (...done: (() => boolean)[]) =>
         new Promise<number[]>((resolve, reject) => {
@@ -127,7 +126,7 @@ async function dropTimed(page: Page, file: GPXPath): Promise<{ ms: number; longe
     });
 }
 
-/** Times of an edit, from the click (or key): until the map and the statistics show it, and until the profile does too. */
+/** Times of an edit, from the press (pointer or key): until the map and the statistics show it, and until the profile does too. */
 interface EditTimes {
     shown: number;
     /**
@@ -139,7 +138,7 @@ interface EditTimes {
 }
 
 /**
- * From a click (or key) until the elevation chip and the map show the change, and until the profile does
+ * From a press (pointer or key) until the elevation chip and the map show the change, and until the profile does
  * too. The time counts from the moment the page receives the event.
  */
 async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTimes> {
