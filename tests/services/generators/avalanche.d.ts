@@ -14,6 +14,7 @@ export function sceneLevel(date: string): number | undefined;
 export function bulletinFile(region: string, date: string, language?: string): unknown;
 export function localDate(offsetDays?: number, now?: Date): string;
 export const SNOWFALL: number[];
+export const NO_TEMPERATURES_NORTH_OF: number;
 export function forecastLocation(
     index: number,
     latitude: number,

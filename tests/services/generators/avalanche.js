@@ -138,9 +138,13 @@ export function localDate(offsetDays = 0, now = new Date()) {
 /** Snowfall (cm) of the ten forecast days, from three days ago: today is the fourth. */
 export const SNOWFALL = [1, 2, 3, 5, 8, 13, 21, 34, 55, 89];
 
+/** North of this latitude the forecast has no temperatures or gusts: the service then sends nulls. */
+export const NO_TEMPERATURES_NORTH_OF = 80;
+
 /** The forecast of one location (the `index`-th point asked) over three past days and seven to come. */
 export function forecastLocation(index, latitude, longitude, elevation, now = new Date()) {
     const dates = Array.from({ length: 10 }, (_, i) => localDate(i - 3, now));
+    const known = (value) => (latitude > NO_TEMPERATURES_NORTH_OF ? null : value);
     const hours = dates.flatMap((date) =>
         Array.from({ length: 24 }, (_, h) => `${date}T${String(h).padStart(2, '0')}:00`),
     );
@@ -155,9 +159,9 @@ export function forecastLocation(index, latitude, longitude, elevation, now = ne
             sunrise: dates.map((date) => `${date}T07:45`),
             sunset: dates.map((date) => `${date}T17:30`),
             daylight_duration: dates.map(() => 35_100),
-            temperature_2m_min: dates.map(() => -5 - 3 * index),
-            temperature_2m_max: dates.map(() => 2 - 3 * index),
-            wind_gusts_10m_max: dates.map(() => 40 + 10 * index),
+            temperature_2m_min: dates.map(() => known(-5 - 3 * index)),
+            temperature_2m_max: dates.map(() => known(2 - 3 * index)),
+            wind_gusts_10m_max: dates.map(() => known(40 + 10 * index)),
             wind_direction_10m_dominant: dates.map(() => 315),
         },
         hourly: {

@@ -38,8 +38,9 @@ export async function routeDangerLevel(samples: RouteSample[], now: Date, langua
 }
 
 export interface HighPointWeather {
-    min: number;
-    max: number;
+    /** Rounded, with "°"; "–" when the forecast lacks it. */
+    min: string;
+    max: string;
     /** The lowest freezing level, rounded to 100 m; "–" when unknown. */
     fl: string;
     snow: number;
@@ -49,6 +50,7 @@ export interface HighPointWeather {
 
 export async function highPointWeather(highest: RouteSample, now: Date): Promise<HighPointWeather | undefined> {
     const { fetchSnowConditions } = await import('../../planner/avalanche/snow');
+    const { roundedOrMissing } = await import('../../planner/weather/weather-text');
     const conditions = await fetchSnowConditions(
         [{ label: 'highest', lat: highest.lat, lon: highest.lon, elevation: highest.ele ?? 0 }],
         formatLocalDate(now),
@@ -56,8 +58,8 @@ export async function highPointWeather(highest: RouteSample, now: Date): Promise
     const point = conditions.points[0];
     if (!point) return undefined;
     return {
-        min: Math.round(point.tempMin),
-        max: Math.round(point.tempMax),
+        min: roundedOrMissing(point.tempMin, '°'),
+        max: roundedOrMissing(point.tempMax, '°'),
         fl: point.freezingLevel ? String(Math.round(point.freezingLevel.min / 100) * 100) : '–',
         snow: Math.round(point.newSnow72h),
         from: conditions.sunrise,

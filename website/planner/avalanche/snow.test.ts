@@ -1,6 +1,9 @@
+import { render } from 'svelte/server';
 import { describe, expect, it } from 'vitest';
-import { localDate, SNOWFALL } from '../../../tests/services/generators/avalanche.js';
-import { fetchSnowConditions, snowConditionsUrl, type ConditionsPoint } from './snow';
+import { localDate, NO_TEMPERATURES_NORTH_OF, SNOWFALL } from '../../../tests/services/generators/avalanche.js';
+import { avalancheMessage } from '../messages';
+import ConditionsTable from './ConditionsTable.svelte';
+import { fetchSnowConditions, snowConditionsUrl, type ConditionsPoint, type SnowConditions } from './snow';
 import { useFixtureServer } from './test/services';
 
 const fixture = useFixtureServer();
@@ -66,5 +69,31 @@ describe('snow conditions', () => {
         // Nothing stored for these points: the failure reaches the caller.
         fixture.services.fail('/avalanche/v1', '500');
         await expect(fetchSnowConditions(points.slice(1), localDate(1))).rejects.toThrow('Not available');
+    });
+});
+
+/** The cells of one row of the conditions table, as the page shows them. */
+function tableRow(conditions: SnowConditions, key: string): string[] {
+    const text = (k: string) => avalancheMessage(k, undefined, 'en');
+    const body = render(ConditionsTable, { props: { conditions, failed: false, loading: false, text } }).body;
+    const row = body.replace(/<!--.*?-->/g, '').match(new RegExp(`data-conditions-row="${key}"[^>]*>(.*?)</tr>`))!;
+    return [...row[1].matchAll(/<td[^>]*>(.*?)<\/td>/g)].slice(1).map((cell) => cell[1]);
+}
+
+describe('a place whose forecast lacks temperatures and gusts', () => {
+    const far: ConditionsPoint = { label: 'end', lat: NO_TEMPERATURES_NORTH_OF + 1, lon: 20, elevation: 600 };
+
+    it('reads them as missing, not as 0 °C or a calm', async () => {
+        const [known, missing] = (await fetchSnowConditions([points[0], far], localDate(0))).points;
+        expect(known).toMatchObject({ tempMin: -5, tempMax: 2, windMax: 40, windFrom: 315 });
+        expect(missing).toMatchObject({ tempMin: null, tempMax: null, windMax: null, windFrom: 315 });
+    });
+
+    it.each([
+        ['temperature', ['-5/2 °C', '–']],
+        ['gusts', ['40 km/h', '–']],
+    ])('the %s row shows "–" where the value is missing', async (key, cells) => {
+        const conditions = await fetchSnowConditions([points[0], far], localDate(0));
+        expect(tableRow(conditions, key)).toEqual(cells);
     });
 });

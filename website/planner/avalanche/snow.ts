@@ -22,12 +22,13 @@ export interface PointConditions {
     snowDepth?: number;
     /** m, between 07:00 and 17:00. */
     freezingLevel?: { min: number; max: number };
-    tempMin: number;
-    tempMax: number;
-    /** Highest gust, km/h. */
-    windMax: number;
-    /** Dominant wind direction, degrees. */
-    windFrom: number;
+    /** °C; null when the forecast lacks it. */
+    tempMin: number | null;
+    tempMax: number | null;
+    /** Highest gust, km/h; null when the forecast lacks it. */
+    windMax: number | null;
+    /** Dominant wind direction, degrees; null when the forecast lacks it. */
+    windFrom: number | null;
 }
 
 export interface SnowConditions {
@@ -83,6 +84,8 @@ export function snowConditionsUrl(points: ConditionsPoint[]): string {
 }
 
 const value = (series: Series | undefined, i: number): number => series?.[i] ?? 0;
+/** A reading the forecast may lack: missing is not 0 °C or a calm. */
+const reading = (series: Series | undefined, i: number): number | null => series?.[i] ?? null;
 
 /** Characters `from` to `to` of a text, counted from 1 as the service's time texts are read. */
 const characters = (text: string, from: number, to: number) => text.slice(from - 1, to);
@@ -115,10 +118,10 @@ function pointConditions(location: ForecastLocation, point: ConditionsPoint, dat
         snowfallDay: value(daily.snowfall_sum, u),
         snowDepth,
         freezingLevel,
-        tempMin: value(daily.temperature_2m_min, u),
-        tempMax: value(daily.temperature_2m_max, u),
-        windMax: value(daily.wind_gusts_10m_max, u),
-        windFrom: value(daily.wind_direction_10m_dominant, u),
+        tempMin: reading(daily.temperature_2m_min, u),
+        tempMax: reading(daily.temperature_2m_max, u),
+        windMax: reading(daily.wind_gusts_10m_max, u),
+        windFrom: reading(daily.wind_direction_10m_dominant, u),
     };
 }
 

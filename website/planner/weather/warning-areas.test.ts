@@ -47,7 +47,11 @@ describe('warning areas on the map', () => {
             layer('gpx-0', 'line'),
             layer('tracks-end', 'symbol'),
         ]);
-        showWarningAreas([met('orange', 'Prelitoral', 'Depresión central'), met('yellow', 'Litoral')]);
+        showWarningAreas([
+            met('orange', 'Prelitoral', 'Depresión central'),
+            met('yellow', 'Litoral'),
+            met('green', 'Ribera'),
+        ]);
         expect(fake.layerIds()).toEqual([
             'water',
             'weather-warnings',
@@ -62,6 +66,8 @@ describe('warning areas on the map', () => {
             ['Prelitoral', '#f97316'],
             ['Depresión central', '#f97316'],
             ['Litoral', '#facc15'],
+            // A level this program does not know is drawn in a neutral colour, never without one.
+            ['Ribera', '#64748b'],
         ]);
 
         clearWarningAreas();

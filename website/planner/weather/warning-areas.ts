@@ -4,7 +4,7 @@ import type { GeoJSONSource, Map as MapLibreMap } from 'maplibre-gl';
 import { get } from 'svelte/store';
 import { map } from '../../map/map-store';
 import { MapOverlay } from '../../map/overlay';
-import { warningColors, type RouteWarning } from './warnings';
+import { levelColor, type RouteWarning } from './warnings';
 
 export const warningAreasId = 'weather-warnings';
 const outlineId = `${warningAreasId}-outline`;
@@ -20,7 +20,7 @@ export function warningAreaFeatures(matched: RouteWarning[]): FeatureCollection 
                 .filter((area) => Array.isArray(area.polygon))
                 .map((area) => ({
                     type: 'Feature' as const,
-                    properties: { color: warningColors[warning.level], name: area.name },
+                    properties: { color: levelColor(warning.level), name: area.name },
                     geometry: { type: 'Polygon' as const, coordinates: [area.polygon] },
                 })),
         ),

@@ -1,5 +1,6 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { startServices, type Services } from 'services';
+import { render } from 'svelte/server';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 // The real local backend and the pinned client library with the document's options.
 import { newClient, startBackend } from '../../../backend/test/support.js';
@@ -9,6 +10,7 @@ import type { RouteSample, TravelTimes } from '../../tools/travel/travel-time';
 import { calculateWeather, recordCalculation } from './calculation';
 import { fetchRouteForecast } from './forecast';
 import { rectangle, warningsFunction } from './test/warnings-fixture';
+import WarningsBlock from './WarningsBlock.svelte';
 import {
     checkWarnings,
     fetchWeatherWarnings,
@@ -119,30 +121,43 @@ describe('matchWarningsToRoute', () => {
         expect(matchWarningsToRoute([w], northRoute(10), START).length).toBe(found ? 1 : 0);
     });
 
-    it('orders red, orange, yellow, then by first passing time; equal keys keep their order', () => {
-        const route = northRoute(40);
-        const at = (name: string, level: WeatherWarning['level'], south: number) =>
-            warning({ event: name, level, areas: [band(name, south - 0.005, south + 0.015)] });
-        const order = matchWarningsToRoute(
-            [
-                at('yellow early', 'yellow', 41),
-                at('orange early', 'orange', 41.01),
-                at('red late', 'red', 41.3),
-                at('red early', 'red', 41.1),
-                at('orange late', 'orange', 41.2),
-                at('red late twin', 'red', 41.3),
-            ],
-            route,
+    /** The order of the warnings met, each over a narrow band starting at its latitude. */
+    const orderOf = (warnings: [name: string, level: string, south: number][]) =>
+        matchWarningsToRoute(
+            warnings.map(([event, level, south]) =>
+                warning({ event, level, areas: [band(event, south - 0.005, south + 0.015)] }),
+            ),
+            northRoute(40),
             START,
         ).map((m) => m.warning.event);
-        expect(order).toEqual([
-            'red early',
-            'red late',
-            'red late twin',
-            'orange early',
-            'orange late',
-            'yellow early',
-        ]);
+
+    it.each([
+        [
+            'red, orange, yellow, then by first passing time; equal keys keep their order',
+            [
+                ['yellow early', 'yellow', 41],
+                ['orange early', 'orange', 41.01],
+                ['red late', 'red', 41.3],
+                ['red early', 'red', 41.1],
+                ['orange late', 'orange', 41.2],
+                ['red late twin', 'red', 41.3],
+            ],
+            ['red early', 'red late', 'red late twin', 'orange early', 'orange late', 'yellow early'],
+        ],
+        [
+            'levels it does not know after yellow, by first passing time',
+            [
+                ['green late', 'green', 41.3],
+                ['unnamed', '', 41.2],
+                ['yellow late', 'yellow', 41.25],
+                ['violet early', 'violet', 41],
+                ['red late', 'red', 41.35],
+                ['constructor', 'constructor', 41.05],
+            ],
+            ['red late', 'yellow late', 'violet early', 'constructor', 'unnamed', 'green late'],
+        ],
+    ] as [string, [string, string, number][], string[]][])('orders %s', (_name, warnings, expected) => {
+        expect(orderOf(warnings)).toEqual(expected);
     });
 
     it.each([
@@ -192,6 +207,13 @@ describe('notifyWarnings', () => {
             'ca',
             ['warning', '2 avisos meteorològics a la teva ruta', 8000],
         ],
+        ['one of a level not known here', ['green'], 'en', ['warning', 'Weather warning on your route: Warning', 8000]],
+        [
+            'one of a level not known here in Spanish',
+            ['green'],
+            'es',
+            ['warning', 'Aviso meteorológico en tu ruta: Aviso', 8000],
+        ],
     ] as const)('%s', (_name, levels, lang, expected) => {
         const { shown, toast } = recorder();
         notifyWarnings(
@@ -206,6 +228,27 @@ describe('notifyWarnings', () => {
         const { shown, toast } = recorder();
         notifyWarnings([], 'en', toast);
         expect(shown).toEqual([]);
+    });
+});
+
+describe('the warning cards', () => {
+    const card = (level: string) => {
+        const met = { warning: warning({ level, event: 'Aludes' }), areas: ['Pirineo'], fromKm: 1, toKm: 2 };
+        const matched = [{ ...met, firstEta: START }];
+        const body = render(WarningsBlock, { props: { matched, status: 'ok', hasForecasts: true } }).body;
+        return body.replace(/<!--.*?-->/g, '');
+    };
+
+    it.each([
+        ['yellow', 'Yellow warning', 'background-color: #facc15; color: #000;', 'border-left-color: #facc15;'],
+        ['red', 'Red warning', 'background-color: #dc2626; color: #fff;', 'border-left-color: #dc2626;'],
+        ['green', 'Warning', 'background-color: #64748b; color: #fff;', 'border-left-color: #64748b;'],
+        ['', 'Warning', 'background-color: #64748b; color: #fff;', 'border-left-color: #64748b;'],
+    ])('a %s warning gets its label and colour, never a message key', (level, label, badge, border) => {
+        const body = card(level);
+        expect(body).toContain(`style="${badge}">${label}</span>`);
+        expect(body).toContain(border);
+        expect(body).not.toContain('warnings.level');
     });
 });
 

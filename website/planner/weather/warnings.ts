@@ -18,7 +18,8 @@ export interface WarningArea {
 
 /** One warning as the backend function sends it. */
 export interface WeatherWarning {
-    level: WarningLevel;
+    /** "yellow", "orange" or "red"; the server may send a level this program does not know. */
+    level: string;
     event: string;
     description: string;
     web: string;
@@ -53,8 +54,20 @@ export type Box = [number, number, number, number];
 export const warningCoverage: Box = [-18.4, 27.5, 4.6, 44];
 
 export const warningColors: Record<WarningLevel, string> = { yellow: '#facc15', orange: '#f97316', red: '#dc2626' };
+/** A level this program does not know: a neutral grey that white text reads on. */
+export const unknownLevelColor = '#64748b';
 
 const SEVERITY: Record<WarningLevel, number> = { red: 0, orange: 1, yellow: 2 };
+
+const isKnownLevel = (level: string): level is WarningLevel => Object.hasOwn(SEVERITY, level);
+
+/** Unknown levels come after the known ones. */
+const severity = (level: string): number => (isKnownLevel(level) ? SEVERITY[level] : SEVERITY.yellow + 1);
+
+export const levelColor = (level: string): string => (isKnownLevel(level) ? warningColors[level] : unknownLevelColor);
+
+/** Black reads on yellow; white on the others. */
+export const levelTextColor = (level: string): string => (level === 'yellow' ? '#000' : '#fff');
 
 /** True when the box meets the covered area; touching edges count. */
 export function meetsWarningCoverage([west, south, east, north]: Box): boolean {
@@ -145,14 +158,15 @@ export function matchWarningsToRoute(warnings: WeatherWarning[], travel: TravelT
         if (met) matched.push(met);
     }
     return matched.sort(
-        (a, b) => SEVERITY[a.warning.level] - SEVERITY[b.warning.level] || a.firstEta.getTime() - b.firstEta.getTime(),
+        (a, b) => severity(a.warning.level) - severity(b.warning.level) || a.firstEta.getTime() - b.firstEta.getTime(),
     );
 }
 
-/** The level's text: "Yellow warning" and the like. */
-export const levelText = (level: WarningLevel, lang?: string) => planningMessage(`warnings.level.${level}`, lang);
+/** The level's text: "Yellow warning" and the like; a plain "Warning" for a level not known here. */
+export const levelText = (level: string, lang?: string) =>
+    planningMessage(isKnownLevel(level) ? `warnings.level.${level}` : 'warnings.level.other', lang);
 
-/** Tells the user about the warnings met: a warning notice for yellow, an error notice for worse. */
+/** Tells the user about the warnings met: an error notice for orange and red, a warning notice for the rest. */
 export function notifyWarnings(matched: RouteWarning[], lang?: string, toast: Toast = appToast): void {
     if (matched.length === 0) return;
     const first = matched[0].warning.level;
@@ -160,7 +174,7 @@ export function notifyWarnings(matched: RouteWarning[], lang?: string, toast: To
         matched.length === 1
             ? planningMessage('warnings.toast', lang).replace('{level}', levelText(first, lang))
             : planningMessage('warnings.toast_more', lang).replace('{count}', String(matched.length));
-    if (first === 'yellow') toast.warning(text, 8000);
+    if (severity(first) >= SEVERITY.yellow) toast.warning(text, 8000);
     else toast.error(text, 10000);
 }
 
