@@ -32,8 +32,7 @@ $$;
 -- Copies a project the caller can see into a new project the caller owns. Route rows get their own file
 -- paths in the new project; the answer lists the route files the client copies in storage:
 -- {"id": new project id, "files": [{"from": source path, "to": new path}]}.
--- A template visitor gets only what it may see (routes and stages); members also get stops, budget and
--- checklist. Documents and journal entries stay with the source project.
+-- A template visitor gets the routes and stages; members also get stops, budget and checklist. Documents and journal entries stay with the source project.
 create or replace function public.duplicate_project(p_project uuid, p_name text) returns jsonb
 language plpgsql security definer set search_path = ''
 as $$

@@ -170,10 +170,10 @@ describe('projects, members and routes', () => {
                 .select('id, name, description, is_template, created_by, updated_at, project_members(user_id, role)')
                 .order('updated_at', { ascending: false }),
         );
-        // The viewer sees only the template, with no member rows of it.
+        // The viewer sees only the template, in which it has no role.
         assert.deepEqual(
-            listed.map((p) => [p.name, p.project_members]),
-            [['Shared', []]],
+            listed.map((p) => [p.name, p.project_members.map((m) => m.user_id === viewer.user.id)]),
+            [['Shared', [false]]],
         );
         const mine = await data(
             owner

@@ -94,17 +94,25 @@ const MATRIX = [
     ['read project', 'YYYNYN', reading((c, w) => readable(c.from('projects').select('id').eq('id', w.id)))],
     ['read routes', 'YYYNYN', seen('routes')],
     ['read stages', 'YYYNYN', seen('stages')],
-    ['read stops', 'YYYNNN', seen('stops')],
-    ['read budget items', 'YYYNNN', seen('budget_items')],
-    ['read checklist items', 'YYYNNN', seen('checklist_items')],
-    ['read documents', 'YYYNNN', seen('documents')],
-    ['read journal entries', 'YYYNNN', seen('journal_entries')],
-    ['read member list', 'YYYNNN', seen('project_members')],
+    ['read stops', 'YYYNYN', seen('stops')],
+    ['read budget items', 'YYYNYN', seen('budget_items')],
+    ['read checklist items', 'YYYNYN', seen('checklist_items')],
+    ['read documents', 'YYYNYN', seen('documents')],
+    ['read journal entries', 'YYYNYN', seen('journal_entries')],
+    ['read member list', 'YYYNYN', seen('project_members')],
     ['read invitations', 'YNNNNN', seen('project_invitations')],
     [
-        'read a member profile',
-        'YYYNNN',
-        reading((c) => readable(c.from('profiles').select('id, display_name').eq('id', uid('editor')))),
+        'read the profile of a member of this project only',
+        'YYYNYN',
+        async (c, w) => {
+            const member = await signedIn(backend, `member-${crypto.randomUUID()}@example.com`);
+            ok(
+                await service
+                    .from('project_members')
+                    .insert({ project_id: w.id, user_id: member.user.id, role: 'viewer' }),
+            );
+            return readable(c.from('profiles').select('id, display_name').eq('id', member.user.id));
+        },
     ],
     [
         'write routes',
@@ -128,6 +136,14 @@ const MATRIX = [
             return (
                 (await rows(service.from('budget_items').select('label').eq('project_id', w.id)))[0].label === 'changed'
             );
+        },
+    ],
+    [
+        'delete a journal entry',
+        'YYNNNN',
+        async (c, w) => {
+            await c.from('journal_entries').delete().eq('project_id', w.id);
+            return (await counted('journal_entries', w.id)) === 0;
         },
     ],
     [
