@@ -1,10 +1,19 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { GPXStatisticsGroup, parseGPX, reversalOf, TrackSegment, TrackSegmentStatistics, type TrackPoint } from 'gpx';
+import {
+    buildGPX,
+    GPXStatisticsGroup,
+    parseGPX,
+    reversalOf,
+    TrackSegment,
+    TrackSegmentStatistics,
+    type GPXFile,
+    type TrackPoint,
+} from 'gpx';
 import { describe, expect, it } from 'vitest';
 import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './colors';
 import { generateTrack } from '../../../gpx/bench/generated-track';
-import { realGPXDir } from '../../../gpx/test/fixtures';
+import { fixturesDir, realGPXDir } from '../../../gpx/test/fixtures';
 import { buildSeries, pointNear, PROFILE_COLUMNS, type ProfileUnits } from './series';
 import { toUserDistance, toUserElevation } from '../../shell/units';
 import { axisTick, tickDecimals } from './ticks';
@@ -43,6 +52,55 @@ describe('profile series', () => {
         expect(xs).toHaveLength(2);
         expect(xs[1]).toBeGreaterThan(xs[0]);
         expect(series.elevation.map((p) => p.index)).toEqual([0, 2]);
+    });
+
+    it.each([
+        ['the copy with an elevation first', '<ele>7</ele>', '', 0],
+        ['the copy without an elevation first', '', '<ele>7</ele>', 1],
+    ])('keeps the elevation of a position written twice: %s', (_name, first, second, kept) => {
+        const series = buildSeries(
+            statisticsOf(point(45, first) + point(45, second) + point(45.01) + point(45.01, '<ele>9</ele>')),
+            metric,
+        );
+        expect(series.elevation.map((p) => [p.index, p.y])).toEqual([
+            [kept, 7],
+            [3, 9],
+        ]);
+        expect(Array.from(series.positions.index)).toEqual([kept, 3]);
+    });
+
+    describe('a sports-tracking export writing each position twice, one copy without elevation', () => {
+        const text = readFileSync(resolve(fixturesDir, 'gpx-exports/doubled-positions.gpx'), 'utf8');
+        const withElevation = parseGPX(text)!
+            .getTrackPoints()
+            .filter((p) => p.ele !== undefined)
+            .map((p) => p.ele);
+        const reversed = () => {
+            const file = parseGPX(text)!;
+            file.reverse();
+            return file;
+        };
+        const measured = (file: GPXFile) => {
+            const statistics = new GPXStatisticsGroup<TrackPoint>();
+            statistics.add(file.getStatistics());
+            return { statistics, series: buildSeries(statistics, metric) };
+        };
+        const forward = measured(parseGPX(text)!).statistics.global;
+
+        it.each([
+            ['as read', () => parseGPX(text)!, withElevation],
+            ['reversed', reversed, [...withElevation].reverse()],
+            ['reversed, exported and read again', () => parseGPX(buildGPX(reversed()))!, [...withElevation].reverse()],
+        ])('draws every elevation of the file %s, and its climbs agree', (name, file, elevations) => {
+            const { statistics, series } = measured(file());
+            expect(series.elevation.map((p) => p.y)).toEqual(elevations);
+            expect(series.elevation.every((p) => p.point.ele === p.y)).toBe(true);
+            const { gain, loss } = statistics.global.elevation;
+            const turned = name === 'as read' ? { gain, loss } : { gain: loss, loss: gain };
+            expect(turned.gain).toBeCloseTo(forward.elevation.gain, 6);
+            expect(turned.loss).toBeCloseTo(forward.elevation.loss, 6);
+            expect(statistics.global.distance.total).toBeCloseTo(forward.distance.total, 9);
+        });
     });
 
     it('builds every sensor series, converted to the user units, and no speed without times', () => {

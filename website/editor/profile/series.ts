@@ -199,9 +199,9 @@ function builtBefore(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileU
 /**
  * The chart series of a selection, built from the statistics' columns and cut down to what the chart's
  * width can show (each series keeps its extremes, see `keptPositions`); only the kept points are
- * converted to the user's units and made into records. The x values come out strictly increasing: a
- * point that repeats the previous distance (a standing stop, a duplicated point) is left out, since the
- * chart's lookups need sorted, unique x. An unknown elevation or sensor value is null, which the chart
+ * converted to the user's units and made into records. The x values come out strictly increasing: of the
+ * points at one distance (a standing stop, a duplicated point) one is kept, since the chart's lookups need
+ * sorted, unique x. An unknown elevation or sensor value is null, which the chart
  * draws as a gap, never as a drop to 0.
  */
 export function buildSeries(statistics: GPXStatisticsGroup<TrackPoint>, units: ProfileUnits): ProfileSeries {
@@ -245,23 +245,33 @@ function buildColumns(n: number): BuildColumns {
 
 /**
  * Places the selection's points along x in the user's distance unit, into `into` from its start, and gives
- * their count. A point that repeats the previous distance (a standing stop, a duplicated point) is left out.
+ * their count. Of the points at one distance (a standing stop, a position written twice) one is placed: the
+ * first that has an elevation, else the first, so that a copy without one never hides the profile.
  */
 function placePoints(statistics: GPXStatisticsGroup<TrackPoint>, distance: DistanceUnits, into: Positions): number {
     const { x: xs, index } = into;
     let count = 0;
     let lastX = Number.NEGATIVE_INFINITY;
+    // The point placed last, read only when another point repeats its distance.
+    let placedPoints: readonly TrackPoint[] = [];
+    let placed = 0;
     // Plain loops: counters a callback changed would live in its closure, slower to reach in the loop.
     for (let k = 0; k < statistics.statistics.length; k++) {
         const before = statistics.cumulative[k];
-        const distances = statistics.statistics[k].local.columns.distanceTotal;
+        const { points, columns } = statistics.statistics[k].local;
+        const distances = columns.distanceTotal;
         for (let p = 0; p < distances.length; p++) {
             const x = toUserDistance(before.distance.total + distances[p], distance);
-            if (!(x > lastX)) continue;
+            if (!(x > lastX)) {
+                if (x !== lastX || placedPoints[placed].ele !== undefined || points[p].ele === undefined) continue;
+                count--;
+            }
             lastX = x;
             xs[count] = x;
             index[count] = before.length + p;
             count++;
+            placedPoints = points;
+            placed = p;
         }
     }
     return count;
