@@ -1,5 +1,6 @@
+import { GPXStatisticsGroup, parseGPX, ramerDouglasPeucker } from 'gpx';
 import { describe, expect, it } from 'vitest';
-import type { RouteSample } from '../../tools/travel/travel-time';
+import { getRouteSamples, type RouteSample } from '../../tools/travel/travel-time';
 import { lineSamples, shiftedEast } from '../test/samples';
 import { maxWindowSlope, routeOverlapMatrix } from './figures';
 
@@ -64,5 +65,61 @@ describe('routeOverlapMatrix', () => {
             [0, 1, 0],
             [0, 0, 1],
         ]);
+    });
+
+    describe('two routes along the same road for 5 of their 10 km, one of them reduced to few points', () => {
+        const KM_PER_DEGREE = 111.195;
+        type Position = { lat: number; lon: number };
+        /**
+         * A road of straight 1 km legs turning 250 m aside and back, a point every 10 m: due north, or due
+         * east for the branch.
+         */
+        const road = (start: Position, km: number, heading: 'north' | 'east'): Position[] => {
+            const positions: Position[] = [];
+            for (let k = 0; k <= km * 100; k++) {
+                const along = k / 100;
+                const aside = 0.25 * (1 - Math.abs((along % 2) - 1));
+                const [north, east] = heading === 'north' ? [along, aside] : [aside, along];
+                const lat = start.lat + north / KM_PER_DEGREE;
+                positions.push({ lat, lon: start.lon + east / (KM_PER_DEGREE * Math.cos((lat * Math.PI) / 180)) });
+            }
+            return positions;
+        };
+        /** The route samples of a file holding the positions as one track. */
+        const samples = (positions: Position[]): RouteSample[] => {
+            const points = positions.map(({ lat, lon }) => `<trkpt lat="${lat}" lon="${lon}"/>`).join('');
+            const file = parseGPX(`<gpx version="1.1" creator="t"><trk><trkseg>${points}</trkseg></trk></gpx>`);
+            const statistics = new GPXStatisticsGroup();
+            statistics.add(file.getStatistics());
+            return getRouteSamples(statistics);
+        };
+        /** The route with only the points that keep its line within 20 m: its corners. */
+        const reduced = (positions: Position[]) => {
+            const kept = ramerDouglasPeucker(positions, 20).map(({ point }) => point);
+            expect(kept.length).toBeLessThan(positions.length / 10);
+            return kept;
+        };
+
+        it.each([
+            ['at 60° N', 60],
+            ['near the equator', 0.5],
+        ])('%s the shares stay as at full density, whichever route is reduced', (_name, lat) => {
+            const shared = road({ lat, lon: 10 }, 10, 'north');
+            const branching = [...shared.slice(0, 500), ...road(shared[500], 5, 'east')];
+            const matrix = (a: Position[], b: Position[]) =>
+                routeOverlapMatrix([{ points: samples(a) }, { points: samples(b) }]);
+            const full = matrix(shared, branching);
+            expect(full[0][1]).toBeCloseTo(0.5, 1);
+            expect(full[1][0]).toBeCloseTo(0.5, 1);
+            for (const [a, b] of [
+                [reduced(shared), branching],
+                [shared, reduced(branching)],
+                [reduced(shared), reduced(branching)],
+            ]) {
+                const [[, aInB], [bInA]] = matrix(a, b);
+                expect(Math.abs(aInB - full[0][1])).toBeLessThanOrEqual(0.02);
+                expect(Math.abs(bInA - full[1][0])).toBeLessThanOrEqual(0.02);
+            }
+        });
     });
 });

@@ -1,7 +1,6 @@
 // Side-by-side figures of routes: steepest slope, elevations, and how much of each route runs along each
 // other one.
 import type { RouteSample } from '../../tools/travel/travel-time';
-import { resamplePointsByKm } from '../route';
 
 export interface CompareRow {
     fileId: string;
@@ -47,17 +46,39 @@ export function elevationRange(points: RouteSample[]): { maxEle: number | null; 
 
 /** Grid size in degrees of latitude, about 44 m. */
 const CELL = 0.0004;
-const RESAMPLE_KM = 0.025;
+/** Spacing of the positions measured along each route, km. */
+const SPACING_KM = 0.025;
 const DEGREE = Math.PI / 180;
 
 const cellKey = (lat: number, lon: number) =>
     `${Math.floor(lat / CELL)}:${Math.floor(lon / (CELL / Math.cos(lat * DEGREE)))}`;
 
+/**
+ * Positions every `step` km along the route, on the straight lines between its samples, so that a route
+ * drawn with few points is measured along its whole length as one drawn with many.
+ */
+function positionsAlong(points: RouteSample[], step: number): { lat: number; lon: number }[] {
+    const positions: { lat: number; lon: number }[] = [];
+    if (points.length === 0) return positions;
+    const last = points.length - 1;
+    let i = 0;
+    for (let m = 0; m * step <= points[last].km; m++) {
+        const km = m * step;
+        while (i < last && points[i + 1].km < km) i++;
+        const a = points[i];
+        const b = points[Math.min(i + 1, last)];
+        const span = b.km - a.km;
+        const t = span > 0 ? Math.min(1, Math.max(0, (km - a.km) / span)) : 0;
+        positions.push({ lat: a.lat + t * (b.lat - a.lat), lon: a.lon + t * (b.lon - a.lon) });
+    }
+    return positions;
+}
+
 /** Entry (i, j): the share of route i that runs within a cell of route j; the diagonal is 1. */
 export function routeOverlapMatrix(rows: Pick<CompareRow, 'points'>[]): number[][] {
-    const resampled = rows.map((row) => resamplePointsByKm(row.points, RESAMPLE_KM));
-    const cells = resampled.map((points) => new Set(points.map((p) => cellKey(p.lat, p.lon))));
-    return resampled.map((points, i) =>
+    const spaced = rows.map((row) => positionsAlong(row.points, SPACING_KM));
+    const cells = spaced.map((points) => new Set(points.map((p) => cellKey(p.lat, p.lon))));
+    return spaced.map((points, i) =>
         cells.map((other, j) => {
             if (i === j) return 1;
             if (points.length === 0) return 0;
