@@ -35,7 +35,14 @@ import {
     updateProjectRoute,
 } from './routes';
 import { deleteTripRows, insertTripRows, listTripRows, updateTripRow } from './trips';
-import { cacheTripFiles, releaseTripFileUrls, removeTripFiles, signedTripFileUrls, uploadTripFile } from './trip-files';
+import {
+    cacheTripFiles,
+    releaseTripFileUrls,
+    removeTripFiles,
+    signedTripFileUrls,
+    storedFileName,
+    uploadTripFile,
+} from './trip-files';
 import { newClient, NoWebSocket, signedIn, startBackend, type LocalBackend } from './test/local-backend';
 import { MemoryCacheStorage } from './test/memory-caches';
 
@@ -399,32 +406,43 @@ describe('trip tables and files', () => {
         await expect(insertTripRows('stages', [{ project_id: project.id, position: 4, title: 'x' }])).rejects.toThrow();
     });
 
-    it('files get safe names, signed addresses in one call, and offline the kept copies at local addresses that are freed', async () => {
+    it('files get safe names, signed addresses in one call, and offline the kept copies: shown at local addresses that are freed only when their bytes are of their inline type, else only to save', async () => {
         const project = await createProject('Files');
         const path = await uploadTripFile(project.id, new File(['ticket'], 'Billet de tren (Girona→Puigcerdà).pdf'));
         expect(path).toMatch(new RegExp(`^${project.id}/[0-9a-f-]{36}-Billet_de_tren_Girona_Puigcerd_.pdf$`));
+        expect(storedFileName(path)).toBe('Billet_de_tren_Girona_Puigcerd_.pdf');
         const never = await uploadTripFile(project.id, new File(['x'], 'never.txt', { type: 'text/plain' }));
+        const pdf = '%PDF-1.4\n%%EOF\n';
+        const real = await uploadTripFile(project.id, new File([pdf], 'real.pdf', { type: 'application/pdf' }));
 
         const signed = await signedTripFileUrls([path, never]);
         expect([...signed.keys()]).toEqual([path, never]);
-        expect(await (await fetch(signed.get(path)!)).text()).toBe('ticket');
+        const ticket = signed.get(path)!;
+        expect(ticket.kind).toBe('signed');
+        expect(await (await fetch((ticket as { url: string }).url)).text()).toBe('ticket');
 
         const progress = vi.fn();
-        await cacheTripFiles([path, `${project.id}/missing.pdf`], progress);
-        expect(progress).toHaveBeenCalledTimes(2);
+        await cacheTripFiles([path, `${project.id}/missing.pdf`, real], progress);
+        expect(progress).toHaveBeenCalledTimes(3);
 
         as('offline');
         const revoke = vi.spyOn(URL, 'revokeObjectURL');
-        const local = await signedTripFileUrls([path, never]);
-        expect([...local.keys()]).toEqual([path]);
-        expect(local.get(path)).toMatch(/^blob:/);
-        const address = local.get(path)!;
+        const local = await signedTripFileUrls([path, never, real]);
+        expect([...local.keys()]).toEqual([path, real]);
+        // Stated as nothing: kept only to be saved, as bytes of no type.
+        const saved = local.get(path)!;
+        expect(saved.kind).toBe('saved');
+        expect(saved.kind === 'saved' && saved.file.type).toBe('application/octet-stream');
+        expect(saved.kind === 'saved' && (await saved.file.text())).toBe('ticket');
+        const shown = local.get(real)!;
+        expect(shown).toEqual({ kind: 'shown', type: 'application/pdf', url: expect.stringMatching(/^blob:/) });
+        const address = (shown as { url: string }).url;
         releaseTripFileUrls(local);
         expect(revoke).toHaveBeenCalledWith(address);
         expect(local.size).toBe(0);
 
         as('owner');
-        await removeTripFiles([path, never]);
+        await removeTripFiles([path, never, real]);
         expect(await objects('documents', project.id)).toEqual([]);
     });
 });

@@ -1,15 +1,15 @@
 // Addresses at which a tab shows its stored files: signed ones, or offline the local copies. Each new set
 // frees the local addresses of the set it replaces.
-import { releaseTripFileUrls, signedTripFileUrls } from '../../cloud/trip-files';
+import { releaseTripFileUrls, signedTripFileUrls, type TripFileAddress } from '../../cloud/trip-files';
 
 export class FileAddresses {
     // Each set is replaced whole, never changed while shown.
     // eslint-disable-next-line svelte/prefer-svelte-reactivity -- replaced, not mutated
-    private urls = $state.raw(new Map<string, string>());
+    private urls = $state.raw(new Map<string, TripFileAddress>());
     private asked = 0;
 
-    /** The address of a stored file, when one could be had. */
-    of(path: string): string | undefined {
+    /** Where a stored file can be had, when it can. */
+    of(path: string): TripFileAddress | undefined {
         return this.urls.get(path);
     }
 

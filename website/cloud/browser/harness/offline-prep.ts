@@ -68,7 +68,11 @@ const bed = {
         const gpx = await (await downloadRouteGpx(routes[0].gpx_path)).text();
         const documents = await listTripRows('documents', projectId);
         const urls = await signedTripFileUrls(documents.map((row) => row.storage_path as string));
-        const contents = await Promise.all([...urls.values()].map(async (url) => (await fetch(url)).text()));
+        const contents = await Promise.all(
+            [...urls.values()].map(async (address) =>
+                address.kind === 'saved' ? address.file.text() : (await fetch(address.url)).text(),
+            ),
+        );
         return { routes: routes.map((route) => [route.name, route.bbox] as const), gpx, contents };
     },
     listOfflineAreas,

@@ -27,9 +27,9 @@ Object.assign(window, {
             return (await createProject(name)).id;
         },
         /** Shows the project's tabs: afresh, as opening the project does, or by handing the open tabs another project. */
-        async show(projectId: string, canWrite: boolean, reopen = true) {
+        async show(projectId: string, canWrite: boolean, reopen = true, isMember = true) {
             const members = await listProjectMembers(projectId);
-            shown.set({ projectId, canWrite, members, opening: reopen ? ++openings : openings });
+            shown.set({ projectId, canWrite, isMember, members, opening: reopen ? ++openings : openings });
         },
         /** Keeps the project's files on the machine, as the offline preparation does. */
         async keepOffline(projectId: string) {

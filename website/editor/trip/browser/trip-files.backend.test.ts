@@ -24,7 +24,7 @@ interface BedWindow {
     bed: {
         signIn(email: string, password: string): Promise<string | null>;
         createProject(name: string): Promise<string>;
-        show(projectId: string, canWrite: boolean, reopen?: boolean): Promise<void>;
+        show(projectId: string, canWrite: boolean, reopen?: boolean, isMember?: boolean): Promise<void>;
         keepOffline(projectId: string): Promise<number>;
     };
 }
@@ -55,10 +55,11 @@ async function openProject(email: string, options: { timezoneId?: string } = {})
     return { user, page, errors, projectId };
 }
 
-async function show(page: Page, projectId: string, canWrite = true): Promise<void> {
-    await page.evaluate(([id, write]) => (window as unknown as BedWindow).bed.show(id, write), [
+async function show(page: Page, projectId: string, canWrite = true, isMember = true): Promise<void> {
+    await page.evaluate(([id, write, member]) => (window as unknown as BedWindow).bed.show(id, write, true, member), [
         projectId,
         canWrite,
+        isMember,
     ] as const);
 }
 
@@ -96,6 +97,14 @@ const journalTab = (page: Page) => page.locator('[data-bed-tab="journal"]');
 async function choose(page: Page, selector: Locator, option: string): Promise<void> {
     await selector.click();
     await page.getByRole('option', { name: option, exact: true }).click();
+}
+
+async function choosePhotos(page: Page, files: { name: string; mimeType: string; buffer: Buffer }[]): Promise<void> {
+    const [chooser] = await Promise.all([
+        page.waitForEvent('filechooser'),
+        journalTab(page).locator('[data-journal-form]').getByRole('button', { name: 'Photos' }).click(),
+    ]);
+    await chooser.setFiles(files);
 }
 
 async function attach(page: Page, files: { name: string; mimeType: string; buffer: Buffer }[]): Promise<void> {
@@ -286,11 +295,7 @@ describe('journal', () => {
         expect(await save.isDisabled()).toBe(true);
 
         // Photos alone.
-        const [chooser] = await Promise.all([
-            page.waitForEvent('filechooser'),
-            form.getByRole('button', { name: 'Photos' }).click(),
-        ]);
-        await chooser.setFiles([
+        await choosePhotos(page, [
             { name: 'summit.png', mimeType: 'image/png', buffer: picture('pwa-192.png') },
             { name: 'lake.png', mimeType: 'image/png', buffer: picture('pwa-512.png') },
         ]);
@@ -365,11 +370,7 @@ describe('journal', () => {
                   })
                 : route.fallback(),
         );
-        const [chooser] = await Promise.all([
-            page.waitForEvent('filechooser'),
-            form.getByRole('button', { name: 'Photos' }).click(),
-        ]);
-        await chooser.setFiles([{ name: 'a.png', mimeType: 'image/png', buffer: picture('pwa-192.png') }]);
+        await choosePhotos(page, [{ name: 'a.png', mimeType: 'image/png', buffer: picture('pwa-192.png') }]);
         await form.getByRole('button', { name: 'Save entry' }).click();
         await page.getByText('The day is closed').waitFor();
         expect(await storedFiles(projectId)).toEqual([]);
@@ -389,11 +390,7 @@ describe('offline', () => {
         await eventually(() => documentsTab(page).locator('[data-document]').count()).toBe(2);
         const form = journalTab(page).locator('[data-journal-form]');
         await form.locator('[data-journal-text]').fill('Offline evening');
-        const [chooser] = await Promise.all([
-            page.waitForEvent('filechooser'),
-            form.getByRole('button', { name: 'Photos' }).click(),
-        ]);
-        await chooser.setFiles([{ name: 'night.png', mimeType: 'image/png', buffer: picture('pwa-512.png') }]);
+        await choosePhotos(page, [{ name: 'night.png', mimeType: 'image/png', buffer: picture('pwa-512.png') }]);
         await form.getByRole('button', { name: 'Save entry' }).click();
         await eventually(() => journalTab(page).locator('[data-journal-entry]').count()).toBe(1);
         expect(await page.evaluate((id) => (window as unknown as BedWindow).bed.keepOffline(id), projectId)).toBe(3);
@@ -415,5 +412,98 @@ describe('offline', () => {
         expect(await journalTab(page).locator('[data-journal-entry-text]').innerText()).toBe('Offline evening');
         await page.screenshot({ path: `${shots}trip-files-offline.png` });
         expect(errors).toEqual([]);
+    });
+});
+
+describe('files that are not what they say', () => {
+    // Run in the page's origin, this would read the stored sign-in and leave a mark.
+    const script = Buffer.from(
+        '<!doctype html><script>localStorage.setItem("tramvale-taken", JSON.stringify(Object.keys(localStorage)))</script>',
+    );
+
+    it('saves an HTML file posing as a document or a photo, offline, and never shows it in the page', async () => {
+        const { page, errors, projectId } = await openProject('posing@example.org');
+        await show(page, projectId);
+        await attach(page, [
+            { name: 'Boarding pass.pdf', mimeType: 'application/pdf', buffer: script },
+            { name: 'Timetable.html', mimeType: 'text/html', buffer: script },
+            { name: 'Real ticket.pdf', mimeType: 'application/pdf', buffer: ticket },
+        ]);
+        await eventually(() => documentsTab(page).locator('[data-document]').count()).toBe(3);
+        const form = journalTab(page).locator('[data-journal-form]');
+        await choosePhotos(page, [
+            { name: 'sunset.png', mimeType: 'image/png', buffer: script },
+            { name: 'summit.png', mimeType: 'image/png', buffer: picture('pwa-192.png') },
+        ]);
+        await form.getByRole('button', { name: 'Save entry' }).click();
+        await eventually(() => journalTab(page).locator('[data-journal-entry]').count()).toBe(1);
+        expect(await page.evaluate((id) => (window as unknown as BedWindow).bed.keepOffline(id), projectId)).toBe(5);
+
+        await page.context().setOffline(true);
+        await show(page, projectId);
+        const documents = documentsTab(page).locator('[data-document]');
+        await eventually(() => documents.locator('[data-trip-file]').count()).toBe(3);
+        const photos = journalTab(page).locator('[data-journal-entry] [data-trip-file]');
+        await eventually(() => photos.count()).toBe(2);
+        // The real ones are shown as before; the others only saved.
+        expect(await documents.getByRole('link', { name: 'Real ticket.pdf' }).getAttribute('href')).toMatch(/^blob:/);
+        expect(await photos.nth(1).getAttribute('data-trip-file')).toBe('shown');
+        await eventually(() =>
+            photos
+                .nth(1)
+                .locator('img')
+                .evaluate((img: HTMLImageElement) => img.naturalWidth),
+        ).toBe(192);
+        expect(await documents.locator('img').count()).toBe(0);
+        expect(await photos.nth(0).locator('img').count()).toBe(0);
+
+        const pagesBefore = page.context().pages().length;
+        const posing = [
+            { control: documents.getByRole('button', { name: 'Boarding pass.pdf' }), name: 'Boarding pass.pdf' },
+            { control: documents.getByRole('button', { name: 'Timetable.html' }), name: 'Timetable.html' },
+            { control: photos.nth(0), name: 'sunset.png' },
+        ];
+        for (const { control, name } of posing) {
+            expect(await control.getAttribute('data-trip-file')).toBe('saved');
+            const [download] = await Promise.all([page.waitForEvent('download'), control.click()]);
+            expect(download.suggestedFilename()).toBe(name);
+            expect(readFileSync((await download.path())!)).toEqual(script);
+        }
+        expect(page.context().pages().length).toBe(pagesBefore);
+        expect(await page.evaluate(() => localStorage.getItem('tramvale-taken'))).toBeNull();
+        await page.screenshot({ path: `${shots}trip-files-posing.png` });
+        expect(errors).toEqual([]);
+    });
+});
+
+describe('someone who is not a member', () => {
+    it('sees the documents and journal with "Members only" in place of every file, and asks for none', async () => {
+        const { page, projectId } = await openProject('visited@example.org');
+        await show(page, projectId);
+        await attach(page, [{ name: 'Hut booking.pdf', mimeType: 'application/pdf', buffer: ticket }]);
+        await documentsTab(page).locator('[data-document]').waitFor();
+        const form = journalTab(page).locator('[data-journal-form]');
+        await form.locator('[data-journal-text]').fill('Above the clouds');
+        await choosePhotos(page, [{ name: 'clouds.png', mimeType: 'image/png', buffer: picture('pwa-192.png') }]);
+        await form.getByRole('button', { name: 'Save entry' }).click();
+        await journalTab(page).locator('[data-journal-entry] [data-trip-file]').waitFor();
+
+        const signing: string[] = [];
+        page.on('request', (request) => {
+            if (request.url().includes('/storage/v1/object/sign')) signing.push(request.url());
+        });
+        await show(page, projectId, false, false);
+        const documents = documentsTab(page);
+        await documents.locator('[data-document="Hut booking.pdf"] [data-members-only]').waitFor();
+        expect(await documents.locator('[data-members-only]').innerText()).toBe('Members only');
+        expect(await documents.getByRole('link').count()).toBe(0);
+        expect(await documents.getByText('Hut booking.pdf').count()).toBe(1);
+        const entry = journalTab(page).locator('[data-journal-entry]');
+        await entry.locator('[data-members-only]').waitFor();
+        expect(await entry.locator('[data-members-only]').innerText()).toBe('Members only');
+        expect(await entry.locator('img, a, [data-trip-file]').count()).toBe(0);
+        expect(await entry.locator('[data-journal-entry-text]').innerText()).toBe('Above the clouds');
+        expect(signing).toEqual([]);
+        await page.screenshot({ path: `${shots}trip-files-members-only.png` });
     });
 });
