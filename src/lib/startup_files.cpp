@@ -19,6 +19,30 @@ std::string join(const std::string& folder, std::string_view relative) {
 #endif
 }
 
+// A relative path without its "." segments and doubled separators, so that "./x.gpx" names the file as
+// "<folder>/x.gpx" and not "<folder>/./x.gpx". ".." stays: only the file system knows where it leads.
+std::string without_dot_segments(std::string_view relative) {
+#ifdef _WIN32
+  constexpr char kSeparator = '\\';
+  constexpr std::string_view kSeparators = "/\\";
+#else
+  constexpr char kSeparator = '/';
+  constexpr std::string_view kSeparators = "/";
+#endif
+  std::string out;
+  while (!relative.empty()) {
+    const size_t end = relative.find_first_of(kSeparators);
+    const std::string_view segment = relative.substr(0, end);
+    if (!segment.empty() && segment != ".") {
+      if (!out.empty()) out += kSeparator;
+      out += segment;
+    }
+    if (end == std::string_view::npos) break;
+    relative.remove_prefix(end + 1);
+  }
+  return out;
+}
+
 std::string_view last_component(std::string_view path) {
 #ifdef _WIN32
   const size_t slash = path.find_last_of("/\\");
@@ -93,13 +117,13 @@ std::optional<std::string> resolve_startup_path(const std::string& argument, con
   }
   if (has_drive(argument)) {
     if (!has_drive(*base) || ascii_lower((*base)[0]) != ascii_lower(argument[0])) return std::nullopt;
-    return join(*base, std::string_view(argument).substr(2));
+    return join(*base, without_dot_segments(std::string_view(argument).substr(2)));
   }
-  return join(*base, argument);
+  return join(*base, without_dot_segments(argument));
 #else
   if (!argument.empty() && is_separator(argument[0])) return argument;
   if (!has_base) return std::nullopt;
-  return join(*base, argument);
+  return join(*base, without_dot_segments(argument));
 #endif
 }
 

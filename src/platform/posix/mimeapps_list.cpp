@@ -32,10 +32,24 @@ bool is_group_header(std::string_view line) {
   return line.starts_with('[') && line.ends_with(']');
 }
 
-// The first handler of a "key=id;id;" value.
-std::string_view first_handler(std::string_view value) {
-  value = trim(value);
-  return trim(value.substr(0, value.find(';')));
+// The handlers of a "key=id;id;" value, in order, blanks dropped.
+std::vector<std::string_view> handlers_of(std::string_view value) {
+  std::vector<std::string_view> handlers;
+  while (!value.empty()) {
+    const size_t semicolon = value.find(';');
+    const std::string_view handler = trim(value.substr(0, semicolon));
+    if (!handler.empty()) handlers.push_back(handler);
+    if (semicolon == std::string_view::npos) break;
+    value.remove_prefix(semicolon + 1);
+  }
+  return handlers;
+}
+
+// The line's end as it stands ("\r\n", "\n" or none at the end of the file).
+std::string_view line_end(std::string_view line) {
+  if (line.ends_with("\r\n")) return "\r\n";
+  if (line.ends_with('\n')) return "\n";
+  return {};
 }
 
 }  // namespace
@@ -57,9 +71,16 @@ std::optional<std::string> with_default_handler(std::string_view list, std::stri
     if (!trim(line).empty()) group_end = i + 1;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos || trim(line.substr(0, equals)) != mime_type) continue;
-    if (first_handler(line.substr(equals + 1)) == desktop_id) return std::nullopt;
+    // Ours goes first, as the default; the handlers the user had stay after it.
+    const std::vector<std::string_view> handlers = handlers_of(line.substr(equals + 1));
+    if (!handlers.empty() && handlers.front() == desktop_id) return std::nullopt;
+    std::string value(desktop_id);
+    for (const std::string_view handler : handlers) {
+      if (handler != desktop_id) value += ";" + std::string(handler);
+    }
+    if (value.size() > desktop_id.size()) value += ";";
     std::string edited(list.substr(0, line.data() - list.data()));
-    edited += own_line;
+    edited += std::string(mime_type) + "=" + value + std::string(line_end(line));
     edited += list.substr(line.data() + line.size() - list.data());
     return edited;
   }

@@ -69,7 +69,7 @@ TEST_F(SchemeRegistration, KeepsEveryOtherLineOfTheListAndWritesOnlyWhenNotRegis
   const std::string path = home_.write("config/mimeapps.list", before);
   ASSERT_TRUE(platform::register_url_scheme("app.tramvale", kOwner).ok());
   std::string expected = before;
-  expected.replace(expected.find("old.desktop;"), 12, "app.tramvale.desktop.desktop");
+  expected.replace(expected.find("old.desktop;"), 12, "app.tramvale.desktop.desktop;old.desktop;");
   EXPECT_EQ(read_file(path), expected);
   // Registered already: the file is not written again (its time stays).
   const auto written = std::filesystem::last_write_time(path);
@@ -117,6 +117,16 @@ TEST(DefaultHandler, ChangesOnlyItsOwnLine) {
        "[Default Applications]\na=b\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n\n[Other]\nc=d\n"},
       {"[Default Applications]\n x-scheme-handler/app.tramvale = app.tramvale.desktop.desktop;other.desktop;\n",
        std::nullopt},
+      // The user's own handlers of the scheme stay on the line, after ours.
+      {"[Default Applications]\nx-scheme-handler/app.tramvale=old.desktop;other.desktop;\n",
+       "[Default "
+       "Applications]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop;old.desktop;other.desktop;\n"},
+      {"[Default Applications]\r\nx-scheme-handler/app.tramvale = old.desktop\r\nc=d\r\n",
+       "[Default Applications]\r\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop;old.desktop;\r\nc=d\r\n"},
+      {"[Default Applications]\nx-scheme-handler/app.tramvale=old.desktop;app.tramvale.desktop.desktop;x.desktop",
+       "[Default Applications]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop;old.desktop;x.desktop;"},
+      {"[Default Applications]\nx-scheme-handler/app.tramvale=\n",
+       "[Default Applications]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},
       {"[Other]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n[Default Applications]\n\xff\xfe=1\n",
        "[Other]\nx-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n[Default Applications]\n\xff\xfe=1\n"
        "x-scheme-handler/app.tramvale=app.tramvale.desktop.desktop\n"},

@@ -112,6 +112,24 @@ TEST_F(StartupFilesTest, ListsTheGpxFilesThatDoNotExistAndOnlyThose) {
                                                          folder_.path() + "/plain/x.gpx"}));
 }
 
+TEST_F(StartupFilesTest, NamesAMissingRelativeFileWithoutItsDotSegments) {
+  const std::string& folder = folder_.path();
+  struct Case {
+    std::string argument;
+    std::string missing;
+  };
+  const Case cases[] = {
+      {"./gone.gpx", folder + "/gone.gpx"},
+      {"././sub//./gone.gpx", folder + "/sub/gone.gpx"},
+      {"sub/./gone.gpx", folder + "/sub/gone.gpx"},
+      {"../gone.gpx", folder + "/../gone.gpx"},
+      {folder + "/./as/typed.gpx", folder + "/./as/typed.gpx"},
+  };
+  for (const auto& [argument, missing] : cases) {
+    EXPECT_EQ(collect_startup_files({argument}, rules_).missing, std::vector<std::string>{missing}) << argument;
+  }
+}
+
 TEST_F(StartupFilesTest, ResolvesRelativePathsAgainstTheGivenFolderOnly) {
   write("rel.gpx", "<gpx/>");
   EXPECT_TRUE(read_startup_file("rel.gpx", rules_));
