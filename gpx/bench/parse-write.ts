@@ -5,8 +5,8 @@ import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { XMLParser } from 'fast-xml-parser';
 import { buildGPX, parseGPX } from '../src';
+import { forgivingParser } from '../test/forgiving-parser';
 import { generateTrack, POINTS } from './generated-track';
 import { benchRuns, largestRealFixture, median, timesInTurn } from './runs';
 
@@ -16,17 +16,6 @@ const RUNS = benchRuns(5);
 function time(run: () => unknown): number {
     return median(timesInTurn([run], RUNS)[0]);
 }
-
-/** The tree-building parse of the previous reader, options as it used them (without its validation pass). */
-const treeParser = new XMLParser({
-    ignoreAttributes: false,
-    attributeNamePrefix: '',
-    attributesGroupName: 'attributes',
-    removeNSPrefix: true,
-    parseTagValue: false,
-    parseAttributeValue: false,
-    trimValues: true,
-});
 
 /** gpsbabel's read and write of the file, or why it cannot run. */
 function gpsbabel(input: string, output: string): (() => unknown) | string {
@@ -53,7 +42,7 @@ function measure(label: string, path: string): void {
             document.getStatistics();
             return buildGPX(document);
         };
-        const tree = time(() => treeParser.parse(text));
+        const tree = time(() => forgivingParser.parse(text));
         const reference = gpsbabel(path, join(dir, 'gpsbabel.gpx'));
         const [totals, references] = timesInTurn(typeof reference === 'string' ? [whole] : [whole, reference], RUNS);
         const megabytes = (statSync(path).size / 1024 / 1024).toFixed(1);

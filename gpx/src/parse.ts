@@ -1,5 +1,4 @@
 import { GPXFile } from './file';
-import { NotGPXError } from './read-errors';
 import type {
     AuthorType,
     Coordinates,
@@ -261,7 +260,7 @@ function collected<S>(collector: TrackPointCollector<S>, segment: XmlElement): S
  * Track points go to the collector as they close (unreadable ones are left out), or, when `shortcut` is set,
  * as the shortcut reads the usual ones straight from the text.
  */
-function pointReading<S>(collector: TrackPointCollector<S>, shortcut: boolean, saxesAlone = false): ReadingRules {
+function pointReading<S>(collector: TrackPointCollector<S>, shortcut: boolean, lenientAlone = false): ReadingRules {
     return {
         fold(element, parent) {
             if (element.name !== 'trkpt' || parent.name !== 'trkseg') return false;
@@ -272,21 +271,18 @@ function pointReading<S>(collector: TrackPointCollector<S>, shortcut: boolean, s
         shortcut: shortcut
             ? new TrackPointShortcut((segment, point) => collector.usual(collected(collector, segment), point))
             : undefined,
-        saxesAlone,
+        lenientAlone,
     };
 }
 
 /** Every element read as a record: the reading that the track point shortcut must agree with. */
 export const generalReading: ReadingRules = pointReading(pointRecords, false);
 
-/** The general reading with saxes alone: the reading that the scanner must agree with. */
-export const saxesReading: ReadingRules = pointReading(pointRecords, false, true);
+/** The general reading with the lenient reader alone: the reading that the scanner must agree with. */
+export const lenientReading: ReadingRules = pointReading(pointRecords, false, true);
 
 /** The data of the text read by the given rules, each segment placed by `placing`; throws as `readGPX` does. */
 function readData(gpxText: string, rules: ReadingRules, placing: SegmentPlacing): GPXFileType {
-    // Text that does not begin with markup (white space and a byte order mark aside) is no XML at all.
-    const first = gpxText.search(/\S/);
-    if (first < 0 || gpxText[first] !== '<') throw new NotGPXError(undefined);
     const root = readGPXElements(gpxText, rules);
     return {
         attributes: Object.fromEntries(root.attributes),
@@ -303,8 +299,9 @@ export function readGPXWith(gpxText: string, rules: ReadingRules): GPXFileType {
 }
 
 /**
- * Reads the text of a GPX file (1.1 or 1.0) as plain data. Throws GPXSyntaxError when it is not well formed
- * and NotGPXError when it is not XML or holds no gpx element at the top.
+ * Reads the text of a GPX file (1.1 or 1.0) as plain data, as leniently as a forgiving XML parser: end tags
+ * close the innermost element whatever their name, and elements left open at the end are closed. Throws
+ * GPXSyntaxError when markup is never closed and NotGPXError when the text holds no gpx element at the top.
  */
 export function readGPX(gpxText: string): GPXFileType {
     return readGPXWith(gpxText, pointReading(pointRecords, true));

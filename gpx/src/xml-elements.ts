@@ -1,5 +1,5 @@
-// Streaming XML reading into small element records: names normalised, text trimmed, well-formedness checked.
-import { SaxesParser, type SaxesTagPlain } from 'saxes';
+// Streaming XML reading into small element records: names normalised, text trimmed, the root found.
+import { readLenientXML } from './lenient-xml';
 import { GPXSyntaxError, NotGPXError } from './read-errors';
 import { isBlank, scanXML, type ScannedEvents } from './xml-scanner';
 
@@ -49,12 +49,23 @@ export function canonicalName(name: string): string {
     return canonicalNames.get(local) ?? local;
 }
 
+/**
+ * An attribute's name without its prefix: only a name of exactly two parts loses the first (a leading "/"
+ * stays), and an empty result (a name ending in ":") drops the attribute.
+ */
+function attributeName(name: string): string {
+    const colon = name.indexOf(':');
+    if (colon < 0 || name.indexOf(':', colon + 1) >= 0) return name;
+    return (name.startsWith('/') ? '/' : '') + name.slice(colon + 1);
+}
+
 /** Attributes by local name, values trimmed; namespace declarations are left out. */
 export function attributesOf(raw: Record<string, string>): ReadonlyMap<string, string> {
     let attributes: Map<string, string> | undefined;
     for (const name in raw) {
         if (isNamespaceDeclaration(name)) continue;
-        (attributes ??= new Map()).set(localName(name), raw[name].trim());
+        const local = attributeName(name);
+        if (local !== '') (attributes ??= new Map()).set(local, raw[name].trim());
     }
     return attributes ?? noAttributes;
 }
@@ -62,20 +73,6 @@ export function attributesOf(raw: Record<string, string>): ReadonlyMap<string, s
 export function isNamespaceDeclaration(name: string): boolean {
     return name === 'xmlns' || name.startsWith('xmlns:');
 }
-
-/** Only the five predefined entities; doc-type entities are never expanded, so their references stay. */
-function predefinedEntities(): Record<string, string> {
-    return Object.assign(Object.create(null) as Record<string, string>, {
-        lt: '<',
-        gt: '>',
-        amp: '&',
-        apos: "'",
-        quot: '"',
-    });
-}
-
-/** Faults that leave the markup intact: the reference stays as written, as for doc-type entities. */
-const keptReferences = ['undefined entity.', 'malformed character entity.'];
 
 /**
  * Reads one kind of element straight from the text, without element records, as long as it has the form the
@@ -95,15 +92,22 @@ export interface Shortcut {
 export interface ReadingRules {
     fold: Folder;
     shortcut?: Shortcut;
-    /** Read with saxes alone, the complete parser that the scanner leaves everything unusual to. */
-    saxesAlone?: boolean;
+    /** Read with the lenient reader alone, which the scanner leaves everything unusual to. */
+    lenientAlone?: boolean;
 }
 
-/** Builds the element records from the parser's events, folding elements as they close. */
+/**
+ * Builds the element records from the reader's events, folding elements as they close. The root is the first
+ * element named gpx at the top; other elements there are read and dropped.
+ */
 class ElementReading implements ScannedEvents {
     root: XmlElement | undefined;
-    /** The elements open at this point of the text, the root first. */
+    /** The name of the first element at the top, as written. */
+    firstName: string | undefined;
+    /** The elements open at this point of the text, the outermost first. */
     private readonly elements: XmlElement[] = [];
+    /** Text of the innermost element since its last markup (comments aside), not yet trimmed. */
+    private pending = '';
     // Names repeat throughout a file: each distinct one is normalised once.
     private readonly names = new Map<string, string>();
 
@@ -115,25 +119,47 @@ class ElementReading implements ScannedEvents {
         return name;
     }
 
+    /** Each run of text between markup is trimmed on its own; comments do not end a run. */
+    private settleText(): void {
+        if (this.pending === '') return;
+        this.elements[this.elements.length - 1].text += this.pending.trim();
+        this.pending = '';
+    }
+
     open(raw: string, attributes: Record<string, string>): void {
+        this.settleText();
         const name = this.nameOf(raw);
-        if (this.elements.length === 0 && name !== 'gpx') throw new NotGPXError(raw);
         const element: XmlElement = { name, attributes: attributesOf(attributes), text: '', children: [], folded: [] };
+        if (this.elements.length === 0) {
+            if (!raw.startsWith('?')) this.firstName ??= raw;
+            if (name === 'gpx') this.root ??= element;
+        }
         this.elements.push(element);
-        this.root ??= element;
     }
 
     text(content: string): void {
-        const element = this.elements.at(-1);
         // Leading white space goes with the trimming: the white space between a segment's points is never kept.
-        if (element && (element.text !== '' || !isBlank(content, 0, content.length))) element.text += content;
+        if (this.pending !== '' || !isBlank(content, 0, content.length)) this.pending += content;
+    }
+
+    cdata(content: string): void {
+        this.settleText();
+        const element = this.elements.at(-1);
+        if (element) element.text += content;
     }
 
     close(): void {
+        if (this.elements.length === 0) return;
+        this.settleText();
         const element = this.elements.pop()!;
-        element.text = element.text.trim();
         const parent = this.elements.at(-1);
         if (parent && !this.rules.fold(element, parent)) parent.children.push(element);
+    }
+
+    /** The text ended: what is still open closes without the text after its last markup. */
+    end(): void {
+        this.pending = '';
+        while (this.elements.length > 0) this.close();
     }
 
     take(text: string, at: number): number {
@@ -141,33 +167,25 @@ class ElementReading implements ScannedEvents {
     }
 }
 
-/** Reads with saxes, which checks everything and reports where a text stops being well formed. */
-function readWithSaxes(text: string, reading: ElementReading): void {
-    const parser = new SaxesParser<{ xmlns: false }>();
-    parser.ENTITIES = predefinedEntities();
-    parser.on('error', (error) => {
-        const reason = error.message.replace(/^\d+:\d+: /, '');
-        if (!keptReferences.includes(reason)) throw new GPXSyntaxError(reason, parser.line, parser.column + 1);
-    });
-    parser.on('text', (content) => reading.text(content));
-    parser.on('cdata', (content) => reading.text(content));
-    parser.on('opentag', (tag: SaxesTagPlain) => reading.open(tag.name, tag.attributes));
-    parser.on('closetag', () => reading.close());
-    parser.write(text.charCodeAt(0) === 0xfeff ? text.slice(1) : text).close();
-}
-
 /**
  * Reads the text into its root element, calling `fold` on each element as it closes. Throws GPXSyntaxError
- * when the text is not well-formed and NotGPXError when its root is not a gpx element.
+ * when markup is never closed and NotGPXError when the text holds no gpx element at the top.
  */
 export function readGPXElements(text: string, rules: ReadingRules): XmlElement {
     let reading = new ElementReading(rules);
-    if (rules.saxesAlone || !scanXML(text, reading)) {
-        // Something unusual: saxes reads it all again and judges it.
+    if (rules.lenientAlone || !scanXML(text, reading)) {
+        // Something unusual: the lenient reader reads it all again.
         reading = new ElementReading(rules);
-        readWithSaxes(text, reading);
+        try {
+            readLenientXML(text, reading);
+        } catch (error) {
+            // Text that breaks off before any gpx element began is no damaged GPX file but none at all.
+            if (error instanceof GPXSyntaxError && !reading.root) throw new NotGPXError(reading.firstName);
+            throw error;
+        }
     }
-    if (!reading.root) throw new NotGPXError(undefined);
+    reading.end();
+    if (!reading.root) throw new NotGPXError(reading.firstName);
     return reading.root;
 }
 

@@ -1,14 +1,17 @@
 // A reader of the XML that GPX files are made of, straight on the string: a file is mostly markup of a few
 // kinds, and a general parser's state machine and records per element cost more than the reading itself.
-// It accepts only a subset of well-formed XML and gives up at anything else (a document type, processing
-// instructions, undefined entities, names beyond ASCII, any fault), so that the complete parser reads the
-// text again and gives the exact verdict with its line and column.
+// It reads the usual forms only and gives up at anything else (a document type, processing instructions,
+// names beyond ASCII, end tags of another name, a second root, ...), so that the lenient reader
+// (`lenient-xml.ts`) reads the text again; on what it reads, both give the same events.
 
 /** What the scanner reports, in document order: the events a streaming XML parser gives. */
 export interface ScannedEvents {
     /** `attributes` by their names as written, values decoded and normalised as XML requires. */
     open(name: string, attributes: Record<string, string>): void;
+    /** Text between markup, references decoded; the reader of the events trims it. */
     text(content: string): void;
+    /** A CDATA section's content, as written but for its line ends. */
+    cdata(content: string): void;
     close(): void;
     /**
      * A start tag begins at `text[at]`: reads the whole element itself and returns where it ends, or -1 to
@@ -30,7 +33,6 @@ const EQUALS = 61;
 const GT = 62;
 const QUESTION = 63;
 const BANG = 33;
-const BRACKET = 93;
 
 const isXMLSpace = (code: number) => code === SPACE || code === LF || code === TAB || code === CR;
 
@@ -118,45 +120,37 @@ function reference(text: string, at: number): Reference | undefined {
 }
 
 /**
- * The text of `text[from..to)` as XML reads it: references decoded, line ends as line feeds, and in
- * attribute values every white space character a space. None when the complete parser must judge it.
+ * Text as the lenient reader gives it: line ends as line feeds, the predefined entities and references to
+ * characters decoded, and every other "&" (a bare one, an unknown entity) kept as written.
  */
-function decoded(text: string, from: number, to: number, inAttribute: boolean): string | undefined {
+export function decodedText(raw: string): string {
+    if (raw.indexOf('&') < 0 && raw.indexOf('\r') < 0) return raw;
     let result = '';
-    let start = from;
-    for (let k = from; k < to; k++) {
-        const code = text.charCodeAt(k);
+    let start = 0;
+    for (let k = 0; k < raw.length; k++) {
+        const code = raw.charCodeAt(k);
         if (code === AMP) {
-            const found = reference(text, k);
-            if (!found || found.end > to) return undefined;
-            result += text.slice(start, k) + found.value;
+            const found = reference(raw, k);
+            if (!found) continue;
+            result += raw.slice(start, k) + found.value;
             k = found.end - 1;
             start = found.end;
-        } else if (code === CR || (inAttribute && (code === LF || code === TAB))) {
-            result += text.slice(start, k) + (inAttribute ? ' ' : '\n');
-            if (code === CR && text.charCodeAt(k + 1) === LF) k++;
+        } else if (code === CR) {
+            result += raw.slice(start, k) + '\n';
+            if (raw.charCodeAt(k + 1) === LF) k++;
             start = k + 1;
         }
     }
-    return result + text.slice(start, to);
+    return result + raw.slice(start);
 }
 
-/** Text between markup: none when it holds "]]>" or a reference the complete parser must judge. */
-function characterData(text: string, from: number, to: number): string | undefined {
-    let plain = true;
+/** Text between markup, decoded: a slice of the text when it needs no decoding. */
+function characterData(text: string, from: number, to: number): string {
     for (let k = from; k < to; k++) {
         const code = text.charCodeAt(k);
-        if (code === AMP || code === CR) plain = false;
-        else if (
-            code === GT &&
-            k - 2 >= from &&
-            text.charCodeAt(k - 1) === BRACKET &&
-            text.charCodeAt(k - 2) === BRACKET
-        ) {
-            return undefined;
-        }
+        if (code === AMP || code === CR) return decodedText(text.slice(from, to));
     }
-    return plain ? text.slice(from, to) : decoded(text, from, to, false);
+    return text.slice(from, to);
 }
 
 /** Where the start tag at `text[at]` ends and what it holds; none for anything the complete parser must judge. */
@@ -193,11 +187,7 @@ function startTag(text: string, at: number): StartTag | undefined {
         if (quote !== QUOTE && quote !== APOS) return undefined;
         const close = text.indexOf(quote === QUOTE ? '"' : "'", open + 1);
         if (close < 0 || attribute in attributes) return undefined;
-        const lt = text.indexOf('<', open + 1);
-        if (lt >= 0 && lt < close) return undefined;
-        const value = decoded(text, open + 1, close, true);
-        if (value === undefined) return undefined;
-        attributes[attribute] = value;
+        attributes[attribute] = decodedText(text.slice(open + 1, close));
         k = close + 1;
     }
 }
@@ -220,13 +210,18 @@ export function isBlank(text: string, from: number, to: number): boolean {
     return spaceEnd(text, from) >= to;
 }
 
+/** Open elements beyond which the scanner leaves the text: the lenient reader refuses the deepest. */
+const DEPTH_LEFT = 100;
+
 /**
- * Reads the whole text, reporting its events; false when it meets anything it leaves to the complete
- * parser (events reported until then are to be thrown away). Exceptions of the events go through.
+ * Reads the whole text, reporting its events; false when it meets anything it leaves to the lenient reader
+ * (events reported until then are to be thrown away). Elements still open at the end are left open, as the
+ * lenient reader leaves them. Exceptions of the events go through.
  */
 export function scanXML(text: string, events: ScannedEvents): boolean {
-    if (disallowed.test(text)) return false;
-    let at = text.charCodeAt(0) === 0xfeff ? 1 : 0;
+    // What follows the last markup (padding of a logger's fixed-size blocks) is never read.
+    if (disallowed.test(text.slice(0, text.lastIndexOf('>') + 1))) return false;
+    let at = spaceEnd(text, text.charCodeAt(0) === 0xfeff ? 1 : 0);
     if (text.startsWith('<?xml', at)) {
         declaration.lastIndex = at;
         if (!declaration.test(text)) return false;
@@ -237,15 +232,8 @@ export function scanXML(text: string, events: ScannedEvents): boolean {
     for (;;) {
         const lt = text.indexOf('<', at);
         const textEnd = lt < 0 ? text.length : lt;
-        if (textEnd > at) {
-            if (open.length === 0) {
-                if (!isBlank(text, at, textEnd)) return false;
-            } else {
-                const content = characterData(text, at, textEnd);
-                if (content === undefined) return false;
-                events.text(content);
-            }
-        }
+        // Text outside the root is not read.
+        if (textEnd > at && open.length > 0) events.text(characterData(text, at, textEnd));
         if (lt < 0) break;
         const next = text.charCodeAt(lt + 1);
         if (next === SLASH) {
@@ -262,8 +250,7 @@ export function scanXML(text: string, events: ScannedEvents): boolean {
             } else if (text.startsWith('<![CDATA[', lt) && open.length > 0) {
                 const end = text.indexOf(']]>', lt + 9);
                 if (end < 0) return false;
-                // CDATA is text as written, but for its line ends.
-                events.text(text.slice(lt + 9, end).replace(/\r\n?/g, '\n'));
+                events.cdata(text.slice(lt + 9, end).replace(/\r\n?/g, '\n'));
                 at = end + 3;
             } else return false;
         } else if (next === QUESTION || rootClosed) {
@@ -275,7 +262,7 @@ export function scanXML(text: string, events: ScannedEvents): boolean {
                 continue;
             }
             const tag = startTag(text, lt);
-            if (!tag) return false;
+            if (!tag || (!tag.empty && open.length >= DEPTH_LEFT)) return false;
             events.open(tag.name, tag.attributes);
             if (tag.empty) {
                 events.close();
@@ -284,5 +271,5 @@ export function scanXML(text: string, events: ScannedEvents): boolean {
             at = tag.end;
         }
     }
-    return rootClosed;
+    return true;
 }

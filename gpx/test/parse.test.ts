@@ -227,21 +227,28 @@ describe('parseGPX text and entities', () => {
         ['an unclosed CDATA section', '<gpx><trk><name><![CDATA[x</name></trk></gpx>'],
         ['an unclosed tag', '<gpx><trk lat="1></gpx>'],
         ['plain text', 'hello'],
-        ['a file cut short', '<gpx><trk>'],
-        ['a root never closed', '<gpx><trk></trk>'],
-        ['a mismatched end tag', '<gpx><trk><name>a</trk></gpx>'],
-        ['a second root', '<gpx></gpx><gpx></gpx>'],
+        ['a file cut short in a tag', '<gpx><trk><trkseg><trkpt lat="1" lon'],
+        ['an unclosed processing instruction', gpx('<?pi')],
     ])('fails on %s', (_, text) => {
         expect(() => parseGPX(text)).toThrow();
+    });
+
+    it.each([
+        ['a file cut short', '<gpx><trk><trkseg><trkpt lat="1" lon="2"><ele>3</ele></trkpt><trkpt lat="4" lon="5">', 2],
+        ['a root never closed', '<gpx><trk><name>a</name><trkseg><trkpt lat="1" lon="2"/></trkseg></trk>', 1],
+        ['a mismatched end tag', '<gpx><trk><name>a</NAME><trkseg><trkpt lat="1" lon="2"/></trkseg></trk></gpx>', 1],
+        ['a second root', '<gpx><trk><trkseg><trkpt lat="1" lon="2"/></trkseg></trk></gpx><gpx></gpx>', 1],
+    ])('reads %s with the points it holds', (_, text, points) => {
+        expect(parseGPX(text).getNumberOfTrackPoints()).toBe(points);
     });
 });
 
 describe('parseGPX errors', () => {
     it.each([
         ['a file cut short', '<?xml version="1.0"?>\n<gpx>\n  <trk>\n    <name>a</na', 4],
-        ['a mismatched end tag', '<gpx>\n<trk>\n<name>a</trk>\n</gpx>', 3],
+        ['an unclosed start tag', '<gpx>\r\n<trk>\r<name a="b>a</name>\n</gpx>', 3],
         ['an unclosed comment', '<gpx>\n\n<!-- open', 3],
-        ['a root never closed', '<gpx><trk></trk>', 1],
+        ['an unclosed CDATA section', '<gpx>\n<trk><name><![CDATA[x</name></trk></gpx>', 2],
     ])('reports %s as not well-formed, with its line', (_, text, line) => {
         const error = (() => {
             try {

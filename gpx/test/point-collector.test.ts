@@ -60,7 +60,7 @@ describe('reading with a collector of track points', () => {
             'usual points around one read in full',
             gpx(`<trk><trkseg>${usual(1)}<trkpt lat="3" lon="4"><name>x</name></trkpt>${usual(2)}</trkseg></trk>`),
         ],
-        // The scanner gives the text up at the processing instruction, after it took the first points: saxes
+        // The scanner gives the text up at the processing instruction, after it took the first points: the lenient reader
         // reads it all again.
         [
             'a text read again after some points were taken',

@@ -265,13 +265,22 @@ describe('the track point shortcut', () => {
     });
 
     it.each([
-        ['a mismatched end tag in a point', segment('<trkpt lat="1" lon="2"><ele>1</time></trkpt>')],
-        ['a stray < in a value', segment('<trkpt lat="1" lon="2"><ele>1<</ele></trkpt>')],
-        ['a duplicate attribute', segment('<trkpt lat="1" lat="2" lon="2"/>')],
-        ['a point cut short', '<gpx><trk><trkseg>\n<trkpt lat="1" lon="2"><extensions><TrackPointExtension><hr>1'],
-    ])('fails on %s as the general reading does', (_, text) => {
+        ['a mismatched end tag in a point', segment('<trkpt lat="1" lon="2"><ele>1</time></trkpt>'), 'read'],
+        ['a stray < in a value', segment('<trkpt lat="1" lon="2"><ele>1<</ele></trkpt>'), 'read'],
+        ['a duplicate attribute', segment('<trkpt lat="1" lat="2" lon="2"/>'), 'read'],
+        [
+            'a point cut short',
+            '<gpx><trk><trkseg>\n<trkpt lat="1" lon="2"><extensions><TrackPointExtension><hr>1',
+            'read',
+        ],
+        [
+            'a point cut short in its start tag',
+            '<gpx><trk><trkseg>\n<trkpt lat="1" lon="2"><ele>1</ele></trkpt><trkpt lat',
+            'damaged',
+        ],
+    ])('reads %s as the general reading does', (_, text, expected) => {
         const read = outcome(() => readGPX(text));
-        expect(read).toMatch(/^GPXSyntaxError/);
+        expect(read.startsWith('GPXSyntaxError') ? 'damaged' : 'read').toBe(expected);
         expect(read).toBe(outcome(() => readGPXWith(text, generalReading)));
     });
 

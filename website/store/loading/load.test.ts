@@ -180,7 +180,7 @@ describe('reporting files that were not opened', { timeout: 60_000 }, () => {
         ],
         [
             'lines.gpx',
-            '<?xml version="1.0"?>\n<gpx>\n  <trk>\n    <name>a</trk>\n</gpx>',
+            '<?xml version="1.0"?>\n<gpx>\n  <trk>\n    <name a="b>a</name>\n</gpx>',
             'lines.gpx was not opened: it is damaged (the XML is not well formed at line 4).',
         ],
         ['notes.txt', 'not gpx at all', 'notes.txt was not opened: it is not a GPX file.'],
@@ -198,7 +198,8 @@ describe('reporting files that were not opened', { timeout: 60_000 }, () => {
         const whole = gpx('Big', `<trk><trkseg>${points.join('\n')}</trkseg></trk>`);
         expect(whole.length).toBeGreaterThan(1024 * 1024);
         expect((await loadFile(source('big.gpx', whole)))?.getNumberOfTrackPoints()).toBe(20_000);
-        const cut = whole.slice(0, -100);
+        // Cut inside the last point's start tag: a file cut between tags is read with the points it holds.
+        const cut = whole.slice(0, whole.lastIndexOf(' lon='));
         expect(await loadFile(source('cut.gpx', cut))).toBeUndefined();
         const lastLine = cut.split('\n').length;
         expect(lastLine).toBeGreaterThan(19_000);
