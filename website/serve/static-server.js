@@ -1,6 +1,7 @@
 // Serves a built copy of the document on 127.0.0.1 the way the desktop host answers its own pages:
 // a path is looked up as is, then with ".html", then as a folder's "index.html"; the empty path is
-// "/index.html". Used by the browser tests and by `scripts/run.sh --site`.
+// "/index.html"; an address of a legal document the site has no file for answers with the privacy policy,
+// as the page itself would. Used by the browser tests and by `scripts/run.sh --site`.
 import { createReadStream } from 'node:fs';
 import { stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
@@ -45,6 +46,24 @@ export function candidateFiles(root, requestPath) {
     return [file, `${file}.html`, join(file, 'index.html')];
 }
 
+// Pages whose route takes any value but whose files exist only for the values the content lists: a value
+// without a file reads as its stand-in does (an unknown legal document shows the privacy policy).
+// The page's data file goes with it, for moves between pages inside the document.
+/** @type {[RegExp, string][]} */
+const standIns = [[/^((?:\/[^/]+)?\/legal)\/[^/]+(\/__data\.json)?$/, '$1/privacy$2']];
+
+/**
+ * The page that answers for a path without a file of its own, if any.
+ * @param {string} path the decoded path of the address
+ * @returns {string | undefined}
+ */
+export function standInPath(path) {
+    for (const [pattern, replacement] of standIns) {
+        if (pattern.test(path)) return path.replace(pattern, replacement);
+    }
+    return undefined;
+}
+
 /**
  * The first candidate that is a file.
  * @param {string[]} candidates
@@ -71,7 +90,9 @@ export async function startStaticServer({ root, port = 0 }) {
     const server = createServer(async (request, response) => {
         const path = new URL(request.url ?? '/', 'http://127.0.0.1').pathname;
         const candidates = candidateFiles(root, path);
-        const file = candidates && (await firstFile(candidates));
+        let file = candidates && (await firstFile(candidates));
+        const standIn = candidates && !file ? standInPath(decodeURIComponent(path)) : undefined;
+        if (standIn) file = await firstFile(candidateFiles(root, standIn) ?? []);
         const served = file ?? fallback;
         if (request.method !== 'GET' && request.method !== 'HEAD') {
             response.writeHead(405).end();

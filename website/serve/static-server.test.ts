@@ -17,6 +17,12 @@ beforeAll(async () => {
     writeFileSync(join(root, 'help/toolbar/routing/__data.json'), '{"type":"data"}');
     writeFileSync(join(root, 'docs/index.html'), 'docs');
     writeFileSync(join(root, 'fallback.html'), 'fallback');
+    for (const folder of ['legal', 'de/legal']) {
+        mkdirSync(join(root, folder, 'privacy'), { recursive: true });
+        writeFileSync(join(root, folder, 'privacy.html'), `${folder} privacy`);
+        writeFileSync(join(root, folder, 'cookies.html'), `${folder} cookies`);
+        writeFileSync(join(root, folder, 'privacy/__data.json'), `${folder} data`);
+    }
     server = await startStaticServer({ root });
 });
 
@@ -35,6 +41,15 @@ describe('lookup', () => {
         ['/help/toolbar/routing/__data.json', 200, '{"type":"data"}'],
         ['/docs', 200, 'docs'],
         ['/nowhere', 404, 'fallback'],
+        ['/legal/cookies', 200, 'legal cookies'],
+        ['/legal/imprint', 200, 'legal privacy'],
+        ['/de/legal/imprint', 200, 'de/legal privacy'],
+        ['/de/legal/cookies', 200, 'de/legal cookies'],
+        ['/de/legal/imprint/__data.json', 200, 'de/legal data'],
+        ['/fr/legal/imprint', 404, 'fallback'],
+        ['/de/legal', 404, 'fallback'],
+        ['/de/legal/a/b', 404, 'fallback'],
+        ['/help/de/legal/imprint', 404, 'fallback'],
         ['/%2e%2e/%2e%2e/etc/passwd', 404, 'fallback'],
         ['/%E0%A4%A', 400, 'not found'],
     ])('%j answers %d', async (path, status, body) => {

@@ -106,8 +106,7 @@ export const androidMessages: FeatureMessages = {
         'privacy.text':
             'The app uses your location only while you follow or record a route. Your track is saved on the phone and is not sent anywhere unless you choose to.',
         'cta.title': 'Plan it today, follow it tomorrow',
-        'cta.text':
-            'While the app reaches the store, prepare your routes in the editor: it is free and needs no account.',
+        'cta.text': 'While the app reaches the store, prepare your routes in the editor: it is free.',
         'cta.button': 'Open the editor',
     },
     ca: {
@@ -214,7 +213,7 @@ export const androidMessages: FeatureMessages = {
         'privacy.text':
             'L’app fa servir la ubicació només mentre segueixes o graves una ruta. El track es desa al telèfon i no s’envia enlloc si tu no ho decideixes.',
         'cta.title': 'Planifica-la avui, segueix-la demà',
-        'cta.text': 'Mentre l’app arriba a la botiga, prepara les rutes a l’editor: és gratuït i no cal compte.',
+        'cta.text': 'Mentre l’app arriba a la botiga, prepara les rutes a l’editor: és gratuït.',
         'cta.button': 'Obre l’editor',
     },
     es: {
@@ -321,8 +320,7 @@ export const androidMessages: FeatureMessages = {
         'privacy.text':
             'La app usa tu ubicación solo mientras sigues o grabas una ruta. El track se guarda en el teléfono y no se envía a ningún sitio si tú no lo decides.',
         'cta.title': 'Planifícala hoy, síguela mañana',
-        'cta.text':
-            'Mientras la app llega a la tienda, prepara tus rutas en el editor: es gratis y no necesita cuenta.',
+        'cta.text': 'Mientras la app llega a la tienda, prepara tus rutas en el editor: es gratis.',
         'cta.button': 'Abrir el editor',
     },
 };

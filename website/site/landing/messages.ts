@@ -8,7 +8,7 @@ export const landingMessages: FeatureMessages = {
         'hero.title': 'Plan the route,',
         'hero.title_accent': 'prepare the trip',
         'hero.text':
-            'Open your GPX tracks and routes on a map, draw new routes along roads and paths, edit them with precise tools and check the weather, the stages and the avalanche terrain before you set off. No account needed.',
+            'Open your GPX tracks and routes on a map, draw new routes along roads and paths, edit them with precise tools and check the weather, the stages and the avalanche terrain before you set off. Your files stay on your device.',
         'hero.cta': 'Open the editor',
         'hero.help': 'Read the guides',
         'hero.chip_weather': 'Weather at every point of the route',
@@ -89,7 +89,7 @@ export const landingMessages: FeatureMessages = {
         'how.step3': 'Export and go',
         'how.step3_text': 'Save the result as GPX for your GPS device, watch or phone.',
         'cta.title': 'Your next route starts here',
-        'cta.text': 'Free, without ads and without an account. Open the editor and drop a GPX file on the map.',
+        'cta.text': 'Free and without ads. Open the editor and drop a GPX file on the map.',
         'android.title': 'Tramvale on Android',
         'android.badge': 'Coming soon',
         'android.text':
@@ -109,7 +109,7 @@ export const landingMessages: FeatureMessages = {
         'hero.title': 'Planifica la ruta,',
         'hero.title_accent': 'prepara el viatge',
         'hero.text':
-            'Obre els teus tracks i rutes GPX en un mapa, dibuixa rutes noves per carreteres i camins, edita-les amb eines precises i consulta el temps, les etapes i el terreny d’allaus abans de sortir. No cal cap compte.',
+            'Obre els teus tracks i rutes GPX en un mapa, dibuixa rutes noves per carreteres i camins, edita-les amb eines precises i consulta el temps, les etapes i el terreny d’allaus abans de sortir. Els teus fitxers es queden al teu dispositiu.',
         'hero.cta': 'Obre l’editor',
         'hero.help': 'Llegeix les guies',
         'hero.chip_weather': 'El temps a cada punt de la ruta',
@@ -191,7 +191,7 @@ export const landingMessages: FeatureMessages = {
         'how.step3': 'Exporta i surt',
         'how.step3_text': 'Desa el resultat en GPX per al teu GPS, rellotge o telèfon.',
         'cta.title': 'La teva propera ruta comença aquí',
-        'cta.text': 'Gratuït, sense anuncis i sense compte. Obre l’editor i deixa anar un fitxer GPX al mapa.',
+        'cta.text': 'Gratuït i sense anuncis. Obre l’editor i deixa anar un fitxer GPX al mapa.',
         'android.title': 'Tramvale a Android',
         'android.badge': 'Aviat',
         'android.text':
@@ -212,7 +212,7 @@ export const landingMessages: FeatureMessages = {
         'hero.title': 'Planifica la ruta,',
         'hero.title_accent': 'prepara el viaje',
         'hero.text':
-            'Abre tus tracks y rutas GPX en un mapa, dibuja rutas nuevas por carreteras y caminos, edítalas con herramientas precisas y consulta el tiempo, las etapas y el terreno de aludes antes de salir. No hace falta ninguna cuenta.',
+            'Abre tus tracks y rutas GPX en un mapa, dibuja rutas nuevas por carreteras y caminos, edítalas con herramientas precisas y consulta el tiempo, las etapas y el terreno de aludes antes de salir. Tus archivos se quedan en tu dispositivo.',
         'hero.cta': 'Abrir el editor',
         'hero.help': 'Leer las guías',
         'hero.chip_weather': 'El tiempo en cada punto de la ruta',
@@ -294,7 +294,7 @@ export const landingMessages: FeatureMessages = {
         'how.step3': 'Exporta y sal',
         'how.step3_text': 'Guarda el resultado en GPX para tu GPS, reloj o teléfono.',
         'cta.title': 'Tu próxima ruta empieza aquí',
-        'cta.text': 'Gratis, sin anuncios y sin cuenta. Abre el editor y suelta un archivo GPX en el mapa.',
+        'cta.text': 'Gratis y sin anuncios. Abre el editor y suelta un archivo GPX en el mapa.',
         'android.title': 'Tramvale en Android',
         'android.badge': 'Próximamente',
         'android.text':

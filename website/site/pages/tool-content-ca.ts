@@ -2,7 +2,7 @@ import type { ToolContent, ToolSlug } from './tools';
 
 const cost = {
     q: 'És gratuït? He d’instal·lar res?',
-    a: 'Tramvale és gratuït i no té anuncis. Funciona al navegador, i hi ha un programa per a Windows si prefereixes una finestra pròpia. Per als teus fitxers no cal cap compte.',
+    a: 'Tramvale és gratuït i no té anuncis. Funciona al navegador, i hi ha un programa per a Windows si prefereixes una finestra pròpia. On Tramvale funciona amb el seu servei en línia, l’editor s’obre quan inicies la sessió amb un compte gratuït; una còpia feta sense el servei no en demana cap.',
 };
 const files = {
     q: 'On es guarden els meus fitxers?',
@@ -13,7 +13,7 @@ export const toolContentCa: Record<ToolSlug, ToolContent> = {
     'merge-gpx-files': {
         title: 'Unir fitxers GPX gratis',
         description:
-            "Uneix diversos tracks GPX en un de sol i continu, o reuneix-ne els tracks i els punts d'interès en un sol fitxer. Gratis, sense compte i amb desfer.",
+            "Uneix diversos tracks GPX en un de sol i continu, o reuneix-ne els tracks i els punts d'interès en un sol fitxer. Gratis i amb desfer.",
         h1: 'Unir fitxers GPX',
         intro: "Uneix els tracks de diversos fitxers GPX en un sol traç continu, o mantén-los separats i reuneix-los en un sol fitxer. Tria els fitxers a l'arbre de fitxers, escull com unir-los i exporta el resultat.",
         steps: [
@@ -119,7 +119,7 @@ export const toolContentCa: Record<ToolSlug, ToolContent> = {
     'route-planner': {
         title: 'Planificador de rutes en bici, a peu i més',
         description:
-            'Dibuixa rutes que segueixen carreteres i camins fent clic al mapa, per a vuit activitats, mira el perfil i exporta un fitxer GPX. Gratis i sense compte.',
+            'Dibuixa rutes que segueixen carreteres i camins fent clic al mapa, per a vuit activitats, mira el perfil i exporta un fitxer GPX. Gratis.',
         h1: 'Planifica una ruta al mapa',
         intro: "Fes clic al mapa per posar punts i la ruta segueix carreteres, pistes i camins entre ells. Tria l'activitat, arrossega els punts per canviar el recorregut i emporta't el resultat com a fitxer GPX.",
         steps: [

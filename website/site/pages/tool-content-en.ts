@@ -2,7 +2,7 @@ import type { ToolContent, ToolSlug } from './tools';
 
 const cost = {
     q: 'Is it free? Do I have to install anything?',
-    a: 'Tramvale is free and has no ads. It runs in your browser, and there is a Windows program if you prefer a window of its own. Your own files need no account.',
+    a: 'Tramvale is free and has no ads. It runs in your browser, and there is a Windows program if you prefer a window of its own. Where Tramvale runs with its online service, the editor opens once you sign in with a free account; a copy built without the service asks for none.',
 };
 const files = {
     q: 'Where are my files kept?',
@@ -13,7 +13,7 @@ export const toolContentEn: Record<ToolSlug, ToolContent> = {
     'merge-gpx-files': {
         title: 'Merge GPX files for free',
         description:
-            'Join several GPX tracks into one continuous track, or gather their tracks and waypoints into one file. Free, no account, with undo.',
+            'Join several GPX tracks into one continuous track, or gather their tracks and waypoints into one file. Free, with undo.',
         h1: 'Merge GPX files',
         intro: 'Join the tracks of several GPX files into one continuous trace, or keep them apart and gather them into a single file. Choose the files in the file tree, pick how to merge, and export the result.',
         steps: [
@@ -120,7 +120,7 @@ export const toolContentEn: Record<ToolSlug, ToolContent> = {
     'route-planner': {
         title: 'Route planner for cycling, hiking and more',
         description:
-            'Draw routes that follow roads and paths by clicking on the map, for eight activities, see the profile and export a GPX file. Free and without an account.',
+            'Draw routes that follow roads and paths by clicking on the map, for eight activities, see the profile and export a GPX file. Free.',
         h1: 'Plan a route on the map',
         intro: 'Click on the map to place points and the route follows roads, tracks and paths between them. Choose the activity, drag the points to change the way, and take the result with you as a GPX file.',
         steps: [

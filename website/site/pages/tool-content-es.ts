@@ -2,7 +2,7 @@ import type { ToolContent, ToolSlug } from './tools';
 
 const cost = {
     q: '¿Es gratis? ¿Tengo que instalar algo?',
-    a: 'Tramvale es gratis y no tiene anuncios. Funciona en el navegador, y hay un programa para Windows si prefieres una ventana propia. Para tus archivos no hace falta cuenta.',
+    a: 'Tramvale es gratis y no tiene anuncios. Funciona en el navegador, y hay un programa para Windows si prefieres una ventana propia. Donde Tramvale funciona con su servicio en línea, el editor se abre al iniciar sesión con una cuenta gratuita; una copia hecha sin el servicio no pide ninguna.',
 };
 const files = {
     q: '¿Dónde se guardan mis archivos?',
@@ -13,7 +13,7 @@ export const toolContentEs: Record<ToolSlug, ToolContent> = {
     'merge-gpx-files': {
         title: 'Unir archivos GPX gratis',
         description:
-            'Une varios tracks GPX en uno solo y continuo, o reúne sus tracks y puntos de interés en un solo archivo. Gratis, sin cuenta y con deshacer.',
+            'Une varios tracks GPX en uno solo y continuo, o reúne sus tracks y puntos de interés en un solo archivo. Gratis y con deshacer.',
         h1: 'Unir archivos GPX',
         intro: 'Une los tracks de varios archivos GPX en un solo trazo continuo, o mantenlos separados y reúnelos en un solo archivo. Elige los archivos en el árbol de archivos, escoge cómo unirlos y exporta el resultado.',
         steps: [
@@ -120,7 +120,7 @@ export const toolContentEs: Record<ToolSlug, ToolContent> = {
     'route-planner': {
         title: 'Planificador de rutas en bici, a pie y más',
         description:
-            'Dibuja rutas que siguen carreteras y caminos haciendo clic en el mapa, para ocho actividades, mira el perfil y exporta un archivo GPX. Gratis y sin cuenta.',
+            'Dibuja rutas que siguen carreteras y caminos haciendo clic en el mapa, para ocho actividades, mira el perfil y exporta un archivo GPX. Gratis.',
         h1: 'Planifica una ruta en el mapa',
         intro: 'Haz clic en el mapa para poner puntos y la ruta sigue carreteras, pistas y caminos entre ellos. Elige la actividad, arrastra los puntos para cambiar el recorrido y llévate el resultado como archivo GPX.',
         steps: [

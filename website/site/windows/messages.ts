@@ -48,7 +48,7 @@ export const windowsMessages: FeatureMessages = {
         'req.p3': 'About 100 MB of free disk space, plus the offline maps you save',
         'req.p4': 'A connection for maps, routing and weather, except in the areas saved for offline use',
         'cta.title': 'Take your routes to the desktop',
-        'cta.text': 'Free, without ads and without an account.',
+        'cta.text': 'Free and without ads.',
         'cta.button': 'Download for Windows',
     },
     ca: {
@@ -89,7 +89,7 @@ export const windowsMessages: FeatureMessages = {
         'req.p3': 'Uns 100 MB d’espai lliure al disc, més els mapes que desis',
         'req.p4': 'Connexió per als mapes, el traçat de rutes i el temps, llevat de les zones desades',
         'cta.title': 'Porta les teves rutes a l’escriptori',
-        'cta.text': 'Gratuït, sense anuncis i sense compte.',
+        'cta.text': 'Gratuït i sense anuncis.',
         'cta.button': 'Baixa-la per a Windows',
     },
     es: {
@@ -130,7 +130,7 @@ export const windowsMessages: FeatureMessages = {
         'req.p3': 'Unos 100 MB de espacio libre en disco, más los mapas que guardes',
         'req.p4': 'Conexión para los mapas, el trazado de rutas y el tiempo, salvo en las zonas guardadas',
         'cta.title': 'Lleva tus rutas al escritorio',
-        'cta.text': 'Gratis, sin anuncios y sin cuenta.',
+        'cta.text': 'Gratis y sin anuncios.',
         'cta.button': 'Descargar para Windows',
     },
 };

@@ -28,7 +28,7 @@ function closingFaq(competitor: Localized<string>): Localized<ComparisonContent[
             },
             {
                 q: 'Is Tramvale free? Do I need an account?',
-                a: 'Tramvale is free and has no ads. Opening, editing, planning and exporting need no account; only cloud trip projects, which you can share with other people, need a free account.',
+                a: 'Tramvale is free and has no ads. Where it runs with its online service, you sign in with a free account before the editor opens, and that account also keeps the trip projects you share with other people. A copy of the program built without the service needs no account for opening, editing, planning and exporting.',
             },
         ],
         ca: [
@@ -38,7 +38,7 @@ function closingFaq(competitor: Localized<string>): Localized<ComparisonContent[
             },
             {
                 q: 'Tramvale és gratuït? Necessito un compte?',
-                a: 'Tramvale és gratuït i no té anuncis. Per obrir, editar, planificar i exportar no cal cap compte; només els projectes de viatge al núvol, que pots compartir amb altres persones, necessiten un compte gratuït.',
+                a: 'Tramvale és gratuït i no té anuncis. On funciona amb el seu servei en línia, inicies la sessió amb un compte gratuït abans que s’obri l’editor, i aquest compte també guarda els projectes de viatge que comparteixes amb altres persones. Una còpia del programa feta sense el servei no necessita cap compte per obrir, editar, planificar i exportar.',
             },
         ],
         es: [
@@ -48,7 +48,7 @@ function closingFaq(competitor: Localized<string>): Localized<ComparisonContent[
             },
             {
                 q: '¿Tramvale es gratis? ¿Necesito una cuenta?',
-                a: 'Tramvale es gratis y no tiene anuncios. Para abrir, editar, planificar y exportar no hace falta cuenta; solo los proyectos de viaje en la nube, que puedes compartir con otras personas, necesitan una cuenta gratuita.',
+                a: 'Tramvale es gratis y no tiene anuncios. Donde funciona con su servicio en línea, inicias sesión con una cuenta gratuita antes de que se abra el editor, y esa cuenta también guarda los proyectos de viaje que compartes con otras personas. Una copia del programa hecha sin el servicio no necesita cuenta para abrir, editar, planificar y exportar.',
             },
         ],
     };
@@ -101,7 +101,7 @@ export const komoot: Comparison = {
                 description:
                     'Tramvale compared with Komoot: plan routes on roads and paths, edit GPX files point by point, split trips into stages and check the weather and slopes, for free and without ads.',
                 h1: 'A free Komoot alternative for planning and editing GPX routes',
-                intro: 'Komoot is a phone-first outdoor app with a large community of shared tours. Tramvale is a route planner and full GPX editor on a large screen: draw routes along roads and paths, fix and combine your tracks, split them into daily stages and check weather and avalanche terrain before you leave. It is free, has no ads and needs no account for your own files.',
+                intro: 'Komoot is a phone-first outdoor app with a large community of shared tours. Tramvale is a route planner and full GPX editor on a large screen: draw routes along roads and paths, fix and combine your tracks, split them into daily stages and check weather and avalanche terrain before you leave. It is free, has no ads and keeps your files on your device.',
                 theyWin: [
                     'A large library of tours and highlights shared by its community.',
                     'Phone apps for iPhone and Android with voice navigation.',
@@ -110,7 +110,7 @@ export const komoot: Comparison = {
                 weWin: [
                     'A full GPX editor: crop, split, merge, extract, reverse, clean, reduce points, correct elevations and times.',
                     'Planning tools in the same window: daily stages, weather at the hour you pass, route comparison and slope angles.',
-                    'Your files stay on your device and open without an account.',
+                    'Your files stay on your device.',
                     'Free and without ads, in the browser and as a Windows program.',
                 ],
                 faq: [
@@ -125,7 +125,7 @@ export const komoot: Comparison = {
                 description:
                     'Tramvale comparat amb Komoot: planifica rutes per carreteres i camins, edita fitxers GPX punt per punt, divideix viatges en etapes i consulta el temps i els pendents, gratis i sense anuncis.',
                 h1: 'Una alternativa gratuïta a Komoot per planificar i editar rutes GPX',
-                intro: "Komoot és una app d'aire lliure pensada per al mòbil, amb una gran comunitat de sortides compartides. Tramvale és un planificador de rutes i un editor GPX complet per a pantalla gran: dibuixa rutes per carreteres i camins, corregeix i combina els teus tracks, divideix-los en etapes diàries i consulta el temps i el terreny d'allaus abans de sortir. És gratuït, no té anuncis i no necessita cap compte per als teus fitxers.",
+                intro: "Komoot és una app d'aire lliure pensada per al mòbil, amb una gran comunitat de sortides compartides. Tramvale és un planificador de rutes i un editor GPX complet per a pantalla gran: dibuixa rutes per carreteres i camins, corregeix i combina els teus tracks, divideix-los en etapes diàries i consulta el temps i el terreny d'allaus abans de sortir. És gratuït, no té anuncis i guarda els teus fitxers al teu dispositiu.",
                 theyWin: [
                     'Una gran biblioteca de sortides i llocs destacats compartits per la comunitat.',
                     'Apps per a iPhone i Android amb navegació per veu.',
@@ -134,7 +134,7 @@ export const komoot: Comparison = {
                 weWin: [
                     'Un editor GPX complet: retalla, divideix, uneix, extreu, inverteix, neteja, redueix punts i corregeix elevacions i hores.',
                     "Eines de planificació a la mateixa finestra: etapes diàries, el temps a l'hora que hi passes, comparació de rutes i pendents.",
-                    "Els teus fitxers es queden al teu dispositiu i s'obren sense compte.",
+                    'Els teus fitxers es queden al teu dispositiu.',
                     'Gratuït i sense anuncis, al navegador i com a programa per a Windows.',
                 ],
                 faq: [
@@ -149,7 +149,7 @@ export const komoot: Comparison = {
                 description:
                     'Tramvale comparado con Komoot: planifica rutas por carreteras y caminos, edita archivos GPX punto por punto, divide viajes en etapas y consulta el tiempo y las pendientes, gratis y sin anuncios.',
                 h1: 'Una alternativa gratuita a Komoot para planificar y editar rutas GPX',
-                intro: 'Komoot es una app de aire libre pensada para el móvil, con una gran comunidad de salidas compartidas. Tramvale es un planificador de rutas y un editor GPX completo para pantalla grande: dibuja rutas por carreteras y caminos, corrige y combina tus tracks, divídelos en etapas diarias y consulta el tiempo y el terreno de aludes antes de salir. Es gratis, no tiene anuncios y no necesita cuenta para tus archivos.',
+                intro: 'Komoot es una app de aire libre pensada para el móvil, con una gran comunidad de salidas compartidas. Tramvale es un planificador de rutas y un editor GPX completo para pantalla grande: dibuja rutas por carreteras y caminos, corrige y combina tus tracks, divídelos en etapas diarias y consulta el tiempo y el terreno de aludes antes de salir. Es gratis, no tiene anuncios y guarda tus archivos en tu dispositivo.',
                 theyWin: [
                     'Una gran biblioteca de salidas y lugares destacados compartidos por la comunidad.',
                     'Apps para iPhone y Android con navegación por voz.',
@@ -158,7 +158,7 @@ export const komoot: Comparison = {
                 weWin: [
                     'Un editor GPX completo: recorta, divide, une, extrae, invierte, limpia, reduce puntos y corrige elevaciones y horas.',
                     'Herramientas de planificación en la misma ventana: etapas diarias, el tiempo a la hora en que pasas, comparación de rutas y pendientes.',
-                    'Tus archivos se quedan en tu dispositivo y se abren sin cuenta.',
+                    'Tus archivos se quedan en tu dispositivo.',
                     'Gratis y sin anuncios, en el navegador y como programa para Windows.',
                 ],
                 faq: [
@@ -217,7 +217,7 @@ export const wikiloc: Comparison = {
                     'A route planner that follows roads and paths for eight kinds of activity.',
                     'A full GPX editor for the tracks you download: crop, split, merge, clean, reduce points and fix elevations.',
                     'Daily stages, weather at the hour you pass and avalanche terrain along the route.',
-                    'Free and without ads; no account needed for your own files.',
+                    'Free and without ads; your files stay on your device.',
                 ],
                 faq: [
                     {
@@ -241,7 +241,7 @@ export const wikiloc: Comparison = {
                     "Un planificador que segueix carreteres i camins per a vuit tipus d'activitat.",
                     'Un editor GPX complet per als tracks que descarregues: retalla, divideix, uneix, neteja, redueix punts i corregeix elevacions.',
                     "Etapes diàries, el temps a l'hora que hi passes i el terreny d'allaus al llarg de la ruta.",
-                    'Gratuït i sense anuncis; sense compte per als teus fitxers.',
+                    'Gratuït i sense anuncis; els teus fitxers es queden al teu dispositiu.',
                 ],
                 faq: [
                     {
@@ -265,7 +265,7 @@ export const wikiloc: Comparison = {
                     'Un planificador que sigue carreteras y caminos para ocho tipos de actividad.',
                     'Un editor GPX completo para los tracks que descargas: recorta, divide, une, limpia, reduce puntos y corrige elevaciones.',
                     'Etapas diarias, el tiempo a la hora en que pasas y el terreno de aludes a lo largo de la ruta.',
-                    'Gratis y sin anuncios; sin cuenta para tus archivos.',
+                    'Gratis y sin anuncios; tus archivos se quedan en tu dispositivo.',
                 ],
                 faq: [
                     {

@@ -102,17 +102,17 @@ export const ourStatus: Record<ComparisonFeature, FeatureStatus> = {
     account: {
         status: 'yes',
         note: note(
-            'Only shared projects need one',
-            'Només els projectes compartits en necessiten',
-            'Solo los proyectos compartidos la necesitan',
+            'In a copy built without the online service; with it, a free account opens the editor and keeps shared projects',
+            'En una còpia feta sense el servei en línia; amb el servei, un compte gratuït obre l’editor i guarda els projectes compartits',
+            'En una copia hecha sin el servicio en línea; con el servicio, una cuenta gratuita abre el editor y guarda los proyectos compartidos',
         ),
     },
     opensource: {
         status: 'yes',
         note: note(
-            'Built on open-source libraries and open map data',
-            'Fet amb biblioteques de codi obert i dades cartogràfiques obertes',
-            'Hecho con bibliotecas de código abierto y datos cartográficos abiertos',
+            'Its own source code is open, and so are the libraries it is built on',
+            'El seu codi font és obert, i també les biblioteques amb què està fet',
+            'Su código fuente es abierto, y también las bibliotecas con las que está hecho',
         ),
     },
 };

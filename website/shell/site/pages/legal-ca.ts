@@ -73,7 +73,7 @@ export const legalDocumentsCa: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'Compte d’usuari (opcional)',
                     p: [
-                        "Només necessites un compte per als projectes de viatge al núvol que comparteixes amb altres persones. Amb un compte guardem la teva adreça de correu, el mètode d'inici de sessió que fas servir (contrasenya, enllaç per correu o Google), el teu idioma preferit i els projectes que crees o als quals t'uneixes: les seves rutes, membres, invitacions i dades de planificació del viatge.",
+                        "On Tramvale funciona amb el seu servei en línia, inicies la sessió amb un compte abans que s'obri l'editor, i el mateix compte guarda els projectes de viatge al núvol que comparteixes amb altres persones; una còpia del programa feta sense el servei no té comptes. Amb un compte guardem la teva adreça de correu, el mètode d'inici de sessió que fas servir (contrasenya, enllaç per correu o Google), el teu idioma preferit i els projectes que crees o als quals t'uneixes: les seves rutes, membres, invitacions i dades de planificació del viatge.",
                         'Les persones que convides a un projecte en veuen el contingut i les adreces de correu dels membres.',
                     ],
                 },
@@ -128,7 +128,7 @@ export const legalDocumentsCa: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'Infants',
                     p: [
-                        "El servei no està adreçat a infants i no demana l'edat de ningú. L'editor funciona sense compte, de manera que ningú no ens ha de donar dades personals per fer-lo servir.",
+                        "El servei no està adreçat a infants i no demana l'edat de ningú. Una còpia del programa feta sense el servei en línia funciona sense compte, de manera que ningú no ens ha de donar dades personals per fer-la servir; amb el servei, el compte només necessita una adreça de correu.",
                     ],
                 },
                 {

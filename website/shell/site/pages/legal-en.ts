@@ -73,7 +73,7 @@ export const legalDocumentsEn: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'User account (optional)',
                     p: [
-                        'You only need an account for cloud trip projects that you share with other people. With an account we keep your e-mail address, the sign-in method you use (password, e-mail link or Google), your preferred language and the projects you create or join: their routes, members, invitations and trip planning data.',
+                        'Where Tramvale runs with its online service, you sign in with an account before the editor opens, and the same account keeps the cloud trip projects you share with other people; a copy of the program built without the service has no accounts. With an account we keep your e-mail address, the sign-in method you use (password, e-mail link or Google), your preferred language and the projects you create or join: their routes, members, invitations and trip planning data.',
                         'The people you invite to a project see its content and the e-mail addresses of its members.',
                     ],
                 },
@@ -128,7 +128,7 @@ export const legalDocumentsEn: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'Children',
                     p: [
-                        "The service is not directed at children and does not ask for anyone's age. The editor works without an account, so nobody needs to give us personal data to use it.",
+                        "The service is not directed at children and does not ask for anyone's age. A copy of the program built without the online service works without an account, so nobody needs to give us personal data to use it; with the service, the account needs only an e-mail address.",
                     ],
                 },
                 {

@@ -73,7 +73,7 @@ export const legalDocumentsEs: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'Cuenta de usuario (opcional)',
                     p: [
-                        'Solo necesitas una cuenta para los proyectos de viaje en la nube que compartes con otras personas. Con una cuenta guardamos tu dirección de correo, el método de inicio de sesión que usas (contraseña, enlace por correo o Google), tu idioma preferido y los proyectos que creas o a los que te unes: sus rutas, miembros, invitaciones y datos de planificación del viaje.',
+                        'Donde Tramvale funciona con su servicio en línea, inicias sesión con una cuenta antes de que se abra el editor, y la misma cuenta guarda los proyectos de viaje en la nube que compartes con otras personas; una copia del programa hecha sin el servicio no tiene cuentas. Con una cuenta guardamos tu dirección de correo, el método de inicio de sesión que usas (contraseña, enlace por correo o Google), tu idioma preferido y los proyectos que creas o a los que te unes: sus rutas, miembros, invitaciones y datos de planificación del viaje.',
                         'Las personas que invitas a un proyecto ven su contenido y las direcciones de correo de sus miembros.',
                     ],
                 },
@@ -128,7 +128,7 @@ export const legalDocumentsEs: LegalDocuments = ({ product, contactEmail, siteUr
                 {
                     h: 'Menores',
                     p: [
-                        'El servicio no está dirigido a menores y no pide la edad de nadie. El editor funciona sin cuenta, así que nadie tiene que darnos datos personales para usarlo.',
+                        'El servicio no está dirigido a menores y no pide la edad de nadie. Una copia del programa hecha sin el servicio en línea funciona sin cuenta, así que nadie tiene que darnos datos personales para usarla; con el servicio, la cuenta solo necesita una dirección de correo.',
                     ],
                 },
                 {
