@@ -64,7 +64,7 @@ AppContext create_app_context() { return build_app_context(builtin_asset_table()
 std::optional<std::string> handle_host_command(App& app, std::string_view command) {
   static const std::map<std::string_view, std::string (*)(StartupFiles&)> commands{
       {kStartupFilesCommand, startup_files},
-      {kMissingFilesCommand, missing_files},
+      {kRefusedFilesCommand, refused_files},
   };
   const auto found = commands.find(command);
   if (found == commands.end()) return std::nullopt;
@@ -76,17 +76,17 @@ void on_second_instance(App& app, std::vector<std::string> arguments, std::strin
   if (!arguments.empty()) {
     const StartupFileRules rules{working_directory.empty() ? std::nullopt : std::optional(working_directory),
                                  app.context().config.deep_link_schemes};
-    auto [files, missing] = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
+    auto [files, refused] = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
     if (!files.empty()) {
       // With no page listening (first load, reload), the records wait for the next `startup_files` call.
       const bool delivered =
           app.has_listeners(kOpenFilesEvent) && app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
       if (!delivered) app.startup_files().keep(std::move(files));
     }
-    if (!missing.empty()) {
-      const bool delivered = app.has_listeners(kMissingFilesEvent) &&
-                             app.emit(std::string(kMissingFilesEvent), nlohmann::json(missing).dump());
-      if (!delivered) app.startup_files().keep_missing(std::move(missing));
+    if (!refused.empty()) {
+      const bool delivered = app.has_listeners(kRefusedFilesEvent) &&
+                             app.emit(std::string(kRefusedFilesEvent), write_refused_files_json(refused));
+      if (!delivered) app.startup_files().keep_refused(std::move(refused));
     }
   }
   app.show_window("main");

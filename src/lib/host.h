@@ -10,10 +10,10 @@
 namespace tramvale {
 
 inline constexpr std::string_view kOpenFilesEvent = "open-files";
-// A second start named GPX files that do not exist; the payload lists their paths. Paths no page could take
-// yet (and those of the first start) wait for the `missing_files` command.
-inline constexpr std::string_view kMissingFilesEvent = "missing-files";
-inline constexpr std::string_view kMissingFilesCommand = "missing_files";
+// A second start named files that are not opened; the payload lists their paths and why. Those no page could
+// take yet (and those of the first start) wait for the `refused_files` command.
+inline constexpr std::string_view kRefusedFilesEvent = "refused-files";
+inline constexpr std::string_view kRefusedFilesCommand = "refused_files";
 inline constexpr std::string_view kStartupFilesCommand = "startup_files";
 inline constexpr size_t kContextThreadStackBytes = 8 * 1024 * 1024;
 
@@ -23,7 +23,7 @@ int run_with(AppBuilder& builder, const std::vector<std::string>& command_line);
 // Body of the context thread.
 AppContext create_app_context();
 
-// The host's command handler: answers `startup_files` and `missing_files`, leaves every other command unhandled.
+// The host's command handler: answers `startup_files` and `refused_files`, leaves every other command unhandled.
 std::optional<std::string> handle_host_command(App& app, std::string_view command);
 
 void on_second_instance(App& app, std::vector<std::string> arguments, std::string working_directory);

@@ -2,14 +2,25 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace tramvale {
 
-// Reads a regular file whole, or nothing: a FIFO, device or folder is refused without blocking,
-// and so is a file larger than `max_bytes` or one that cannot be opened or read.
+// Why a file was not read.
+enum class FileRefusal { missing, folder, too_large, no_permission, unreadable };
+
+// The file's bytes, or why they were not read.
+using FileRead = std::variant<std::string, FileRefusal>;
+
+// Reads a regular file whole: a FIFO or device is refused without blocking (unreadable), and so are a folder,
+// a file larger than `max_bytes` and one that cannot be opened or read.
+FileRead read_file_or_refusal(const std::string& path, size_t max_bytes);
+
+// The same, without the reason.
 std::optional<std::string> read_regular_file(const std::string& path, size_t max_bytes);
 
-// Whether anything (a file, a folder, a link's target) exists at the path.
-bool path_exists(const std::string& path);
+// Whether anything (a file, a folder, a link's target) exists at the path, and whether it is a folder.
+enum class PathKind { none, folder, other };
+PathKind path_kind(const std::string& path);
 
 }  // namespace tramvale

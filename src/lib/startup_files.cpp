@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <utility>
+#include <variant>
 
 #include "base64.h"
 #include "regular_file.h"
@@ -140,31 +141,74 @@ bool is_address_of_scheme(std::string_view argument, const std::vector<std::stri
   return false;
 }
 
-std::optional<std::string> startup_file_path(const std::string& argument, const StartupFileRules& rules) {
-  if (!ends_with_ignoring_ascii_case(argument, ".gpx")) return std::nullopt;
+namespace {
+
+// The path an argument names, whatever its type: nothing for an address or a path that cannot be resolved.
+std::optional<std::string> argument_path(const std::string& argument, const StartupFileRules& rules) {
   if (is_address_of_scheme(argument, rules.address_schemes)) return std::nullopt;
   auto path = resolve_startup_path(argument, rules.base_directory);
   if (!path || last_component(*path).empty()) return std::nullopt;
   return path;
 }
 
+const char* refusal_reason(FileRefusal refusal) {
+  switch (refusal) {
+    case FileRefusal::missing:
+      return "missing";
+    case FileRefusal::folder:
+      return "folder";
+    case FileRefusal::too_large:
+      return "too_large";
+    case FileRefusal::no_permission:
+      return "no_permission";
+    case FileRefusal::unreadable:
+      break;
+  }
+  return "unreadable";
+}
+
+// The record of a GPX file, or why it is not opened.
+std::variant<StartupFile, FileRefusal> open_startup_file(const std::string& path) {
+  auto read = read_file_or_refusal(path, kMaxStartupFileBytes);
+  if (const auto* refusal = std::get_if<FileRefusal>(&read)) return *refusal;
+  auto& content = std::get<std::string>(read);
+  const std::string name = to_utf8_lossy(last_component(path));
+  if (is_valid_utf8(content)) return StartupFile{name, std::move(content)};
+  return StartupFile{name, base64_encode(content), ContentEncoding::base64};
+}
+
+}  // namespace
+
+std::optional<std::string> startup_file_path(const std::string& argument, const StartupFileRules& rules) {
+  if (!ends_with_ignoring_ascii_case(argument, ".gpx")) return std::nullopt;
+  return argument_path(argument, rules);
+}
+
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules) {
   const std::optional<std::string> path = startup_file_path(argument, rules);
   if (!path) return std::nullopt;
-  auto content = read_regular_file(*path, kMaxStartupFileBytes);
-  if (!content) return std::nullopt;
-  const std::string name = to_utf8_lossy(last_component(*path));
-  if (is_valid_utf8(*content)) return StartupFile{name, std::move(*content)};
-  return StartupFile{name, base64_encode(*content), ContentEncoding::base64};
+  auto opened = open_startup_file(*path);
+  if (auto* file = std::get_if<StartupFile>(&opened)) return std::move(*file);
+  return std::nullopt;
 }
 
 CollectedStartupFiles collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules) {
   CollectedStartupFiles collected;
   for (const std::string& argument : arguments) {
-    if (auto file = read_startup_file(argument, rules)) {
+    const std::optional<std::string> path = argument_path(argument, rules);
+    if (!path) continue;
+    const auto refuse = [&](const char* reason) { collected.refused.push_back({to_utf8_lossy(*path), reason}); };
+    if (!ends_with_ignoring_ascii_case(argument, ".gpx")) {
+      // Options and the like name nothing on disk; a file or folder that is there was meant to be opened.
+      const PathKind kind = path_kind(*path);
+      if (kind != PathKind::none) refuse(kind == PathKind::folder ? "folder" : "not_gpx");
+      continue;
+    }
+    auto opened = open_startup_file(*path);
+    if (auto* file = std::get_if<StartupFile>(&opened)) {
       collected.files.push_back(std::move(*file));
-    } else if (const auto path = startup_file_path(argument, rules); path && !path_exists(*path)) {
-      collected.missing.push_back(to_utf8_lossy(*path));
+    } else {
+      refuse(refusal_reason(std::get<FileRefusal>(opened)));
     }
   }
   return collected;
@@ -197,25 +241,31 @@ void StartupFiles::keep(std::vector<StartupFile> files) {
   for (auto& file : files) collected_.files.push_back(std::move(file));
 }
 
-std::vector<std::string> StartupFiles::take_missing() {
+std::vector<RefusedFile> StartupFiles::take_refused() {
   std::lock_guard lock(mutex_);
-  return std::exchange(collected_.missing, {});
+  return std::exchange(collected_.refused, {});
 }
 
-void StartupFiles::keep_missing(std::vector<std::string> paths) {
+void StartupFiles::keep_refused(std::vector<RefusedFile> refused) {
   std::lock_guard lock(mutex_);
-  for (auto& path : paths) collected_.missing.push_back(std::move(path));
+  for (auto& file : refused) collected_.refused.push_back(std::move(file));
 }
 
 std::string startup_files(StartupFiles& state) { return write_startup_files_json(state.take()); }
 
-std::string missing_files(StartupFiles& state) {
+std::string write_refused_files_json(const std::vector<RefusedFile>& refused) {
   std::string out = "[";
-  for (const std::string& path : state.take_missing()) {
+  for (const RefusedFile& file : refused) {
     if (out.size() > 1) out += ',';
-    append_json_string(out, path);
+    out += "{\"path\":";
+    append_json_string(out, file.path);
+    out += ",\"reason\":";
+    append_json_string(out, file.reason);
+    out += '}';
   }
   return out + "]";
 }
+
+std::string refused_files(StartupFiles& state) { return write_refused_files_json(state.take_refused()); }
 
 }  // namespace tramvale

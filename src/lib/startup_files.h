@@ -21,10 +21,19 @@ struct StartupFile {
   bool operator==(const StartupFile&) const = default;
 };
 
-// The files of a command line, and the GPX files it names that do not exist (paths as resolved).
+// A file a command line names that is not opened, and why: "missing", "folder", "too_large", "no_permission",
+// "unreadable" or "not_gpx".
+struct RefusedFile {
+  std::string path;  // as resolved, UTF-8
+  std::string reason;
+
+  bool operator==(const RefusedFile&) const = default;
+};
+
+// The files of a command line, and those it names that are not opened.
 struct CollectedStartupFiles {
   std::vector<StartupFile> files;
-  std::vector<std::string> missing;
+  std::vector<RefusedFile> refused;
 };
 
 // Files above this size are not read: the document loads them whole into memory.
@@ -51,6 +60,8 @@ std::optional<std::string> startup_file_path(const std::string& argument, const 
 std::optional<StartupFile> read_startup_file(const std::string& argument, const StartupFileRules& rules);
 
 // `arguments` is the command line without the program path; records keep argument order, duplicates included.
+// An argument naming a GPX file that cannot be opened, or naming an existing file or folder that is not a GPX
+// file, is refused; other arguments (options, addresses, paths to nothing) are left alone.
 CollectedStartupFiles collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules);
 
 // Compact JSON: [{"name":"…","content":"…"},…] with no whitespace; a record in base64 adds
@@ -66,9 +77,9 @@ class StartupFiles {
   std::vector<StartupFile> take();
   // Keeps records that no page could receive yet; the next `take` returns them.
   void keep(std::vector<StartupFile> files);
-  // The same for the paths of files that were not found.
-  std::vector<std::string> take_missing();
-  void keep_missing(std::vector<std::string> paths);
+  // The same for the files that were not opened.
+  std::vector<RefusedFile> take_refused();
+  void keep_refused(std::vector<RefusedFile> refused);
 
  private:
   std::mutex mutex_;
@@ -78,7 +89,10 @@ class StartupFiles {
 // The `startup_files` command: the JSON array of the records still held, then empty.
 std::string startup_files(StartupFiles& state);
 
-// The `missing_files` command: the JSON array of the paths of files not found, still held, then empty.
-std::string missing_files(StartupFiles& state);
+// Compact JSON: [{"path":"…","reason":"…"},…].
+std::string write_refused_files_json(const std::vector<RefusedFile>& refused);
+
+// The `refused_files` command: the JSON array of the files not opened, still held, then empty.
+std::string refused_files(StartupFiles& state);
 
 }  // namespace tramvale

@@ -37,10 +37,35 @@ const startupFileAsFile = (record: StartupFile) =>
         type: 'application/gpx+xml',
     });
 
-/** Tells the user which files a later start named but could not find. */
-export function missingFilesHandler(paths: unknown): void {
-    const names = Array.isArray(paths) ? paths.filter((path) => typeof path === 'string') : [];
-    for (const path of names) toast.error(desktopText('file_not_found', { path }));
+/** The text for each reason the host gives for a file it did not open. */
+const refusalTexts: Record<string, string> = {
+    missing: 'file_not_found',
+    folder: 'file_is_folder',
+    too_large: 'file_too_large',
+    no_permission: 'file_no_permission',
+    unreadable: 'file_unreadable',
+    not_gpx: 'file_not_gpx',
+};
+
+interface RefusedFile {
+    path: string;
+    reason: string;
+}
+
+const isRefusedFile = (value: unknown): value is RefusedFile =>
+    typeof value === 'object' &&
+    value !== null &&
+    typeof (value as RefusedFile).path === 'string' &&
+    typeof (value as RefusedFile).reason === 'string';
+
+/** Tells the user which files a start named but did not open, and why; an unknown reason reads as unreadable. */
+export function refusedFilesHandler(refused: unknown): void {
+    const files = Array.isArray(refused) ? refused.filter(isRefusedFile) : [];
+    for (const { path, reason } of files) {
+        toast.error(
+            desktopText(Object.hasOwn(refusalTexts, reason) ? refusalTexts[reason] : 'file_unreadable', { path }),
+        );
+    }
 }
 
 /** Loads the handed-over files, in order, as one step; an empty or malformed list does nothing. */
@@ -62,11 +87,11 @@ export async function connectHost(host: HostBridge, loadFiles: LoadFiles): Promi
     await host.listen(closeRequestedEvent, () => void closeWhenDone(host));
     // Subscribed before asking for the start-up files, so a second start during page start-up is not lost.
     await host.listen('open-files', (event) => void handle(event.payload).catch(report));
-    await host.listen('missing-files', (event) => missingFilesHandler(event.payload));
+    await host.listen('refused-files', (event) => refusedFilesHandler(event.payload));
     const startup = await host.invoke<unknown>('startup_files').catch(() => []);
     await handle(startup).catch(report);
-    const missing = await host.invoke<unknown>('missing_files').catch(() => []);
-    void toastProvided().then(() => missingFilesHandler(missing));
+    const refused = await host.invoke<unknown>('refused_files').catch(() => []);
+    void toastProvided().then(() => refusedFilesHandler(refused));
 }
 
 let started = false;

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { provideToast, type Toast } from '../shell/ports/toast';
-import { connectHost, missingFilesHandler, startupFileHandler } from './bridge';
+import { connectHost, refusedFilesHandler, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
 import { closeRequestedEvent, finishBeforeClose, whenClosable } from './close-guard';
 import { outsideAddress } from './links';
@@ -163,11 +163,33 @@ describe('files handed over by the host', () => {
         expect(await loads[0]![2]!.text()).toBe('<n>café</n>');
     });
 
-    it('names every file a later start could not find', async () => {
+    it.each([
+        ['missing', 'File not found: /home/u/gone.gpx'],
+        ['folder', 'Not opened, it is a folder: /home/u/gone.gpx'],
+        ['too_large', 'Not opened, the file is too large: /home/u/gone.gpx'],
+        ['no_permission', 'Not opened, no permission to read the file: /home/u/gone.gpx'],
+        ['unreadable', 'Not opened, the file could not be read: /home/u/gone.gpx'],
+        ['not_gpx', 'Not opened, only GPX files open: /home/u/gone.gpx'],
+        ['toString', 'Not opened, the file could not be read: /home/u/gone.gpx'],
+    ])('names a file a start did not open because of %s', (reason, text) => {
         const errors = toasts();
-        missingFilesHandler(['/home/u/gone.gpx', 3, '/tmp/ruta é.gpx']);
-        missingFilesHandler('not a list');
-        expect(errors).toEqual(['File not found: /home/u/gone.gpx', 'File not found: /tmp/ruta é.gpx']);
+        refusedFilesHandler([{ path: '/home/u/gone.gpx', reason }]);
+        expect(errors).toEqual([text]);
+    });
+
+    it('names every file in order and passes over what is not a refused file', () => {
+        const errors = toasts();
+        refusedFilesHandler([
+            { path: '/tmp/ruta é.gpx', reason: 'folder' },
+            '/home/u/gone.gpx',
+            { path: 3, reason: 'missing' },
+            { path: '/tmp/b.kml', reason: 'not_gpx' },
+        ]);
+        refusedFilesHandler('not a list');
+        expect(errors).toEqual([
+            'Not opened, it is a folder: /tmp/ruta é.gpx',
+            'Not opened, only GPX files open: /tmp/b.kml',
+        ]);
     });
 
     it('subscribes before asking for the start-up files; later starts load as they come; a failed ask loads nothing', async () => {
@@ -179,15 +201,15 @@ describe('files handed over by the host', () => {
         const errors = toasts();
         const { host, calls, emit } = fakeHost({
             startup_files: () => [{ name: 'A.gpx', content: '<gpx/>' }],
-            missing_files: () => ['/home/u/first-gone.gpx'],
+            refused_files: () => [{ path: '/home/u/first-gone.gpx', reason: 'missing' }],
         });
         await connectHost(host, load);
         expect(calls.map((c) => c.command)).toEqual([
             'listen tramvale://close-requested',
             'listen open-files',
-            'listen missing-files',
+            'listen refused-files',
             'startup_files',
-            'missing_files',
+            'refused_files',
         ]);
         await vi.waitFor(() => expect(errors).toEqual(['File not found: /home/u/first-gone.gpx']));
         emit('open-files', [{ name: 'B.gpx', content: '<gpx/>' }]);
@@ -240,7 +262,7 @@ describe('closing the window', () => {
         const order: string[] = [];
         const { host, emit } = fakeHost({
             startup_files: () => [],
-            missing_files: () => [],
+            refused_files: () => [],
             'plugin:window|close': () => void order.push('close'),
         });
         await connectHost(host, async () => {});

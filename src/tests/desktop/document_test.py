@@ -235,7 +235,7 @@ class DocumentTest(unittest.TestCase):
 
 
 class DocumentHostTest(unittest.TestCase):
-    """The host's hand-overs as the document shows them: start-up files, missing files, the content policy."""
+    """The host's hand-overs as the document shows them: start-up files, files not opened, the content policy."""
 
     def setUp(self):
         self.host = AppHost(LANG="en_US.UTF-8", LANGUAGE="en")
@@ -291,22 +291,35 @@ class DocumentHostTest(unittest.TestCase):
         self.assertIn("Café Süd", names(later))
         self.assertEqual(later["toasts"], [])
 
-    def test_every_start_names_the_files_it_could_not_find(self):
+    def test_every_start_names_the_files_it_did_not_open_and_why(self):
         present = self.write_gpx("present.gpx", "Present", "utf-8", "UTF-8")
+        folder = os.path.join(self.folder, "x.gpx")
+        os.makedirs(folder)
+        kml = os.path.join(self.folder, "route.kml")
+        with open(kml, "w") as f:
+            f.write("<kml/>")
+        huge = os.path.join(self.folder, "huge.gpx")
+        with open(huge, "wb") as f:
+            f.truncate(256 * 1024 * 1024 + 1)  # over the host's limit; sparse, costs no disk
         self.host.script(self.WATCH)
         first_gone = os.path.join(self.folder, "first-gone.gpx")
-        self.host.start(first_gone)
+        self.host.start(first_gone, folder)
         self.seen(lambda seen: any(first_gone in toast for toast in seen["toasts"]), "the first start's missing file")
-        self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", cwd=self.folder).wait(TIMEOUT), 0)
+        self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", "route.kml", "huge.gpx",
+                                         cwd=self.folder).wait(TIMEOUT), 0)
         # Each toast leaves after a while, on a busy machine before the present file is listed: every one shown
         # counts.
         shown = lambda: {toast for line in self.host.lines()
                          for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
-        self.seen(lambda seen: len(shown()) >= 3 and "Present" in " ".join(seen["listed"]), "the missing files")
+        self.seen(lambda seen: len(shown()) >= 6 and "Present" in " ".join(seen["listed"]), "the files not opened")
         gone = [first_gone, os.path.join(self.folder, "gone.gpx"), os.path.join(self.folder, "nested", "also-gone.gpx")]
-        self.assertEqual(shown(), {"File not found: " + path for path in gone})
+        self.assertEqual(shown(), {"File not found: " + path for path in gone} | {
+            "Not opened, it is a folder: " + folder,
+            "Not opened, only GPX files open: " + kml,
+            "Not opened, the file is too large: " + huge,
+        })
         os.makedirs(SHOTS, exist_ok=True)
-        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "missing-files.png")], check=True,
+        subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "refused-files.png")], check=True,
                        timeout=TIMEOUT)
 
     def latest(self):

@@ -95,9 +95,10 @@ TEST(HostCommand, AnswersStartupFilesOnceAndLeavesOtherCommandsUnhandled) {
   app.startup_files().keep({{"a.gpx", "<gpx/>"}});
   EXPECT_EQ(handle_host_command(app, "startup_files"), R"([{"name":"a.gpx","content":"<gpx/>"}])");
   EXPECT_EQ(handle_host_command(app, "startup_files"), "[]");
-  app.startup_files().keep_missing({"/a/gone.gpx", "/b/\"q\".gpx"});
-  EXPECT_EQ(handle_host_command(app, "missing_files"), R"(["/a/gone.gpx","/b/\"q\".gpx"])");
-  EXPECT_EQ(handle_host_command(app, "missing_files"), "[]");
+  app.startup_files().keep_refused({{"/a/gone.gpx", "missing"}, {"/b/\"q\".gpx", "folder"}});
+  EXPECT_EQ(handle_host_command(app, "refused_files"),
+            R"([{"path":"/a/gone.gpx","reason":"missing"},{"path":"/b/\"q\".gpx","reason":"folder"}])");
+  EXPECT_EQ(handle_host_command(app, "refused_files"), "[]");
   EXPECT_EQ(handle_host_command(app, "plugin:fs|write_file"), std::nullopt);
   EXPECT_EQ(handle_host_command(app, "other"), std::nullopt);
 }
@@ -139,36 +140,46 @@ TEST(SecondInstance, KeepsRecordsForTheNextStartupFilesCallWhenNoPageListens) {
   }
 }
 
-TEST(SecondInstance, NamesTheFilesItCouldNotFind) {
+TEST(SecondInstance, NamesTheFilesItDoesNotOpenWithTheReason) {
   TestFolder folder;
   const std::string gpx = folder.write("a.gpx", "<gpx/>");
+  folder.write("route.kml", "<kml/>");
+  std::filesystem::create_directory(folder.path() + "/x.gpx");
   FakeApp app;
-  app.listening = {"open-files", "missing-files"};
-  on_second_instance(app, {"/usr/bin/tramvale", "gone.gpx", gpx, "gone.txt", "b/gone.gpx"}, folder.path());
+  app.listening = {"open-files", "refused-files"};
+  on_second_instance(app, {"/usr/bin/tramvale", "gone.gpx", gpx, "gone.txt", "b/gone.gpx", "x.gpx", "route.kml"},
+                     folder.path());
   ASSERT_EQ(app.emitted.size(), 2u);
   EXPECT_EQ(app.emitted[0].first, "open-files");
-  EXPECT_EQ(app.emitted[1].first, "missing-files");
+  EXPECT_EQ(app.emitted[1].first, "refused-files");
+  const auto refused = [&](const std::string& name, const std::string& reason) {
+    return nlohmann::json{{"path", folder.path() + "/" + name}, {"reason", reason}};
+  };
   EXPECT_EQ(nlohmann::json::parse(app.emitted[1].second),
-            nlohmann::json::array({folder.path() + "/gone.gpx", folder.path() + "/b/gone.gpx"}));
+            nlohmann::json::array({refused("gone.gpx", "missing"), refused("b/gone.gpx", "missing"),
+                                   refused("x.gpx", "folder"), refused("route.kml", "not_gpx")}));
   EXPECT_EQ(app.shown, std::vector<std::string>{"main"});
 }
 
-TEST(SecondInstance, KeepsTheMissingPathsForTheNextMissingFilesCallWhenNoPageListens) {
+TEST(SecondInstance, KeepsTheRefusedFilesForTheNextRefusedFilesCallWhenNoPageListens) {
   TestFolder folder;
   FakeApp app;
   app.listening.insert("open-files");
   on_second_instance(app, {"/usr/bin/tramvale", "gone.gpx"}, folder.path());
   EXPECT_TRUE(app.emitted.empty());
-  EXPECT_EQ(handle_host_command(app, "missing_files"), nlohmann::json::array({folder.path() + "/gone.gpx"}).dump());
+  EXPECT_EQ(handle_host_command(app, "refused_files"),
+            R"([{"path":")" + folder.path() + R"(/gone.gpx","reason":"missing"}])");
 }
 
-TEST(Run, HoldsTheFirstStartsMissingFilesForTheDocument) {
+TEST(Run, HoldsTheFirstStartsRefusedFilesForTheDocument) {
   TestFolder folder;
   RecordingBuilder builder;
   const std::string gone = folder.path() + "/gone.gpx";
-  EXPECT_EQ(run_with(builder, {"/usr/bin/tramvale", gone}), 0);
+  std::filesystem::create_directory(folder.path() + "/x.gpx");
+  EXPECT_EQ(run_with(builder, {"/usr/bin/tramvale", gone, folder.path() + "/x.gpx"}), 0);
   ASSERT_TRUE(builder.managed);
-  EXPECT_EQ(builder.managed->take_missing(), std::vector<std::string>{gone});
+  EXPECT_EQ(builder.managed->take_refused(),
+            (std::vector<RefusedFile>{{gone, "missing"}, {folder.path() + "/x.gpx", "folder"}}));
 }
 
 TEST(SecondInstance, HandsEveryStartToTheDeepLinkExtensionAndBringsTheWindowForward) {

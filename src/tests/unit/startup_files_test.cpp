@@ -100,16 +100,53 @@ TEST_F(StartupFilesTest, CarriesFilesThatAreNotUtf8AsBase64) {
   EXPECT_EQ(base64_encode("\xFB\xFF\xBF"), "+/+/");
 }
 
-TEST_F(StartupFilesTest, ListsTheGpxFilesThatDoNotExistAndOnlyThose) {
+TEST_F(StartupFilesTest, NamesEveryFileItDoesNotOpenWithTheReasonAndNothingElse) {
   const std::string present = write("here.gpx", "<gpx/>");
   write("plain", "x");
-  const auto collected =
-      collect_startup_files({present, "gone.gpx", folder_.path() + "/gone/too.GPX", folder_.path() + "/plain/x.gpx",
-                             "notes.txt", "app.tramvale://x.gpx", folder_.path() + "/"},
-                            rules_);
+  std::filesystem::create_directory(folder_.path() + "/x.gpx");
+  std::filesystem::create_directory(folder_.path() + "/maps");
+  const std::string kml = write("route.kml", "<kml/>");
+  const std::string huge = folder_.path() + "/huge.GPX";
+  {
+    const int fd = ::open(huge.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxStartupFileBytes) + 1), 0);  // sparse, costs no disk
+    ::close(fd);
+  }
+  const std::string fifo = folder_.path() + "/pipe.gpx";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto collected = collect_startup_files(
+      {present, "gone.gpx", folder_.path() + "/gone/too.GPX", folder_.path() + "/plain/x.gpx", "x.gpx", kml, "maps",
+       huge, fifo, "notes.txt", "--some-option", "app.tramvale://x.gpx", "app.tramvale://x", folder_.path() + "/"},
+      rules_);
   ASSERT_EQ(collected.files.size(), 1u);
-  EXPECT_EQ(collected.missing, (std::vector<std::string>{folder_.path() + "/gone.gpx", folder_.path() + "/gone/too.GPX",
-                                                         folder_.path() + "/plain/x.gpx"}));
+  const std::string at = folder_.path() + "/";
+  EXPECT_EQ(collected.refused, (std::vector<RefusedFile>{
+                                   {at + "gone.gpx", "missing"},
+                                   {at + "gone/too.GPX", "missing"},
+                                   {at + "plain/x.gpx", "missing"},
+                                   {at + "x.gpx", "folder"},
+                                   {kml, "not_gpx"},
+                                   {at + "maps", "folder"},
+                                   {huge, "too_large"},
+                                   {fifo, "unreadable"},
+                               }));
+  EXPECT_EQ(write_refused_files_json({{"/a/\"q\".gpx", "folder"}, {"/b.kml", "not_gpx"}}),
+            R"([{"path":"/a/\"q\".gpx","reason":"folder"},{"path":"/b.kml","reason":"not_gpx"}])");
+  EXPECT_EQ(write_refused_files_json({}), "[]");
+}
+
+// Root reads every file, so the check runs in a child that gives root up first.
+TEST_F(StartupFilesTest, NamesAFileItHasNoPermissionToRead) {
+  const std::string locked = write("locked.gpx", "<gpx/>");
+  ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+  ASSERT_EQ(::chmod(folder_.path().c_str(), 0755), 0);
+  const auto check_as_another_user = [&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::exit(2);
+    const auto collected = collect_startup_files({locked}, rules_);
+    const std::vector<RefusedFile> expected{{locked, "no_permission"}};
+    std::exit(collected.files.empty() && collected.refused == expected ? 0 : 1);
+  };
+  EXPECT_EXIT(check_as_another_user(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(StartupFilesTest, NamesAMissingRelativeFileWithoutItsDotSegments) {
@@ -126,7 +163,8 @@ TEST_F(StartupFilesTest, NamesAMissingRelativeFileWithoutItsDotSegments) {
       {folder + "/./as/typed.gpx", folder + "/./as/typed.gpx"},
   };
   for (const auto& [argument, missing] : cases) {
-    EXPECT_EQ(collect_startup_files({argument}, rules_).missing, std::vector<std::string>{missing}) << argument;
+    EXPECT_EQ(collect_startup_files({argument}, rules_).refused, (std::vector<RefusedFile>{{missing, "missing"}}))
+        << argument;
   }
 }
 
