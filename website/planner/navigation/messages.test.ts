@@ -2,9 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { navigationMessage, navigationMessages } from './messages';
 
 describe('navigation texts', () => {
-    it('has the same 126 keys in every language', () => {
+    it('has the same 127 keys in every language', () => {
         const english = Object.keys(navigationMessages.en);
-        expect(english).toHaveLength(126);
+        expect(english).toHaveLength(127);
         expect(Object.keys(navigationMessages.ca!)).toEqual(english);
         expect(Object.keys(navigationMessages.es!)).toEqual(english);
     });

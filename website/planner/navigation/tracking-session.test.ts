@@ -22,9 +22,11 @@ class MemoryStorage {
 }
 
 /** A session on a fake clock, storage, position watch, sound and file store. */
-function harness(options: { saveTrack?: (file: GPXFile) => Promise<string | undefined> } = {}) {
+function harness(
+    options: { saveTrack?: (file: GPXFile) => Promise<string | undefined>; storage?: MemoryStorage } = {},
+) {
     let now = Date.UTC(2026, 6, 1, 8);
-    const storage = new MemoryStorage();
+    const storage = options.storage ?? new MemoryStorage();
     const alerts: { kind: AlertKind; text?: string }[] = [];
     const events: [string, Record<string, unknown>][] = [];
     let feed: ((fix: GpsFix) => void) | undefined;
@@ -309,6 +311,69 @@ describe('a saved session', () => {
         const h = harness();
         h.storage.items.set(sessionKey, text);
         expect(h.session.savedSession()).toBeNull();
+    });
+});
+
+describe('an outing cut off by a reload or a crash', () => {
+    /** A session that recorded two points along the route, then a new page over the same storage. */
+    async function reloaded(options: Parameters<typeof harness>[0] = {}) {
+        const before = harness();
+        await before.session.start(eastRoute());
+        // Far enough apart in time that each is written.
+        before.fix(0, 0, 10, 20);
+        before.fix(50, 0, 10, 20);
+        return {
+            stored: before.storage.items.get(sessionKey),
+            after: harness({ ...options, storage: before.storage }),
+        };
+    }
+
+    it('is offered back, and no new start begins or overwrites it', async () => {
+        const { stored, after } = await reloaded();
+        expect(get(after.session.interrupted)?.recorded).toHaveLength(2);
+        expect(await after.session.start(null)).toBe(false);
+        expect(await after.session.start(eastRoute())).toBe(false);
+        expect(get(after.session.status)).toBe('idle');
+        expect(after.storage.items.get(sessionKey)).toBe(stored);
+        expect(after.events).toEqual([]);
+    });
+
+    it('continues with its points, and is then no longer offered', async () => {
+        const { after } = await reloaded();
+        await after.session.continueSession(get(after.session.interrupted)!);
+        expect(get(after.session.status)).toBe('running');
+        expect(get(after.session.recordedCount)).toBe(2);
+        expect(get(after.session.interrupted)).toBeNull();
+        after.fix(100, 0);
+        expect(await after.session.stop()).toBe('gpx-7');
+        expect(after.saveTrack.mock.calls[0][0].trk[0].trkseg[0].trkpt).toHaveLength(3);
+    });
+
+    it('saved as a file becomes a track of its points, and a new start then begins', async () => {
+        const { after } = await reloaded();
+        expect(await after.session.saveInterrupted()).toBe('gpx-7');
+        const file = after.saveTrack.mock.calls[0][0];
+        expect(file.metadata.name).toBe('Track · East · 1/7/2026');
+        expect(file.trk[0].trkseg[0].trkpt.map((p) => p.attributes.lon)).toHaveLength(2);
+        expect(get(after.session.interrupted)).toBeNull();
+        expect(after.storage.items.has(sessionKey)).toBe(false);
+        expect(await after.session.start(null)).toBe(true);
+    });
+
+    it('stays offered and stored when its file cannot be stored', async () => {
+        const { stored, after } = await reloaded({ saveTrack: async () => undefined });
+        expect(await after.session.saveInterrupted()).toBeUndefined();
+        expect(get(after.session.interrupted)?.recorded).toHaveLength(2);
+        expect(after.storage.items.get(sessionKey)).toBe(stored);
+        expect(await after.session.start(null)).toBe(false);
+    });
+
+    it('discarded, it is gone and a new start begins', async () => {
+        const { after } = await reloaded();
+        after.session.discardSession();
+        expect(after.storage.items.has(sessionKey)).toBe(false);
+        expect(await after.session.start(null)).toBe(true);
+        expect(after.events).toEqual([['nav.start', { kind: 'free', activity: 'walk' }]]);
     });
 });
 

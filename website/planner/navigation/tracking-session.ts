@@ -100,6 +100,11 @@ export class TrackingSession {
     readonly settings: ReturnType<typeof writable<TrackingSettings>>;
     readonly activity: ReturnType<typeof writable<NavActivity>>;
     readonly turns = writable<Turn[]>([]);
+    /**
+     * The outing a reload or a crash cut off: offered back (continue it, save it as a file, or discard it)
+     * before a new one starts, so that no start overwrites it.
+     */
+    readonly interrupted = writable<SavedTrackingSession | null>(null);
 
     recorded: RecordedPoint[] = [];
     startedAt = 0;
@@ -124,6 +129,7 @@ export class TrackingSession {
     constructor(private readonly services: TrackingServices = browserServices) {
         this.settings = writable(readTrackingSettings(services.storage()));
         this.activity = writable(readActivity(services.storage()));
+        this.interrupted.set(this.savedSession());
         this.nextTurn = derived([this.turns, this.position], ([turns, position]) => {
             if (!position) return null;
             const turn = turns.find((t) => t.km > position.km - 0.005);
@@ -199,9 +205,11 @@ export class TrackingSession {
 
     discardSession(): void {
         writeItem(this.services.storage(), sessionKey, null);
+        this.interrupted.set(null);
     }
 
     async continueSession(saved: SavedTrackingSession): Promise<void> {
+        this.interrupted.set(null);
         this.setActivity(saved.activity);
         await this.start(saved.route);
         this.recorded = [...saved.recorded];
@@ -220,8 +228,23 @@ export class TrackingSession {
         this.services.alert(kind, get(this.settings), text ? { title: 'Tramvale', body: text } : null);
     }
 
-    async start(route: NavRoute | null = null): Promise<void> {
+    /** Saves the interrupted outing as a new file, then forgets it; a refused file keeps it offered. */
+    async saveInterrupted(): Promise<string | undefined> {
+        const saved = get(this.interrupted);
+        if (!saved) return undefined;
+        let id: string | undefined;
+        if (saved.recorded.length >= 2) {
+            id = await this.services.saveTrack(this.recordedFile(saved.route, saved.startedAt, saved.recorded));
+            if (id === undefined) return undefined;
+        }
+        this.discardSession();
+        return id;
+    }
+
+    /** Starts a session; false, and nothing changes, while an interrupted outing waits for the user's choice. */
+    async start(route: NavRoute | null = null): Promise<boolean> {
         const wasIdle = get(this.status) === 'idle';
+        if (wasIdle && get(this.interrupted)) return false;
         if (wasIdle) this.services.track('nav.start', { kind: route ? 'route' : 'free', activity: get(this.activity) });
         this.services.prepareAlerts();
         this.route.set(route);
@@ -259,6 +282,7 @@ export class TrackingSession {
             (fix) => this.onFix(fix),
             (error) => this.error.set(error),
         );
+        return true;
     }
 
     pause(): void {
@@ -284,7 +308,7 @@ export class TrackingSession {
         this.resume();
         let id: string | undefined;
         if (save && get(this.settings).record && this.recorded.length >= 2) {
-            id = await this.services.saveTrack(this.recordedFile());
+            id = await this.services.saveTrack(this.recordedFile(get(this.route), this.startedAt, this.recorded));
             if (id === undefined) {
                 this.persist(true);
                 return undefined;
@@ -302,9 +326,8 @@ export class TrackingSession {
         this.services.keepScreenOn(on);
     }
 
-    private recordedFile(): GPXFile {
-        const route = get(this.route);
-        const name = [navigationMessage('recorded_name'), route?.name, this.services.dateText(this.startedAt)]
+    private recordedFile(route: NavRoute | null, startedAt: number, recorded: RecordedPoint[]): GPXFile {
+        const name = [navigationMessage('recorded_name'), route?.name, this.services.dateText(startedAt)]
             .filter((part) => part !== undefined)
             .join(' · ');
         return new GPXFile({
@@ -314,7 +337,7 @@ export class TrackingSession {
                     name,
                     trkseg: [
                         {
-                            trkpt: this.recorded.map((p) => ({
+                            trkpt: recorded.map((p) => ({
                                 attributes: { lat: p.lat, lon: p.lon },
                                 ...(p.ele === null ? {} : { ele: p.ele }),
                                 time: new Date(p.time),
