@@ -12,16 +12,17 @@ export class HttpError extends Error {
 export async function readBody(req, limit) {
     const chunks = [];
     let size = 0;
+    // A body over the limit is still read to its end, and dropped, so the connection can carry the next request.
     for await (const chunk of req) {
         size += chunk.length;
-        if (size > limit)
-            throw new HttpError(413, {
-                statusCode: '413',
-                error: 'Payload too large',
-                message: 'The object exceeded the maximum allowed size',
-            });
-        chunks.push(chunk);
+        if (size <= limit) chunks.push(chunk);
     }
+    if (size > limit)
+        throw new HttpError(413, {
+            statusCode: '413',
+            error: 'Payload too large',
+            message: 'The object exceeded the maximum allowed size',
+        });
     return Buffer.concat(chunks);
 }
 

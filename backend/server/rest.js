@@ -1,5 +1,6 @@
 // The table and procedure service (/rest/v1): the query syntax of the client library, turned into
 // parameterised SQL over identifiers taken from the catalogue, run under the caller's role.
+import pg from 'pg';
 import { asCaller } from './db.js';
 import { EXPOSED_SCHEMA, quoteIdent } from './catalog.js';
 import { HttpError, readJson, sendJson } from './http.js';
@@ -8,20 +9,38 @@ const RESERVED_PARAMS = new Set(['select', 'order', 'limit', 'offset', 'columns'
 const OPERATORS = { eq: '=', neq: '<>', gt: '>', gte: '>=', lt: '<', lte: '<=' };
 const IS_VALUES = { null: 'null', true: 'true', false: 'false', unknown: 'unknown' };
 const SINGLE_OBJECT = 'application/vnd.pgrst.object+json';
+// Anyone may add usage events, so one request carries no more than the document's recorder ever sends: its
+// batches stay under 60,000 bytes, and its shortest row takes 236, so a batch never holds more than 253.
+const MAX_USAGE_ROWS = 253;
 
 const restError = (status, code, message, details = null) =>
     new HttpError(status, { code, message, details, hint: null });
+
+// The hosted service's statuses for database errors: these codes and classes are the server's, a conflict,
+// not found or refused; any other error of the database is the request's, a 400. Errors that do not come
+// from the database are the server's.
+const STATUS_OF_CODE = { 23503: 409, 23505: 409, 25006: 405, 42883: 404, '42P01': 404, '42P17': 500, P0001: 400 };
+const SERVER_CLASSES = ['09', '25', '2D', '38', '39', '3B', '40', '54', '55', '57', '58', 'F0', 'HV', 'P0', 'XX'];
+const STATUS_OF_CLASS = {
+    '08': 503,
+    53: 503,
+    '0L': 403,
+    '0P': 403,
+    28: 403,
+    ...Object.fromEntries(SERVER_CLASSES.map((c) => [c, 500])),
+};
+
+function statusOf(error, role) {
+    if (!(error instanceof pg.DatabaseError)) return 500;
+    if (error.code === '42501') return role === 'anon' ? 401 : 403;
+    return STATUS_OF_CODE[error.code] ?? STATUS_OF_CLASS[error.code.slice(0, 2)] ?? 400;
+}
 
 /** A database error as the client library expects it: its code, message and an HTTP status. */
 export function databaseError(error, role) {
     if (error instanceof HttpError) return error;
     const code = error.code ?? '';
-    let status = 500;
-    if (code === '42501') status = role === 'anon' ? 401 : 403;
-    else if (code === '23505' || code === '23503') status = 409;
-    else if (code.startsWith('22') || code.startsWith('23') || code === 'P0001' || code === '42703') status = 400;
-    else if (code === 'P0002') status = 404;
-    return new HttpError(status, {
+    return new HttpError(statusOf(error, role), {
         code,
         message: error.message,
         details: error.detail ?? null,
@@ -241,6 +260,8 @@ async function handleTable(ctx, req, res, name, query) {
         const rows = Array.isArray(body) ? body : [body];
         if (rows.some((r) => r === null || typeof r !== 'object' || Array.isArray(r)))
             throw restError(400, 'PGRST102', 'All object keys must match');
+        if (table.name === 'analytics_events' && rows.length > MAX_USAGE_ROWS)
+            throw restError(413, '54000', `At most ${MAX_USAGE_ROWS} usage events are taken in one request`);
         const keys = insertColumns(table, rows, query);
         const cols = keys.map(quoteIdent).join(', ');
         params.push(JSON.stringify(rows));

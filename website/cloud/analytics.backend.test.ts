@@ -1,8 +1,10 @@
 import type { Session } from '@supabase/supabase-js';
 import { get, writable } from 'svelte/store';
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { eventProperties } from '../shell/analytics/events';
 import { createRecorder } from '../shell/analytics/recorder';
-import { backendSender } from '../shell/analytics/send';
+import type { AnalyticsRow } from '../shell/analytics/row';
+import { backendSender, splitBatches } from '../shell/analytics/send';
 import { provideSession, session as shellSession } from '../shell/ports/session';
 import { startSessionFlow } from './session-flow';
 import { MemoryStorage, newClient, NoWebSocket, signedIn, startBackend, type LocalBackend } from './test/local-backend';
@@ -62,5 +64,35 @@ describe('usage events in the real table', () => {
                 props: { format: 'gpx', count: 1 },
             },
         ]);
+    });
+
+    it('takes the fullest batch the recorder can send, and refuses a request of more rows', async () => {
+        // The shortest row the recorder makes: the shortest event name, no properties, the shortest fields.
+        const [name] = Object.keys(eventProperties).sort((a, b) => a.length - b.length);
+        const shortest: AnalyticsRow = {
+            visitor_id: '0'.repeat(32),
+            session_id: '0'.repeat(32),
+            path: '/',
+            lang: 'en',
+            platform: 'windows',
+            device: 'mobile',
+            timezone: null,
+            signed_in: false,
+            name: name!,
+            props: {},
+            referrer: null,
+        };
+        const [fullest] = splitBatches(Array.from({ length: 1_000 }, () => shortest));
+        const send = backendSender(backend.url, backend.anonKey);
+        const count = async () =>
+            Number(
+                (await backend.query('select count(*) from public.analytics_events where path = $1', ['/'])).rows[0]
+                    .count,
+            );
+
+        await send(fullest!, true);
+        expect(await count()).toBe(fullest!.length);
+        await expect(send([...fullest!, shortest], false)).rejects.toThrow(/usage events/);
+        expect(await count()).toBe(fullest!.length);
     });
 });

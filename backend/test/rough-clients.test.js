@@ -1,0 +1,140 @@
+// The local backend under clients that send too much or the wrong thing: a refused body leaves the
+// connection usable, client errors are 4xx as the hosted service answers, and one request cannot flood the
+// usage table.
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import { after, before, describe, test } from 'node:test';
+import { newClient, startBackend } from './support.js';
+
+let backend;
+
+before(async () => {
+    backend = await startBackend();
+});
+after(() => backend?.stop());
+
+/** One request through `agent`; answers the status, the body and whether it went over a kept connection. */
+function request(agent, method, path, headers, body) {
+    return new Promise((resolve, reject) => {
+        const req = http.request(new URL(path, backend.url), { method, agent, headers }, (res) => {
+            const chunks = [];
+            res.on('data', (chunk) => chunks.push(chunk));
+            res.on('end', () =>
+                resolve({ status: res.statusCode, body: Buffer.concat(chunks).toString(), reused: req.reusedSocket }),
+            );
+        });
+        req.on('error', reject);
+        req.end(body);
+    });
+}
+
+const json = { 'content-type': 'application/json' };
+const usageRow = (extra = {}) => ({
+    visitor_id: 'a'.repeat(32),
+    session_id: 'b'.repeat(32),
+    path: '/',
+    lang: 'en',
+    platform: 'windows',
+    device: 'desktop',
+    timezone: null,
+    signed_in: false,
+    name: 'page_view',
+    props: {},
+    referrer: null,
+    ...extra,
+});
+const stored = async () => Number((await backend.query('select count(*) from public.analytics_events')).rows[0].count);
+
+describe('a refused body leaves the connection usable', () => {
+    const anon = () => ({ apikey: backend.anonKey });
+    const CASES = [
+        [
+            'a table insert over 5 MiB',
+            'POST',
+            '/rest/v1/analytics_events',
+            () => ({ ...anon(), ...json }),
+            6 << 20,
+            413,
+        ],
+        [
+            'an upload over 50 MiB',
+            'POST',
+            '/storage/v1/object/documents/x/y.pdf',
+            () => ({ apikey: backend.serviceKey, authorization: `Bearer ${backend.serviceKey}` }),
+            51 << 20,
+            413,
+        ],
+        ['a sign-in form over 64 KiB', 'POST', '/auth/v1/google', () => ({}), 100 << 10, 413],
+        [
+            'a body sent with a forged key',
+            'POST',
+            '/rest/v1/analytics_events',
+            () => ({ apikey: 'forged' }),
+            1 << 20,
+            401,
+        ],
+        ['a body sent to no service', 'POST', '/nowhere/v1/x', () => anon(), 1 << 20, 404],
+    ];
+
+    for (const [name, method, path, headers, size, status] of CASES) {
+        test(name, async () => {
+            const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+            try {
+                const refused = await request(agent, method, path, headers(), Buffer.alloc(size, 'x'));
+                assert.equal(refused.status, status);
+                const next = await request(agent, 'GET', '/rest/v1/projects?select=id', {
+                    apikey: backend.serviceKey,
+                });
+                assert.deepEqual(next, { status: 200, body: '[]', reused: true });
+            } finally {
+                agent.destroy();
+            }
+        });
+    }
+});
+
+describe('usage events', () => {
+    test('a row with an explicit id is a client error, and nothing is stored', async () => {
+        const before = await stored();
+        for (const rows of [[usageRow({ id: 1 })], [usageRow(), usageRow({ id: 99 })]]) {
+            const { error, status } = await newClient(backend).from('analytics_events').insert(rows);
+            assert.equal(status, 400);
+            assert.equal(error.code, '428C9');
+        }
+        assert.equal(await stored(), before);
+    });
+
+    test('a request with more rows than the recorder sends at once is refused whole', async () => {
+        const before = await stored();
+        // A raw request: the client library takes minutes to prepare this many rows.
+        const answer = await fetch(`${backend.url}/rest/v1/analytics_events`, {
+            method: 'POST',
+            headers: { apikey: backend.anonKey, ...json, Prefer: 'return=minimal' },
+            body: JSON.stringify(Array.from({ length: 10_000 }, () => usageRow())),
+        });
+        assert.equal(answer.status, 413);
+        assert.match((await answer.json()).message, /usage events/);
+        assert.equal(await stored(), before);
+    });
+});
+
+describe('client errors are 4xx', () => {
+    const CASES = [
+        [
+            'a conflict target without a unique key',
+            (c) => c.from('projects').upsert({ name: 'x' }, { onConflict: 'name' }),
+        ],
+        ['a value of the wrong type', (c) => c.from('projects').select('id').eq('id', 'not-a-uuid')],
+        [
+            'a text too long for its column',
+            (c) => c.from('analytics_events').insert(usageRow({ lang: 'x'.repeat(17) })),
+        ],
+    ];
+    for (const [name, query] of CASES) {
+        test(name, async () => {
+            const { status, error } = await query(newClient(backend, backend.serviceKey));
+            assert.ok(error, name);
+            assert.ok(status >= 400 && status < 500, `${name}: ${status} ${error.message}`);
+        });
+    }
+});
