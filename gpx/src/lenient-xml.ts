@@ -11,8 +11,6 @@ const QUESTION = 63;
 const BANG = 33;
 const DASH = 45;
 const OPEN_BRACKET = 91;
-const CLOSE_BRACKET = 93;
-const GT = 62;
 const LETTER_D = 68;
 
 /** Deeper than this many open elements, a text is refused: no GPX nests like that, and records recurse. */
@@ -93,21 +91,75 @@ function endOf(text: string, found: number, length: number, at: number, reason: 
     return found + length;
 }
 
-/** Where the document type at `text[at]` ends; its declarations are skipped, its entities never expanded. */
+/** Where the white space from `at` ends (any white space, as the tag names end). */
+function whiteSpaceEnd(text: string, at: number): number {
+    while (at < text.length && /\s/.test(text[at])) at++;
+    return at;
+}
+
+const isQuote = (character: string) => character === '"' || character === "'";
+
+/** Where the quoted value at `text[at]` ends (its closing quote); -1 when it is not quoted or never closes. */
+function quotedEnd(text: string, at: number): number {
+    return isQuote(text[at]) ? text.indexOf(text[at], at + 1) : -1;
+}
+
+/**
+ * Where the declaration whose keyword ends before `from` ends its own reading (at its last character), -1
+ * for one the document type cannot hold. An attribute list is read no further than its keyword.
+ */
+function declarationEnd(text: string, keyword: string, from: number): number {
+    if (keyword === 'ATTLIST') return from - 1;
+    // Its name, up to white space (and for an entity, a quote).
+    let k = whiteSpaceEnd(text, from);
+    while (k < text.length && !/\s/.test(text[k]) && !(keyword === 'ENTITY' && isQuote(text[k]))) k++;
+    k = whiteSpaceEnd(text, k);
+    if (keyword === 'ENTITY') return text.slice(k, k + 6).toUpperCase() === 'SYSTEM' ? -1 : quotedEnd(text, k);
+    if (keyword === 'ELEMENT') {
+        if (text.startsWith('EMPTY', k)) return k + 4;
+        if (text.startsWith('ANY', k)) return k + 2;
+        return text[k] === '(' ? text.indexOf(')', k) : -1;
+    }
+    // A notation: a public identifier with an optional system one, or a system identifier.
+    const kind = text.slice(k, k + 6).toUpperCase();
+    if (kind !== 'SYSTEM' && kind !== 'PUBLIC') return -1;
+    const end = quotedEnd(text, whiteSpaceEnd(text, k + 6));
+    const next = end < 0 ? -1 : whiteSpaceEnd(text, end + 1);
+    return kind === 'PUBLIC' && next >= 0 && isQuote(text[next]) ? quotedEnd(text, next) : end;
+}
+
+const declarations = ['ENTITY', 'ELEMENT', 'ATTLIST', 'NOTATION'];
+
+/**
+ * Where the document type at `text[at]` ends: its brackets counted, the declarations of its subset read
+ * for their extent only (its entities are never expanded); anything else inside it makes it damaged.
+ */
 function documentTypeEnd(text: string, at: number): number {
     if (!text.startsWith('<!DOCTYPE', at)) throw damaged(text, at, 'markup that is not a document type');
-    let inSubset = false;
+    let open = 1;
+    let subset = false;
+    let comment = false;
     for (let k = at + 9; k < text.length; k++) {
-        const code = text.charCodeAt(k);
-        if (code === 34 || code === 39) {
-            k = text.indexOf(text[k], k + 1);
+        const character = text[k];
+        if (!subset && !comment && isQuote(character)) {
+            k = text.indexOf(character, k + 1);
             if (k < 0) break;
-        } else if (inSubset && text.startsWith('<!--', k)) {
-            k = text.indexOf('-->', k + 4);
-            if (k < 0) break;
-        } else if (code === OPEN_BRACKET) inSubset = true;
-        else if (code === CLOSE_BRACKET) inSubset = false;
-        else if (code === GT && !inSubset) return k + 1;
+        } else if (character === '<' && !comment) {
+            const keyword = subset ? declarations.find((name) => text.startsWith('!' + name, k + 1)) : undefined;
+            if (keyword) {
+                k = declarationEnd(text, keyword, k + 2 + keyword.length);
+                if (k < 0) throw damaged(text, at, 'a declaration the document type cannot hold');
+            } else if (text.startsWith('!--', k + 1)) comment = true;
+            else throw damaged(text, at, 'a declaration the document type cannot hold');
+            open++;
+        } else if (character === '>') {
+            if (!comment) open--;
+            else if (text.startsWith('--', k - 2)) {
+                comment = false;
+                open--;
+            }
+            if (open === 0) return k + 1;
+        } else if (character === '[') subset = true;
     }
     throw damaged(text, at, 'the document type is not closed');
 }

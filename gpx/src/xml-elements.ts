@@ -115,7 +115,8 @@ class ElementReading implements ScannedEvents {
 
     private nameOf(raw: string): string {
         let name = this.names.get(raw);
-        if (name === undefined) this.names.set(raw, (name = canonicalName(raw)));
+        // A processing instruction's target keeps its colons: it has no namespace prefix.
+        if (name === undefined) this.names.set(raw, (name = raw.startsWith('?') ? raw : canonicalName(raw)));
         return name;
     }
 
