@@ -61,8 +61,8 @@ grant execute on function private.in_project_folder(uuid, text), private.all_in_
     to anon, authenticated, service_role;
 
 -- Not validated against rows already stored, so the migration deploys over any data; every new or changed
--- row is checked.
-alter table public.documents drop constraint if exists documents_storage_path_check;
+-- row is checked. A document's path replaces its earlier first-folder check.
+alter table public.documents drop constraint if exists documents_check;
 alter table public.documents drop constraint if exists documents_storage_path_in_project;
 alter table public.documents add constraint documents_storage_path_in_project
     check (private.in_project_folder(project_id, storage_path)) not valid;
