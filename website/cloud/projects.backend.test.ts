@@ -392,7 +392,7 @@ describe('trip tables and files', () => {
         const from = vi.spyOn(users.owner, 'from');
         const storage = vi.spyOn(users.owner.storage, 'from');
         await deleteTripRows('stages', []);
-        await removeTripFiles([]);
+        await removeTripFiles(project.id, []);
         expect(await signedTripFileUrls([])).toEqual(new Map());
         expect(from).not.toHaveBeenCalled();
         expect(storage).not.toHaveBeenCalled();
@@ -442,7 +442,7 @@ describe('trip tables and files', () => {
         expect(local.size).toBe(0);
 
         as('owner');
-        await removeTripFiles([path, never, real]);
+        await removeTripFiles(project.id, [path, never, real]);
         expect(await objects('documents', project.id)).toEqual([]);
     });
 });

@@ -4,6 +4,7 @@ import { requireBackend } from './backend';
 import { fetchWithFallback } from './offline-data';
 import { unwrapResult } from './query';
 import { listProjectRoutes } from './routes';
+import { inProjectFolder } from './trip-files';
 import type { Project, ProjectRole } from './types';
 
 type ProjectRow = Omit<Project, 'role'> & { project_members: { user_id: string; role: ProjectRole }[] };
@@ -44,7 +45,7 @@ export async function updateProject(
     unwrapResult(await requireBackend().from('projects').update(patch).eq('id', id));
 }
 
-/** Storage paths of the project's documents and journal photos. */
+/** Storage paths of the project's documents and journal photos, those in the project's own folder only. */
 async function documentPaths(projectId: string): Promise<string[]> {
     const backend = requireBackend();
     const documents = unwrapResult(
@@ -53,7 +54,9 @@ async function documentPaths(projectId: string): Promise<string[]> {
     const entries = unwrapResult(
         await backend.from('journal_entries').select('photo_paths').eq('project_id', projectId).retry(false),
     ) as { photo_paths: string[] | null }[];
-    return [...documents.map((row) => row.storage_path), ...entries.flatMap((row) => row.photo_paths ?? [])];
+    return [...documents.map((row) => row.storage_path), ...entries.flatMap((row) => row.photo_paths ?? [])].filter(
+        (path) => inProjectFolder(projectId, path),
+    );
 }
 
 /**

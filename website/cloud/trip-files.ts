@@ -18,9 +18,22 @@ export async function uploadTripFile(projectId: string, file: File): Promise<str
     return path;
 }
 
-export async function removeTripFiles(paths: string[]): Promise<void> {
-    if (paths.length === 0) return;
-    unwrapResult(await requireBackend().storage.from('documents').remove(paths));
+/** Whether a stored path names a file inside the project's own folder ("<projectId>/<name>"). */
+export function inProjectFolder(projectId: string, path: string): boolean {
+    const [folder, ...rest] = path.split('/');
+    return (
+        folder === projectId && rest.length > 0 && rest.every((part) => part !== '' && part !== '.' && part !== '..')
+    );
+}
+
+/**
+ * Removes stored files of the project. A row may name a file outside its project (written before the backend
+ * checked that); such a file belongs to another project and is left alone.
+ */
+export async function removeTripFiles(projectId: string, paths: string[]): Promise<void> {
+    const own = paths.filter((path) => inProjectFolder(projectId, path));
+    if (own.length === 0) return;
+    unwrapResult(await requireBackend().storage.from('documents').remove(own));
 }
 
 /** Where a stored file can be had. */

@@ -2,7 +2,7 @@
 // leaves no file behind, and a deletion takes the row before the files.
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { createProject } from '../../cloud/projects';
+import { createProject, deleteProject } from '../../cloud/projects';
 import { listTripRows } from '../../cloud/trips';
 import { NoWebSocket, signedIn, startBackend, type LocalBackend } from '../../cloud/test/local-backend';
 import { MemoryCacheStorage } from '../../cloud/test/memory-caches';
@@ -171,4 +171,83 @@ describe('journal entries', () => {
         expect((await entries(project.id)).map((entry) => entry.id)).toEqual([kept.id]);
         expect(await storedFiles(project.id)).toEqual(kept.photo_paths);
     });
+});
+
+describe("another project's files named by a row", () => {
+    /** Writes rows as a database kept from before the backend checked stored paths, which may still hold them. */
+    async function storedBeforeTheRule(table: string, column: string, insert: () => Promise<unknown>) {
+        const { rows } = await backend.query(
+            `select conname, pg_get_constraintdef(oid) as definition from pg_constraint
+             where conrelid = $1::regclass and contype = 'c' and pg_get_constraintdef(oid) like $2`,
+            [`public.${table}`, `%${column}%`],
+        );
+        for (const { conname } of rows) await backend.query(`alter table public.${table} drop constraint ${conname}`);
+        await insert();
+        for (const { conname, definition } of rows)
+            await backend.query(`alter table public.${table} add constraint ${conname} ${definition}`);
+    }
+
+    /** A project of the owner with one photo, and another project of the owner with a file of its own. */
+    async function twoProjects() {
+        const mine = await createProject('With a borrowed file');
+        await saveJournalEntry(mine.id, { stageId: null, day: null, routeId: null, text: 'own' }, [photo('own.jpg')]);
+        const [own] = (await entries(mine.id))[0]!.photo_paths;
+        const other = await createProject('Lender');
+        await attachDocuments(other.id, null, [photo('kept.jpg')]);
+        const [kept] = await storedFiles(other.id);
+        return { mine: mine.id, other: other.id, own: own!, kept: kept! };
+    }
+
+    // Each case: what it deletes, and whether the project's own photo goes with it.
+    const CASES = [
+        [
+            'deleting a journal entry',
+            true,
+            async ({ mine, own, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
+                const [entry] = await entries(mine);
+                await storedBeforeTheRule('journal_entries', 'photo_paths', () =>
+                    backend.query('update public.journal_entries set photo_paths = $1 where id = $2', [
+                        [own, kept, `${mine}/../${kept}`],
+                        entry!.id,
+                    ]),
+                );
+                await deleteJournalEntry((await entries(mine))[0]!);
+            },
+        ],
+        [
+            'deleting a document',
+            false,
+            async ({ mine, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
+                await storedBeforeTheRule('documents', 'storage_path', () =>
+                    backend.query(
+                        `insert into public.documents (project_id, name, storage_path) values ($1, 'kept.jpg', $2)`,
+                        [mine, kept],
+                    ),
+                );
+                await deleteDocument((await documents(mine))[0]!);
+            },
+        ],
+        [
+            'deleting the project',
+            true,
+            async ({ mine, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
+                await storedBeforeTheRule('documents', 'storage_path', () =>
+                    backend.query(
+                        `insert into public.documents (project_id, name, storage_path) values ($1, 'kept.jpg', $2)`,
+                        [mine, kept],
+                    ),
+                );
+                await deleteProject(mine);
+            },
+        ],
+    ] as const;
+
+    for (const [name, removesOwn, act] of CASES) {
+        it(`${name} leaves it stored`, async () => {
+            const projects = await twoProjects();
+            await act(projects);
+            expect(await storedFiles(projects.other)).toEqual([projects.kept]);
+            expect(await storedFiles(projects.mine)).toEqual(removesOwn ? [] : [projects.own]);
+        });
+    }
 });

@@ -3,7 +3,7 @@
 // and a deletion removes the row before its files.
 import { deleteTripRows, insertTripRows } from '../../cloud/trips';
 import { removeTripFiles, uploadTripFile } from '../../cloud/trip-files';
-import type { TripTable } from '../../cloud/types';
+import type { TripRow, TripTable } from '../../cloud/types';
 import type { JournalEntry, TripDocument } from './records';
 
 /** Uploads the files in order, then inserts the row made from their paths; on any failure removes the uploads. */
@@ -19,14 +19,14 @@ async function insertWithFiles(
         await insertTripRows(table, [row(paths)]);
     } catch (error) {
         // The row's own failure is what the user needs to read; a failed clean-up leaves only an orphan.
-        await removeTripFiles(paths).catch(() => undefined);
+        await removeTripFiles(projectId, paths).catch(() => undefined);
         throw error;
     }
 }
 
-async function deleteWithFiles(table: TripTable, id: string, paths: string[]): Promise<void> {
-    await deleteTripRows(table, [id]);
-    await removeTripFiles(paths);
+async function deleteWithFiles(table: TripTable, row: TripRow, paths: string[]): Promise<void> {
+    await deleteTripRows(table, [row.id]);
+    await removeTripFiles(row.project_id, paths);
 }
 
 /** Attaches the files one by one; a failure stops the rest, and the files attached before it stay. */
@@ -44,7 +44,7 @@ export async function attachDocuments(projectId: string, stageId: string | null,
 }
 
 export function deleteDocument(document: TripDocument): Promise<void> {
-    return deleteWithFiles('documents', document.id, [document.storage_path]);
+    return deleteWithFiles('documents', document, [document.storage_path]);
 }
 
 export interface JournalDraft {
@@ -68,5 +68,5 @@ export function saveJournalEntry(projectId: string, draft: JournalDraft, photos:
 }
 
 export function deleteJournalEntry(entry: JournalEntry): Promise<void> {
-    return deleteWithFiles('journal_entries', entry.id, entry.photo_paths ?? []);
+    return deleteWithFiles('journal_entries', entry, entry.photo_paths ?? []);
 }
