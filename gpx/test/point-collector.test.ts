@@ -70,6 +70,12 @@ describe('reading with a collector of track points', () => {
             'a point without a usable position',
             gpx(`<trk><trkseg>${usual(1)}<trkpt lat="91.5" lon="2"/></trkseg></trk>`),
         ],
+        // The points of a second root are read and dropped with it.
+        [
+            'a second root',
+            gpx(`<trk><trkseg>${usual(1)}</trkseg></trk>`) + gpx(`<trk><trkseg>${usual(2)}</trkseg></trk>`),
+        ],
+        ['a recording that stopped', gpx(`<trk><trkseg>${usual(1)}${usual(2)}`).replace(/<\/gpx>\s*$/, '')],
     ])('gives what readGPX gives: %s', (_, text) => {
         const { data, segments } = readGPXCollected(text, pointRecords);
         expect(shape(placed(data, segments))).toBe(shape(readGPX(text)));
