@@ -22,9 +22,39 @@ const replacements = [
     '\ud800',
 ];
 
+/** Markup and pieces of it put in between two characters. */
+const insertions = [
+    '<!--',
+    '-->',
+    '<!-- x -->',
+    '<![CDATA[',
+    ']]>',
+    '<![CDATA[ y ]]>',
+    '<?',
+    '?>',
+    '<?p a="1"?>',
+    '<!DOCTYPE gpx [<!ENTITY a "b">]>',
+    '<!D',
+    '<x>',
+    '</x>',
+    '<x/>',
+    '</TRKPT>',
+    '<a:b:c d:e="1">',
+    '</ ',
+    ' /',
+    ' a=b ',
+    'xmlns:a="b" ',
+    '&amp;',
+    '&foo;',
+    '\ufeff',
+    '\u00a0',
+    '\u3000',
+];
+
 /**
- * For each text: cut short, a character replaced, a few characters cut out, two tags swapped and an end tag
- * upper-cased, at places drawn from a fixed seed. Long texts are first shortened to their first points.
+ * For each text: cut short, a character replaced, a few characters cut out, markup put in, two tags swapped
+ * and an end tag upper-cased, at places drawn from a fixed seed. Long texts are first shortened to their
+ * first points.
  */
 export function damagedCopies(texts: readonly string[]): string[] {
     let seed = 11;
@@ -44,6 +74,10 @@ export function damagedCopies(texts: readonly string[]): string[] {
         for (let k = 0; k < 8; k++) {
             const at = random(small.length);
             damaged.push(small.slice(0, at) + small.slice(at + 1 + random(40)));
+        }
+        for (let k = 0; k < 8; k++) {
+            const at = random(small.length);
+            damaged.push(small.slice(0, at) + insertions[random(insertions.length)] + small.slice(at));
         }
         const tags = [...small.matchAll(/<\/?[A-Za-z][^\s/>]*/g)];
         for (let k = 0; k < 8 && tags.length > 1; k++) {

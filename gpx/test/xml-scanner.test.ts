@@ -117,5 +117,5 @@ describe('the XML scanner', () => {
         for (const text of damaged) expectLenientVerdict(text, text.slice(0, 300));
         // Many of them are left to the lenient reader.
         expect(damaged.filter((text) => !scans(text)).length).toBeGreaterThan(damaged.length / 10);
-    }, 60_000);
+    }, 120_000);
 });
