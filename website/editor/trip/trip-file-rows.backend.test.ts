@@ -187,65 +187,44 @@ describe("another project's files named by a row", () => {
             await backend.query(`alter table public.${table} add constraint ${conname} ${definition}`);
     }
 
-    /** A project of the owner with one photo, and another project of the owner with a file of its own. */
+    /**
+     * A project of the owner with a photo of its own, and another project of the owner with a file that an
+     * entry and a document of the first project name as well.
+     */
     async function twoProjects() {
-        const mine = await createProject('With a borrowed file');
-        await saveJournalEntry(mine.id, { stageId: null, day: null, routeId: null, text: 'own' }, [photo('own.jpg')]);
-        const [own] = (await entries(mine.id))[0]!.photo_paths;
-        const other = await createProject('Lender');
-        await attachDocuments(other.id, null, [photo('kept.jpg')]);
-        const [kept] = await storedFiles(other.id);
-        return { mine: mine.id, other: other.id, own: own!, kept: kept! };
+        const mine = (await createProject('With a borrowed file')).id;
+        await saveJournalEntry(mine, { stageId: null, day: null, routeId: null, text: 'own' }, [photo('own.jpg')]);
+        const [entry] = await entries(mine);
+        const [own] = entry!.photo_paths;
+        const other = (await createProject('Lender')).id;
+        await attachDocuments(other, null, [photo('kept.jpg')]);
+        const [kept] = await storedFiles(other);
+        await storedBeforeTheRule('journal_entries', 'photo_paths', () =>
+            backend.query('update public.journal_entries set photo_paths = $1 where id = $2', [
+                [own, kept, `${mine}/../${kept}`],
+                entry!.id,
+            ]),
+        );
+        await storedBeforeTheRule('documents', 'storage_path', () =>
+            backend.query(`insert into public.documents (project_id, name, storage_path) values ($1, 'kept.jpg', $2)`, [
+                mine,
+                kept,
+            ]),
+        );
+        return { mine, other, own: own!, kept: kept! };
     }
 
     // Each case: what it deletes, and whether the project's own photo goes with it.
     const CASES = [
-        [
-            'deleting a journal entry',
-            true,
-            async ({ mine, own, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
-                const [entry] = await entries(mine);
-                await storedBeforeTheRule('journal_entries', 'photo_paths', () =>
-                    backend.query('update public.journal_entries set photo_paths = $1 where id = $2', [
-                        [own, kept, `${mine}/../${kept}`],
-                        entry!.id,
-                    ]),
-                );
-                await deleteJournalEntry((await entries(mine))[0]!);
-            },
-        ],
-        [
-            'deleting a document',
-            false,
-            async ({ mine, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
-                await storedBeforeTheRule('documents', 'storage_path', () =>
-                    backend.query(
-                        `insert into public.documents (project_id, name, storage_path) values ($1, 'kept.jpg', $2)`,
-                        [mine, kept],
-                    ),
-                );
-                await deleteDocument((await documents(mine))[0]!);
-            },
-        ],
-        [
-            'deleting the project',
-            true,
-            async ({ mine, kept }: Awaited<ReturnType<typeof twoProjects>>) => {
-                await storedBeforeTheRule('documents', 'storage_path', () =>
-                    backend.query(
-                        `insert into public.documents (project_id, name, storage_path) values ($1, 'kept.jpg', $2)`,
-                        [mine, kept],
-                    ),
-                );
-                await deleteProject(mine);
-            },
-        ],
+        ['deleting a journal entry', true, async (mine: string) => deleteJournalEntry((await entries(mine))[0]!)],
+        ['deleting a document', false, async (mine: string) => deleteDocument((await documents(mine))[0]!)],
+        ['deleting the project', true, (mine: string) => deleteProject(mine)],
     ] as const;
 
     for (const [name, removesOwn, act] of CASES) {
         it(`${name} leaves it stored`, async () => {
             const projects = await twoProjects();
-            await act(projects);
+            await act(projects.mine);
             expect(await storedFiles(projects.other)).toEqual([projects.kept]);
             expect(await storedFiles(projects.mine)).toEqual(removesOwn ? [] : [projects.own]);
         });
