@@ -88,7 +88,8 @@ describe('statistics recorded to the last bit', () => {
 
     it(
         'the generated 100,000-point track, and its reverse as the editor measures it again',
-        { timeout: 60_000 },
+        // A hang guard: beside the other files' tests on a loaded machine this takes over a minute.
+        { timeout: 180_000 },
         async () => {
             const file = parseGPX(generateTrack());
             await expect(fileText(file)).toMatchFileSnapshot(golden('generated-track'));
