@@ -1,5 +1,5 @@
 import '../test/helpers';
-import { ListFileItem, ListWaypointItem } from 'gpx';
+import { ListFileItem, ListTrackItem, ListWaypointItem, ListWaypointsItem } from 'gpx';
 import { get } from 'svelte/store';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { fileStateCollection } from '../files/collection';
@@ -37,14 +37,66 @@ describe('fitting the map', { timeout: 30_000 }, () => {
     it.each([
         ['waypoints first', [waypointsOnly, track]],
         ['track first', [track, waypointsOnly]],
-    ])('fits the loaded track, not the waypoint-only file (%s)', async (_order, files) => {
+    ])('fits the loaded track and the waypoint-only file together (%s)', async (_order, files) => {
         store = await openProgramStore(freshDatabase());
         const map = fakeMap();
         mapView.set(map);
         await loadFiles(files);
         await settled();
         await until(() => map.fitBounds.mock.calls.length > 0, 'map fitted');
-        expect(map.fitBounds.mock.calls).toEqual([[trackBox, { padding: 80, instant: true }]]);
+        expect(map.fitBounds.mock.calls).toEqual([
+            [
+                { west: 6, south: 10, east: 12, north: 46.5 },
+                { padding: 80, instant: true },
+            ],
+        ]);
+    });
+
+    it.each([
+        [
+            'waypoints only',
+            waypointsOnly,
+            [
+                { west: 10, south: 10, east: 12, north: 11 },
+                { padding: 80, instant: true },
+            ],
+        ],
+        [
+            'route points only',
+            source('route.gpx', '<rte><rtept lat="20" lon="30"/><rtept lat="21" lon="31.5"/></rte>'),
+            [
+                { west: 30, south: 20, east: 31.5, north: 21 },
+                { padding: 80, instant: true },
+            ],
+        ],
+        [
+            'a route whose points carry shaping points',
+            source(
+                'shaped.gpx',
+                '<rte><rtept lat="20" lon="30"><extensions><gpxx:RoutePointExtension><gpxx:rpt lat="20" lon="30"/>' +
+                    '<gpxx:rpt lat="22" lon="33"/></gpxx:RoutePointExtension></extensions></rtept></rte>',
+            ),
+            [
+                { west: 30, south: 20, east: 33, north: 22 },
+                { padding: 80, instant: true },
+            ],
+        ],
+        [
+            'one waypoint, shown as a selected one is',
+            source('place.gpx', '<wpt lat="40" lon="-3"/>'),
+            [
+                { west: -3, south: 40, east: -3, north: 40 },
+                { padding: 80, instant: true, maxZoom: 15 },
+            ],
+        ],
+    ])('fits a file of %s', async (_name, file, fit) => {
+        store = await openProgramStore(freshDatabase());
+        const map = fakeMap();
+        mapView.set(map);
+        await loadFiles([file]);
+        await settled();
+        await until(() => map.fitBounds.mock.calls.length > 0, 'map fitted');
+        expect(map.fitBounds.mock.calls).toEqual([fit]);
     });
 
     it('selects the first of the files being opened and fits them as soon as they are listed, before their documents are shown', async () => {
@@ -84,12 +136,13 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         expect(get(selection).has(new ListFileItem('gpx-0'))).toBe(true);
     });
 
-    it('does not fit for a file with waypoints only', async () => {
+    it('does not fit for a file without any point', async () => {
         store = await openProgramStore(freshDatabase());
         const map = fakeMap();
         mapView.set(map);
-        await loadFiles([waypointsOnly]);
+        await loadFiles([source('empty.gpx', '<metadata><name>nothing</name></metadata>')]);
         await settled();
+        expect(fileStateCollection.size).toBe(1);
         expect(map.fitBounds).not.toHaveBeenCalled();
     });
 
@@ -126,6 +179,41 @@ describe('fitting the map', { timeout: 30_000 }, () => {
         } finally {
             vi.unstubAllGlobals();
         }
+    });
+
+    it.each([
+        ['a file of waypoints only', () => [new ListFileItem('gpx-1')], { west: 6, south: 47, east: 6.1, north: 47.1 }],
+        [
+            'a file of a track and waypoints',
+            () => [new ListFileItem('gpx-0')],
+            { west: 6, south: 46, east: 6.1, north: 46.1 },
+        ],
+        [
+            'the waypoint group of a file of waypoints only',
+            () => [new ListWaypointsItem('gpx-1')],
+            { west: 6, south: 47, east: 6.1, north: 47.1 },
+        ],
+        [
+            "a track, without its file's waypoints",
+            () => [new ListTrackItem('gpx-0', 0)],
+            { west: 6, south: 46, east: 6, north: 46.002 },
+        ],
+        [
+            'both files',
+            () => [new ListFileItem('gpx-0'), new ListFileItem('gpx-1')],
+            { west: 6, south: 46, east: 6.1, north: 47.1 },
+        ],
+    ])('centres on %s, never closer than zoom 15', async (_name, selected, box) => {
+        store = await openProgramStore(freshDatabase(), [
+            documentOf('gpx-0', 'A', [{ segments: [3] }], ['w0', 'w1'], 1),
+            documentOf('gpx-1', 'B', [], ['w0', 'w1'], 2),
+        ]);
+        await settled();
+        const map = fakeMap();
+        mapView.set(map);
+        selection.set(selected());
+        boundsManager.centerMapOnSelection();
+        expect(map.fitBounds.mock.calls).toEqual([[box, { padding: 80, instant: true, maxZoom: 15 }]]);
     });
 
     it('centres on two selected waypoints, never closer than zoom 15', async () => {

@@ -1,6 +1,6 @@
-import { ListFileItem, ListLevel, ListRootItem, type GPXFile, type ListWaypointItem } from 'gpx';
+import { ListLevel, ListRootItem, type GPXFile, type ListWaypointItem } from 'gpx';
 import { get, type Unsubscriber } from 'svelte/store';
-import { GPXFileStateCollectionObserver } from '../files/collection';
+import { fileStateCollection, GPXFileStateCollectionObserver } from '../files/collection';
 import type { FileStateValue, GPXFileState } from '../files/file-state';
 import { GPXStatisticsTree } from '../files/statistics-tree';
 import { mapView, type BoundsBox, type MapView } from '../ports/map-view';
@@ -71,11 +71,7 @@ export class BoundsManager {
         const generation = this._generation;
         let box = emptyBox();
         try {
-            for (const document of documents)
-                box = this._extended(
-                    box,
-                    new GPXStatisticsTree(document).getStatisticsFor(new ListRootItem()).global.bounds,
-                );
+            for (const document of documents) box = this._withFile(box, new GPXStatisticsTree(document));
         } catch (error) {
             console.error('measuring the bounds of', documents.length, 'files', error);
             return () => {};
@@ -108,33 +104,41 @@ export class BoundsManager {
     addBoundsFromFile(fileId: string, value: FileStateValue | undefined): void {
         if (!value || !this._pending.has(fileId)) return;
         this._pending.delete(fileId);
-        this._box = this._extended(
-            this._box,
-            value.statistics.getStatisticsFor(new ListFileItem(fileId)).global.bounds,
-        );
+        this._box = this._withFile(this._box, value.statistics);
         if (this._pending.size === 0) this.finalizeFitBounds();
     }
 
     /** The box grown to take in the bounds (unless they are the empty start values). */
     private _extended(box: BoundsBox, bounds: Corners): BoundsBox {
         if (!this.validBounds(bounds)) return box;
-        return {
-            west: Math.min(box.west, bounds.southWest.lon),
-            south: Math.min(box.south, bounds.southWest.lat),
-            east: Math.max(box.east, bounds.northEast.lon),
-            north: Math.max(box.north, bounds.northEast.lat),
-        };
+        return union(box, {
+            west: bounds.southWest.lon,
+            south: bounds.southWest.lat,
+            east: bounds.northEast.lon,
+            north: bounds.northEast.lat,
+        });
+    }
+
+    /** The box grown to take in a file's points (a route's among them) and its waypoints. */
+    private _withFile(box: BoundsBox, file: GPXStatisticsTree): BoundsBox {
+        const withPoints = this._extended(box, file.getStatisticsFor(new ListRootItem()).global.bounds);
+        return file.wptBounds ? union(withPoints, file.wptBounds) : withPoints;
     }
 
     finalizeFitBounds(box = this._box): void {
-        // No point, or a single point: nothing to fit.
-        if (box.south >= box.north && box.west >= box.east) {
+        // No point: nothing to fit. A single one (a file of one waypoint) is shown as a selection is.
+        if (box.south > box.north || box.west > box.east) {
             this.reset();
             return;
         }
+        const single = box.south === box.north && box.west === box.east;
         const fit = (map: MapView): void => {
             try {
-                map.fitBounds(box, { padding: PADDING, instant: true });
+                map.fitBounds(box, {
+                    padding: PADDING,
+                    instant: true,
+                    ...(single && { maxZoom: MAX_SELECTION_ZOOM }),
+                });
             } catch (error) {
                 // Runs inside the collection's updates: a throw here would stop files from being listed.
                 console.error('fitting the map', box, error);
@@ -166,20 +170,14 @@ export class BoundsManager {
         );
     }
 
-    /** Fits the map to the selected waypoints, or else to everything selected, never closer than zoom 15. */
+    /**
+     * Fits the map to the selected waypoints, or else to everything selected (with the waypoints of the files
+     * and waypoint groups selected), never closer than zoom 15.
+     */
     centerMapOnSelection(): void {
         const map = get(mapView);
         if (!map) return;
-        let box: BoundsBox | undefined;
-        const extend = (lat: number, lon: number) => {
-            box ??= emptyBox();
-            box = {
-                west: Math.min(box.west, lon),
-                south: Math.min(box.south, lat),
-                east: Math.max(box.east, lon),
-                north: Math.max(box.north, lat),
-            };
-        };
+        let box = emptyBox();
         const waypointsSelected = get(selection)
             .getSelected()
             .some((item) => item.level === ListLevel.WAYPOINT);
@@ -189,19 +187,38 @@ export class BoundsManager {
                 const file = currentDocument(fileId);
                 for (const item of items) {
                     const waypoint = file?.wpt[(item as ListWaypointItem).waypointIndex];
-                    if (waypoint) extend(waypoint.attributes.lat, waypoint.attributes.lon);
+                    if (waypoint) box = union(box, pointBox(waypoint.attributes));
                 }
             });
         } else {
-            const bounds = get(gpxStatistics).global.bounds;
-            if (this.validBounds(bounds)) {
-                extend(bounds.southWest.lat, bounds.southWest.lon);
-                extend(bounds.northEast.lat, bounds.northEast.lon);
-            }
+            box = this._extended(box, get(gpxStatistics).global.bounds);
+            selection.applyToOrderedSelectedItemsFromFile((fileId, level) => {
+                if (level !== ListLevel.FILE && level !== ListLevel.WAYPOINTS) return;
+                const waypoints = fileStateCollection.getStatistics(fileId)?.wptBounds;
+                if (waypoints) box = union(box, waypoints);
+            });
         }
-        if (box) map.fitBounds(box, { padding: PADDING, instant: true, maxZoom: MAX_SELECTION_ZOOM });
+        if (box.south <= box.north && box.west <= box.east)
+            map.fitBounds(box, { padding: PADDING, instant: true, maxZoom: MAX_SELECTION_ZOOM });
     }
 }
+
+/** The smallest box holding both. */
+function union(a: BoundsBox, b: BoundsBox): BoundsBox {
+    return {
+        west: Math.min(a.west, b.west),
+        south: Math.min(a.south, b.south),
+        east: Math.max(a.east, b.east),
+        north: Math.max(a.north, b.north),
+    };
+}
+
+const pointBox = ({ lat, lon }: { lat: number; lon: number }): BoundsBox => ({
+    west: lon,
+    south: lat,
+    east: lon,
+    north: lat,
+});
 
 export const boundsManager = new BoundsManager();
 boundsManager.watchStartup();
