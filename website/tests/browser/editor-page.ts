@@ -66,9 +66,14 @@ async function exportAll(page: Page): Promise<{ name: string; data: Buffer }> {
     return { name: download.suggestedFilename(), data };
 }
 
+/** The text of the one open file as the export of all files writes it; the export closes the open tool. */
+export async function exportedText(page: Page): Promise<string> {
+    return (await exportAll(page)).data.toString('utf8');
+}
+
 /** The one open file as the export of all files writes it; the export closes the open tool. */
 export async function exportedDocument(page: Page): Promise<GPXFile> {
-    return parseGPX((await exportAll(page)).data.toString('utf8'));
+    return parseGPX(await exportedText(page));
 }
 
 /** Every open file as the export of all files writes it: one file, or each entry of the archive in name order. */

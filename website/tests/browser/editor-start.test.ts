@@ -17,8 +17,10 @@ interface Box {
     north: number;
 }
 
+/** The box of a file's points (its routes' among them) and waypoints. */
 function boxOf(text: string): Box {
-    const points = parseGPX(text).trk.flatMap((track) => track.trkseg.flatMap((segment) => segment.trkpt));
+    const file = parseGPX(text);
+    const points = [...file.getTrackPoints(), ...file.wpt];
     const lats = points.map((point) => point.getLatitude());
     const lons = points.map((point) => point.getLongitude());
     return { west: Math.min(...lons), south: Math.min(...lats), east: Math.max(...lons), north: Math.max(...lats) };
@@ -140,6 +142,32 @@ describe('the editor at start', () => {
         await page.waitForTimeout(500);
         const zoom = await page.evaluate(() => window._map!.getZoom());
         expect(await page.evaluate(() => window.testScratch.given)).toEqual([{ how: 'added', zoom }]);
+        await page.context().close();
+    });
+
+    it.each([
+        ['a file of waypoints only', realFile('unicode.gpx'), 'Control+Enter'],
+        ['a file of route points only', realFile('route.gpx'), 'menu'],
+    ])('finds %s: opening moves the map onto it, and Center brings it back', async (_kind, file, center) => {
+        const page = await openEditorWith(bed.browser, []);
+        await page.waitForFunction(() => window._map?.loaded());
+        const away = () => page.evaluate(() => window._map!.jumpTo({ center: [-60, -20], zoom: 3 }));
+        await away();
+        await dropFiles(page, [file]);
+        const box = boxOf(file.text);
+        await expect.poll(async () => contains(await mapBox(page), box), { timeout: 60_000 }).toBe(true);
+        await expect.poll(() => selectedFiles(page), { timeout: 30_000 }).toEqual(['gpx-0']);
+
+        await away();
+        expect(contains(await mapBox(page), box)).toBe(false);
+        if (center === 'menu') {
+            await page.locator('[data-id="gpx-0"]').click({ button: 'right' });
+            await page.getByRole('menuitem', { name: /^Center/ }).click();
+        } else {
+            await page.keyboard.press(center);
+        }
+        await expect.poll(async () => contains(await mapBox(page), box)).toBe(true);
+        expect(await page.evaluate(() => window._map!.getZoom())).toBeLessThanOrEqual(15);
         await page.context().close();
     });
 
