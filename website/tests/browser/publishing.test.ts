@@ -105,6 +105,47 @@ describe('share image', () => {
     });
 });
 
+describe('share card while the file changes', () => {
+    it(
+        'shows only the file switched to when the switch comes while the picture is made',
+        { timeout: 120_000 },
+        async () => {
+            const second = { name: 'second.gpx', text: tourFile().text.replace('Tour: Day 1/2', 'Second tour') };
+            const page = await openEditorWith(bed.browser, [tourFile(), second]);
+            await expect.poll(() => page.locator('[data-item="gpx-1"]').innerText()).toContain('Second tour');
+            await page.locator('[data-item="gpx-0"]').click();
+            await openTool(page, PUBLISH, '[data-publish-panel]');
+            const message = page.locator('[data-share-message]');
+            await expect.poll(() => message.inputValue(), { timeout: 30_000 }).toMatch(/^Tour: Day 1\/2 · /);
+            await expect.poll(() => page.locator('[data-share-refresh]').isDisabled()).toBe(false);
+
+            // The picture of the first file waits for the app icon while the user picks the second file.
+            let release!: () => void;
+            const held = new Promise<void>((resolve) => (release = resolve));
+            let iconAsked = 0;
+            await page.route('**/pwa-192.png', async (route) => {
+                iconAsked++;
+                await held;
+                await route.continue();
+            });
+            await page.locator('[data-share-refresh]').click();
+            await expect.poll(() => iconAsked, { timeout: 30_000 }).toBe(1);
+            // The panel covers the file list: the next file is chosen from the keyboard.
+            await page.keyboard.press('ArrowDown');
+            await expect.poll(() => page.locator('[data-item="gpx-1"]').getAttribute('data-selected')).toBe('true');
+            await expect.poll(() => page.locator('[data-share-preview]').count()).toBe(0);
+            expect(await message.inputValue()).toBe('');
+            release();
+
+            await expect.poll(() => iconAsked, { timeout: 30_000 }).toBe(2);
+            await expect.poll(() => page.locator('[data-share-refresh]').isDisabled(), { timeout: 30_000 }).toBe(false);
+            expect(await message.inputValue()).toMatch(/^Second tour · \d+\.\d km · \+\d+ m\nPlanned with Tramvale$/);
+            expect(await page.locator('[data-share-preview]').count()).toBe(1);
+            await page.context().close();
+        },
+    );
+});
+
 describe('share targets on a device that cannot share files', () => {
     it(
         'copies the image before opening a share page, downloads for e-mail and Instagram, and never hands over this window',
