@@ -10,6 +10,8 @@ const en = {
     change_not_saved: 'The change could not be saved, so it was undone.',
     storage_full: 'There is no room left to save the change, so it was undone. Free some disk space and try again.',
     file_id_taken: 'This step was not replayed: another window has opened a file in its place.',
+    changed_elsewhere:
+        'Another window changed this file meanwhile, so this change was not saved; the file shows as stored.',
     elevation_missing: 'Terrain data could not be had for {count} points; they keep their elevation.',
     elevation_stale: 'Some points changed while their elevation was read; they were left as they are.',
     merge_mixed_levels: 'Select only files, only tracks or only segments to merge them.',
@@ -29,6 +31,8 @@ export const storeMessages: FeatureMessages = {
         change_not_saved: "No s'ha pogut desar el canvi i s'ha desfet.",
         storage_full: "No queda espai per desar el canvi i s'ha desfet. Allibereu espai al disc i torneu-ho a provar.",
         file_id_taken: "Aquest pas no s'ha refet: una altra finestra hi ha obert un fitxer al seu lloc.",
+        changed_elsewhere:
+            "Una altra finestra ha canviat aquest fitxer mentrestant i aquest canvi no s'ha desat; el fitxer es mostra tal com està desat.",
         elevation_missing: "No s'han pogut obtenir dades del relleu per a {count} punts; conserven la seva altitud.",
         elevation_stale: "Alguns punts han canviat mentre se'n llegia l'altitud; s'han deixat com estaven.",
         merge_mixed_levels: 'Selecciona només fitxers, només traces o només segments per combinar-los.',
@@ -44,6 +48,8 @@ export const storeMessages: FeatureMessages = {
         storage_full:
             'No queda espacio para guardar el cambio y se ha deshecho. Libere espacio en el disco y vuelva a intentarlo.',
         file_id_taken: 'Este paso no se ha rehecho: otra ventana ha abierto un archivo en su lugar.',
+        changed_elsewhere:
+            'Otra ventana ha cambiado este archivo mientras tanto y este cambio no se ha guardado; el archivo se muestra tal como está guardado.',
         elevation_missing: 'No se han podido obtener datos del relieve para {count} puntos; conservan su altitud.',
         elevation_stale: 'Algunos puntos cambiaron mientras se leía su altitud; se han dejado como estaban.',
         merge_mixed_levels: 'Selecciona solo archivos, solo trazas o solo segmentos para combinarlos.',

@@ -113,6 +113,13 @@ export class GPXFileStateCollection implements Readable<FileStateMap> {
         get(this._files).get(id)?.restore(value);
     }
 
+    /** Shows the stored versions of these files again, after this window's versions of them were refused. */
+    rereadFiles(ids: string[]): void {
+        const db = get(this._database);
+        if (!db) return;
+        for (const id of ids) get(this._files).get(id)?.reread(db);
+    }
+
     /** A write that failed: its versions will not arrive. */
     dropPendingVersions(): void {
         this._pending.clear();

@@ -9,6 +9,7 @@ import {
     blockKeys,
     documentFromStored,
     forgetBlocks,
+    markStoredVersion,
     readStoredBlocks,
     storedRevision,
     type StoredFileRead,
@@ -94,6 +95,14 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
         this._file.set(value);
     }
 
+    /** Reads the stored version again and shows it, whichever window wrote it. */
+    reread(db: Database): void {
+        this._subscription?.unsubscribe();
+        this._subscription = undefined;
+        this._ownRevisions.clear();
+        this.connectToDatabase(db);
+    }
+
     connectToDatabase(db: Database): void {
         if (this._subscription) return;
         this._subscription = liveQuery(async () => {
@@ -108,7 +117,9 @@ export class GPXFileState implements Readable<FileStateValue | undefined> {
                 if (read) {
                     // Another window wrote it: versions written here before it can no longer arrive.
                     this._ownRevisions.clear();
-                    this._file.set(fileStateValue(documentFromRead(read, this.file), get(this._file)));
+                    const file = documentFromRead(read, this.file);
+                    markStoredVersion(file, storedRevision(read.record));
+                    this._file.set(fileStateValue(file, get(this._file)));
                     forgetBlocks(this._fileId, blockKeys(read.record));
                 }
                 // A version written here counts as loaded once it is shown.

@@ -57,6 +57,16 @@ export function storedRevision(record: StoredFile): string | undefined {
     return typeof revision === 'string' ? revision : undefined;
 }
 
+/** The stored mark of each document this window wrote or read, so a change knows which version it edits. */
+const versionMarks = new WeakMap<GPXFile, string>();
+
+export function markStoredVersion(file: GPXFile, revision: string | undefined): void {
+    if (revision !== undefined) versionMarks.set(file, revision);
+}
+
+/** The stored mark of the version a document is; none when it was never stored with one. */
+export const storedVersionOf = (file: GPXFile | undefined): string | undefined => file && versionMarks.get(file);
+
 /** The range of block keys of one file. */
 export function fileBlockRange(fileId: string): [string, string] {
     return [`${fileId}/`, `${fileId}/\uffff`];

@@ -10,6 +10,7 @@ import { builtDocument } from '../files/built-document';
 import {
     deleteStoredBlocks,
     encodeBlocks,
+    markStoredVersion,
     newRevision,
     planStoredFile,
     writeStoredFiles,
@@ -18,6 +19,7 @@ import {
 import { toast } from '../../shell/ports/toast';
 import { selection, type SelectionStore } from '../selection/selection';
 import { afterPaint } from './after-paint';
+import { ChangedElsewhereError, changedFromVersions, refuseChangedElsewhere } from './changed-elsewhere';
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
 import { measureAhead, measuringReversals } from './measured-ahead';
@@ -47,6 +49,11 @@ export interface SelectionFollower {
 
 /** The versions a step wrote: each changed file's document as views show it, and its stored mark. */
 type WrittenVersions = Map<string, { file: GPXFile; revision: string }>;
+
+/** Why a step's transaction did not commit. */
+interface WriteFailure {
+    error: unknown;
+}
 
 type StoredFilePlans = Map<string, StoredFilePlan>;
 
@@ -462,6 +469,7 @@ export class FileActionManager {
             before.set(id, { file: step.previous.get(id)!, value: state && get(state) });
         }
         this._unwritten.push({ before, selection: this._selection.selected() });
+        const changedFrom = changedFromVersions(step.kept, step.previous);
         const versions = this._versions(step.kept);
         this._publish(step, versions);
         this._patchIndex.set(history.position);
@@ -477,9 +485,18 @@ export class FileActionManager {
                 plans = plannedFiles(versions);
                 for (const plan of plans.values()) await encodeBlocks(plan);
             };
-            const saved = await this._write(db, () => store(plans), prepare);
-            if (!saved) {
+            const failure = await this._write(
+                db,
+                async () => {
+                    await refuseChangedElsewhere(db, changedFrom);
+                    await store(plans);
+                },
+                prepare,
+            );
+            if (failure) {
                 this._takeBack();
+                // The other window's version is the stored one: it is shown instead of the one taken back.
+                if (failure.error instanceof ChangedElsewhereError) this._collection.rereadFiles(failure.error.ids);
                 await this._showHistory(db);
                 return false;
             }
@@ -529,10 +546,10 @@ export class FileActionManager {
         // Made on top of steps that were taken back: it is taken back with them.
         if (takenBack !== this._takenBack) return outcome(false);
         let result: Awaited<ReturnType<typeof work>>;
-        const saved = await this._write(db, async () => {
+        const failure = await this._write(db, async () => {
             result = await work();
         });
-        if (!saved || !result) return outcome(false);
+        if (failure || !result) return outcome(false);
         this._publish(result.step, result.written);
         this._rememberWritten();
         await this._showHistory(db);
@@ -594,22 +611,26 @@ export class FileActionManager {
 
     /**
      * One transaction over the history and the files, after what `prepare` readies outside it. On failure
-     * nothing of it stays in the database and the user is told. Once it has committed, what it wrote is to
+     * nothing of it stays in the database, the user is told, and the failure is answered. Once it has committed, what it wrote is to
      * be remembered as stored (`_rememberWritten`) before the next step.
      */
-    private async _write(db: Database, work: () => Promise<void>, prepare?: () => Promise<void>): Promise<boolean> {
+    private async _write(
+        db: Database,
+        work: () => Promise<void>,
+        prepare?: () => Promise<void>,
+    ): Promise<WriteFailure | undefined> {
         try {
             await prepare?.();
             await db.transaction('rw', [db.patches, db.settings, db.fileids, db.files, db.points], work);
             for (const id of this._awaited.keys()) this._awaited.set(id, 'written');
-            return true;
+            return undefined;
         } catch (error) {
             this._awaited.clear();
             this._written = [];
             this._collection.dropPendingVersions();
             console.error('change not saved:', error);
             toast.error(storeText(failureMessage(error)));
-            return false;
+            return { error };
         }
     }
 
@@ -655,7 +676,9 @@ export class FileActionManager {
         const versions: WrittenVersions = new Map();
         for (const [id, file] of kept) {
             const revision = newRevision();
-            versions.set(id, { file: builtDocument(file, this._documents.get(id)), revision });
+            const built = builtDocument(file, this._documents.get(id));
+            markStoredVersion(built, revision);
+            versions.set(id, { file: built, revision });
             this._collection.expectVersion(id, revision);
         }
         return versions;

@@ -118,6 +118,50 @@ describe('two windows on one database', () => {
     });
 });
 
+describe('two windows editing the same file', () => {
+    const rename = (window: OpenStore, name: string) =>
+        window.manager.applyToFile('gpx-0', (file) => void (file.metadata.name = name));
+
+    async function sharedFile(): Promise<{ a: OpenStore; b: OpenStore; errors: string[] }> {
+        const errors: string[] = [];
+        provideToast({ success() {}, info() {}, warning() {}, error: (text) => errors.push(text) });
+        const [a, b] = await twoWindows();
+        await open(a, 'shared');
+        await until(() => names(b)['gpx-0'] === 'shared');
+        await Promise.all([untilLoaded(a), untilLoaded(b)]);
+        return { a, b, errors };
+    }
+
+    it('at the same moment: one edit is saved, the other is refused and told, and both show the stored file', async () => {
+        const consoleError = vi.spyOn(console, 'error').mockImplementation(() => {});
+        const { a, b, errors } = await sharedFile();
+        const saved = await Promise.all([rename(a, 'from a'), rename(b, 'from b')]);
+        const stored = (await storedNames(a.db))['gpx-0'];
+        // Whichever write came first is kept; the other window says so and reports no success.
+        expect(saved.filter(Boolean)).toHaveLength(1);
+        expect(stored).toBe(saved[0] ? 'from a' : 'from b');
+        expect(errors).toEqual([storeText('changed_elsewhere')]);
+        await until(() => names(a)['gpx-0'] === stored && names(b)['gpx-0'] === stored);
+        // The refused window edits on from the stored version.
+        const loser = saved[0] ? b : a;
+        expect(await rename(loser, 'after')).toBe(true);
+        expect((await storedNames(a.db))['gpx-0']).toBe('after');
+        await until(() => names(a)['gpx-0'] === 'after' && names(b)['gpx-0'] === 'after');
+        consoleError.mockRestore();
+    });
+
+    it('one after the other: both are saved, each on top of the other', async () => {
+        const { a, b, errors } = await sharedFile();
+        expect(await rename(a, 'from a')).toBe(true);
+        await until(() => names(b)['gpx-0'] === 'from a');
+        await untilLoaded(b);
+        expect(await rename(b, 'from b')).toBe(true);
+        await until(() => names(a)['gpx-0'] === 'from b');
+        expect((await storedNames(a.db))['gpx-0']).toBe('from b');
+        expect(errors).toEqual([]);
+    });
+});
+
 /** A database whose writes fail with the browser's quota error while `full` holds for the request. */
 function databaseFillingUp(full: (table: string, keys: unknown[] | undefined) => boolean): Database {
     const db = freshDatabase();

@@ -18,25 +18,46 @@ function track(name: string, offset: number): GPXText {
     };
 }
 
-/** The names of the stored files, read from the page's own database. */
-function storedNames(page: Page): Promise<string[]> {
+interface StoredRecord {
+    metadata?: { name?: string };
+    _data?: { hidden?: boolean };
+}
+
+/** The stored file records, read from the page's own database. */
+function storedRecords(page: Page): Promise<StoredRecord[]> {
     return page.evaluate(
         () =>
-            new Promise<string[]>((resolve, reject) => {
+            new Promise<StoredRecord[]>((resolve, reject) => {
                 const request = indexedDB.open('Database');
                 request.onerror = () => reject(request.error);
                 request.onsuccess = () => {
                     const database = request.result;
                     const files = database.transaction('files').objectStore('files').getAll();
                     files.onsuccess = () => {
-                        resolve(
-                            files.result.map((record: { metadata?: { name?: string } }) => record.metadata?.name ?? ''),
-                        );
+                        resolve(files.result);
                         database.close();
                     };
                 };
             }),
     );
+}
+
+const storedNames = async (page: Page) => (await storedRecords(page)).map((record) => record.metadata?.name ?? '');
+
+/** Two tabs of one profile on the editor, with the errors their pages raise. */
+async function twoTabs() {
+    const context = await bed.browser.newContext({
+        baseURL: inject('siteUrl'),
+        viewport: { width: 1280, height: 800 },
+    });
+    const tabs = [await context.newPage(), await context.newPage()];
+    const errors: string[] = [];
+    for (const tab of tabs) tab.on('pageerror', (error) => errors.push(error.message));
+    for (const tab of tabs) {
+        await tab.goto('/app');
+        await tab.locator('[data-page="editor"] header').waitFor();
+    }
+    return { context, tabs, errors };
 }
 
 const shownFiles = (page: Page) =>
@@ -46,17 +67,7 @@ const shownFiles = (page: Page) =>
 
 describe('two tabs on one database', () => {
     it('opening and duplicating at once in both, round after round, loses nothing', async () => {
-        const context = await bed.browser.newContext({
-            baseURL: inject('siteUrl'),
-            viewport: { width: 1280, height: 800 },
-        });
-        const tabs = [await context.newPage(), await context.newPage()];
-        const errors: string[] = [];
-        for (const tab of tabs) tab.on('pageerror', (error) => errors.push(error.message));
-        for (const tab of tabs) {
-            await tab.goto('/app');
-            await tab.locator('[data-page="editor"] header').waitFor();
-        }
+        const { context, tabs, errors } = await twoTabs();
         const expected: string[] = [];
         for (let round = 0; round < ROUNDS; round++) {
             const files = ['a', 'b'].map((tab, k) => track(`${tab}${round}`, round * 2 + k));
@@ -82,4 +93,54 @@ describe('two tabs on one database', () => {
         expect(errors).toEqual([]);
         await context.close();
     }, 300_000);
+});
+
+/** The stored hidden flag of the one file. */
+const storedHidden = async (page: Page) => (await storedRecords(page))[0]?._data?.hidden;
+
+const shownHidden = (page: Page) =>
+    page
+        .locator('[data-item="gpx-0"] .lucide-eye-off')
+        .count()
+        .then((n) => n > 0);
+const toldChangedElsewhere = (page: Page) =>
+    page.locator('[data-sonner-toast]', { hasText: 'Another window changed this file' }).count();
+
+describe('two tabs editing the same file', () => {
+    it('at the same moment: one edit is saved, the other tab is told, and both show the file as stored', async () => {
+        const { context, tabs, errors } = await twoTabs();
+        await dropFiles(tabs[0], [track('shared', 0)]);
+        for (const tab of tabs) {
+            await expect.poll(() => shownFiles(tab), { timeout: 20_000 }).toBe(1);
+            await tab.locator('[data-item="gpx-0"]').click();
+            await expect.poll(() => tab.locator('[data-selected="true"]').count()).toBe(1);
+        }
+        // Both tabs hide the file at one moment, before either can learn of the other's change.
+        const at = Date.now() + 1000;
+        await Promise.all(
+            tabs.map((tab) =>
+                tab.evaluate((time) => {
+                    setTimeout(
+                        () => window.dispatchEvent(new KeyboardEvent('keydown', { key: 'h', ctrlKey: true })),
+                        time - Date.now(),
+                    );
+                }, at),
+            ),
+        );
+        await expect.poll(() => storedHidden(tabs[0]), { timeout: 20_000 }).toBe(true);
+        await expect
+            .poll(async () => (await toldChangedElsewhere(tabs[0])) + (await toldChangedElsewhere(tabs[1])), {
+                timeout: 20_000,
+            })
+            .toBe(1);
+        for (const tab of tabs) await expect.poll(() => shownHidden(tab), { timeout: 20_000 }).toBe(true);
+
+        // The tab that was told edits on from the stored file: shown again, in both tabs.
+        const told = (await toldChangedElsewhere(tabs[0])) === 1 ? tabs[0] : tabs[1];
+        await told.keyboard.press('Control+h');
+        await expect.poll(() => storedHidden(tabs[0]), { timeout: 20_000 }).toBe(false);
+        for (const tab of tabs) await expect.poll(() => shownHidden(tab), { timeout: 20_000 }).toBe(false);
+        expect(errors).toEqual([]);
+        await context.close();
+    }, 120_000);
 });
