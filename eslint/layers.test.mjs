@@ -1,6 +1,7 @@
 import { describe, it } from 'node:test';
 import path from 'node:path';
 import { RuleTester } from 'eslint';
+import svelte from 'eslint-plugin-svelte';
 import tseslint from 'typescript-eslint';
 import layers from './layers.mjs';
 import { layerOrder } from './layer-order.mjs';
@@ -13,6 +14,13 @@ const root = '/repo';
 const options = [{ root, layers: layerOrder, aliases: { gpx: 'gpx' } }];
 const tester = new RuleTester({ languageOptions: { parser: tseslint.parser } });
 const file = (name) => path.join(root, name);
+/** A case in a routing tool (layer 5), reported with `messageId` when one is given. */
+const inTools = (messageId) => (code) => ({
+    filename: file('website/tools/routing/panel.ts'),
+    code,
+    options,
+    ...(messageId && { errors: [{ messageId }] }),
+});
 
 tester.run('layers', layers, {
     valid: [
@@ -36,6 +44,27 @@ tester.run('layers', layers, {
         { filename: file('website/routes/+layout.ts'), code: "import { page } from '$app/state';", options },
         // files outside every layer are not checked
         { filename: file('website/tests/browser/bed.ts'), code: "import { map } from '../../map/map-store';", options },
+        // inside a layer, a folder imports the ones ranked before it, and folders of one rank each other
+        { filename: file('website/site/pages/home.ts'), code: "import { Editor } from '../../editor/page';", options },
+        { filename: file('website/cloud/trips.ts'), code: "import { db } from '../store/db';", options },
+        { filename: file('website/shell/i18n.ts'), code: "import en from '../locales/en.json';", options },
+        { filename: file('website/desktop/bridge.ts'), code: "import { a } from '../catalogue/tree';", options },
+        { filename: file('website/catalogue/tree.ts'), code: "import { b } from '../desktop/bridge';", options },
+        // every other form, downwards or to the folder itself
+        ...[
+            'const m = import(`./panels/${name}.ts`);',
+            "const m = import('./panels/' + name);",
+            'const m = import(`../../store/${name}`);',
+            "const all = import.meta.glob('../../store/**/*.ts');",
+            "const all = import.meta.glob(['./*.svelte', '!../../routes/**']);",
+            "const w = new Worker(new URL('./slope.worker.ts', import.meta.url), { type: 'module' });",
+            'const w = new Worker(new URL(`../../map/${name}.worker.ts`, import.meta.url));',
+            'const golden = new URL(path, import.meta.url);',
+            "const page = new URL('https://example.test/x', import.meta.url);",
+            "type Store = typeof import('../../store/db');",
+            "type Panel = import('./panel').Panel;",
+            'const s = import(`@scope/pkg/${name}`);',
+        ].map(inTools()),
     ],
     invalid: [
         {
@@ -70,6 +99,47 @@ tester.run('layers', layers, {
             options,
             errors: [{ messageId: 'upward', data: { from: 'gpx', fromLayer: 0, to: 'website/store', toLayer: 3 } }],
         },
+        // inside a layer, against the order the folders import each other in
+        ...[
+            ['website/tools/drawing/edits.ts', "import { stages } from '../../planner/stages';", 'website/planner', 5],
+            ['website/editor/page.ts', "export { home } from '../site/home';", 'website/site', 6],
+            ['website/store/db.ts', "import type { Trip } from '../cloud/trips';", 'website/cloud', 3],
+            ['website/locales/index.ts', "import { i18n } from '../shell/i18n';", 'website/shell', 2],
+            ['website/shell/bridge.ts', "import { host } from '../desktop/host';", 'website/desktop', 2],
+        ].map(([name, code, to, layer]) => ({
+            filename: file(name),
+            code,
+            options,
+            errors: [{ messageId: 'sideways', data: { from: name.split('/').slice(0, 2).join('/'), to, layer } }],
+        })),
+        // every form of reaching a file reads its address
+        ...[
+            'const m = import(`../../routes/${name}.svelte`);',
+            "const m = import('../../routes/' + name);",
+            'const m = import(`../../r${name}`);',
+            'const m = import(`../../${name}/page`);',
+            'const m = import(`../..${name}`);',
+            "const all = import.meta.glob('../../editor/**/*.svelte');",
+            "const all = import.meta.glob(['./*.ts', '../../routes/*.svelte']);",
+            "const all = import.meta.glob('../../{editor,routes}/*.ts');",
+            "const w = new Worker(new URL('../../editor/slope.worker.ts', import.meta.url), { type: 'module' });",
+            'const w = new SharedWorker(new URL(`../../editor/${name}.ts`, import.meta.url));',
+            "const css = new URL('../../editor/style.css', import.meta.url);",
+            "type Page = typeof import('../../editor/page');",
+            "type Panel = import('../../editor/panel').Panel;",
+            "import page = require('../../editor/page');",
+            "export type { Panel } from '../../editor/panel';",
+        ].map(inTools('upward')),
+        // an address the rule cannot read is an error where code is loaded
+        ...[
+            'const m = import(name);',
+            'const m = import(`${folder}/page`);',
+            'const m = import(`/${name}`);',
+            'const m = import(`..${name}`);',
+            'const all = import.meta.glob(pattern);',
+            'const all = import.meta.glob([`./${name}/*.ts`]);',
+            'const w = new Worker(new URL(name, import.meta.url));',
+        ].map(inTools('unread')),
         {
             // a bare alias resolves to its folder
             filename: file('website/settings/build.ts'),
@@ -79,3 +149,27 @@ tester.run('layers', layers, {
         },
     ],
 });
+
+// Components are read through their scripts, with the parser of ESLint's Svelte set.
+const svelteParser = svelte.configs.base.find((config) => config.languageOptions)?.languageOptions?.parser;
+new RuleTester({ languageOptions: { parser: svelteParser, parserOptions: { parser: tseslint.parser } } }).run(
+    'layers in components',
+    layers,
+    {
+        valid: [
+            {
+                filename: file('website/planner/Stages.svelte'),
+                code: `<script lang="ts">\n    import { Tool } from '../tools/tool';\n</script>`,
+                options,
+            },
+        ],
+        invalid: [
+            {
+                filename: file('website/tools/Panel.svelte'),
+                code: `<script lang="ts">\n    const stages = import('../planner/Stages.svelte');\n</script>`,
+                options,
+                errors: [{ messageId: 'sideways' }],
+            },
+        ],
+    },
+);
