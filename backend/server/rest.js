@@ -234,6 +234,31 @@ function insertColumns(table, rows, query) {
     return keys;
 }
 
+/** The insert (or upsert, as `prefer` asks) of `rows` into `target`, its rows as the last of `params`. */
+function insertStatement(table, target, rows, query, prefer, params) {
+    const keys = insertColumns(table, rows, query);
+    const cols = keys.map(quoteIdent).join(', ');
+    params.push(JSON.stringify(rows));
+    // As with the hosted service, a key some rows leave out is null in those rows, and a row without keys asks
+    // for every default.
+    const columnList = keys.length > 0 ? ` (${cols})` : '';
+    const statement = `insert into ${target}${columnList} select ${cols} from json_populate_recordset(null::${target}, $1::json)`;
+    if (!prefer.merge && !prefer.ignore) return statement;
+    const conflict = query.get('on_conflict')
+        ? query
+              .get('on_conflict')
+              .split(',')
+              .map((c) => c.trim())
+        : table.primaryKey;
+    const conflictTarget = conflict.map((c) => columnOf(table, c)).join(', ');
+    const updates = keys
+        .filter((k) => !conflict.includes(k))
+        .map((k) => `${quoteIdent(k)} = excluded.${quoteIdent(k)}`);
+    return prefer.ignore || updates.length === 0
+        ? `${statement} on conflict (${conflictTarget}) do nothing`
+        : `${statement} on conflict (${conflictTarget}) do update set ${updates.join(', ')}`;
+}
+
 async function handleTable(ctx, req, res, name, query) {
     const { catalog } = ctx;
     const table = tableOf(catalog, name);
@@ -262,32 +287,16 @@ async function handleTable(ctx, req, res, name, query) {
             throw restError(400, 'PGRST102', 'All object keys must match');
         if (table.name === 'analytics_events' && rows.length > MAX_USAGE_ROWS)
             throw restError(413, '54000', `At most ${MAX_USAGE_ROWS} usage events are taken in one request`);
-        const keys = insertColumns(table, rows, query);
-        const cols = keys.map(quoteIdent).join(', ');
-        params.push(JSON.stringify(rows));
-        // As with the hosted service, a key some rows leave out is null in those rows.
-        let statement = `insert into ${target} (${cols}) select ${cols} from json_populate_recordset(null::${target}, $1::json)`;
-        if (prefer.merge || prefer.ignore) {
-            const conflict = query.get('on_conflict')
-                ? query
-                      .get('on_conflict')
-                      .split(',')
-                      .map((c) => c.trim())
-                : table.primaryKey;
-            const target_ = conflict.map((c) => columnOf(table, c)).join(', ');
-            const updates = keys
-                .filter((k) => !conflict.includes(k))
-                .map((k) => `${quoteIdent(k)} = excluded.${quoteIdent(k)}`);
-            statement +=
-                prefer.ignore || updates.length === 0
-                    ? ` on conflict (${target_}) do nothing`
-                    : ` on conflict (${target_}) do update set ${updates.join(', ')}`;
-        }
         status = 201;
         returnsRows = prefer.representation;
-        sql = returnsRows
-            ? `with _m as (${statement} returning *) ${jsonRows(catalog, table, query, '_m', params)}`
-            : statement;
+        // An empty array inserts nothing.
+        if (rows.length === 0) sql = `select '[]'::json as rows`;
+        else {
+            const statement = insertStatement(table, target, rows, query, prefer, params);
+            sql = returnsRows
+                ? `with _m as (${statement} returning *) ${jsonRows(catalog, table, query, '_m', params)}`
+                : statement;
+        }
     } else if (req.method === 'PATCH') {
         const body = await readJson(req);
         if (body === null || typeof body !== 'object' || Array.isArray(body))

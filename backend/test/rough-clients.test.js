@@ -104,6 +104,22 @@ describe('usage events', () => {
         assert.equal(await stored(), before);
     });
 
+    test('an empty array inserts nothing, and rows without keys are a client error', async () => {
+        const before = await stored();
+        const client = newClient(backend, backend.serviceKey);
+        const empty = await client.from('analytics_events').insert([]);
+        assert.deepEqual([empty.status, empty.error], [201, null]);
+        const returned = await client.from('projects').insert([]).select('id');
+        assert.deepEqual([returned.status, returned.data], [201, []]);
+        assert.equal(await stored(), before);
+        // A usage row has required columns and its id is not the caller's: refused, not a server fault.
+        for (const key of [backend.anonKey, backend.serviceKey]) {
+            const bare = await newClient(backend, key).from('analytics_events').insert([{}, {}]);
+            assert.ok(bare.status >= 400 && bare.status < 500, `${bare.status} ${bare.error?.message}`);
+        }
+        assert.equal(await stored(), before);
+    });
+
     test('a request with more rows than the recorder sends at once is refused whole', async () => {
         const before = await stored();
         // A raw request: the client library takes minutes to prepare this many rows.
