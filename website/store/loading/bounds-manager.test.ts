@@ -160,7 +160,8 @@ describe('fitting the map', { timeout: 30_000 }, () => {
     it.each([
         ['fits files opened at start', '', 'navigate', 1],
         ['keeps the map position the address holds', '#12/46.2/6.5', 'navigate', 0],
-        ['fits files again on a reload, where the position is only where the map last was', '#9/41.4/2.2', 'reload', 1],
+        ['keeps the map position the address holds through a reload', '#9/41.4/2.2', 'reload', 0],
+        ['fits files on a reload of an address without a position', '', 'reload', 1],
     ])('%s', async (_case, hash, type, fits) => {
         const address = { hash };
         vi.stubGlobal('location', address);

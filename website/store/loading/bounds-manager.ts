@@ -19,14 +19,11 @@ interface Corners {
 }
 
 /**
- * True when the page was opened on an address holding a map position, such as a shared link (the map keeps
- * that view then). A reload's position is only where the map last was, so the files win over it.
+ * True when the page was opened on an address holding a map position: a shared link, or the user's own view
+ * that a reload brings back. The map keeps that view.
  */
 function addressHasMapPosition(): boolean {
-    if (typeof location === 'undefined' || location.hash === '' || location.hash === '#') return false;
-    const navigation = globalThis.performance?.getEntriesByType?.('navigation')[0] as
-        PerformanceNavigationTiming | undefined;
-    return navigation?.type !== 'reload';
+    return typeof location !== 'undefined' && location.hash !== '' && location.hash !== '#';
 }
 
 /** Fits the map to newly loaded files once their statistics are known, or to the selection. */
