@@ -53,6 +53,7 @@ describe('files named in the address', () => {
         );
         expect(result.files.map((file) => file.name)).toEqual(['ok.gpx']);
         expect(result.failed).toEqual(['https://a.test/missing.gpx', 'https://a.test/down.gpx']);
+        expect(result.missing).toEqual(['https://a.test/missing.gpx']);
         expect(result.tooLarge).toEqual([]);
     });
 

@@ -76,6 +76,8 @@ export interface DownloadResult {
     files: File[];
     /** Addresses whose download failed (network error or a failing status). */
     failed: string[];
+    /** Those of the failed addresses whose server says there is nothing there (404, 410). */
+    missing: string[];
     /** Addresses whose body passed the size limit; reading stopped there. */
     tooLarge: string[];
 }
@@ -114,9 +116,10 @@ export async function downloadPageFiles(
     limit = MAX_GPX_FILE_BYTES,
 ): Promise<DownloadResult> {
     const results = await Promise.all(
-        urls.map(async (url): Promise<File | 'failed' | 'too large'> => {
+        urls.map(async (url): Promise<File | 'failed' | 'missing' | 'too large'> => {
             try {
                 const response = await fetcher(url);
+                if (response.status === 404 || response.status === 410) return 'missing';
                 if (!response.ok) return 'failed';
                 return new File([await readLimited(response, limit)], fileNameOf(url) || url, {
                     type: 'application/gpx+xml',
@@ -130,7 +133,8 @@ export async function downloadPageFiles(
     );
     return {
         files: results.filter((result): result is File => result instanceof File),
-        failed: urls.filter((_, index) => results[index] === 'failed'),
+        failed: urls.filter((_, index) => results[index] === 'failed' || results[index] === 'missing'),
+        missing: urls.filter((_, index) => results[index] === 'missing'),
         tooLarge: urls.filter((_, index) => results[index] === 'too large'),
     };
 }

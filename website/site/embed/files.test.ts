@@ -24,7 +24,8 @@ const names = () => [...get(fileStateCollection).values()].map((state) => state.
 
 describe('the embed view’s files', () => {
     it('opens every file in memory under the embed ids, in address order, all selected', async () => {
-        const documents = await downloadEmbeddedFiles([address('Mojstrovka.gpx'), address('route.gpx')]);
+        const { documents, problems } = await downloadEmbeddedFiles([address('Mojstrovka.gpx'), address('route.gpx')]);
+        expect(problems).toEqual([]);
         expect(documents?.map((document) => document._data.id)).toEqual(['gpx-0-embed', 'gpx-1-embed']);
         showEmbeddedFiles(documents!, true);
         expect([...get(fileStateCollection).keys()]).toEqual(['gpx-0-embed', 'gpx-1-embed']);
@@ -35,25 +36,33 @@ describe('the embed view’s files', () => {
     });
 
     it('loads nothing when one download fails, and the files shown before stay', async () => {
-        showEmbeddedFiles((await downloadEmbeddedFiles([address('route.gpx')]))!, false);
+        showEmbeddedFiles((await downloadEmbeddedFiles([address('route.gpx')])).documents!, false);
         const before = names();
         services.fail('/gpx-files/korita', '404');
-        const documents = await downloadEmbeddedFiles([address('Mojstrovka.gpx'), address('korita-zbevnica.gpx')]);
+        const { documents, problems } = await downloadEmbeddedFiles([
+            address('Mojstrovka.gpx'),
+            address('korita-zbevnica.gpx'),
+        ]);
         expect(documents).toBeUndefined();
+        expect(problems).toEqual([{ file: 'korita-zbevnica.gpx', reason: 'not_found' }]);
         expect(names()).toEqual(before);
     });
 
     it('leaves out a download that is not GPX and numbers the others without a gap', async () => {
-        const documents = await downloadEmbeddedFiles([
+        const { documents, problems } = await downloadEmbeddedFiles([
             `${services.origin}/styles/raster.json`,
             address('Mojstrovka.gpx'),
         ]);
         expect(documents?.map((document) => document._data.id)).toEqual(['gpx-0-embed']);
+        expect(problems).toEqual([{ file: 'raster.json', reason: 'not_gpx' }]);
     });
 
     it('replaces the files under the same ids when the options change', async () => {
-        showEmbeddedFiles((await downloadEmbeddedFiles([address('route.gpx'), address('Mojstrovka.gpx')]))!, false);
-        const next = (await downloadEmbeddedFiles([address('korita-zbevnica.gpx')]))!;
+        showEmbeddedFiles(
+            (await downloadEmbeddedFiles([address('route.gpx'), address('Mojstrovka.gpx')])).documents!,
+            false,
+        );
+        const next = (await downloadEmbeddedFiles([address('korita-zbevnica.gpx')])).documents!;
         showEmbeddedFiles(next, false);
         expect([...get(fileStateCollection).keys()]).toEqual(['gpx-0-embed']);
         expect(names()).toEqual([next[0].metadata.name]);
@@ -89,7 +98,7 @@ describe('the embed view’s files', () => {
 
     it('never opens the editor’s local database', async () => {
         applyEmbeddingSettings(getMergedEmbeddingOptions({ theme: 'dark', distanceMarkers: true }));
-        showEmbeddedFiles((await downloadEmbeddedFiles([address('route.gpx')]))!, true);
+        showEmbeddedFiles((await downloadEmbeddedFiles([address('route.gpx')])).documents!, true);
         const databases = await indexedDB.databases();
         expect(databases.map((database) => database.name)).not.toContain(DATABASE_NAME);
     });

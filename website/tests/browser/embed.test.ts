@@ -1,5 +1,7 @@
+import { createServer, type Server } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import type { Page } from 'playwright-core';
-import { describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
 
@@ -16,6 +18,9 @@ const barIds = (page: Page) =>
             (element) => (element as HTMLElement).dataset.id,
         ),
     );
+
+/** The lines of the note over the map about files that could not be loaded. */
+const problems = (page: Page) => page.locator('[data-embed-problems] li').allInnerTexts();
 
 const databaseNames = (page: Page) =>
     page.evaluate(async () => (await indexedDB.databases()).map((database) => database.name));
@@ -68,12 +73,73 @@ describe('the embed page', () => {
         await expect
             .poll(() => bed.services.requests.some((request) => request.url === '/gpx-files/missing.gpx'))
             .toBe(true);
-        await page.waitForTimeout(1500);
+        await expect.poll(() => problems(page)).toEqual(['missing.gpx could not be loaded: not found.']);
         expect(await barIds(page)).toEqual([]);
         expect(await page.evaluate(() => !!(window as any)._map.getLayer('gpx-0-embed'))).toBe(false);
         expect(await databaseNames(page)).not.toContain('Database');
         await page.screenshot({ path: `${screenshots}embed-failed-download.png` });
         await page.context().close();
+    });
+
+    describe('says which file could not be loaded and why', () => {
+        // Answers as other sites may: a page that is no GPX, a body past the size limit, a server error.
+        let server: Server;
+        let origin = '';
+        beforeAll(async () => {
+            server = createServer((request, response) => {
+                response.setHeader('Access-Control-Allow-Origin', '*');
+                if (request.url === '/page.gpx') {
+                    response.writeHead(200, { 'Content-Type': 'text/html' });
+                    response.end('<!doctype html><title>Not here</title><p>Moved.</p>');
+                } else if (request.url === '/huge.gpx') {
+                    response.writeHead(200, { 'Content-Type': 'application/gpx+xml', 'Content-Length': 300 * 2 ** 20 });
+                    response.write('<?xml version="1.0"?><gpx version="1.1">');
+                } else {
+                    response.writeHead(500);
+                    response.end();
+                }
+            });
+            await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+            origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+        });
+        afterAll(() => {
+            server.closeAllConnections();
+            server.close();
+        });
+
+        it.each([
+            ['not found', () => gpxAddress('missing.gpx'), 'missing.gpx could not be loaded: not found.'],
+            ['not GPX', () => `${origin}/page.gpx`, 'page.gpx could not be loaded: it is not a GPX file.'],
+            ['too big', () => `${origin}/huge.gpx`, 'huge.gpx could not be loaded: it is larger than 256 MB.'],
+            ['a failing server', () => `${origin}/broken.gpx`, 'broken.gpx could not be loaded: the download failed.'],
+        ])('%s', async (_case, address, line) => {
+            const { page } = await openEmbed({ files: [address()] });
+            await expect.poll(() => problems(page)).toEqual([line]);
+            expect(await page.locator('[data-embed-problems]').isVisible()).toBe(true);
+            await page.screenshot({ path: `${screenshots}embed-problem-${_case.replace(/ /g, '-')}.png` });
+            await page.context().close();
+        });
+
+        it('shows the files that loaded and names each one that did not', async () => {
+            const { page } = await openEmbed({
+                files: [gpxAddress('Mojstrovka.gpx'), `${origin}/page.gpx`, gpxAddress('korita-zbevnica.gpx')],
+            });
+            await expect.poll(() => barIds(page)).toEqual(['gpx-0-embed', 'gpx-1-embed']);
+            expect(await problems(page)).toEqual(['page.gpx could not be loaded: it is not a GPX file.']);
+            await page.context().close();
+        });
+
+        it('in the page language', async () => {
+            const { page } = await openPage(bed.browser, {
+                baseURL: inject('siteUrl'),
+                viewport: { width: 1000, height: 640 },
+            });
+            await page.goto(`/es${embedPath({ files: [gpxAddress('missing.gpx')] })}`);
+            await expect
+                .poll(() => problems(page))
+                .toEqual(['No se ha podido cargar missing.gpx: no se ha encontrado.']);
+            await page.context().close();
+        });
     });
 
     it('without the profile, shows a 40 px bar of statistics whatever the height says', async () => {
