@@ -49,8 +49,6 @@ beforeEach(async () => {
     vi.stubGlobal('sessionStorage', session);
     vi.stubGlobal('screen', { width: 1920, height: 1080 });
     vi.stubGlobal('navigator', { maxTouchPoints: 0 });
-    // The backend client builds a realtime client it never connects; Node 20 has no WebSocket of its own.
-    vi.stubGlobal('WebSocket', class {});
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout', 'Date'] });
     vi.setSystemTime(new Date('2026-06-01T10:00:00Z'));
     openPage(
@@ -63,7 +61,6 @@ afterEach(() => {
     vi.unstubAllGlobals();
 });
 
-// The first batch loads the backend's client library, which takes a while on a busy machine.
 describe('batching against the backend', { timeout: 60_000 }, () => {
     it('sends three events of a new visit as one insert of four rows, 4 s after the first', async () => {
         const analytics = recorder();

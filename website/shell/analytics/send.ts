@@ -1,5 +1,4 @@
-// Sends batches of rows to the backend's usage-event table through its client library.
-import type { SupabaseClient } from '@supabase/supabase-js';
+// Sends batches of rows to the backend's usage-event table.
 import type { AnalyticsRow } from './row';
 
 /**
@@ -30,40 +29,20 @@ export function splitBatches(rows: AnalyticsRow[], limit = maxBatchBytes): Analy
 
 export type BatchSender = (rows: AnalyticsRow[], keepAlive: boolean) => Promise<void>;
 
-/** A sender that inserts into `analytics_events` at the backend's address with its publishable key. */
+/**
+ * A sender that inserts into `analytics_events` at the backend's address with its publishable key. The
+ * request starts before anything is awaited: a flush made as the page goes away must have it under way
+ * before the page is gone, or the rows are lost.
+ */
 export function backendSender(url: string, key: string): BatchSender {
-    // Requests of a flush made while the page goes away are marked through their abort signal.
-    const keepAliveSignals = new WeakSet<AbortSignal>();
-    // The client library is loaded with the first batch, not with every page.
-    let client: Promise<SupabaseClient> | undefined;
-    const connect = () =>
-        (client ??= import('@supabase/supabase-js').then(({ createClient }) =>
-            createClient(url, key, {
-                auth: {
-                    persistSession: false,
-                    autoRefreshToken: false,
-                    detectSessionInUrl: false,
-                    storageKey: 'tramvale-analytics',
-                },
-                global: {
-                    fetch: (input, init) =>
-                        fetch(input, { ...init, keepalive: init?.signal ? keepAliveSignals.has(init.signal) : false }),
-                },
-            }),
-        ));
-    // Loaded soon after the page starts, off its critical path, so a batch sent while the page goes away
-    // does not wait for it.
-    setTimeout(() => void connect().catch(() => {}), 0);
+    const endpoint = `${url}/rest/v1/analytics_events`;
     return async (rows, keepAlive) => {
-        const signal = new AbortController().signal;
-        if (keepAlive) keepAliveSignals.add(signal);
-        const { error } = await (
-            await connect()
-        )
-            .from('analytics_events')
-            .insert(rows)
-            .setHeader('Prefer', 'return=minimal')
-            .abortSignal(signal);
-        if (error) throw new Error(error.message);
+        const response = await fetch(endpoint, {
+            method: 'POST',
+            headers: { apikey: key, 'Content-Type': 'application/json', Prefer: 'return=minimal' },
+            body: JSON.stringify(rows),
+            keepalive: keepAlive,
+        });
+        if (!response.ok) throw new Error(`usage events refused: ${response.status}`);
     };
 }
