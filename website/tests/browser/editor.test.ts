@@ -267,6 +267,33 @@ describe('editor page', () => {
         await page.context().close();
     });
 
+    it.each([
+        ['Escape', (page: Page) => page.keyboard.press('Escape')],
+        ['a tool change', (page: Page) => page.locator('[data-tool-button="2"]').click()],
+        ['the selection of another file', (page: Page) => page.locator('.map-area [data-id="gpx-1"]').click()],
+    ])('closes the card of a right-clicked point on %s', async (_case, close) => {
+        const { page, errors } = await openEditor();
+        await dropFiles(page, [
+            { name: 'a.gpx', text: fixture('Mojstrovka.gpx') },
+            { name: 'b.gpx', text: fixture('korita-zbevnica.gpx') },
+        ]);
+        await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(2);
+        await page.locator('.map-area [data-id="gpx-0"]').click();
+        await page.evaluate(() => (location.hash = '#14/41.39/2.17'));
+        const box = (await page.locator('#map canvas').boundingBox())!;
+        const card = page.locator('.maplibregl-popup [data-map-popup]');
+        await expect
+            .poll(async () => {
+                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+                return card.count();
+            })
+            .toBe(1);
+        await close(page);
+        await expect.poll(() => card.count()).toBe(0);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
     it('opens a file named in the address', async () => {
         const { page: first } = await openEditor();
         await first.context().close();
