@@ -92,7 +92,8 @@ describe('weather along the route', () => {
             expect(query.get('latitude')!.split(',')).toHaveLength(rowCount);
             // Every place is passed within the forecast: one label each, symbol, temperature and rain.
             await expect.poll(() => labels(page).count()).toBe(rowCount);
-            for (const text of await labels(page).allInnerTexts()) expect(text).toMatch(/^\S+ -?\d+° \d+%$/);
+            // Labels that would overlap are left out of sight, but each one is there.
+            for (const text of await labels(page).allTextContents()) expect(text).toMatch(/^\S+ -?\d+° \d+%$/);
             const firstRow = await rows(page).first().locator('td').allInnerTexts();
             expect(firstRow[0]).toBe('0 km');
             expect(firstRow.slice(3, 5).join(' ')).toMatch(/^-?\d+° \d+%$/);
@@ -157,6 +158,42 @@ describe('weather along the route', () => {
             await page.context().close();
         },
     );
+
+    it('leaves out the labels that would overlap, and shows them again closer in', { timeout: 120_000 }, async () => {
+        const page = await openEditorWith(bed.browser, [northOfBarcelona]);
+        await page.locator('[data-item="gpx-0"]').waitFor();
+        await answerForecasts(page);
+        await openTool(page, WEATHER, '[data-weather-panel]');
+        await page.locator('[data-weather-calculate]').click();
+        await expect.poll(() => rows(page).count()).toBeGreaterThan(20);
+        await expect.poll(() => labels(page).count()).toBe(await rows(page).count());
+        /** The screen boxes of the labels shown. */
+        const shown = () =>
+            labels(page).evaluateAll((all) =>
+                all
+                    .filter((label) => getComputedStyle(label).visibility !== 'hidden')
+                    .map((label) => label.getBoundingClientRect().toJSON() as DOMRect),
+            );
+        const overlapping = (boxes: DOMRect[]) =>
+            boxes.some((a, i) =>
+                boxes
+                    .slice(i + 1)
+                    .some((b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom),
+            );
+
+        await centreMap(page, 9, 41.53, 2.21);
+        await expect.poll(async () => overlapping(await shown())).toBe(false);
+        const far = (await shown()).length;
+        expect(far).toBeGreaterThan(0);
+        expect(far).toBeLessThan(await rows(page).count());
+        await page.screenshot({ path: screenshots + 'weather-labels-far.png' });
+
+        await centreMap(page, 12, 41.53, 2.21);
+        await expect.poll(async () => (await shown()).length).toBeGreaterThan(far);
+        expect(overlapping(await shown())).toBe(false);
+        await page.screenshot({ path: screenshots + 'weather-labels-near.png' });
+        await page.context().close();
+    });
 
     it(
         'shows the error when the forecast fails while the warnings check still ends',
