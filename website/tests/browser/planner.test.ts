@@ -63,6 +63,14 @@ describe('stage planner', () => {
             await firstEnd.press('Enter');
             await page.locator('[data-stage-reset]').waitFor();
             await expect.poll(() => firstEnd.inputValue()).toMatch(/^0\.[5-9]$/);
+            // Both buttons under the table stay inside the panel.
+            const outside = await page.locator('[data-stages-panel]').evaluate((panel) => {
+                const edge = panel.getBoundingClientRect().right;
+                return [...panel.querySelectorAll('[data-stage-reset], [data-stage-create]')]
+                    .map((button) => button.getBoundingClientRect().right - edge)
+                    .filter((past) => past > 0);
+            });
+            expect(outside).toEqual([]);
             await page.screenshot({ path: screenshots + 'planner-stages-moved.png' });
 
             // One whole file is selected: one file per stage, and one undo removes them all.
