@@ -41,7 +41,8 @@ export interface OgImage {
 export const twoTracks = ['Mojstrovka.gpx', 'korita-zbevnica.gpx'];
 
 export const desktopShots: DesktopShot[] = [
-    { name: 'editor', files: twoTracks },
+    // Two neighbouring routes, so that the map fitted to them shows both lines.
+    { name: 'editor', files: ['around-visnjan-with-car.gpx', 'route.gpx'] },
     { name: 'projects', files: [...twoTracks, 'cerknicko-jezero.gpx', 'around-visnjan-with-car.gpx'] },
     { name: 'weather', files: ['Mojstrovka.gpx'], tool: 9, clicks: ['Calculate forecast'] },
     { name: 'stages', files: ['cerknicko-jezero.gpx'], tool: 10 },

@@ -64,6 +64,20 @@ async function openFiles(page: Page, names: string[]): Promise<void> {
     });
 }
 
+/** Waits until the map draws the line of each of the first `count` files. */
+async function linesDrawn(page: Page, count: number): Promise<void> {
+    await page.waitForFunction(
+        (count) => {
+            const map = (window as unknown as { _map?: import('maplibre-gl').Map })._map;
+            return Array.from({ length: count }, (_, index) => `gpx-${index}`).every(
+                (id) => map?.getLayer(id) && map.queryRenderedFeatures({ layers: [id] }).length > 0,
+            );
+        },
+        count,
+        { timeout: 30_000 },
+    );
+}
+
 /** Lets the map draw its tiles and the panels settle before a screenshot. */
 async function settle(page: Page): Promise<void> {
     await page.waitForLoadState('networkidle').catch(() => undefined);
@@ -107,6 +121,7 @@ async function editorShots(browser: Browser, siteUrl: string, services: Services
             await page.mouse.move(1000, 20);
         }
         await settle(page);
+        await linesDrawn(page, shot.files.length);
         await press(page, shot);
         const file = join(work, `${shot.name}.png`);
         await page.screenshot({ path: file });
