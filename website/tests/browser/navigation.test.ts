@@ -1,9 +1,12 @@
 import { parseGPX } from 'gpx';
 import type { Page } from 'playwright-core';
-import { describe, expect, inject, it } from 'vitest';
+import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
+// The real local backend, signed in through the pinned client library.
+import { signedIn, startBackend } from '../../../backend/test/support.js';
+import { aemetWarnings, warningsFunction } from '../../planner/weather/test/warnings-fixture';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { realFile } from './editor-page';
+import { realFile, type GPXText } from './editor-page';
 
 const bed = useBrowser();
 
@@ -114,6 +117,87 @@ describe('navigation shell', () => {
         expect(await page.locator('[data-navigation-warnings]').count()).toBe(0);
         expect(await page.locator('[data-navigation-avalanche]').count()).toBe(lines);
         await page.screenshot({ path: `${screenshots}navigation-sheet-${time.slice(5, 7)}.png` });
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+});
+
+/** The colours of the warning levels. */
+const levelColours = { yellow: '#facc15', orange: '#f97316' };
+
+describe('the route sheet with the backend', () => {
+    let backend: Awaited<ReturnType<typeof startBackend>>;
+    let session: { key: string; value: string };
+    beforeAll(async () => {
+        backend = await startBackend();
+        const client = await signedIn(backend, 'walker@example.com');
+        const { data } = await client.auth.getSession();
+        session = {
+            key: (client.auth as unknown as { storageKey: string }).storageKey,
+            value: JSON.stringify(data.session),
+        };
+    });
+    afterAll(() => backend?.stop());
+
+    // About 30 km north from Barcelona, inside the area the official warnings cover.
+    const northOfBarcelona: GPXText = {
+        name: 'Barcelona-Vic.gpx',
+        text:
+            '<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">' +
+            '<trk><name>Barcelona - Vic</name><trkseg>' +
+            Array.from(
+                { length: 301 },
+                (_, i) =>
+                    `<trkpt lat="${(41.4 + i * 0.0009).toFixed(5)}" lon="${(2.17 + i * 0.0003).toFixed(5)}"><ele>${100 + i}</ele></trkpt>`,
+            ).join('') +
+            '</trkseg></trk></gpx>',
+    };
+
+    it('marks each warning met with the warning icon in its colour', { timeout: 120_000 }, async () => {
+        // In force from ten hours ago: both warnings of Barcelona lie ahead of a departure now.
+        backend.setFunction(
+            'weather-warnings',
+            warningsFunction((lang) => aemetWarnings(lang, Date.now() - 36e6)).handler,
+        );
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: inject('navigationUrl'),
+            viewport: { width: 390, height: 844 },
+            storage: { [session.key]: session.value },
+        });
+        await page.route(/\/_app\/.*\.js$/, async (route) => {
+            const reply = await route.fetch();
+            const body = (await reply.text())
+                .replace('PUBLIC_SUPABASE_URL:""', `PUBLIC_SUPABASE_URL:${JSON.stringify(backend.url)}`)
+                .replace('PUBLIC_SUPABASE_ANON_KEY:""', `PUBLIC_SUPABASE_ANON_KEY:${JSON.stringify(backend.anonKey)}`);
+            await route.fulfill({ response: reply, body });
+        });
+        await page.goto('/app');
+        await page.addStyleTag({ content: '[data-sonner-toaster] { display: none !important; }' });
+        await page.locator('[data-navigation-home]').waitFor();
+        await page.locator('[data-navigation-routes]').click();
+        const [chooser] = await Promise.all([
+            page.waitForEvent('filechooser'),
+            page.locator('[data-navigation-open-file]').click(),
+        ]);
+        await chooser.setFiles({
+            name: northOfBarcelona.name,
+            mimeType: 'application/gpx+xml',
+            buffer: Buffer.from(northOfBarcelona.text),
+        });
+        const row = page.locator('[data-navigation-route]').first();
+        await expect.poll(() => row.innerText()).toMatch(/^Barcelona-Vic\n/);
+        await row.locator('button').first().click();
+        const cards = page.locator('[data-navigation-warning]');
+        await expect.poll(() => cards.count()).toBe(2);
+        const marks = await cards.evaluateAll((all) =>
+            all.map((card) => [
+                card.getAttribute('data-navigation-warning'),
+                card.querySelector('svg')?.getAttribute('stroke'),
+            ]),
+        );
+        expect(marks.map(([level]) => level).sort()).toEqual(['orange', 'yellow']);
+        for (const [level, stroke] of marks) expect(stroke).toBe(levelColours[level as 'orange' | 'yellow']);
+        await page.screenshot({ path: `${screenshots}navigation-sheet-warnings.png` });
         expect(errors).toEqual([]);
         await page.context().close();
     });
