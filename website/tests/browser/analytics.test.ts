@@ -72,7 +72,7 @@ const recordedViews = async (visitor: string) =>
 
 describe('page views', () => {
     it('are all sent when each page is left as soon as it has counted its view', { timeout: 120_000 }, async () => {
-        const paths = ['/', '/help', '/ca', '/es/help', '/android', '/alternatives', '/fr', '/'];
+        const paths = ['/', '/help', '/ca', '/es/help', '/android', '/windows', '/fr', '/'];
         const page = await openSite();
         for (const path of paths) {
             await page.goto(path, { waitUntil: 'commit' });
