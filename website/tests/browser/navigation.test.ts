@@ -122,8 +122,8 @@ describe('navigation shell', () => {
     });
 });
 
-/** The colours of the warning levels. */
-const levelColours = { yellow: '#facc15', orange: '#f97316' };
+/** The colours of the orange and yellow warning levels, as the page computes them. */
+const levelColours = { orange: 'rgb(249, 115, 22)', yellow: 'rgb(250, 204, 21)' };
 
 describe('the route sheet with the backend', () => {
     let backend: Awaited<ReturnType<typeof startBackend>>;
@@ -187,16 +187,17 @@ describe('the route sheet with the backend', () => {
         const row = page.locator('[data-navigation-route]').first();
         await expect.poll(() => row.innerText()).toMatch(/^Barcelona-Vic\n/);
         await row.locator('button').first().click();
-        const cards = page.locator('[data-navigation-warning]');
+        const cards = page.locator('[data-navigation-warnings] > div');
         await expect.poll(() => cards.count()).toBe(2);
+        // Each card: its level's colour along its edge, and the warning icon drawn in the same colour.
         const marks = await cards.evaluateAll((all) =>
-            all.map((card) => [
-                card.getAttribute('data-navigation-warning'),
-                card.querySelector('svg')?.getAttribute('stroke'),
-            ]),
+            all.map((card) => {
+                const icon = card.querySelector('svg');
+                return [getComputedStyle(card).borderLeftColor, icon && getComputedStyle(icon).stroke];
+            }),
         );
-        expect(marks.map(([level]) => level).sort()).toEqual(['orange', 'yellow']);
-        for (const [level, stroke] of marks) expect(stroke).toBe(levelColours[level as 'orange' | 'yellow']);
+        expect(marks.map(([edge]) => edge).sort()).toEqual(Object.values(levelColours).sort());
+        for (const [edge, icon] of marks) expect(icon).toBe(edge);
         await page.screenshot({ path: `${screenshots}navigation-sheet-warnings.png` });
         expect(errors).toEqual([]);
         await page.context().close();
