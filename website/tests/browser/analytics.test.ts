@@ -4,6 +4,7 @@ import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 // The real local backend, whose usage table the page writes to.
 import { startBackend } from '../../../backend/test/support.js';
+import { withBackendSettings } from './backend-build';
 import { useBrowser } from './bed';
 import { openPage } from './browser';
 
@@ -29,12 +30,7 @@ function serveWithBackend(builtSite: string): Server {
         const body = Buffer.from(await reply.arrayBuffer());
         response.writeHead(reply.status, headers);
         if (!/^\/_app\/.*\.js$/.test(request.url ?? '')) return response.end(body);
-        response.end(
-            body
-                .toString('utf8')
-                .replace('PUBLIC_SUPABASE_URL:""', `PUBLIC_SUPABASE_URL:${JSON.stringify(backend.url)}`)
-                .replace('PUBLIC_SUPABASE_ANON_KEY:""', `PUBLIC_SUPABASE_ANON_KEY:${JSON.stringify(backend.anonKey)}`),
-        );
+        response.end(withBackendSettings(body.toString('utf8'), backend));
     });
 }
 

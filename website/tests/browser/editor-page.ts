@@ -13,6 +13,20 @@ export { dropFiles, type GPXText };
 
 export const realFile = (name: string): GPXText => ({ name, text: readFileSync(join(realGPXDir, name), 'utf8') });
 
+// About 30 km north from Barcelona, inside the area the official warnings cover.
+export const northOfBarcelona: GPXText = {
+    name: 'Barcelona-Vic.gpx',
+    text:
+        '<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">' +
+        '<trk><name>Barcelona - Vic</name><trkseg>' +
+        Array.from(
+            { length: 301 },
+            (_, i) =>
+                `<trkpt lat="${(41.4 + i * 0.0009).toFixed(5)}" lon="${(2.17 + i * 0.0003).toFixed(5)}"><ele>${100 + i}</ele></trkpt>`,
+        ).join('') +
+        '</trkseg></trk></gpx>',
+};
+
 /**
  * Keeps the text of every notice the page shows from its first load on, also after the notice has gone:
  * on a busy machine a notice raised while the page starts can close before a test looks for it.

@@ -42,6 +42,19 @@ async function filesOpen(page: Page): Promise<boolean> {
     return disabled === null;
 }
 
+/** Right-clicks the middle of the map until the card of a point there shows (the map answers once loaded). */
+async function rightClickMapCentre(page: Page) {
+    const box = (await page.locator('#map canvas').boundingBox())!;
+    const card = page.locator('.maplibregl-popup [data-map-popup]');
+    await expect
+        .poll(async () => {
+            await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
+            return card.count();
+        })
+        .toBe(1);
+    return card;
+}
+
 async function exportAllDownload(page: Page) {
     await page.keyboard.press('Control+Shift+S');
     const button = page.locator('[data-export-dialog] button', { hasText: /Download/ });
@@ -248,15 +261,7 @@ describe('editor page', () => {
 
     it('offers the card of a new point where the bare map is right-clicked', async () => {
         const { page, errors } = await openEditor('/app#14/41.39/2.17');
-        const box = (await page.locator('#map canvas').boundingBox())!;
-        const card = page.locator('.maplibregl-popup [data-map-popup]');
-        // The map answers once it has loaded.
-        await expect
-            .poll(async () => {
-                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
-                return card.count();
-            })
-            .toBe(1);
+        const card = await rightClickMapCentre(page);
         const link = card.getByRole('link', { name: 'Edit in OpenStreetMap' });
         const [, zoom, lat, lon] = (await link.getAttribute('href'))!.match(/#map=(\d+)\/([-\d.]+)\/([-\d.]+)$/)!;
         expect(Number(zoom)).toBe(15);
@@ -280,14 +285,7 @@ describe('editor page', () => {
         await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(2);
         await page.locator('.map-area [data-id="gpx-0"]').click();
         await page.evaluate(() => (location.hash = '#14/41.39/2.17'));
-        const box = (await page.locator('#map canvas').boundingBox())!;
-        const card = page.locator('.maplibregl-popup [data-map-popup]');
-        await expect
-            .poll(async () => {
-                await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'right' });
-                return card.count();
-            })
-            .toBe(1);
+        const card = await rightClickMapCentre(page);
         await close(page);
         await expect.poll(() => card.count()).toBe(0);
         expect(errors).toEqual([]);

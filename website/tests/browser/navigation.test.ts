@@ -2,11 +2,12 @@ import { parseGPX } from 'gpx';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 // The real local backend, signed in through the pinned client library.
-import { signedIn, startBackend } from '../../../backend/test/support.js';
+import { startBackend } from '../../../backend/test/support.js';
 import { aemetWarnings, warningsFunction } from '../../planner/weather/test/warnings-fixture';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { realFile, type GPXText } from './editor-page';
+import { runForBackend, signedInStorage } from './backend-build';
+import { northOfBarcelona, realFile, type GPXText } from './editor-page';
 
 const bed = useBrowser();
 
@@ -18,8 +19,12 @@ const points = parseGPX(route.text).trk[0].trkseg[0].trkpt.map((p) => ({
 
 const state = (page: Page) => page.locator('[data-navigation-state]').innerText();
 
-/** The shell with the route opened through the file chooser and its sheet shown. */
-async function openRouteSheet(page: Page): Promise<void> {
+/** The shell with the route opened through the file chooser and its sheet shown (its row reads `row`). */
+async function openRouteSheet(
+    page: Page,
+    file: GPXText = route,
+    row = /^Mojstrovka\n2\.7 km · \+\d+ m/,
+): Promise<void> {
     await page.goto('/app');
     // With no network here the basemap's notice comes up over the shell's bottom buttons, and a click
     // waiting on it keeps it open by hovering it: the notices are no part of these tests.
@@ -30,10 +35,10 @@ async function openRouteSheet(page: Page): Promise<void> {
         page.waitForEvent('filechooser'),
         page.locator('[data-navigation-open-file]').click(),
     ]);
-    await chooser.setFiles({ name: route.name, mimeType: 'application/gpx+xml', buffer: Buffer.from(route.text) });
-    const row = page.locator('[data-navigation-route]').first();
-    await expect.poll(() => row.innerText()).toMatch(/^Mojstrovka\n2\.7 km · \+\d+ m/);
-    await row.locator('button').first().click();
+    await chooser.setFiles({ name: file.name, mimeType: 'application/gpx+xml', buffer: Buffer.from(file.text) });
+    const first = page.locator('[data-navigation-route]').first();
+    await expect.poll(() => first.innerText()).toMatch(row);
+    await first.locator('button').first().click();
     await page.locator('[data-navigation-sheet]').waitFor();
 }
 
@@ -127,66 +132,24 @@ const levelColours = { orange: 'rgb(249, 115, 22)', yellow: 'rgb(250, 204, 21)' 
 
 describe('the route sheet with the backend', () => {
     let backend: Awaited<ReturnType<typeof startBackend>>;
-    let session: { key: string; value: string };
+    let storage: Record<string, string>;
     beforeAll(async () => {
         backend = await startBackend();
-        const client = await signedIn(backend, 'walker@example.com');
-        const { data } = await client.auth.getSession();
-        session = {
-            key: (client.auth as unknown as { storageKey: string }).storageKey,
-            value: JSON.stringify(data.session),
-        };
+        storage = await signedInStorage(backend, 'walker@example.com');
     });
     afterAll(() => backend?.stop());
 
-    // About 30 km north from Barcelona, inside the area the official warnings cover.
-    const northOfBarcelona: GPXText = {
-        name: 'Barcelona-Vic.gpx',
-        text:
-            '<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">' +
-            '<trk><name>Barcelona - Vic</name><trkseg>' +
-            Array.from(
-                { length: 301 },
-                (_, i) =>
-                    `<trkpt lat="${(41.4 + i * 0.0009).toFixed(5)}" lon="${(2.17 + i * 0.0003).toFixed(5)}"><ele>${100 + i}</ele></trkpt>`,
-            ).join('') +
-            '</trkseg></trk></gpx>',
-    };
-
     it('marks each warning met with the warning icon in its colour', { timeout: 120_000 }, async () => {
         // In force from ten hours ago: both warnings of Barcelona lie ahead of a departure now.
-        backend.setFunction(
-            'weather-warnings',
-            warningsFunction((lang) => aemetWarnings(lang, Date.now() - 36e6)).handler,
-        );
+        const warnings = warningsFunction((lang) => aemetWarnings(lang, Date.now() - 36e6));
+        backend.setFunction('weather-warnings', warnings.handler);
         const { page, errors } = await openPage(bed.browser, {
             baseURL: inject('navigationUrl'),
             viewport: { width: 390, height: 844 },
-            storage: { [session.key]: session.value },
+            storage,
         });
-        await page.route(/\/_app\/.*\.js$/, async (route) => {
-            const reply = await route.fetch();
-            const body = (await reply.text())
-                .replace('PUBLIC_SUPABASE_URL:""', `PUBLIC_SUPABASE_URL:${JSON.stringify(backend.url)}`)
-                .replace('PUBLIC_SUPABASE_ANON_KEY:""', `PUBLIC_SUPABASE_ANON_KEY:${JSON.stringify(backend.anonKey)}`);
-            await route.fulfill({ response: reply, body });
-        });
-        await page.goto('/app');
-        await page.addStyleTag({ content: '[data-sonner-toaster] { display: none !important; }' });
-        await page.locator('[data-navigation-home]').waitFor();
-        await page.locator('[data-navigation-routes]').click();
-        const [chooser] = await Promise.all([
-            page.waitForEvent('filechooser'),
-            page.locator('[data-navigation-open-file]').click(),
-        ]);
-        await chooser.setFiles({
-            name: northOfBarcelona.name,
-            mimeType: 'application/gpx+xml',
-            buffer: Buffer.from(northOfBarcelona.text),
-        });
-        const row = page.locator('[data-navigation-route]').first();
-        await expect.poll(() => row.innerText()).toMatch(/^Barcelona-Vic\n/);
-        await row.locator('button').first().click();
+        await runForBackend(page, backend);
+        await openRouteSheet(page, northOfBarcelona, /^Barcelona-Vic\n/);
         const cards = page.locator('[data-navigation-warnings] > div');
         await expect.poll(() => cards.count()).toBe(2);
         // Each card: its level's colour along its edge, and the warning icon drawn in the same colour.

@@ -1,29 +1,24 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
 // The real local backend, signed in through the pinned client library.
-import { signedIn, startBackend } from '../../../backend/test/support.js';
+import { startBackend } from '../../../backend/test/support.js';
 import { aemetWarnings, warningsFunction } from '../../planner/weather/test/warnings-fixture';
 import { screenshots, useBrowser } from './bed';
 import { openPage } from './browser';
-import { centreMap, dropFiles, openEditorWith, openTool, realFile, type GPXText } from './editor-page';
+import { runForBackend, signedInStorage } from './backend-build';
+import {
+    centreMap,
+    dropFiles,
+    northOfBarcelona,
+    openEditorWith,
+    openTool,
+    realFile,
+    type GPXText,
+} from './editor-page';
 
 const bed = useBrowser({ services: true });
 
 const WEATHER = 9;
-
-// About 30 km north from Barcelona, inside the area the official warnings cover.
-const northOfBarcelona: GPXText = {
-    name: 'Barcelona-Vic.gpx',
-    text:
-        '<?xml version="1.0"?><gpx version="1.1" creator="test" xmlns="http://www.topografix.com/GPX/1/1">' +
-        '<trk><name>Barcelona - Vic</name><trkseg>' +
-        Array.from(
-            { length: 301 },
-            (_, i) =>
-                `<trkpt lat="${(41.4 + i * 0.0009).toFixed(5)}" lon="${(2.17 + i * 0.0003).toFixed(5)}"><ele>${100 + i}</ele></trkpt>`,
-        ).join('') +
-        '</trkseg></trk></gpx>',
-};
 
 /** Answers the forecast service from the loopback fixture; a request can be held back until released. */
 async function answerForecasts(page: Page) {
@@ -218,15 +213,10 @@ describe('weather along the route', () => {
 
 describe('official warnings from the backend', () => {
     let backend: Awaited<ReturnType<typeof startBackend>>;
-    let session: { key: string; value: string };
+    let storage: Record<string, string>;
     beforeAll(async () => {
         backend = await startBackend();
-        const client = await signedIn(backend, 'rider@example.com');
-        const { data } = await client.auth.getSession();
-        session = {
-            key: (client.auth as unknown as { storageKey: string }).storageKey,
-            value: JSON.stringify(data.session),
-        };
+        storage = await signedInStorage(backend, 'rider@example.com');
     });
     afterAll(() => backend?.stop());
 
@@ -235,15 +225,9 @@ describe('official warnings from the backend', () => {
         const opened = await openPage(bed.browser, {
             baseURL: inject('siteUrl'),
             viewport: { width: 1280, height: 800 },
-            storage: { [session.key]: session.value },
+            storage,
         });
-        await opened.page.route(/\/_app\/.*\.js$/, async (route) => {
-            const reply = await route.fetch();
-            const body = (await reply.text())
-                .replace('PUBLIC_SUPABASE_URL:""', `PUBLIC_SUPABASE_URL:${JSON.stringify(backend.url)}`)
-                .replace('PUBLIC_SUPABASE_ANON_KEY:""', `PUBLIC_SUPABASE_ANON_KEY:${JSON.stringify(backend.anonKey)}`);
-            await route.fulfill({ response: reply, body });
-        });
+        await runForBackend(opened.page, backend);
         await opened.page.goto('/app');
         await opened.page.locator('[data-page="editor"] header').waitFor();
         await dropFiles(opened.page, files);
