@@ -6,7 +6,7 @@ import { replaceSaveAs, hostSave } from './save';
 import { routeOutsideLinks } from './links';
 import { desktopText } from './messages';
 import { closeRequestedEvent, closeWhenDone } from './close-guard';
-import { toast, toastProvided } from '../shell/ports/toast';
+import { toast, toastProvided, UNTIL_CLOSED } from '../shell/ports/toast';
 
 /** A GPX file handed over by the host: its text, or (`encoding` "base64") its bytes when they are not UTF-8. */
 export interface StartupFile {
@@ -58,12 +58,14 @@ const isRefusedFile = (value: unknown): value is RefusedFile =>
     typeof (value as RefusedFile).path === 'string' &&
     typeof (value as RefusedFile).reason === 'string';
 
-/** Tells the user which files a start named but did not open, and why; an unknown reason reads as unreadable. */
+/** Tells the user which files a start named but did not open, and why; an unknown reason reads as unreadable.
+ *  The notices stay until closed: the other notices of a start-up would carry them away unread. */
 export function refusedFilesHandler(refused: unknown): void {
     const files = Array.isArray(refused) ? refused.filter(isRefusedFile) : [];
     for (const { path, reason } of files) {
         toast.error(
             desktopText(Object.hasOwn(refusalTexts, reason) ? refusalTexts[reason] : 'file_unreadable', { path }),
+            UNTIL_CLOSED,
         );
     }
 }

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { provideToast, type Toast } from '../shell/ports/toast';
+import { provideToast, UNTIL_CLOSED, type Toast } from '../shell/ports/toast';
 import { connectHost, refusedFilesHandler, startupFileHandler } from './bridge';
 import type { HostBridge, HostEvent } from './host';
 import { closeRequestedEvent, finishBeforeClose, whenClosable } from './close-guard';
@@ -175,6 +175,25 @@ describe('files handed over by the host', () => {
         const errors = toasts();
         refusedFilesHandler([{ path: '/home/u/gone.gpx', reason }]);
         expect(errors).toEqual([text]);
+    });
+
+    it('names refused files in notices that stay until closed', () => {
+        const shown: [string, number | undefined][] = [];
+        const quiet = () => {};
+        provideToast({
+            error: (text, duration) => void shown.push([text, duration]),
+            success: quiet,
+            info: quiet,
+            warning: quiet,
+        });
+        refusedFilesHandler([
+            { path: '/home/u/gone.gpx', reason: 'missing' },
+            { path: '/tmp/b.kml', reason: 'not_gpx' },
+        ]);
+        expect(shown).toEqual([
+            ['File not found: /home/u/gone.gpx', UNTIL_CLOSED],
+            ['Not opened, only GPX files open: /tmp/b.kml', UNTIL_CLOSED],
+        ]);
     });
 
     it('names every file in order and passes over what is not a refused file', () => {

@@ -5,7 +5,7 @@ export const TOAST_DURATION_MS = 4_000;
 export const VISIBLE_TOASTS = 3;
 
 export interface ToastOptions {
-    /** Milliseconds the notice stays; 4,000 when not given. */
+    /** Milliseconds the notice stays; 4,000 when not given; without end until the user closes it. */
     duration?: number;
 }
 
@@ -14,7 +14,9 @@ type Show = (text: string, options?: ToastOptions) => void;
 const show =
     (kind: 'success' | 'error' | 'info' | 'warning'): Show =>
     (text, options) => {
-        sonner[kind](text, { duration: options?.duration ?? TOAST_DURATION_MS });
+        const duration = options?.duration ?? TOAST_DURATION_MS;
+        // A notice that does not go by itself has a close button.
+        sonner[kind](text, { duration, closeButton: !Number.isFinite(duration) });
     };
 
 /** Notifications of success and failure, shown by the editor's notification area. */

@@ -307,8 +307,7 @@ class DocumentHostTest(unittest.TestCase):
         self.seen(lambda seen: any(first_gone in toast for toast in seen["toasts"]), "the first start's missing file")
         self.assertEqual(self.host.start("gone.gpx", present, "nested/also-gone.gpx", "route.kml", "huge.gpx",
                                          cwd=self.folder).wait(TIMEOUT), 0)
-        # Each toast leaves after a while, on a busy machine before the present file is listed: every one shown
-        # counts.
+        # These notices stay, but only three are in sight at once: every one shown counts.
         shown = lambda: {toast for line in self.host.lines()
                          for toast in line.get("report", {}).get("seen", {}).get("toasts", [])}
         self.seen(lambda seen: len(shown()) >= 6 and "Present" in " ".join(seen["listed"]), "the files not opened")
@@ -318,6 +317,56 @@ class DocumentHostTest(unittest.TestCase):
             "Not opened, only GPX files open: " + kml,
             "Not opened, the file is too large: " + huge,
         })
+
+    # Reports every notice shown, whether it stands on top at its middle, whenever that changes.
+    NOTICES = page("""
+      if (!location.pathname.endsWith('/app')) return;
+      let last = '';
+      for (;;) {
+        const notices = [...document.querySelectorAll('[data-sonner-toast]')].map((t) => {
+          const box = t.getBoundingClientRect();
+          const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+          return { text: t.textContent.trim(), onTop: hit !== null && t.contains(hit) };
+        });
+        const listed = [...document.querySelectorAll('[data-item]')].map((item) => item.textContent.trim());
+        const seen = JSON.stringify({ notices, listed });
+        if (seen !== last) await report({ notices, listed });
+        last = seen;
+        await sleep(200);
+      }
+    """)
+
+    def test_every_start_names_the_files_it_could_not_find_until_the_user_has_seen_them(self):
+        present = self.write_gpx("present.gpx", "Present", "utf-8", "UTF-8")
+        self.host.script(self.NOTICES)
+        first_gone = os.path.join(self.folder, "first-gone.gpx")
+        self.host.start(first_gone)
+        self.host.wait_for(lambda line: any(first_gone in n["text"] for n in line.get("report", {}).get("notices", [])),
+                           "the first start's missing file", PAGE_TIMEOUT)
+        self.assertEqual(self.host.start("./gone.gpx", present, "nested/also-gone.gpx", cwd=self.folder).wait(TIMEOUT),
+                         0)
+        gone = [first_gone, os.path.join(self.folder, "gone.gpx"), os.path.join(self.folder, "nested", "also-gone.gpx")]
+        expected = {"File not found: " + path for path in gone}
+        basemap = "The map cannot be loaded"
+        files = lambda report: {n["text"] for n in report.get("notices", []) if not n["text"].startswith(basemap)}
+        # The basemap's notice (no network here) comes and goes by itself; the notices about the user's files
+        # outlive it, and once it is gone each of them is in sight, on top of everything.
+        def after_the_basemap_notice():
+            shown = False
+            for line in self.host.lines():
+                report = line.get("report", {})
+                if "notices" not in report:
+                    continue
+                if any(n["text"].startswith(basemap) for n in report["notices"]):
+                    shown = True
+                elif shown and files(report) == expected and "Present" in " ".join(report["listed"]):
+                    return report
+            return None
+        deadline = time.monotonic() + PAGE_TIMEOUT
+        while (settled := after_the_basemap_notice()) is None:
+            self.assertLess(time.monotonic(), deadline, "no notices after the basemap's: %r" % self.host.lines())
+            time.sleep(0.2)
+        self.assertEqual([n["onTop"] for n in settled["notices"]], [True] * 3, settled)
         os.makedirs(SHOTS, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "refused-files.png")], check=True,
                        timeout=TIMEOUT)

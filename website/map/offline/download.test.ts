@@ -3,6 +3,7 @@ import { freshOfflineStore, startServices, type Services } from '../test/support
 import {
     defaultDownloadTuning,
     downloadOfflineArea,
+    NoConnectionError,
     retryAfterMs,
     StorageFullError,
     type DownloadProgress,
@@ -114,9 +115,36 @@ describe('a download', () => {
 
     it('counts a tile whose connection drops three times as failed, and a resource that cannot be fetched', async () => {
         services.fail('/replies', 'drop');
-        const { result, last } = await download(planOf(tiles(2), [services.origin + '/sprites/missing.txt']));
-        expect(last).toMatchObject({ done: 3, failed: 3 });
+        // A server answered once, so the connection is there.
+        const answering = services.origin + '/sprites/basic.json';
+        const { result, last } = await download(
+            planOf([answering, ...tiles(2)], [services.origin + '/sprites/missing.txt']),
+            {
+                tuning: { ...quick, workers: 1 },
+            },
+        );
+        expect(last).toMatchObject({ done: 4, failed: 3 });
         expect(result.complete).toBe(false);
+    });
+
+    it('stops after the first round of tiles when no server answers, and says there is no connection', async () => {
+        services.fail('/replies', 'drop');
+        const urls = tiles(200);
+        await expect(download(planOf(urls), { tuning: { ...quick, workers: 4 } })).rejects.toThrow(NoConnectionError);
+        // Four workers, three attempts each, and a few already on their way: far from the 600 of every tile.
+        expect(services.requests.length).toBeLessThanOrEqual(4 * 3 + 4 * 3);
+        expect(await store.listOfflineAreas()).toMatchObject([{ id: 'area-1', complete: false }]);
+    });
+
+    it('says at once that there is no connection while the device is offline', async () => {
+        vi.stubGlobal('navigator', { ...globalThis.navigator, onLine: false });
+        try {
+            await expect(download(planOf(tiles(3)))).rejects.toThrow(NoConnectionError);
+        } finally {
+            vi.unstubAllGlobals();
+        }
+        expect(services.requests).toEqual([]);
+        expect(await store.listOfflineAreas()).toEqual([]);
     });
 
     it('backs off between failed attempts', async () => {

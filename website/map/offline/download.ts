@@ -28,6 +28,16 @@ export class StorageFullError extends Error {
     }
 }
 
+/** No map server answered at all: the device has no connection. */
+export class NoConnectionError extends Error {
+    constructor() {
+        super('No map server can be reached');
+        this.name = 'NoConnectionError';
+    }
+}
+
+const offlineNow = () => typeof navigator !== 'undefined' && navigator.onLine === false;
+
 export interface DownloadTuning {
     workers: number;
     batchSize: number;
@@ -83,6 +93,7 @@ export async function downloadOfflineArea(
     signal: AbortSignal,
     tuning: DownloadTuning = defaultDownloadTuning,
 ): Promise<OfflineArea> {
+    if (offlineNow()) throw new NoConnectionError();
     await requestPersistentStorage();
     const progress: DownloadProgress = {
         done: 0,
@@ -120,6 +131,11 @@ export async function downloadOfflineArea(
     const onAbort = () => stop.abort();
     signal.addEventListener('abort', onAbort);
     let storageFull = false;
+    // Until some server answers, tiles that fail without any reply are counted: when the first round of
+    // workers all fail that way, retrying every tile of the plan would only take minutes to say the same.
+    let answered = false;
+    let unanswered = 0;
+    let unreachable = false;
     let resumeAt = 0;
     let lastReport = Date.now();
     let batch: TileInput[] = [];
@@ -148,6 +164,7 @@ export async function downloadOfflineArea(
             let pause = tuning.backoffMs * 2 ** (attempt - 1);
             try {
                 const response = await fetch(url, { signal: stop.signal });
+                answered = true;
                 if (response.status === 204 || response.status === 404) return 'absent';
                 if (response.ok)
                     return { data: await response.arrayBuffer(), type: response.headers.get('content-type') ?? '' };
@@ -164,6 +181,10 @@ export async function downloadOfflineArea(
                 if (stop.signal.aborted) throw error;
             }
             if (attempt < tuning.attempts) await sleep(pause, stop.signal);
+        }
+        if (!answered && ++unanswered >= Math.min(tuning.workers, plan.tiles.length)) {
+            unreachable = true;
+            stop.abort();
         }
         return 'failed';
     };
@@ -214,7 +235,7 @@ export async function downloadOfflineArea(
     // A cancelled download keeps what it fetched; a full store cannot take the rest.
     if (storageFull) discard(batch);
     else await writeBatch(batch);
-    const complete = !signal.aborted && !storageFull && progress.failed === 0;
+    const complete = !signal.aborted && !storageFull && !unreachable && progress.failed === 0;
     const result: OfflineArea = { ...area, tiles: plan.tiles.length, bytes: progress.bytes, complete };
     report();
     if (storageFull) {
@@ -222,5 +243,6 @@ export async function downloadOfflineArea(
         throw new StorageFullError(result);
     }
     await saveArea(result);
+    if (unreachable) throw new NoConnectionError();
     return result;
 }

@@ -8,6 +8,9 @@ export interface Toast {
     warning(text: string, duration?: number): void;
 }
 
+/** The duration of a notice that stays until the user closes it. */
+export const UNTIL_CLOSED = Number.POSITIVE_INFINITY;
+
 const consoleToast: Toast = {
     success: (text) => console.info(text),
     error: (text) => console.error(text),

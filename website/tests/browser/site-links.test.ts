@@ -63,7 +63,7 @@ describe('site links', () => {
         const notice = await fetch(new URL(href, siteUrl));
         expect(notice.headers.get('content-type')).toMatch(/^text\/plain/);
         const text = await notice.text();
-        for (const library of ['maplibre-gl', 'svelte', 'dexie', 'immer', 'saxes', 'chart.js']) {
+        for (const library of ['maplibre-gl', 'svelte', 'dexie', 'immer', 'jszip', 'chart.js']) {
             expect(text).toMatch(new RegExp(`^${library} \\d+\\.\\d+\\.\\d+\\n\\nLicence: `, 'm'));
         }
     });

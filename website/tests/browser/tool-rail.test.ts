@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { useBrowser } from './bed';
+import { screenshots, useBrowser } from './bed';
 import { openEditorWith, openTool, realFile } from './editor-page';
 
 const bed = useBrowser();
@@ -92,6 +92,25 @@ describe('tool rail tooltips', () => {
         await page.keyboard.press('Control+i');
         await metadataPopover(page).waitFor();
         await expect.poll(() => openTooltips(page)).toEqual([]);
+        await page.context().close();
+    });
+
+    it('the info popover opens above an open tool panel', { timeout: 90_000 }, async () => {
+        const page = await withToolOpen();
+        await page.keyboard.press('Control+i');
+        await metadataPopover(page).waitFor();
+        // Each field and the Save button take a click at their middle: nothing lies over them.
+        const onTop = () =>
+            metadataPopover(page).evaluate((popover) =>
+                [...popover.querySelectorAll('input, textarea, button')].map((control) => {
+                    const box = control.getBoundingClientRect();
+                    const hit = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+                    return hit !== null && popover.contains(hit);
+                }),
+            );
+        await expect.poll(onTop).toEqual([true, true, true]);
+        await page.locator('[data-scissors-panel]').waitFor();
+        await page.screenshot({ path: `${screenshots}info-over-tool-panel.png` });
         await page.context().close();
     });
 });

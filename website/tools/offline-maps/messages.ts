@@ -58,6 +58,7 @@ const offlineMessages: FeatureMessages = {
         map_pois: 'Points of interest',
         close: 'Close',
         quota_exceeded: 'The device has no room left for more maps: free some space or delete saved maps.',
+        no_connection: 'There is no connection: maps can be saved for offline use only while online.',
     },
     ca: {
         tooltip: 'Mapes fora de línia',
@@ -116,6 +117,8 @@ const offlineMessages: FeatureMessages = {
         map_pois: 'Punts d’interès',
         close: 'Tanca',
         quota_exceeded: 'El dispositiu no té espai per a més mapes: allibera espai o elimina mapes desats.',
+        no_connection:
+            'No hi ha connexió: els mapes només es poden desar per fer-los servir fora de línia amb connexió.',
     },
     es: {
         tooltip: 'Mapas sin conexión',
@@ -174,6 +177,8 @@ const offlineMessages: FeatureMessages = {
         map_pois: 'Puntos de interés',
         close: 'Cerrar',
         quota_exceeded: 'El dispositivo no tiene espacio para más mapas: libera espacio o elimina mapas guardados.',
+        no_connection:
+            'No hay conexión: los mapas solo se pueden guardar para usarlos sin conexión cuando hay conexión.',
     },
 };
 
