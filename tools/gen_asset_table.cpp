@@ -1,5 +1,5 @@
 // Build step: turns a folder into a built-in file table (brotli streams, a perfect hash, the hashes of the
-// pages' inline scripts and the outside origins the files name).
+// pages' inline scripts and the outside origins the document's own list names).
 // Usage: gen_asset_table <folder> <output.cpp> <output.bin> <function-name>
 #include <brotli/encode.h>
 #include <glib.h>
@@ -44,13 +44,6 @@ std::string compress(const std::string& data) {
   }
   out.resize(size);
   return out;
-}
-
-bool ends_with_any(const std::string& key, std::initializer_list<const char*> suffixes) {
-  for (const char* suffix : suffixes) {
-    if (key.ends_with(suffix)) return true;
-  }
-  return false;
 }
 
 std::string script_hash_text(const std::string& data) {
@@ -112,8 +105,8 @@ int main(int argc, char** argv) {
       if (key.ends_with(".html")) {
         for (const std::string& script : tramvale::inline_scripts(data)) script_hashes.insert(script_hash_text(script));
       }
-      if (ends_with_any(key, {".js", ".mjs", ".json", ".html", ".css"})) {
-        for (std::string& origin : tramvale::named_origins(data)) origins.insert(std::move(origin));
+      if (key == tramvale::kOriginListKey) {
+        for (std::string& origin : tramvale::policy_origins(data)) origins.insert(std::move(origin));
       }
       files.push_back({std::move(key), compress(data)});
     }

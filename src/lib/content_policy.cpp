@@ -35,7 +35,10 @@ std::string content_security_policy(const std::optional<std::string>& configured
   for (const char* origin : assets.origins) {
     if (*origin) outside += std::string(" ") + origin;
   }
+  add("default-src", "'self'");
   add("script-src", scripts);
+  add("style-src", "'self' 'unsafe-inline'");
+  add("font-src", "'self' data:");
   add("worker-src", "'self' blob:");
   add("img-src", "'self' data: blob:" + outside);
   add("connect-src", "'self' data: blob:" + outside);

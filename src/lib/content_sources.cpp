@@ -1,7 +1,9 @@
 #include "content_sources.h"
 
-#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <set>
+#include <stdexcept>
 
 namespace tramvale {
 namespace {
@@ -16,29 +18,11 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool is_host_char(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-         c == '{' || c == '}';
-}
-
-// The host as a policy source: lower case, a templated first label as "*"; nothing when it cannot be one.
-std::string policy_host(std::string_view host) {
-  if (host.empty() || host.front() == '.' || host.back() == '.') return {};
-  std::string out;
-  if (host.front() == '{') {
-    const size_t close = host.find('}');
-    if (close == std::string_view::npos || close + 1 >= host.size() || host[close + 1] != '.') return {};
-    out = "*";
-    host.remove_prefix(close + 1);
-  }
-  if (host.find_first_of("{}") != std::string_view::npos || host.find("..") != std::string_view::npos) return {};
-  for (const char c : host) out += lower(c);
-  // "*" alone would allow every host, and digits alone ("http://1.5") are no address unless a whole IPv4 one.
-  const bool has_letter = out.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos;
-  const bool ipv4 =
-      out.find_first_not_of("0123456789.") == std::string::npos && std::count(out.begin(), out.end(), '.') == 3;
-  if (out == "*" || (!has_letter && !ipv4)) return {};
-  return out;
+// A web origin as the page's URL parser writes it: lower-case scheme and host, a port only when not the default.
+// Nothing else can reach the policy text, so no list entry can add a directive or a wildcard.
+bool is_origin(const std::string& text) {
+  static const std::regex origin(R"(https?://[a-z0-9-]+(\.[a-z0-9-]+)*(:[0-9]{1,5})?)");
+  return std::regex_match(text, origin);
 }
 
 }  // namespace
@@ -76,38 +60,17 @@ std::vector<std::string> inline_scripts(std::string_view html) {
   }
 }
 
-std::vector<std::string> named_origins(std::string_view text) {
-  std::set<std::string> origins;
-  for (size_t at = 0; (at = text.find("://", at)) != std::string_view::npos; at += 3) {
-    std::string scheme;
-    if (at >= 5 && starts_with_ignoring_case(text.substr(at - 5), "https")) {
-      scheme = "https";
-    } else if (at >= 4 && starts_with_ignoring_case(text.substr(at - 4), "http")) {
-      scheme = "http";
-    } else {
-      continue;
+std::vector<std::string> policy_origins(std::string_view list) {
+  const nlohmann::json origins = nlohmann::json::parse(list);
+  if (!origins.is_array()) throw std::invalid_argument("the origin list is not a JSON array");
+  std::set<std::string> sources;
+  for (const nlohmann::json& origin : origins) {
+    if (!origin.is_string() || !is_origin(origin.get<std::string>())) {
+      throw std::invalid_argument("not an origin: " + origin.dump());
     }
-    // "xhttps://" is not an address.
-    const size_t scheme_start = at - scheme.size();
-    if (scheme_start > 0) {
-      const char before = text[scheme_start - 1];
-      if ((before >= 'a' && before <= 'z') || (before >= 'A' && before <= 'Z') || (before >= '0' && before <= '9')) {
-        continue;
-      }
-    }
-    size_t end = at + 3;
-    while (end < text.size() && is_host_char(text[end])) ++end;
-    const std::string host = policy_host(text.substr(at + 3, end - at - 3));
-    if (host.empty()) continue;
-    std::string port;
-    if (end < text.size() && text[end] == ':') {
-      size_t digits = end + 1;
-      while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
-      if (digits > end + 1 && digits - end - 1 <= 5) port = std::string(text.substr(end, digits - end));
-    }
-    origins.insert(scheme + "://" + host + port);
+    sources.insert(origin.get<std::string>());
   }
-  return {origins.begin(), origins.end()};
+  return {sources.begin(), sources.end()};
 }
 
 }  // namespace tramvale

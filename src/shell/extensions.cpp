@@ -7,6 +7,7 @@
 #include "call_args.h"
 #include "glib_handles.h"
 #include "gtk_app.h"
+#include "mail_address.h"
 #include "permissions.h"
 #include "process.h"
 #include "second_start_payload.h"
@@ -112,7 +113,10 @@ class OpenerExtension final : public Extension {
     const auto url = CallArgs(call.args).text("url");
     if (!url) return reply.fail(url.error().message);
     const GUriPtr parsed(g_uri_parse(url->c_str(), G_URI_FLAGS_NONE, nullptr));
-    const std::string normalized = parsed ? GMemoryPtr<>(g_uri_to_string(parsed.get())).get() : "";
+    std::string normalized = parsed ? GMemoryPtr<>(g_uri_to_string(parsed.get())).get() : "";
+    // A mail link from a file may name a local file to attach: the mail program gets only what it shows.
+    if (parsed && g_ascii_strcasecmp(g_uri_get_scheme(parsed.get()), "mailto") == 0)
+      normalized = mail_address(normalized);
     const auto& scopes = app.context().permissions.scopes;
     const auto scope = scopes.find("opener");
     if (normalized.empty() || scope == scopes.end() || !url_in_scope(scope->second, normalized)) {

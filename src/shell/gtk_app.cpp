@@ -55,7 +55,8 @@ GtkApp::GtkApp(AppContext context, std::vector<std::string> command_line, std::s
       setup_(std::move(setup)),
       services_(std::move(services)),
       folders_(app_folders(context_.config.identifier)),
-      content_policy_(content_security_policy(context_.config.content_security_policy, *context_.assets)) {}
+      content_policy_(content_security_policy(context_.config.content_security_policy, *context_.assets)),
+      relay_key_(new_relay_key()) {}
 
 GtkApp::~GtkApp() {
   for (auto& [name, extension] : extensions_) extension->exit();
@@ -164,7 +165,7 @@ void GtkApp::create_web_view() {
   WebKitUserContentManager* content = owned_content.get();
   const std::string allow = std::string(kPageOrigin) + "/*";
   const gchar* allow_list[] = {allow.c_str(), nullptr};
-  for (const std::string& source : page_scripts(invoke_key_)) {
+  for (const std::string& source : page_scripts(invoke_key_, std::string(kRelayPath) + relay_key_)) {
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list, nullptr);
     webkit_user_content_manager_add_script(content, script);
@@ -215,6 +216,7 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   auto* self = static_cast<GtkApp*>(data);
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_address(uri)) return finish_with_status(request, 404, "Not Found");
+  if (const auto address = relay_target(uri, self->relay_key_)) return self->relay_.serve(request, *address);
   const GMemoryPtr<> path(g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr));
   if (!path) return finish_with_status(request, 404, "Not Found");
   const AssetEntry* entry = find_page_asset(*self->context_.assets, path.get());

@@ -13,6 +13,7 @@
 
 #include "app_folders.h"
 #include "glib_handles.h"
+#include "relay.h"
 #include "reply.h"
 #include "shell_api.h"
 #include "shell_services.h"
@@ -125,6 +126,8 @@ class GtkApp final : public App, public RunningApp {
   std::unique_ptr<ShellServices> services_;
   AppFolders folders_;
   std::string content_policy_;
+  std::string relay_key_;
+  Relay relay_;
   std::vector<std::pair<std::string, std::unique_ptr<Extension>>> extensions_;
   std::set<std::string> granted_files_;
   std::map<std::string, std::set<int64_t>, std::less<>> listeners_;

@@ -24,15 +24,18 @@ std::string z85_encode(const uint8_t* bytes, size_t length) {
   return out;
 }
 
-std::string new_invoke_key() {
-  std::array<uint8_t, 16> bytes{};
+void fill_random(uint8_t* bytes, size_t length) {
   size_t filled = 0;
-  while (filled < bytes.size()) {
-    const ssize_t n = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
+  while (filled < length) {
+    const ssize_t n = ::getrandom(bytes + filled, length - filled, 0);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw std::runtime_error("no random bytes for the invoke key");
+    if (n <= 0) throw std::runtime_error("no random bytes for a key");
     filled += static_cast<size_t>(n);
   }
+}
+
+std::string new_invoke_key() {
+  const auto bytes = random_bytes<16>();
   return z85_encode(bytes.data(), bytes.size());
 }
 

@@ -9,6 +9,16 @@ namespace tramvale::shell {
 
 std::string z85_encode(const uint8_t* bytes, size_t length);  // length a multiple of 4
 
+// Fills the bytes from the system's CSPRNG; throws when the system cannot provide them.
+void fill_random(uint8_t* bytes, size_t length);
+
+template <size_t N>
+std::array<uint8_t, N> random_bytes() {
+  std::array<uint8_t, N> bytes{};
+  fill_random(bytes.data(), N);
+  return bytes;
+}
+
 // A fresh key; aborts the start when the system cannot provide random bytes.
 std::string new_invoke_key();
 

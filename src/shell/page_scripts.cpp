@@ -16,9 +16,12 @@ namespace {
 // Events the host sends: "open-files" (array of {name, content}), "deep-link://new-url" ([url]),
 // "tramvale://resize" ({width, height}), "tramvale://close-requested" (null: the window manager asked to close;
 // the page closes the window with "plugin:window|close" when it is ready, or the host closes it after a while).
+//   relay: the path on the page's origin through which the host fetches a map address the content policy does
+//     not name: relay + "?" + the encoded address.
 // The invoke key stays in this closure; other frames can reach the message handler but not the key.
 constexpr const char* kBridge = R"js((() => {
   const key = __KEY__;
+  const relay = __RELAY__;
   const handler = window.webkit.messageHandlers.tramvale;
   const post = handler.postMessage.bind(handler);
   const stringify = JSON.stringify, parse = JSON.parse, toBase64 = window.btoa, freeze = Object.freeze;
@@ -65,7 +68,7 @@ constexpr const char* kBridge = R"js((() => {
     }
   }
 
-  Object.defineProperty(window, '__TRAMVALE__', { value: freeze({ invoke, listen, unlisten, emit }) });
+  Object.defineProperty(window, '__TRAMVALE__', { value: freeze({ invoke, listen, unlisten, emit, relay }) });
   Object.defineProperty(window, '__TRAMVALE_DISPATCH__', { value: dispatch });
 })();)js";
 
@@ -119,10 +122,11 @@ std::string replace(std::string text, const std::string& marker, const std::stri
 
 }  // namespace
 
-std::vector<std::string> page_scripts(const std::string& invoke_key) {
+std::vector<std::string> page_scripts(const std::string& invoke_key, const std::string& relay_path) {
   const std::string key_literal = nlohmann::json(invoke_key).dump();
+  const std::string relay_literal = nlohmann::json(relay_path).dump();
   const std::string attribute_literal = nlohmann::json(kDragRegionAttribute).dump();
-  return {replace(kBridge, "__KEY__", key_literal), kDialogPrompts, kOpenerLinks,
+  return {replace(replace(kBridge, "__KEY__", key_literal), "__RELAY__", relay_literal), kDialogPrompts, kOpenerLinks,
           replace(kDragRegions, "__ATTRIBUTE__", attribute_literal)};
 }
 

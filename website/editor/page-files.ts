@@ -2,7 +2,7 @@
 import { PUBLIC_GOOGLE_DRIVE_KEY } from '../settings/build';
 import { MAX_GPX_FILE_BYTES } from '../store';
 
-const DRIVE_FILES_API = 'https://www.googleapis.com/drive/v3/files/';
+export const DRIVE_FILES_API = 'https://www.googleapis.com/drive/v3/files/';
 /** A drive id is letters, digits, "-" and "_" only, so it can never reach another path or query. */
 const DRIVE_ID = /^[A-Za-z0-9_-]+$/;
 

@@ -10,9 +10,12 @@ export const localizedPaths = ['/', '/app', '/embed', '/help', '/tools', '/andro
 /** Paths that exist only once. */
 export const singlePaths = ['/404', '/admin'];
 
+/** Data files written beside the pages (the outside origins the desktop window admits). */
+export const dataFiles = ['/content-origins.json'];
+
 /** @returns {string[]} */
 export function prerenderEntries() {
-    const entries = [...singlePaths];
+    const entries = [...singlePaths, ...dataFiles];
     for (const code of languageCodes) {
         for (const path of localizedPaths) {
             if (code === 'en') entries.push(path);

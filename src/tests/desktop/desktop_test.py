@@ -435,6 +435,8 @@ class DesktopTest(unittest.TestCase):
           click({ href: 'https://example.org/new-tab', target: '_blank' });
           click({ href: 'https://example.org/with-ctrl' }, { ctrlKey: true });
           click({ href: 'mailto:team@example.org', target: '_blank' });
+          // A mail program gets the fields it shows and no file to attach.
+          click({ href: 'mailto:team@example.org?subject=Hi&attach=%2Fetc%2Fpasswd&Attachment=x&body=See', target: '_blank' });
           click({ href: 'ftp://example.org/file', target: '_blank' });
           // A document handler that takes the click itself: the link opens once.
           const take = (event) => { event.preventDefault(); T.invoke('plugin:opener|open_url', { url: event.target.href }); };
@@ -451,7 +453,8 @@ class DesktopTest(unittest.TestCase):
         self.assertEqual(host.report("stayed"), "tramvale://localhost/app")
         opened = [l["opened"] for l in host.lines() if "opened" in l]
         self.assertEqual(opened, ["https://example.org/new-tab", "https://example.org/with-ctrl",
-                                  "mailto:team@example.org", "https://example.org/taken",
+                                  "mailto:team@example.org", "mailto:team@example.org?subject=Hi&body=See",
+                                  "https://example.org/taken",
                                   "https://example.org/followed"])
 
     def test_double_press_on_a_drag_region_toggles_maximize(self):

@@ -11,7 +11,9 @@ import tempfile
 import threading
 import time
 import unittest
+import struct
 import xml.etree.ElementTree as ElementTree
+import zlib
 
 sys.path.insert(0, os.path.dirname(__file__))
 from desktop_test import (BUILD, FIXTURES, SHOTS, TIMEOUT, Host, close_by_window_manager, page,  # noqa: E402
@@ -28,6 +30,84 @@ class AppHost(Host):
                                        stderr=subprocess.STDOUT)
         self.processes.append(process)
         return process
+
+
+def png(width, height, pixel):
+    """A PNG of `pixel(x, y)` → (r, g, b, a)."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+    chunk = lambda kind, data: (struct.pack(">I", len(data)) + kind + data +
+                                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def with_settings(settings, body, stored=()):
+    """A page script for the editor that stores `settings` as the program stores them, starts the editor again
+    with them, then runs `body`. The start again waits until each table of `stored` holds something (files given
+    at start are handed over only once)."""
+    return page("""
+      if (!location.pathname.endsWith('/app')) return;
+      while (!document.querySelector('#map canvas')) await sleep(100);
+      if (!sessionStorage.getItem('settings-stored')) {
+        // Opened only once the program has made it, so that this opening makes no empty one.
+        while (!(await indexedDB.databases()).some((db) => db.name === 'Database')) await sleep(100);
+        const db = await new Promise((resolve, reject) => {
+          const open = indexedDB.open('Database');
+          open.onsuccess = () => resolve(open.result);
+          open.onerror = () => reject(open.error);
+        });
+        const holds = (table) => new Promise((resolve) => {
+          const count = db.transaction(table).objectStore(table).count();
+          count.onsuccess = () => resolve(count.result > 0);
+        });
+        for (const table of STORED) while (!(await holds(table))) await sleep(100);
+        const store = db.transaction('settings', 'readwrite').objectStore('settings');
+        for (const [key, value] of Object.entries(SETTINGS)) store.put(value, key);
+        await new Promise((resolve) => (store.transaction.oncomplete = resolve));
+        db.close();
+        sessionStorage.setItem('settings-stored', '1');
+        location.reload();
+        return;
+      }
+    """.replace("SETTINGS", json.dumps(settings)).replace("STORED", json.dumps(list(stored))) + body)
+
+
+class TileServer:
+    """Raster tiles on 127.0.0.1: "/base/{z}/{x}/{y}.png" all teal, "/over/…" clear with a magenta band."""
+    TEAL = (20, 140, 140)
+    MAGENTA = (235, 6, 158)
+
+    def __init__(self):
+        self.requests = []
+        tiles = {
+            "base": png(256, 256, lambda x, y: (*self.TEAL, 255)),
+            "over": png(256, 256, lambda x, y: (*self.MAGENTA, 255) if abs(x - y) < 24 else (0, 0, 0, 0)),
+        }
+        requests = self.requests
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                kind = self.path.split("/")[1]
+                if kind not in tiles:
+                    self.send_error(404)
+                    return
+                self.send_response(200)
+                self.send_header("Content-Type", "image/png")
+                self.send_header("Content-Length", str(len(tiles[kind])))
+                self.end_headers()
+                self.wfile.write(tiles[kind])
+
+            def log_message(self, *args):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.port = self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+        self.server.server_close()
 
 
 class DocumentTest(unittest.TestCase):
@@ -459,6 +539,93 @@ class DocumentHostTest(unittest.TestCase):
         self.assertEqual([key for key in set(hashed) if hashed.count(key) > 1], [])
         again = [key for key in second_load if key in set(hashed)]
         self.assertEqual(again, [])
+
+    def test_custom_layers_from_a_host_the_build_does_not_name_draw_in_the_window(self):
+        tiles = TileServer()
+        # "localhost" is named nowhere in the build: the window's policy does not list it, so the layers' tiles
+        # come through the host.
+        origin = "http://localhost:%d" % tiles.port
+        layer = lambda id, kind, path: {
+            "id": id, "name": kind, "tileUrls": [origin + path], "maxZoom": 20, "layerType": kind,
+            "resourceType": "raster",
+            "value": {"version": 8, "sources": {id: {"type": "raster", "tiles": [origin + path], "tileSize": 256,
+                                                     "maxzoom": 20}},
+                      "layers": [{"id": id, "type": "raster", "source": id}]}}
+        settings = {
+            "customLayers": {"custom-0": layer("custom-0", "basemap", "/base/{z}/{x}/{y}.png"),
+                             "custom-1": layer("custom-1", "overlay", "/over/{z}/{x}/{y}.png")},
+            "currentBasemap": "custom-0",
+            "selectedBasemapTree": {"basemaps": {"custom": {"custom-0": True}}},
+            "currentOverlays": {"overlays": {"custom": {"custom-1": True}}},
+            "selectedOverlayTree": {"overlays": {"custom": {"custom-1": True}}},
+        }
+        try:
+            # The layers are stored as the settings dialog stores them, then the editor starts again with them.
+            self.host.script(with_settings(settings, """
+              const violations = [];
+              document.addEventListener('securitypolicyviolation', (e) => violations.push(e.blockedURI));
+              await report({ reloaded: true });
+              // Every refusal of the policy, as it happens.
+              for (let told = 0; ; await sleep(200)) {
+                if (violations.length > told) await report({ refused: violations.slice(told) });
+                told = violations.length;
+              }
+            """))
+            self.host.start()
+            self.host.report("reloaded", PAGE_TIMEOUT)
+            self.wait_for_colours(tiles)
+        finally:
+            tiles.close()
+        self.assertTrue(any(path.startswith("/base/") for path in tiles.requests), tiles.requests)
+        self.assertTrue(any(path.startswith("/over/") for path in tiles.requests), tiles.requests)
+        refused = [uri for line in self.host.lines() for uri in line.get("report", {}).get("refused", [])]
+        self.assertEqual([uri for uri in refused if "localhost" in uri], [])
+
+    def wait_for_colours(self, tiles):
+        """Waits until a screenshot of the map shows the custom basemap's teal and the overlay's magenta."""
+        os.makedirs(SHOTS, exist_ok=True)
+        shot = os.path.join(SHOTS, "custom-layers.png")
+        share = lambda colour: "(abs(r*255-%d)<24 && abs(g*255-%d)<24 && abs(b*255-%d)<24)" % colour
+        deadline = time.monotonic() + PAGE_TIMEOUT
+        while True:
+            subprocess.run(["import", "-window", "root", shot], check=True, timeout=TIMEOUT)
+            # The middle of the screen is map; the share of each colour there.
+            seen = [float(subprocess.run(["convert", shot, "-crop", "800x500+400+250", "-fx", share(colour),
+                                          "-format", "%[fx:mean]", "info:"], capture_output=True, text=True,
+                                         check=True).stdout) for colour in (tiles.TEAL, tiles.MAGENTA)]
+            if seen[0] > 0.3 and seen[1] > 0.01:
+                return
+            if time.monotonic() > deadline:
+                self.fail("the custom layers are not drawn: teal %.3f, magenta %.3f of the map (%s)" % (*seen, shot))
+            time.sleep(1)
+
+    def test_a_web_link_in_a_map_card_opens_once_at_the_address_the_page_reads(self):
+        path = os.path.join(self.folder, "links.gpx")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<gpx version="1.1" creator="test" '
+                    'xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="46.1" lon="14.5"><name>Linked</name>'
+                    '<desc>&lt;a href="https://trusted.example\\@evil.example/"&gt;the link&lt;/a&gt;</desc>'
+                    '</wpt></gpx>\n')
+        # The file tree shows the waypoint's row; hovering it shows the waypoint's card.
+        self.host.script(with_settings({"fileView": True}, """
+          let link;
+          for (;;) {
+            for (const button of document.querySelectorAll('button[aria-label="expand"]')) button.click();
+            const row = document.querySelector('[data-item$="-waypoint-0"]');
+            if (row) row.dispatchEvent(new MouseEvent('mouseenter'));
+            link = [...document.querySelectorAll('a')].find((a) => a.textContent.trim() === 'the link');
+            if (link) break;
+            await sleep(200);
+          }
+          link.click();
+          // Calls are answered in order: once this one is, every call the click made has been handled.
+          await T.invoke('plugin:app|name');
+          await report({ clicked: location.pathname });
+        """, stored=["files"]))
+        self.host.start(path)
+        self.assertEqual(self.host.report("clicked", PAGE_TIMEOUT), "/app")
+        opened = [line["opened"] for line in self.host.lines() if "opened" in line]
+        self.assertEqual(opened, ["https://trusted.example/@evil.example/"])
 
     def test_the_content_policy_stops_injected_scripts_and_outside_images(self):
         requests = []

@@ -73,7 +73,7 @@ TEST(AssetTable, RejectsKeysThatAreNotStoredExactly) {
   EXPECT_FALSE(brotli_unpack(entry->bytes().first(entry->bytes().size() / 2)));
 }
 
-TEST(AssetTable, CarriesTheHashOfEachInlineScriptAndTheOriginsTheFilesName) {
+TEST(AssetTable, CarriesTheHashOfEachInlineScriptAndTheOriginsOfTheDocumentsList) {
   const AssetTable& table = fixture_tree_table();
   // app.html and docs/index.html hold the same inline script; docs/index.html a second one; app.html an external one.
   ASSERT_EQ(table.script_hashes.size(), 2u);
@@ -85,8 +85,9 @@ TEST(AssetTable, CarriesTheHashOfEachInlineScriptAndTheOriginsTheFilesName) {
   // The SHA-256 of the bytes between the tags, as `openssl dgst -sha256 -binary | base64` gives it.
   EXPECT_EQ(texts, (std::set<std::string>{"'sha256-Jg4q3MQYJu+j51yTEC+eb2FIstOggj1p6D2DDsLYXzE='",
                                           "'sha256-mq5ekgP+7f4qbgNv6ZMppmY6l8Rb1b8L0Hu0Pkjh9v4='"}));
+  // Only the list counts: the addresses written in b.js and docs/index.html do not.
   const std::vector<std::string> origins(table.origins.begin(), table.origins.end());
-  EXPECT_EQ(origins, (std::vector<std::string>{"https://*.tiles.example.org", "https://x.example.com:8443"}));
+  EXPECT_EQ(origins, (std::vector<std::string>{"http://127.0.0.1:5000", "https://x.example.com:8443"}));
 }
 
 TEST(PageServer, FindsThePathThenHtmlThenIndex) {

@@ -17,22 +17,31 @@ src="/y.js"></script><script></script>)"),
   EXPECT_EQ(inline_scripts("<script>never closed"), Texts{});
 }
 
-TEST(ContentSources, NamedOriginsAreTheHttpAndHttpsHostsOfTheText) {
-  struct Case {
-    const char* text;
-    Texts origins;
+TEST(ContentSources, PolicyOriginsAreTheListsOriginsSortedOnce) {
+  EXPECT_EQ(policy_origins(R"(["https://b.example", "http://127.0.0.1:3000", "https://a.tile.example.org",
+                                "https://b.example"])"),
+            (Texts{"http://127.0.0.1:3000", "https://a.tile.example.org", "https://b.example"}));
+  EXPECT_EQ(policy_origins("[]"), Texts{});
+}
+
+TEST(ContentSources, AListEntryThatIsNotAnOriginStopsTheBuild) {
+  // Each would widen the policy or add a directive to it.
+  const char* const lists[] = {
+      R"(["https://a.example/path"])",
+      R"(["https://*.example"])",
+      R"(["https://a.example; script-src *"])",
+      R"(["https://a.example https://b.example"])",
+      R"(["HTTPS://A.EXAMPLE"])",
+      R"(["ftp://a.example"])",
+      R"(["*"])",
+      R"(["https:"])",
+      R"(["'unsafe-inline'"])",
+      R"(["https://a.example:"])",
+      R"([1])",
+      R"({"origins": []})",
+      R"(not json)",
   };
-  const Case cases[] = {
-      {"fetch('https://A.Example.org/x?y')", {"https://a.example.org"}},
-      {"'http://localhost:8080/tiles' and \"https://b.example\"", {"http://localhost:8080", "https://b.example"}},
-      {"https://{s}.tile.example.org/{z}/{x}/{y}.png", {"https://*.tile.example.org"}},
-      {"https://tiles{s}.example.org/ https://{s}/ https://${host}/ http://1.5 https://*.example", {}},
-      {"http://127.0.0.1:3000/api https://10.0.0", {"http://127.0.0.1:3000"}},
-      {"xhttps://a.example ftp://b.example file:///etc data:image/png", {}},
-      {"https://a.example https://a.example/other", {"https://a.example"}},
-      {"https://.example https://a..example https://example.", {}},
-  };
-  for (const auto& [text, origins] : cases) EXPECT_EQ(named_origins(text), origins) << text;
+  for (const char* list : lists) EXPECT_ANY_THROW(policy_origins(list)) << list;
 }
 
 }  // namespace

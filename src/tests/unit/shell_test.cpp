@@ -8,6 +8,7 @@
 
 #include "atomic_write.h"
 #include "invoke_key.h"
+#include "relay.h"
 #include "test_folder.h"
 
 namespace tramvale::shell {
@@ -27,6 +28,38 @@ TEST(InvokeKey, ComparesWholeTexts) {
   EXPECT_FALSE(constant_time_equal("abcdefghij0123456789", "abcdefghij012345678X"));
   EXPECT_FALSE(constant_time_equal("abcdefghij0123456789", "abcdefghij012345678"));
   EXPECT_FALSE(constant_time_equal("", "x"));
+}
+
+TEST(Relay, KeyIsThirtyTwoHexDigitsFreshEveryTime) {
+  const std::string a = new_relay_key(), b = new_relay_key();
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_NE(a, b);
+}
+
+TEST(Relay, TakesOnlyWebAddressesAskedWithItsKey) {
+  const std::string key = "00112233445566778899aabbccddeeff";
+  const std::string page = "tramvale://localhost/_relay/" + key + "?";
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
+      {page + "https%3A%2F%2Ftiles.example.org%2F3%2F4%2F2.png%3Fkey%3Da%26b",
+       "https://tiles.example.org/3/4/2.png?key=a&b"},
+      {page + "http%3A%2F%2Flocalhost%3A8080%2Fstyle.json", "http://localhost:8080/style.json"},
+      {"tramvale://localhost/_relay/" + key + "?https://tiles.example.org/1/0/0.png",
+       "https://tiles.example.org/1/0/0.png"},
+      // Another key, no key, a key with more after it, or a path elsewhere: not the relay.
+      {"tramvale://localhost/_relay/00112233445566778899aabbccddeefe?https%3A%2F%2Fa.example%2F", std::nullopt},
+      {"tramvale://localhost/_relay/?https%3A%2F%2Fa.example%2F", std::nullopt},
+      {"tramvale://localhost/_relay/" + key + "/x?https%3A%2F%2Fa.example%2F", std::nullopt},
+      {"tramvale://localhost/app?https%3A%2F%2Fa.example%2F", std::nullopt},
+      // Nothing asked, or not a web address with a host.
+      {"tramvale://localhost/_relay/" + key, std::nullopt},
+      {page, std::nullopt},
+      {page + "file%3A%2F%2F%2Fetc%2Fpasswd", std::nullopt},
+      {page + "tramvale%3A%2F%2Flocalhost%2Fapp", std::nullopt},
+      {page + "data%3Atext%2Fplain%2Cx", std::nullopt},
+      {page + "https%3A%2F%2F%2Fpath", std::nullopt},
+  };
+  for (const auto& [address, target] : cases) EXPECT_EQ(relay_target(address, key), target) << address;
 }
 
 TEST(AtomicWrite, ReplacesTheFileAndKeepsItsPermissions) {

@@ -1,6 +1,6 @@
 // The download engine: style-level resources one after another, then the tiles through eight workers
 // that share one queue, writing the store in batches and reporting progress at a calm pace.
-import { fetchResourceNetworkFirst } from './fetch';
+import { fetchResourceNetworkFirst, networkAddress } from './fetch';
 import type { OfflineAreaPlan } from './plan';
 import {
     isTileStored,
@@ -163,7 +163,7 @@ export async function downloadOfflineArea(
             await sleep(resumeAt - Date.now(), stop.signal);
             let pause = tuning.backoffMs * 2 ** (attempt - 1);
             try {
-                const response = await fetch(url, { signal: stop.signal });
+                const response = await fetch(networkAddress(url), { signal: stop.signal });
                 answered = true;
                 if (response.status === 204 || response.status === 404) return 'absent';
                 if (response.ok)

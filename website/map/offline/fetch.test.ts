@@ -6,6 +6,7 @@ import {
     NotAvailableError,
     fetchResourceNetworkFirst,
     fetchTileOfflineFirst,
+    networkAddress,
 } from './fetch';
 import { getStoredResponse, putAreaTiles, putStoredResponse, RESPONSE_MAX_AGE_MS } from './store';
 
@@ -143,5 +144,38 @@ describe('fetchJSON', () => {
             expect(error).toBeInstanceOf(NotAvailableError);
             expect(error).toMatchObject({ url, notFound, message: 'Not available: ' + url });
         }
+    });
+});
+
+describe('where the map asks', () => {
+    it.each([
+        [
+            'a catalogue server, straight',
+            'https://b.tile.openstreetmap.org/3/4/2.png',
+            true,
+            'https://b.tile.openstreetmap.org/3/4/2.png',
+        ],
+        [
+            'a server only a custom layer names, through the host',
+            'http://localhost:8080/tiles/3/4/2.png?key=a&b',
+            true,
+            '/_relay/00ff?http%3A%2F%2Flocalhost%3A8080%2Ftiles%2F3%2F4%2F2.png%3Fkey%3Da%26b',
+        ],
+        [
+            'a server a catalogue style document points at, through the host',
+            'https://fonts.example/Noto/0-255.pbf',
+            true,
+            '/_relay/00ff?https%3A%2F%2Ffonts.example%2FNoto%2F0-255.pbf',
+        ],
+        [
+            'any server outside the host, straight',
+            'http://localhost:8080/3/4/2.png',
+            false,
+            'http://localhost:8080/3/4/2.png',
+        ],
+        ["the program's own files, as they are", '/offline-regions.json', true, '/offline-regions.json'],
+    ])('%s', (_, address, inDesktopWindow, asked) => {
+        if (inDesktopWindow) vi.stubGlobal('window', { __TRAMVALE__: { relay: '/_relay/00ff' } });
+        expect(networkAddress(address)).toBe(asked);
     });
 });

@@ -1,6 +1,18 @@
 // Offline-first fetching: tiles from the offline store before the network, style-level resources
 // (style documents, tile descriptions, sprites, glyph ranges) from stored responses that refresh themselves.
+import { catalogueOrigins, originOf } from '../../catalogue/origins';
+import { relayedAddress } from '../../desktop/host';
 import { getStoredResponse, getStoredTile, putStoredResponse, RESPONSE_MAX_AGE_MS } from './store';
+
+/**
+ * Where the map asks for an address. The desktop window's content policy names the catalogue's servers only;
+ * any other (a custom layer's, or one its style document points at) is fetched by the host for the page.
+ */
+export function networkAddress(url: string): string {
+    const origin = originOf(url);
+    if (origin === undefined || catalogueOrigins().has(origin)) return url;
+    return relayedAddress(url) ?? url;
+}
 
 export interface FetchedResource {
     data: ArrayBuffer;
@@ -32,14 +44,14 @@ function browserOnline(): boolean {
 export async function fetchTileOfflineFirst(url: string, signal?: AbortSignal): Promise<ArrayBuffer | undefined> {
     const stored = await storedTile(url);
     if (stored) return stored.data;
-    const response = await fetch(url, { signal });
+    const response = await fetch(networkAddress(url), { signal });
     if (!response.ok) return undefined;
     return response.arrayBuffer();
 }
 
 /** GET and, when OK, keep the reply in the stored responses (in the background). A failing status gives its number. */
 async function fetchAndStore(url: string, signal?: AbortSignal): Promise<FetchedResource | number> {
-    const response = await fetch(url, { signal });
+    const response = await fetch(networkAddress(url), { signal });
     if (!response.ok) return response.status;
     const data = await response.arrayBuffer();
     const type = response.headers.get('content-type') ?? '';

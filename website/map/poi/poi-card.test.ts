@@ -90,6 +90,7 @@ describe('tag values', () => {
         ['brand:wikipedia', 'en:Bakery', 'https://en.wikipedia.org/wiki/en%3ABakery'],
         ['contact:phone', '+34 93 000', 'tel:+3493000'],
         ['email', 'a@example.org', 'mailto:a@example.org'],
+        ['contact:email', 'a@example.org?subject=Hi&attach=/etc/passwd', 'mailto:a@example.org?subject=Hi'],
         ['opening_hours', 'Mo-Fr 08:00-20:00', undefined],
     ])('%s = %j links to %j', (key, value, href) => {
         expect(tagLink(tagKind(key), value)).toBe(href);

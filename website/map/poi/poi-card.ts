@@ -2,6 +2,7 @@
 import type { WaypointType } from 'gpx';
 import type { PointOfInterestProperties } from '../popups/map-popup';
 import { webAddress } from '../popups/links';
+import { mailAddress } from '../popups/sanitize';
 
 export type TagKind = 'website' | 'wikipedia' | 'phone' | 'email' | 'text';
 
@@ -59,7 +60,7 @@ export function tagLink(kind: TagKind, value: string): string | undefined {
         case 'phone':
             return `tel:${value.replace(/\s+/g, '')}`;
         case 'email':
-            return `mailto:${encodeURI(value.trim())}`;
+            return mailAddress(`mailto:${encodeURI(value.trim())}`);
         default:
             return undefined;
     }

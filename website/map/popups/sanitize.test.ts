@@ -43,6 +43,21 @@ describe('sanitizeDescription', () => {
             '<a href="mailto:a@b.example">mail</a>',
             '<a href="mailto:a@b.example" target="_blank" rel="noopener noreferrer">mail</a>',
         ],
+        [
+            'mail links keep only recipients, subject and body',
+            '<a href="mailto:a@b.example?subject=Hi&attach=/home/u/.ssh/id_rsa&%61ttach=x&Body=See&reply-to=e@x.example">m</a>',
+            '<a href="mailto:a@b.example?subject=Hi&amp;Body=See" target="_blank" rel="noopener noreferrer">m</a>',
+        ],
+        [
+            'a mail link without fields keeps its recipient',
+            '<a href="MAILTO:a@b.example?attachment=x#attach=y">m</a>',
+            '<a href="MAILTO:a@b.example" target="_blank" rel="noopener noreferrer">m</a>',
+        ],
+        [
+            'a web link keeps the address as the page reads it',
+            '<a href="https://trusted.example\\@evil.example/">x</a>',
+            '<a href="https://trusted.example/@evil.example/" target="_blank" rel="noopener noreferrer">x</a>',
+        ],
         ['protocol-relative images go', '<img src="//evil.example/t.gif">', '<img />'],
         ['plain-http images go', '<img src="http://evil.example/t.gif">', '<img />'],
         ['relative images go', '<img src="x" onerror="alert(1)">', '<img />'],
