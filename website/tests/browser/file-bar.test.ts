@@ -50,6 +50,8 @@ describe('the file bar with a tool panel open', () => {
         async (_kind, width, height, tool) => {
             const page = await openEditorWith(bed.browser, files, { viewport: { width, height } });
             await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(files.length);
+            // Opening selects the first file: the clicks come after it.
+            await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
             await openPanel(page, tool, width < 640);
             for (const id of ['gpx-0', 'gpx-1', 'gpx-2']) {
                 expect(await reachable(page, id), id).toBe(true);
@@ -65,10 +67,13 @@ describe('the file bar with a tool panel open', () => {
     it('lets the merge panel gather files by Ctrl-clicking them, as it asks', async () => {
         const page = await openEditorWith(bed.browser, files);
         await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(files.length);
+        // Opening selects the first file: the clicks come after it.
+        await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
         await openPanel(page, MERGE, false);
-        await page.locator('.map-area [data-id="gpx-0"]').click();
+        await page.locator('.map-area [data-id="gpx-1"]').click();
+        await expect.poll(() => selectedFiles(page)).toEqual(['gpx-1']);
         await page.locator('.map-area [data-id="gpx-2"]').click({ modifiers: ['Control'] });
-        await expect.poll(async () => (await selectedFiles(page)).sort()).toEqual(['gpx-0', 'gpx-2']);
+        await expect.poll(async () => (await selectedFiles(page)).sort()).toEqual(['gpx-1', 'gpx-2']);
         await page.screenshot({ path: `${screenshots}file-bar-merge.png` });
         await page.context().close();
     });
