@@ -19,6 +19,11 @@ const points = parseGPX(route.text).trk[0].trkseg[0].trkpt.map((p) => ({
 
 const state = (page: Page) => page.locator('[data-navigation-state]').innerText();
 
+/** With no network here the basemap's notice comes up over the shell's bottom buttons, and a click waiting
+ *  on it keeps it open by hovering it: the notices are no part of these tests. */
+const hideNotices = (page: Page) =>
+    page.addStyleTag({ content: '[data-sonner-toaster] { display: none !important; }' });
+
 /** The shell with the route opened through the file chooser and its sheet shown (its row reads `row`). */
 async function openRouteSheet(
     page: Page,
@@ -26,9 +31,7 @@ async function openRouteSheet(
     row = /^Mojstrovka\n2\.7 km · \+\d+ m/,
 ): Promise<void> {
     await page.goto('/app');
-    // With no network here the basemap's notice comes up over the shell's bottom buttons, and a click
-    // waiting on it keeps it open by hovering it: the notices are no part of these tests.
-    await page.addStyleTag({ content: '[data-sonner-toaster] { display: none !important; }' });
+    await hideNotices(page);
     await page.locator('[data-navigation-home]').waitFor();
     await page.locator('[data-navigation-routes]').click();
     const [chooser] = await Promise.all([
@@ -94,6 +97,58 @@ describe('navigation shell', () => {
             await page.screenshot({ path: screenshots + 'navigation-recorded.png' });
             expect(errors).toEqual([]);
             await context.close();
+        },
+    );
+
+    it(
+        'offers back an outing a reload cut off before anything can start, and saves it as a file',
+        { timeout: 120_000 },
+        async () => {
+            const { page, errors } = await openPage(bed.browser, {
+                baseURL: inject('navigationUrl'),
+                viewport: { width: 390, height: 844 },
+            });
+            // The session as the engine keeps it while recording, left behind by a page that was closed.
+            const startedAt = Date.UTC(2026, 6, 1, 8);
+            const saved = JSON.stringify({
+                route: null,
+                recorded: points
+                    .slice(0, 20)
+                    .map((p, k) => ({ lat: p.latitude, lon: p.longitude, ele: 1000, time: startedAt + k * 10_000 })),
+                recordedKm: 0.4,
+                startedAt,
+                pausedTotal: 0,
+                movingMs: 190_000,
+                paused: false,
+                pausedAt: 0,
+                activity: 'walk',
+            });
+            await page.addInitScript((text) => {
+                if (!sessionStorage.getItem('seeded')) localStorage.setItem('tramvale-tracking-session', text);
+                sessionStorage.setItem('seeded', '1');
+            }, saved);
+            const stored = () => page.evaluate(() => localStorage.getItem('tramvale-tracking-session'));
+            const offer = page.locator('[data-navigation-interrupted]');
+            await page.goto('/app');
+            await hideNotices(page);
+            await offer.waitFor();
+            expect(await offer.innerText()).toContain('An outing was still being recorded');
+            // Nothing can start meanwhile, and a reload offers it again, untouched.
+            expect(await page.locator('[data-navigation-record], [data-navigation-routes]').count()).toBe(0);
+            await page.reload();
+            await hideNotices(page);
+            await offer.waitFor();
+            expect(await stored()).toBe(saved);
+
+            await page.locator('[data-navigation-save-interrupted]').click();
+            await offer.waitFor({ state: 'detached' });
+            expect(await stored()).toBeNull();
+            await page.locator('[data-navigation-routes]').click();
+            const rows = page.locator('[data-navigation-route]');
+            await expect.poll(() => rows.count()).toBe(1);
+            expect(await rows.first().innerText()).toMatch(/^Track · /);
+            expect(errors).toEqual([]);
+            await page.context().close();
         },
     );
 
