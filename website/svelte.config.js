@@ -29,6 +29,20 @@ export default {
             hooks: { client: 'hooks.client', server: 'hooks.server', universal: 'hooks' },
             params: 'params',
         },
+        typescript: {
+            // Every folder is type-checked, its tests and browser test pages too, not only what the routes reach.
+            config: (config) => ({
+                ...config,
+                include: [...config.include, '../**/*.ts', '../**/*.js', '../**/*.svelte'],
+                exclude: [
+                    ...config.exclude,
+                    '../build*/**',
+                    '../.svelte-kit*/**',
+                    '../static/**',
+                    '../test-results/**',
+                ],
+            }),
+        },
         outDir: desktop ? '.svelte-kit-desktop' : variant ? `.svelte-kit-${variant}` : '.svelte-kit',
         paths: { base: '', relative: false },
         router: { type: 'pathname' },

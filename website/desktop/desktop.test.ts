@@ -96,7 +96,7 @@ describe('saving through the host', () => {
         expect(log).not.toHaveBeenCalled();
     });
 
-    it.each([
+    it.each<[string, Record<string, (args: unknown) => unknown>]>([
         [
             'the write',
             {

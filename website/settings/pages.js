@@ -4,16 +4,16 @@
 /** Interface language codes; English pages carry no prefix. */
 export const languageCodes = ['ca', 'cs', 'en', 'es', 'eu', 'de', 'fr', 'it', 'nl', 'pt-BR', 'tr', 'uk', 'zh'];
 
-/** Paths below the optional language segment. */
+/** Paths below the optional language segment. @type {`/${string}`[]} */
 export const localizedPaths = ['/', '/app', '/embed', '/help', '/tools', '/android', '/windows'];
 
-/** Paths that exist only once. */
+/** Paths that exist only once. @type {`/${string}`[]} */
 export const singlePaths = ['/404', '/admin'];
 
-/** Data files written beside the pages (the outside origins the desktop window admits). */
+/** Data files written beside the pages (the outside origins the desktop window admits). @type {`/${string}`[]} */
 export const dataFiles = ['/content-origins.json'];
 
-/** @returns {string[]} */
+/** @returns {`/${string}`[]} */
 export function prerenderEntries() {
     const entries = [...singlePaths, ...dataFiles];
     for (const code of languageCodes) {

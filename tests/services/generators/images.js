@@ -13,6 +13,7 @@ export function encodePng(rgba, width, height) {
     );
 }
 
+/** @type {Promise<typeof import('@jsquash/webp/encode.js').default> | undefined} */
 let webpReady;
 async function webpEncoder() {
     webpReady ??= (async () => {
@@ -24,7 +25,10 @@ async function webpEncoder() {
     return webpReady;
 }
 
-/** Lossless, exact WebP (terrain values must survive the round trip bit for bit). */
+/**
+ * Lossless, exact WebP (terrain values must survive the round trip bit for bit).
+ * @param {Uint8Array<ArrayBuffer>} rgba @param {number} width @param {number} height
+ */
 export async function encodeWebp(rgba, width, height) {
     const encode = await webpEncoder();
     const data = new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.byteLength);

@@ -1,6 +1,8 @@
 // A minimal Mapbox Vector Tile encoder for generated vector tiles (layers of polygons, lines and points).
 
-/** A non-negative integer below 2^53 as a protobuf varint. */
+/** @typedef {number[]} Bytes */
+
+/** A non-negative integer below 2^53 as a protobuf varint. @param {Bytes} out @param {number} value */
 function varint(out, value) {
     let v = value;
     while (v >= 0x80) {
@@ -10,32 +12,38 @@ function varint(out, value) {
     out.push(v);
 }
 
-const zigzag = (n) => ((n << 1) ^ (n >> 31)) >>> 0;
+const zigzag = (/** @type {number} */ n) => ((n << 1) ^ (n >> 31)) >>> 0;
 
+/** @param {Bytes} out @param {number} field @param {number} wire */
 function key(out, field, wire) {
     varint(out, (field << 3) | wire);
 }
 
+/** @param {Bytes} out @param {number} field @param {Iterable<number> & { length: number }} bytes */
 function bytesField(out, field, bytes) {
     key(out, field, 2);
     varint(out, bytes.length);
     for (const b of bytes) out.push(b);
 }
 
+/** @param {Bytes} out @param {number} field @param {string} text */
 function stringField(out, field, text) {
     bytesField(out, field, [...Buffer.from(text, 'utf8')]);
 }
 
+/** @param {number[]} values */
 function packed(values) {
+    /** @type {Bytes} */
     const out = [];
     for (const v of values) varint(out, v);
     return out;
 }
 
-const command = (id, count) => (id & 7) | (count << 3);
+const command = (/** @type {number} */ id, /** @type {number} */ count) => (id & 7) | (count << 3);
 
-/** Geometry commands of rings or lines given as lists of [x, y] in tile units. */
+/** Geometry commands of rings or lines given as lists of [x, y] in tile units. @param {number} type @param {number[][][]} parts */
 function geometry(type, parts) {
+    /** @type {number[]} */
     const out = [];
     let cx = 0;
     let cy = 0;
@@ -57,8 +65,9 @@ function geometry(type, parts) {
     return out;
 }
 
-/** A feature property value: text, a whole number (unsigned or signed), a fraction (double) or a boolean. */
+/** A feature property value: text, a whole number (unsigned or signed), a fraction (double) or a boolean. @param {string | number | boolean} v */
 function valueMessage(v) {
+    /** @type {Bytes} */
     const out = [];
     if (typeof v === 'string') {
         stringField(out, 1, v);
@@ -87,13 +96,17 @@ const GEOM_TYPES = { Point: 1, LineString: 2, Polygon: 3 };
  * @returns {Uint8Array}
  */
 export function encodeVectorTile(layers, extent = 4096) {
+    /** @type {Bytes} */
     const tile = [];
     for (const layer of layers) {
+        /** @type {Bytes} */
         const out = [];
         varint(out, (15 << 3) | 0);
         varint(out, 2);
         stringField(out, 1, layer.name);
+        /** @type {string[]} */
         const keys = [];
+        /** @type {(string | number | boolean)[]} */
         const values = [];
         for (const feature of layer.features) {
             const tags = [];
@@ -102,6 +115,7 @@ export function encodeVectorTile(layers, extent = 4096) {
                 if (!values.includes(v)) values.push(v);
                 tags.push(keys.indexOf(k), values.indexOf(v));
             }
+            /** @type {Bytes} */
             const f = [];
             if (tags.length) bytesField(f, 2, packed(tags));
             key(f, 3, 0);

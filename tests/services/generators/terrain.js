@@ -10,12 +10,12 @@ export const BAND_WIDTH_M = 1200;
 export const BAND_SLOPES = [15, 27, 32, 37, 42, 50];
 export const BASE_ELEVATION = 1000;
 
-/** Ground metres east of longitude 0 along the parallel. */
+/** Ground metres east of longitude 0 along the parallel. @param {number} lon @param {number} lat */
 function eastMetres(lon, lat) {
     return (lon / 360) * EARTH_CIRCUMFERENCE * Math.cos((lat * Math.PI) / 180);
 }
 
-/** The band (and so the flank slope) under a point. */
+/** The band (and so the flank slope) under a point. @param {number} lon @param {number} lat */
 export function bandAt(lon, lat) {
     const u = eastMetres(lon, lat);
     const band = Math.floor(u / BAND_WIDTH_M);
@@ -26,7 +26,10 @@ export function bandAt(lon, lat) {
     };
 }
 
-/** Height in metres: each band rises from its west edge to its middle and falls to its east edge. */
+/**
+ * Height in metres: each band rises from its west edge to its middle and falls to its east edge.
+ * @param {number} lon @param {number} lat
+ */
 export function height(lon, lat) {
     const { slope, offset } = bandAt(lon, lat);
     const half = BAND_WIDTH_M / 2;
@@ -34,15 +37,20 @@ export function height(lon, lat) {
     return BASE_ELEVATION + rise * Math.tan((slope * Math.PI) / 180);
 }
 
+/** @param {number} x @param {number} z */
 export function tileLon(x, z) {
     return (x / 2 ** z) * 360 - 180;
 }
 
+/** @param {number} y @param {number} z */
 export function tileLat(y, z) {
     return (Math.atan(Math.sinh(Math.PI * (1 - (2 * y) / 2 ** z))) * 180) / Math.PI;
 }
 
-/** RGBA pixels of the terrarium tile z/x/y (pixel centres sampled). */
+/**
+ * RGBA pixels of the terrarium tile z/x/y (pixel centres sampled).
+ * @param {number} z @param {number} x @param {number} y
+ */
 export function terrariumPixels(z, x, y, heightFn = height) {
     const rgba = new Uint8Array(TILE_SIZE * TILE_SIZE * 4);
     for (let py = 0; py < TILE_SIZE; py++) {
@@ -60,9 +68,14 @@ export function terrariumPixels(z, x, y, heightFn = height) {
     return rgba;
 }
 
+/** @type {Map<string, Promise<Uint8Array>>} */
 const cache = new Map();
 
-/** The encoded tile, generated once per run. @param {'png' | 'webp'} format */
+/**
+ * The encoded tile, generated once per run.
+ * @param {number} z @param {number} x @param {number} y @param {'png' | 'webp'} format
+ * @returns {Promise<Uint8Array>}
+ */
 export function terrainTile(z, x, y, format) {
     const key = `${format}/${z}/${x}/${y}`;
     if (!cache.has(key)) {
@@ -74,12 +87,13 @@ export function terrainTile(z, x, y, format) {
             ),
         );
     }
-    return cache.get(key);
+    return /** @type {Promise<Uint8Array>} */ (cache.get(key));
 }
 
 // As a script: writes tiles to a folder, e.g. `node terrain.js out 12 2059 1513 webp`.
 if (import.meta.url === `file://${process.argv[1]}`) {
     const [out, z, x, y, format = 'webp'] = process.argv.slice(2);
+    if (format !== 'png' && format !== 'webp') throw new Error(`format ${format}: png or webp`);
     const { mkdir, writeFile } = await import('node:fs/promises');
     const dir = `${out}/${z}/${x}`;
     await mkdir(dir, { recursive: true });

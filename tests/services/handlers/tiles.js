@@ -6,7 +6,7 @@ const RASTER = /^\/(raster|overlay)\/(\d+)\/(\d+)\/(\d+)\.png$/;
 const VECTOR = /^\/vector\/(\d+)\/(\d+)\/(\d+)\.pbf$/;
 const SIZE = 256;
 
-/** A pale tile with a dark frame, tinted by zoom level so tiles are told apart in screenshots. */
+/** A pale tile with a dark frame, tinted by zoom level so tiles are told apart in screenshots. @param {number} z */
 export function basemapPixels(z) {
     const rgba = new Uint8Array(SIZE * SIZE * 4);
     const tint = [
@@ -33,11 +33,13 @@ export function overlayPixels() {
     return rgba;
 }
 
+/** @type {Map<string, Uint8Array>} */
 const pngs = new Map();
+/** @param {string} kind @param {number} z @returns {Uint8Array} */
 function png(kind, z) {
     const key = `${kind}/${z % 3}`;
     if (!pngs.has(key)) pngs.set(key, encodePng(kind === 'raster' ? basemapPixels(z) : overlayPixels(), SIZE, SIZE));
-    return pngs.get(key);
+    return /** @type {Uint8Array} */ (pngs.get(key));
 }
 
 function vectorTile() {
@@ -89,6 +91,7 @@ function vectorTile() {
 export const HOSTILE_CREDIT =
     '<a href="https://credits.example/" onclick="window.creditRan=1">© credits</a><img src=x onerror="window.creditRan=1">';
 
+/** @param {string} origin @param {string} kind @param {string} tile */
 function tileJson(origin, kind, tile, attribution = '© fixture tiles') {
     return {
         type: 'application/json',

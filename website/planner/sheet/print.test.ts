@@ -76,8 +76,8 @@ describe('printing from a frame', () => {
 
     it('removes the frame even when print fails', async () => {
         const log = fakePage([]);
-        const frame = (document.createElement as () => { contentWindow: { print: () => void } })();
-        frame.contentWindow.print = () => {
+        const frame = document.createElement('iframe');
+        frame.contentWindow!.print = () => {
             throw new Error('printing is disabled');
         };
         await expect(printDocument('<p/>')).rejects.toThrow('printing is disabled');

@@ -64,10 +64,11 @@ async function stepBytes(db: Database): Promise<number> {
 async function measure(db: Database, written: { bytes: number }, run: () => Promise<unknown> | void) {
     written.bytes = 0;
     const action = await timed(run);
-    const figures: Figures = { action, undo: 0, redo: 0, step: await stepBytes(db), written: written.bytes };
-    figures.undo = await timed(() => fileActionManager.undo());
-    figures.redo = await timed(() => fileActionManager.redo());
-    return figures;
+    const step = await stepBytes(db);
+    const bytes = written.bytes;
+    const undo = await timed(() => fileActionManager.undo());
+    const redo = await timed(() => fileActionManager.redo());
+    return { action, undo, redo, step, written: bytes } satisfies Figures;
 }
 
 const timing = ({ shown, stored }: Timing) => `${ms(shown)} shown ${ms(stored)} stored`;

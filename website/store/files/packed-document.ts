@@ -49,7 +49,7 @@ export function collectBuffers(value: object, buffers: ArrayBufferLike[]): void 
 
 /** The statistics of points that measure as those measured in the worker. */
 export function measuredStatistics(
-    points: TrackPoint[],
+    points: readonly TrackPoint[],
     measured: MeasuredSegment,
 ): TrackSegmentStatistics<TrackPoint> {
     const global = Object.assign(new GPXGlobalStatistics(), measured.global);

@@ -145,8 +145,12 @@ describe('documents stored in parts', () => {
         await store.manager.applyGlobal((draft) => void draft.set('gpx-0', realFile()));
         await store.manager.whenIdle();
         await untilLoaded(store);
-        const statistics = (s: OpenStore, track: number) =>
-            (s.collection.getStatistics('gpx-0')!.statistics.get(track) as GPXStatisticsTree).statistics.get(0);
+        const statistics = (s: OpenStore, track: number) => {
+            const segment = (
+                s.collection.getStatistics('gpx-0')!.statistics.get(track) as GPXStatisticsTree
+            ).statistics.get(0);
+            return segment && 'global' in segment ? segment : undefined;
+        };
         const before = [0, 1, 2, 3].map((track) => statistics(store!, track));
         const steps: [string, (file: GPXFile) => void][] = [
             ['reverse one track', (file) => file.reverseTrack(1)],

@@ -3,12 +3,13 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { serialize } from 'node:v8';
 import { buildGPX, GPXFile, parseGPX, reversalOf, TrackPoint } from 'gpx';
-import { freeze, produce } from 'immer';
+import { freeze, produce, type Draft } from 'immer';
 import { afterEach, describe, expect, it } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { Database } from '../db';
 import { freshDatabase } from '../test/helpers';
 import { openStore, untilLoaded, type OpenStore, discardStore } from '../test/store-fixture';
+import type { DraftMap } from './file-action-manager';
 import { applyDocumentPatches, diffDocuments, type DocumentMap } from './patches';
 
 /** The largest real fixture: four tracks of one segment each, with times and elevations. */
@@ -49,11 +50,15 @@ const edits: [string, (file: GPXFile) => void, (points: number) => number][] = [
     ['rename the track', (file) => void (file.trk[0].name = 'Renamed'), () => 500],
 ];
 
+/** Runs an edit on the draft of the file, seen as the manager's recipes see it. */
+const editing = (edit: (file: GPXFile) => void) => (draft: Draft<Map<string, GPXFile>>) =>
+    edit((draft as unknown as DraftMap).get('gpx-0')!);
+
 describe('an undo step holds what changed', () => {
     it.each(edits)('%s: patches redo and undo it exactly, in a few bytes', (_, edit, limit) => {
         const before = realFile();
         const previous: DocumentMap = new Map([['gpx-0', before]]);
-        const next = produce(previous as Map<string, GPXFile>, (draft) => edit(draft.get('gpx-0')!));
+        const next = produce(previous as Map<string, GPXFile>, editing(edit));
         const step = diffDocuments(previous, next);
 
         const redone = applyDocumentPatches(previous, step.patches).get('gpx-0')!;
@@ -70,10 +75,10 @@ describe('an undo step holds what changed', () => {
             const thawed = parseGPX(readFileSync(join(realGPXDir, 'korita-zbevnica.gpx'), 'utf8'));
             const compared = diffDocuments(
                 new Map([['gpx-0', thawed]]),
-                produce(new Map([['gpx-0', thawed]]), (draft) => edit(draft.get('gpx-0')!)),
+                produce(new Map([['gpx-0', thawed]]), editing(edit)),
             );
             const previous: DocumentMap = new Map([['gpx-0', realFile()]]);
-            const next = produce(previous as Map<string, GPXFile>, (draft) => edit(draft.get('gpx-0')!));
+            const next = produce(previous as Map<string, GPXFile>, editing(edit));
             const lists: unknown[] = [];
             next.get('gpx-0')!.forEachSegment((segment) => reversalOf(segment.trkpt) && lists.push(segment.trkpt));
             expect(lists.length).toBeGreaterThan(0);

@@ -64,7 +64,7 @@ describe('a stored undo step', () => {
         generated.id = 'gpx-0';
         const file = freeze(new GPXFile(generated), true);
         const points = file.trk[0].trkseg[0].trkpt;
-        const blocks = [];
+        const blocks: ReturnType<typeof encodeBlock>[] = [];
         for (let from = 0; from < points.length; from += BLOCK_POINTS) {
             const run = points.slice(from, from + BLOCK_POINTS);
             blocks.push(encodeBlock(run));

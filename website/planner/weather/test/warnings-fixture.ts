@@ -63,10 +63,17 @@ const meets = (ring: Ring, [west, south, east, north]: FunctionCall['body']['bbo
     ring.some(([, y]) => y >= south) &&
     ring.some(([, y]) => y <= north);
 
+function isWarningsBody(body: unknown): body is FunctionCall['body'] {
+    if (typeof body !== 'object' || body === null || !('bbox' in body) || !('lang' in body)) return false;
+    const { bbox, lang } = body;
+    return Array.isArray(bbox) && bbox.length === 4 && bbox.every(Number.isFinite) && typeof lang === 'string';
+}
+
 /** A function handler of the local backend answering from `warnings`; `calls` records what it was asked. */
 export function warningsFunction(warnings: (lang: string) => WeatherWarning[] = aemetWarnings) {
     const calls: FunctionCall[] = [];
-    const handler = ({ body }: FunctionCall) => {
+    const handler = ({ body }: { body: unknown }) => {
+        if (!isWarningsBody(body)) return { status: 400, body: { error: 'bbox and lang expected' } };
         calls.push({ body });
         const found = warnings(body.lang).filter((w) => w.areas.some((a) => meets(a.polygon, body.bbox)));
         return { status: 200, body: { warnings: found } };
