@@ -10,6 +10,9 @@ import type * as routes from '../../cloud/routes';
 export const TAB_IDS = ['general', 'stages', 'budget', 'lists', 'documents', 'journal'] as const;
 export type TabId = (typeof TAB_IDS)[number];
 
+/** The parts of an open project that are read on their own. */
+export type DetailSection = 'routes' | 'members' | 'invitations';
+
 /** The cloud operations the panel calls. */
 export type ProjectOperations = Pick<
     typeof projects,
@@ -63,6 +66,8 @@ export class ProjectsPanelState {
     routes = $state<CloudRoute[]>([]);
     members = $state<ProjectMember[]>([]);
     invitations = $state<ProjectInvitation[]>([]);
+    /** Why a section of the open project could not be read (offline: it was not kept); none once it was read. */
+    failures = $state<Partial<Record<DetailSection, string>>>({});
     newName = $state('');
     editName = $state('');
     editDescription = $state('');
@@ -156,6 +161,7 @@ export class ProjectsPanelState {
         this.routes = [];
         this.members = [];
         this.invitations = [];
+        this.failures = {};
         await this.loadDetails();
     }
 
@@ -165,20 +171,48 @@ export class ProjectsPanelState {
         await this.loadList();
     }
 
-    /** Routes, members and (for an owner) invitations, read side by side; all empty when one fails. */
+    /**
+     * Routes, members and (for an owner) invitations, read side by side, each on its own: a section that
+     * cannot be read is empty and says why in its place, and the others show what they read.
+     */
     async loadDetails(): Promise<void> {
         const project = this.project;
         if (!project) return;
         const { operations } = this.services;
-        const details = await this.run(() =>
-            Promise.all([
-                operations.listProjectRoutes(project.id),
-                operations.listProjectMembers(project.id),
-                project.role === 'owner' ? operations.listInvitations(project.id) : Promise.resolve([]),
-            ]),
-        );
-        if (this.project?.id !== project.id) return;
-        [this.routes, this.members, this.invitations] = details?.value ?? [[], [], []];
+        const read = async <T>(section: DetailSection, load: () => Promise<T[]>, keep: (rows: T[]) => void) => {
+            let rows: T[] = [];
+            let failure: string | undefined;
+            try {
+                rows = await load();
+            } catch (cause) {
+                failure = failureText(cause);
+            }
+            if (this.project?.id !== project.id) return;
+            keep(rows);
+            this.failures = { ...this.failures, [section]: failure };
+        };
+        this.pending++;
+        try {
+            await Promise.all([
+                read(
+                    'routes',
+                    () => operations.listProjectRoutes(project.id),
+                    (rows) => (this.routes = rows),
+                ),
+                read(
+                    'members',
+                    () => operations.listProjectMembers(project.id),
+                    (rows) => (this.members = rows),
+                ),
+                read(
+                    'invitations',
+                    () => (project.role === 'owner' ? operations.listInvitations(project.id) : Promise.resolve([])),
+                    (rows) => (this.invitations = rows),
+                ),
+            ]);
+        } finally {
+            this.pending--;
+        }
     }
 
     /** A name of blanks keeps the current name; an empty description is stored as none. */

@@ -143,12 +143,36 @@ describe('opening a project', () => {
         expect(editor.panel.invitations).toEqual([]);
     });
 
-    it('shows empty lists when one of the three reads fails', async () => {
-        const { panel, notices } = bed({ listProjectMembers: failing });
+    it.each([
+        ['routes', { listProjectRoutes: failing }],
+        ['members', { listProjectMembers: failing }],
+        ['invitations', { listInvitations: failing }],
+    ] as const)('a failing read of the %s empties that section alone and says why there', async (section, fail) => {
+        const { panel, notices } = bed(fail);
         panel.routes = [route('stale')];
         await panel.open(project('p1', 'owner'));
-        expect([panel.routes, panel.members, panel.invitations]).toEqual([[], [], []]);
-        expect(notices).toEqual(['error Something went wrong: connection refused']);
+        const read = { routes: [route('r1')], members: [member], invitations: [{ id: 'i1' }] };
+        for (const other of ['routes', 'members', 'invitations'] as const) {
+            expect(panel[other]).toMatchObject(other === section ? [] : read[other]);
+            expect(panel.failures[other]).toBe(other === section ? 'connection refused' : undefined);
+        }
+        expect(notices).toEqual([]);
+        expect(panel.busy).toBe(false);
+    });
+
+    it('reads a section again after it failed, and forgets the failure', async () => {
+        let fail = true;
+        const { panel } = bed({
+            listInvitations: async () => {
+                if (fail) throw new Error('offline');
+                return [];
+            },
+        });
+        await panel.open(project('p1', 'owner'));
+        expect(panel.failures.invitations).toBe('offline');
+        fail = false;
+        await panel.loadDetails();
+        expect(panel.failures.invitations).toBeUndefined();
     });
 
     it('fills the edit fields from the project', async () => {

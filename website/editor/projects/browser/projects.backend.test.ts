@@ -233,6 +233,29 @@ describe('the projects panel', () => {
         await guest.context().close();
     });
 
+    it('offline, shows the owner the routes and members the preparation kept, and says in its place that invitations were not', async () => {
+        const page = ownerPage;
+        const general = panel(page).locator('[data-general-tab]');
+        await general.getByRole('button', { name: 'Prepare for offline use' }).click();
+        await notice(page, 'Project ready to use without connection').waitFor();
+
+        await page.context().setOffline(true);
+        await panel(page).locator('[data-projects-offline]').waitFor();
+        await panel(page).locator('[data-projects-back]').click();
+        await panel(page).locator('[data-project-card="Slovenia 2026"]').getByRole('button').first().click();
+        await general.locator('[data-route-row]').waitFor();
+        await general.locator('[data-member="Olga Serra"]').waitFor();
+        expect(await general.locator('[data-member="Vera Kos"]').count()).toBe(1);
+        expect(await general.locator('[data-section-failure]').allInnerTexts()).toEqual([
+            'Not kept on this device for use without connection.',
+        ]);
+        expect(await general.locator('[data-section-failure="invitations"]').count()).toBe(1);
+        await page.screenshot({ path: `${shots}projects-offline-owner.png` });
+
+        await page.context().setOffline(false);
+        await panel(page).locator('[data-projects-offline]').waitFor({ state: 'detached' });
+    });
+
     it('duplicates the project, and deletes the copy only after OK', async () => {
         const page = ownerPage;
         const general = panel(page).locator('[data-general-tab]');
