@@ -19,7 +19,9 @@ import { isBackendConfigured } from './configured';
 import { session, sessionReady, sessionWriters } from './session-state';
 import { accountLanguageUpdate, codeExchanger, startSessionFlow } from './session-flow';
 import { listenForAuthDeepLinks, pageReturnCode, withoutReturnCode } from './deep-links';
-import { hasPendingVerifier, readStoredSession } from './stored-session';
+import { hasPendingVerifier, pendingVerifier, readStoredSession, restoreVerifier } from './stored-session';
+import { toast } from '../shell/ports/toast';
+import { cloudMessage } from './messages';
 import { makeAuthActions } from './auth-actions';
 
 export { isBackendConfigured, readStoredSession, session, sessionReady };
@@ -67,7 +69,12 @@ if (backendClient) {
         readStored: () => readStoredSession(),
         onEvent: (event, current) => reportAuthStateChange(event, current),
     });
-    const exchange = codeExchanger(client);
+    const exchange = codeExchanger(client, {
+        online: () => navigator.onLine !== false,
+        whenOnline: (retry) => window.addEventListener('online', retry, { once: true }),
+        verifier: { read: () => pendingVerifier(), restore: (kept) => restoreVerifier(kept) },
+        failed: () => toast.error(cloudMessage('auth.start_again')),
+    });
     const host = hostBridge();
     if (desktopDeepLinksEnabled && isDesktop() && host) {
         void listenForAuthDeepLinks(host, (code) => void exchange(code));

@@ -17,6 +17,7 @@ export const cloudMessages: FeatureMessages = {
         'auth.no_account': 'No account yet?',
         'auth.has_account': 'Already have an account?',
         'auth.check_email': 'Check your inbox to continue.',
+        'auth.start_again': 'The sign-in could not be finished. Please start it again.',
         'auth.sign_out': 'Sign out',
         'auth.signed_out': 'Signed out',
         'auth.signed_out_local': 'Signed out on this computer only: the server could not be reached ({message}).',
@@ -98,6 +99,7 @@ export const cloudMessages: FeatureMessages = {
         'auth.no_account': 'Encara no tens compte?',
         'auth.has_account': 'Ja tens un compte?',
         'auth.check_email': 'Revisa la safata d’entrada per continuar.',
+        'auth.start_again': 'No s’ha pogut acabar d’iniciar la sessió. Torna-ho a començar.',
         'auth.sign_out': 'Tanca la sessió',
         'auth.signed_out': 'Sessió tancada',
         'auth.signed_out_local':
@@ -182,6 +184,7 @@ export const cloudMessages: FeatureMessages = {
         'auth.no_account': '¿Aún no tienes cuenta?',
         'auth.has_account': '¿Ya tienes una cuenta?',
         'auth.check_email': 'Revisa tu bandeja de entrada para continuar.',
+        'auth.start_again': 'No se ha podido terminar el inicio de sesión. Vuelve a empezar.',
         'auth.sign_out': 'Cerrar sesión',
         'auth.signed_out': 'Sesión cerrada',
         'auth.signed_out_local':

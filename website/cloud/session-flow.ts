@@ -1,6 +1,12 @@
 // The sign-in state over the backend library's own session: the start-up query, the authentication events,
-// the invitations a fresh session accepts, and sign-in codes exchanged once.
-import type { AuthChangeEvent, Session, SupabaseClient } from '@supabase/supabase-js';
+// the invitations a fresh session accepts, and sign-in codes exchanged once (again once back online).
+import {
+    isAuthRetryableFetchError,
+    type AuthChangeEvent,
+    type Session,
+    type SupabaseClient,
+} from '@supabase/supabase-js';
+import type { KeptVerifier } from './stored-session';
 
 export interface SessionTarget {
     set(session: Session | null): void;
@@ -42,16 +48,42 @@ export function startSessionFlow(client: SupabaseClient, target: SessionTarget, 
         });
 }
 
+export interface CodeExchangeOptions {
+    /** The browser's online flag. */
+    online(): boolean;
+    /** Runs `retry` once, when the browser is back online. */
+    whenOnline(retry: () => void): void;
+    /** The PKCE verifier the library keeps for a sign-in begun here: read before an exchange, put back after. */
+    verifier: { read(): KeptVerifier | null; restore(kept: KeptVerifier): void };
+    /** Tells the user that this sign-in cannot be finished and is to be started again. */
+    failed(): void;
+}
+
 /**
- * Exchanges each sign-in code once, however often it arrives (at start and again by event). The result is
- * not examined: a good exchange raises "SIGNED_IN", a failed one leaves the state as it was.
+ * Exchanges each sign-in code once, however often it arrives (at start and again by event). A good exchange
+ * raises "SIGNED_IN". Without a connection the exchange waits until the browser is back online; one that
+ * loses the connection on its way is tried again then (the library drops the verifier after any failed
+ * exchange, so it is put back first). Any other failure tells the user to start the sign-in again.
  */
-export function codeExchanger(client: SupabaseClient): (code: string) => Promise<void> {
+export function codeExchanger(client: SupabaseClient, options: CodeExchangeOptions): (code: string) => Promise<void> {
     const seen = new Set<string>();
+    const attempt = async (code: string): Promise<void> => {
+        if (!options.online()) return options.whenOnline(() => void attempt(code));
+        const verifier = options.verifier.read();
+        const { error } = await client.auth
+            .exchangeCodeForSession(code)
+            .catch((thrown: unknown) => ({ error: thrown }));
+        if (!error) return;
+        if (isAuthRetryableFetchError(error) && verifier && !options.online()) {
+            options.verifier.restore(verifier);
+            return options.whenOnline(() => void attempt(code));
+        }
+        options.failed();
+    };
     return async (code) => {
         if (seen.has(code)) return;
         seen.add(code);
-        await client.auth.exchangeCodeForSession(code).then(undefined, () => undefined);
+        await attempt(code);
     };
 }
 

@@ -156,7 +156,7 @@ describe('desktop sign-in return', () => {
         const exchange = vi.spyOn(client.auth, 'exchangeCodeForSession');
         const { host, send } = hostWith([address]);
 
-        await listenForAuthDeepLinks(host, codeExchanger(client));
+        await listenForAuthDeepLinks(host, exchangerOf(client).exchange);
         await until(() => state.session !== null, 'the signed-in session');
         send([address]);
         send(['app.tramvale://other?code=zzz', 'https://example.org/?code=zzz']);
@@ -176,6 +176,92 @@ describe('desktop sign-in return', () => {
         expect(exchange).not.toHaveBeenCalled();
         send(['app.tramvale://auth?code=later']);
         expect(exchange).toHaveBeenCalledWith('later');
+    });
+});
+
+/** The exchanger as the program wires it, over the client's own storage; `net` stands for the browser's connection. */
+function exchangerOf(client: SupabaseClient) {
+    const storage = (client.auth as unknown as { storage: Pick<Storage, 'getItem' | 'setItem'> }).storage;
+    const verifierKey = 'sb-127-auth-token-code-verifier';
+    const net = {
+        online: true,
+        waiting: [] as (() => void)[],
+        failed: 0,
+        backOnline() {
+            net.online = true;
+            for (const retry of net.waiting.splice(0)) retry();
+        },
+    };
+    const exchange = codeExchanger(client, {
+        online: () => net.online,
+        whenOnline: (retry) => net.waiting.push(retry),
+        verifier: {
+            read: () => {
+                const value = storage.getItem(verifierKey);
+                return value === null ? null : { key: verifierKey, value };
+            },
+            restore: (kept) => storage.setItem(kept.key, kept.value),
+        },
+        failed: () => net.failed++,
+    });
+    return { exchange, net };
+}
+
+describe('a sign-in code whose exchange cannot be made', () => {
+    /** A client whose requests go through `fetch`, replaceable at any time; a code from a Google sign-in. */
+    async function returning(email: string) {
+        const realFetch = globalThis.fetch;
+        const through = { fetch: realFetch };
+        vi.stubGlobal('fetch', (...args: Parameters<typeof fetch>) => through.fetch(...args));
+        const client = newClient(backend);
+        const state = flowOf(client);
+        await until(() => state.ready, 'the session query');
+        const code = new URL((await googleCode(backend, client, email)).href).searchParams.get('code')!;
+        const exchanges = vi.spyOn(client.auth, 'exchangeCodeForSession');
+        return { client, state, code, exchanges, through, realFetch, ...exchangerOf(client) };
+    }
+
+    it('waits while offline and is exchanged once back online', async () => {
+        const { state, code, exchanges, exchange, net } = await returning('later@example.org');
+        net.online = false;
+        await exchange(code);
+        expect(exchanges).not.toHaveBeenCalled();
+        net.backOnline();
+        await until(() => state.session !== null, 'the signed-in session');
+        expect(state.session?.user.email).toBe('later@example.org');
+        expect([exchanges.mock.calls.length, net.failed]).toEqual([1, 0]);
+    });
+
+    it('loses the connection on its way: tried again, with its verifier, once back online', async () => {
+        const { state, code, exchanges, exchange, net, through, realFetch } = await returning('lost@example.org');
+        through.fetch = async (input, init) => {
+            if (!String(input).includes('grant_type=pkce')) return realFetch(input, init);
+            net.online = false;
+            throw new TypeError('fetch failed');
+        };
+        await exchange(code);
+        expect([state.session, net.waiting.length, net.failed]).toEqual([null, 1, 0]);
+        through.fetch = realFetch;
+        net.backOnline();
+        await until(() => state.session !== null, 'the signed-in session');
+        expect(state.session?.user.email).toBe('lost@example.org');
+        expect(exchanges).toHaveBeenCalledTimes(2);
+    });
+
+    it.each([
+        ['a code the backend does not know', false],
+        ['the backend out of reach while online', true],
+    ])('%s: tells the user to start again, once', async (_, unreachable) => {
+        const { state, code, exchange, net, through, realFetch } = await returning(`again-${unreachable}@example.org`);
+        if (unreachable) {
+            through.fetch = async (input, init) => {
+                if (String(input).includes('grant_type=pkce')) throw new TypeError('fetch failed');
+                return realFetch(input, init);
+            };
+        }
+        await exchange(unreachable ? code : `${code}-unknown`);
+        await exchange(unreachable ? code : `${code}-unknown`);
+        expect([state.session, net.waiting.length, net.failed]).toEqual([null, 0, 1]);
     });
 });
 

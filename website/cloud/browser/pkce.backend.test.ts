@@ -67,4 +67,47 @@ describe('a sign-in that returns to the page', () => {
         await expect.poll(() => state(third)).toEqual({ ready: true, email: null });
         expect(new URL(third.url()).searchParams.get('code')).toBeTruthy();
     });
+
+    /** A page that began an e-mailed sign-in, and the link that brings it back with its code. */
+    async function returnLink(email: string) {
+        const { page, errors } = await openPage(browser, { baseURL: pageUrl });
+        await page.goto(pageUrl);
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: null });
+        expect(await page.evaluate((e) => (window as unknown as Bed).bed.sendMagicLink(e), email)).toBeNull();
+        return { page, errors, link: lastMail(backend, email).link };
+    }
+
+    it('exchanges a returning code that lost the connection on its way once the browser is back online', async () => {
+        const { page, errors, link } = await returnLink('reconnect@example.org');
+        let exchanges = 0;
+        await page.route('**/auth/v1/token?grant_type=pkce', async (route) => {
+            if (++exchanges > 1) return route.fallback();
+            await page.context().setOffline(true);
+            await route.abort('internetdisconnected');
+        });
+        await page.goto(link);
+        await expect.poll(() => exchanges).toBe(1);
+        expect(await state(page)).toEqual({ ready: true, email: null });
+
+        await page.context().setOffline(false);
+        await expect.poll(() => state(page)).toEqual({ ready: true, email: 'reconnect@example.org' });
+        expect(exchanges).toBe(2);
+        expect(errors).toEqual([]);
+    });
+
+    it('tells the user to start the sign-in again when the backend refuses the code', async () => {
+        const { page, link } = await returnLink('refused-code@example.org');
+        const told: string[] = [];
+        page.on('console', (message) => told.push(message.text()));
+        await page.route('**/auth/v1/token?grant_type=pkce', (route) =>
+            route.fulfill({
+                status: 400,
+                contentType: 'application/json',
+                body: JSON.stringify({ error: 'invalid_grant', error_description: 'invalid flow state' }),
+            }),
+        );
+        await page.goto(link);
+        await expect.poll(() => told).toContain('The sign-in could not be finished. Please start it again.');
+        expect(await state(page)).toEqual({ ready: true, email: null });
+    });
 });
