@@ -8,3 +8,4 @@ bash tools/build-host.sh tramvale-test tramvale-test-app
 xvfb-run -a -s "-screen 0 1600x1000x24" python3 src/tests/desktop/desktop_test.py
 xvfb-run -a -s "-screen 0 1600x1000x24" python3 src/tests/desktop/document_test.py
 xvfb-run -a -s "-screen 0 1600x1000x24" python3 src/tests/desktop/publishing_test.py
+xvfb-run -a -s "-screen 0 1600x1000x24" python3 src/tests/desktop/viewer_test.py

@@ -1,7 +1,7 @@
 // Files of the trip planner (documents and journal photos) in the bucket `documents` at
 // "<projectId>/<uuid>-<safe name>". Signed addresses are handed to the page only: never kept, logged or counted.
 import { requireBackend } from './backend';
-import { inlineTypeOf } from './inline-types';
+import { inlineTypeOf } from '../shell/inline-types';
 import { getCachedBlob, putCachedBlob } from './offline-data';
 import { unwrapResult } from './query';
 import { safeName } from './safe-name';

@@ -4,6 +4,7 @@ import { isDesktop } from '../settings/build';
 import { hostBridge, type HostBridge } from './host';
 import { replaceSaveAs, hostSave } from './save';
 import { routeOutsideLinks } from './links';
+import { showNewWindowLinksInWindow } from './in-window';
 import { desktopText } from './messages';
 import { closeRequestedEvent, closeWhenDone } from './close-guard';
 import { toast, toastProvided, UNTIL_CLOSED } from '../shell/ports/toast';
@@ -83,6 +84,7 @@ export function startupFileHandler(loadFiles: LoadFiles): (records: unknown) => 
 export async function connectHost(host: HostBridge, loadFiles: LoadFiles): Promise<void> {
     replaceSaveAs(hostSave(host));
     routeOutsideLinks(host);
+    showNewWindowLinksInWindow();
     const handle = startupFileHandler(loadFiles);
     const report = (error: unknown) => console.error(error);
     // A close asked for by the window manager waits for the changes the page shows, as the close button does.
