@@ -1,7 +1,8 @@
 // The desktop window opens no second window (the host refuses them), so a link that asks for one with a
 // copy kept on this machine (a local object address) or with one of the program's own pages is shown in
-// the window's own viewer instead. A local copy is shown only when it is a picture or PDF whose bytes are
-// of its type; any other is saved, never shown in the page's origin.
+// the window's own viewer instead. A local copy is shown only when it is a picture whose bytes are of its
+// type; any other is saved through the save dialog, never shown in the page's origin (this web view shows
+// no PDF in a frame, so a PDF is saved too).
 import { mount, unmount } from 'svelte';
 import { inlineTypeOf } from '../shell/inline-types';
 import { saveAs } from './save';
@@ -35,7 +36,7 @@ async function showLink(link: HTMLAnchorElement, kind: 'local' | 'page'): Promis
     if (kind === 'page') return openViewer(link.href, title, false);
     const file = await (await fetch(link.href)).blob();
     const type = await inlineTypeOf(file);
-    if (type) await openViewer(link.href, title, type.startsWith('image/'));
+    if (type?.startsWith('image/')) await openViewer(link.href, title, true);
     else await saveAs(new Blob([file], { type: 'application/octet-stream' }), link.download || title || undefined);
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Desktop tests of links that ask for a new window, which the host refuses: a picture or PDF kept on the
-machine and one of the program's own pages are shown in the window's own viewer; a file that only says it is
-a picture is saved through the save dialog and never shown. Run under xvfb-run (scripts/test.d/50-desktop.sh)."""
+"""Desktop tests of links that ask for a new window, which the host refuses: a picture kept on the machine and
+one of the program's own pages are shown in the window's own viewer; a PDF (which this web view does not show
+in a frame) and a file that only says it is a picture are saved through the save dialog, never shown. Run
+under xvfb-run (scripts/test.d/50-desktop.sh)."""
 import os
 import shutil
 import subprocess
@@ -34,7 +35,8 @@ SCRIPT = page("""
   };
   const kept = (parts, type) => URL.createObjectURL(new Blob(parts, { type }));
   const shown = async (name, record) => {
-    await report({ [name]: { ...record, title: viewer().querySelector('h2').textContent, where: location.pathname } });
+    const title = viewer().querySelector('[role=heading]').textContent;
+    await report({ [name]: { ...record, title, where: location.pathname } });
     // The viewer stays up while the test takes its screenshot (a picture for the reader, not a check).
     await report({ shot: name });
     await sleep(1500);
@@ -47,22 +49,27 @@ SCRIPT = page("""
   await until(() => viewer()?.querySelector('img')?.naturalWidth > 0);
   await shown('picture', { width: viewer().querySelector('img').naturalWidth });
 
-  open(kept(['%PDF-1.4\\n1 0 obj << /Type /Catalog >> endobj\\ntrailer << /Root 1 0 R >>\\n%%EOF\\n'],
-            'application/pdf'), 'Ticket.pdf');
-  await until(() => viewer()?.querySelector('iframe'));
-  await shown('pdf', { frame: viewer().querySelector('iframe').src.slice(0, 5) });
-
   open('/legal/privacy', 'Privacy policy');
   let heading;
   await until(() => (heading = viewer()?.querySelector('iframe')?.contentDocument?.querySelector('h1')));
   await shown('own', { heading: heading.textContent.trim() });
 
+  // Each save says where the file went; the notices are collected as they come, before they fade.
+  const saved = [];
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll('[data-sonner-toast]:not([data-counted])')) {
+      const text = toast.textContent.trim();
+      if (!text.includes('Saved to')) continue;
+      toast.dataset.counted = '';
+      saved.push(text);
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+  open(kept(['%PDF-1.4\\n%%EOF\\n'], 'application/pdf'), 'Ticket.pdf');
+  await until(() => saved.length === 1);
   open(kept([POSING_TEXT], 'image/png'), 'sunset.png');
-  const toasts = () => [...document.querySelectorAll('[data-sonner-toast]')].map((t) => t.textContent)
-    .filter((text) => text.includes('Saved to'));
-  await until(() => toasts().length > 0);
-  await report({ posing: { viewer: viewer() !== null, taken: localStorage.getItem('tramvale-taken'),
-                           where: location.pathname, toasts: toasts() } });
+  await until(() => saved.length === 2);
+  await report({ saved: { viewer: viewer() !== null, taken: localStorage.getItem('tramvale-taken'),
+                          where: location.pathname, toasts: saved } });
 """.replace("POSING_TEXT", repr(POSING)))
 
 
@@ -91,20 +98,18 @@ class InWindowViewerTest(unittest.TestCase):
         self.assertEqual(self.host.report("picture", PAGE_TIMEOUT),
                          {"width": 192, "title": "Hut.png", "where": "/app"})
         self.shoot("picture")
-        self.assertEqual(self.host.report("pdf", PAGE_TIMEOUT), {"frame": "blob:", "title": "Ticket.pdf",
-                                                                 "where": "/app"})
-        self.shoot("pdf")
         own = self.host.report("own", PAGE_TIMEOUT)
         self.assertIn("Privacy", own["heading"])
         self.assertEqual([own["title"], own["where"]], ["Privacy policy", "/app"])
         self.shoot("own")
 
-        posing = self.host.report("posing", PAGE_TIMEOUT)
-        self.assertEqual(posing, {"viewer": False, "taken": None, "where": "/app", "toasts": ["Saved to " + chosen]})
-        dialog = self.host.wait_for(lambda line: line.get("dialog") == "save", "the save dialog")
-        self.assertEqual(dialog["defaultPath"], "sunset.png")
-        with open(chosen) as saved:
-            self.assertEqual(saved.read(), POSING)
+        saved = self.host.report("saved", PAGE_TIMEOUT)
+        self.assertEqual(saved, {"viewer": False, "taken": None, "where": "/app",
+                                 "toasts": ["Saved to " + chosen, "Saved to " + chosen]})
+        dialogs = [line["defaultPath"] for line in self.host.lines() if line.get("dialog") == "save"]
+        self.assertEqual(dialogs, ["Ticket.pdf", "sunset.png"])
+        with open(chosen) as written:
+            self.assertEqual(written.read(), POSING)
         # Nothing went to the system's browser, and no step failed.
         self.assertEqual([line for line in self.host.lines() if "opened" in line], [])
         self.assertFalse([line for line in self.host.lines() if "failure" in line.get("report", {})])
