@@ -37,9 +37,9 @@ afterAll(async () => {
     await bed?.close();
 });
 
-/** A user signed in on a fresh page, with a project made there through the cloud module and shown in the tabs. */
-async function openProject(email: string, options: { timezoneId?: string } = {}) {
-    const user = await signedIn(backend, email, 'Marta Vidal');
+/** A user signed in on a fresh page of the bed. */
+async function openSignedIn(email: string, name: string, options: { timezoneId?: string } = {}) {
+    const user = await signedIn(backend, email, name);
     const { page, errors } = await openPage(browser, {
         baseURL: bed.pageUrl,
         viewport: { width: 960, height: 820 },
@@ -49,6 +49,12 @@ async function openProject(email: string, options: { timezoneId?: string } = {})
     await page.goto(`${bed.pageUrl}trip-files.html`);
     await page.waitForFunction(() => 'bed' in window);
     expect(await page.evaluate((e) => (window as unknown as BedWindow).bed.signIn(e, `pw-${e}`), email)).toBeNull();
+    return { user, page, errors };
+}
+
+/** A user signed in on a fresh page, with a project made there through the cloud module and shown in the tabs. */
+async function openProject(email: string, options: { timezoneId?: string } = {}) {
+    const { user, page, errors } = await openSignedIn(email, 'Marta Vidal', options);
     const projectId = await page.evaluate(() =>
         (window as unknown as BedWindow).bed.createProject('Pyrenees crossing'),
     );
@@ -476,9 +482,9 @@ describe('files that are not what they say', () => {
     });
 });
 
-describe('someone who is not a member', () => {
+describe('a template visitor', () => {
     it('sees the documents and journal with "Members only" in place of every file, and asks for none', async () => {
-        const { page, projectId } = await openProject('visited@example.org');
+        const { user, page, projectId } = await openProject('visited@example.org');
         await show(page, projectId);
         await attach(page, [{ name: 'Hut booking.pdf', mimeType: 'application/pdf', buffer: ticket }]);
         await documentsTab(page).locator('[data-document]').waitFor();
@@ -487,23 +493,31 @@ describe('someone who is not a member', () => {
         await choosePhotos(page, [{ name: 'clouds.png', mimeType: 'image/png', buffer: picture('pwa-192.png') }]);
         await form.getByRole('button', { name: 'Save entry' }).click();
         await journalTab(page).locator('[data-journal-entry] [data-trip-file]').waitFor();
+        expect((await user.from('projects').update({ is_template: true }).eq('id', projectId)).error).toBeNull();
 
+        const visitor = await openSignedIn('visitor@example.org', 'Vic Tor');
         const signing: string[] = [];
-        page.on('request', (request) => {
+        visitor.page.on('request', (request) => {
             if (request.url().includes('/storage/v1/object/sign')) signing.push(request.url());
         });
-        await show(page, projectId, false, false);
-        const documents = documentsTab(page);
+        await show(visitor.page, projectId, false, false);
+        const documents = documentsTab(visitor.page);
         await documents.locator('[data-document="Hut booking.pdf"] [data-members-only]').waitFor();
         expect(await documents.locator('[data-members-only]').innerText()).toBe('Members only');
         expect(await documents.getByRole('link').count()).toBe(0);
         expect(await documents.getByText('Hut booking.pdf').count()).toBe(1);
-        const entry = journalTab(page).locator('[data-journal-entry]');
+        const entry = journalTab(visitor.page).locator('[data-journal-entry]');
         await entry.locator('[data-members-only]').waitFor();
         expect(await entry.locator('[data-members-only]').innerText()).toBe('Members only');
         expect(await entry.locator('img, a, [data-trip-file]').count()).toBe(0);
         expect(await entry.locator('[data-journal-entry-text]').innerText()).toBe('Above the clouds');
+        expect(await entry.innerText()).toContain('Marta Vidal');
+        for (const tab of [documents, journalTab(visitor.page)]) {
+            expect(await tab.getByRole('button').count()).toBe(0);
+            expect(await tab.locator('input, textarea').count()).toBe(0);
+        }
         expect(signing).toEqual([]);
-        await page.screenshot({ path: `${shots}trip-files-members-only.png` });
+        expect(visitor.errors).toEqual([]);
+        await visitor.page.screenshot({ path: `${shots}trip-files-members-only.png` });
     });
 });
