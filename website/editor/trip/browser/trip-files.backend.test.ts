@@ -312,7 +312,8 @@ describe('journal', () => {
         await form.getByRole('button', { name: 'Photos', exact: true }).waitFor();
         expect(await save.isDisabled()).toBe(true);
         const photos = entries.first().locator('img');
-        expect(await photos.count()).toBe(2);
+        // The photos show once their addresses have come, which may be after the entry.
+        await eventually(() => photos.count()).toBe(2);
         await eventually(() =>
             photos.evaluateAll((list) => list.map((img) => (img as HTMLImageElement).naturalWidth)),
         ).toEqual([192, 512]);
