@@ -70,7 +70,10 @@ describe('site frame', () => {
             .locator('nav a[href^="/"], footer a[href^="/"]')
             .evaluateAll((links) => links.map((l) => l.getAttribute('href')!));
         expect(hrefs.length).toBeGreaterThan(10);
-        for (const href of hrefs) expect(href).toMatch(/^\/ca(\/|#|$)/);
+        // The licence list is one text file for every language; every page link keeps the language.
+        const pageLinks = hrefs.filter((href) => !/\.[a-z]+$/.test(href));
+        expect(pageLinks.length).toBe(hrefs.length - 1);
+        for (const href of pageLinks) expect(href).toMatch(/^\/ca(\/|#|$)/);
         expect(await page.locator('footer h2').first().textContent()).toBe(text('ca', 'product'));
         expect(await page.locator('footer select').inputValue()).toBe('ca');
         await saveFullPage(page, `${screenshots}site-frame-ca-dark.png`);
