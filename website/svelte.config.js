@@ -37,7 +37,11 @@ export default {
                 exclude: [
                     ...config.exclude,
                     '../build*/**',
-                    '../.svelte-kit*/**',
+                    // Other builds' generated folders and this one's output; its ambient types stay, since the
+                    // folder configs that extend this one keep its exclusions.
+                    '../.svelte-kit-*/**',
+                    '../.svelte-kit/output/**',
+                    '../.svelte-kit/generated/**',
                     '../static/**',
                     '../test-results/**',
                 ],
