@@ -32,11 +32,11 @@ export { gpxStatistics, slicedGPXStatistics, hoveredPoint } from './selection/st
 export {
     fileActionManager,
     FileActionManager,
-    MAX_PATCHES,
     type DraftMap,
     type DraftFile,
     type DocumentMap,
 } from './history/file-action-manager';
+export { MAX_PATCHES } from './history/stored-steps';
 export { toast, provideToast, type Toast } from '../shell/ports/toast';
 export { layerCatalogueDefaults, type LayerCatalogueDefaults, type LayerTree } from './ports/layer-catalogue';
 export { translate, provideTranslation, type Translate } from '../shell/ports/i18n';

@@ -16,7 +16,7 @@ import {
     type OpenStore,
     discardStore,
 } from '../test/store-fixture';
-import { MAX_PATCHES } from './file-action-manager';
+import { MAX_PATCHES } from './stored-steps';
 
 let store: OpenStore | undefined;
 

@@ -23,12 +23,19 @@ import { ChangedElsewhereError, changedFromVersions, refuseChangedElsewhere } fr
 import { addedIds, checkFreeIds, claimFileIds, renameFiles, storeFileOrder } from './file-ids';
 import { failureMessage } from './failure-message';
 import { measureAhead, measuringReversals } from './measured-ahead';
+import { ShownVersions } from './shown-versions';
 import { applyDocumentPatches, diffDocuments, type DocumentMap, type DocumentPatch } from './patches';
-import { packPatches, unpackPatches } from './stored-steps';
+import {
+    readPosition,
+    readRange,
+    readReplay,
+    recordedAfter,
+    recordStep,
+    storePosition,
+    type KeyRange,
+} from './stored-steps';
 
 enableMapSet();
-
-export const MAX_PATCHES = 100;
 
 export type { DocumentMap };
 /** The working copy of the open documents inside a change; its documents are working copies too. */
@@ -84,24 +91,7 @@ interface ChangedDocuments {
     deleted: string[];
 }
 
-/**
- * The documents of the files a shown step changed, before and after it. An undo or redo from one side
- * gives back the other: the very objects, so nothing is built or measured again.
- */
-interface StepVersions {
-    before: ReadonlyMap<string, GPXFile>;
-    after: ReadonlyMap<string, GPXFile>;
-}
-
-/** How many steps' versions are kept (each may hold a long track's points twice). */
-const REMEMBERED_STEPS = 2;
-
-interface KeyRange {
-    /** The smallest stored step key (0 when none is stored). */
-    min: number;
-    /** The largest stored step key + 1 (0 when none is stored). */
-    max: number;
-}
+const ids = (kept: [string, GPXFile][]) => kept.map(([id]) => id);
 
 /** The files a list of patches touches, split into those still open afterwards and those deleted. */
 function changedFiles(
@@ -162,8 +152,7 @@ export class FileActionManager {
     /** Counts the failed writes that took steps back: a step made before one is never written. */
     private _takenBack = 0;
     private _historySubscriptions: Subscription[] = [];
-    /** The versions around the last steps shown, by step index. */
-    private _stepVersions = new Map<number, StepVersions>();
+    private readonly _shown = new ShownVersions();
     private readonly _databaseSubscription: Unsubscriber;
 
     private readonly _patchIndex = writable(-1);
@@ -307,15 +296,15 @@ export class FileActionManager {
             if (step.patches.length === 0) return outcome(true);
             if (changed.deleted.length === 0 && addedIds(previous, documents).length === 0) {
                 const { patches, inversePatches } = step;
-                const history = this._afterRecording();
+                const history = recordedAfter(get(this._patchIndex), get(this._range));
                 const shown = this._showThenWrite(db, { documents, previous, ...changed }, history, (versions) =>
                     this._storeStep(db, patches, inversePatches, versions),
                 );
-                this._rememberStep(history.position, previous, changed.kept);
+                this._shown.remember(history.position, ids(changed.kept), previous, this._documents);
                 return shown;
             }
             // Files opened or closed are listed from the database: such a step is written first.
-            this._stepVersions.clear();
+            this._shown.forget();
             return this._writeFirst(db, async () => {
                 // New ids are settled here, where no other window can take them before they are stored.
                 const renames = await claimFileIds(db, addedIds(previous, documents));
@@ -325,7 +314,7 @@ export class FileActionManager {
                     onRenamed?.(renames);
                 }
                 const { kept, deleted } = changedFiles(documents, step.patches);
-                await this._storePatches(db, step.patches, step.inversePatches);
+                await recordStep(db, step.patches, step.inversePatches);
                 const written = await this._commitFileStateChange(db, documents, kept, deleted);
                 return { step: { documents, previous, kept, deleted }, written };
             });
@@ -355,7 +344,7 @@ export class FileActionManager {
                         direction === 'undo'
                             ? [this._documents, changed.previous]
                             : [changed.previous, this._documents];
-                    this._rememberStep(index, before, changed.kept, after);
+                    this._shown.remember(index, ids(changed.kept), before, after);
                 }
                 return shown;
             }
@@ -366,7 +355,7 @@ export class FileActionManager {
                 await checkFreeIds(db, stored.patches);
                 const step = this._patched(stored.patches);
                 const written = await this._commitFileStateChange(db, step.documents, step.kept, step.deleted);
-                await db.settings.put(stored.next, 'patchIndex');
+                await storePosition(db, stored.next);
                 return { step, written };
             });
         });
@@ -389,68 +378,23 @@ export class FileActionManager {
         );
     }
 
+    /** The documents after an undo or redo of step `index` from the versions shown around it, if at hand. */
+    private _knownReplay(
+        index: number,
+        direction: 'undo' | 'redo',
+        patches?: DocumentPatch[],
+    ): ChangedDocuments | undefined {
+        const kept = this._shown.replay(index, direction, this._documents, patches);
+        if (!kept) return undefined;
+        return { documents: new Map([...this._documents, ...kept]), previous: this._documents, kept, deleted: [] };
+    }
+
     /** The documents after replaying stored patches; the changed files become documents again. */
     private _patched(patches: DocumentPatch[]): ChangedDocuments {
         const previous = this._documents;
         const patched = applyDocumentPatches(previous, patches);
         const { kept, deleted } = changedFiles(patched, patches);
         return { documents: patched, kept, deleted, previous };
-    }
-
-    /**
-     * Remembers the versions around step `index`: of each file it changed, the document in `before` and the
-     * one now current (or in `after`).
-     */
-    private _rememberStep(
-        index: number,
-        before: DocumentMap,
-        kept: [string, GPXFile][],
-        after: DocumentMap = this._documents,
-    ): void {
-        const ids = kept.map(([id]) => id);
-        this._stepVersions.delete(index);
-        this._stepVersions.set(index, {
-            before: new Map(ids.map((id) => [id, before.get(id)!])),
-            after: new Map(ids.map((id) => [id, after.get(id)!])),
-        });
-        for (const key of this._stepVersions.keys()) {
-            if (this._stepVersions.size <= REMEMBERED_STEPS) break;
-            this._stepVersions.delete(key);
-        }
-    }
-
-    /**
-     * An undo or redo of step `index` from the very documents it left (or started from): the documents on
-     * its other side, as they were shown. None when any changed file is not at that version, or the stored
-     * step (when given) changes other files than the shown one did.
-     */
-    private _knownReplay(
-        index: number,
-        direction: 'undo' | 'redo',
-        patches?: DocumentPatch[],
-    ): ChangedDocuments | undefined {
-        const versions = this._stepVersions.get(index);
-        if (!versions) return undefined;
-        const [from, to] = direction === 'undo' ? [versions.after, versions.before] : [versions.before, versions.after];
-        const ids = patches ? new Set(patches.map((patch) => String(patch.path[0]))) : new Set(from.keys());
-        if (ids.size !== from.size || [...from].some(([id, file]) => !ids.has(id) || this._documents.get(id) !== file))
-            return undefined;
-        const documents = new Map(this._documents);
-        for (const [id, file] of to) documents.set(id, file);
-        return { documents, previous: this._documents, kept: [...to], deleted: [] };
-    }
-
-    /** The undo position and step range once a step is recorded after the current position. */
-    private _afterRecording(): { position: number; range: KeyRange } {
-        const position = get(this._patchIndex) + 1;
-        const range = get(this._range);
-        // The redo branch goes, then the oldest steps beyond MAX_PATCHES (as `_storePatches` does).
-        const lastKept = Math.min(position - 1, range.max - 1);
-        const min = Math.max(range.min, position - MAX_PATCHES + 1);
-        return {
-            position,
-            range: { min: range.max > range.min && min <= lastKept ? min : position, max: position + 1 },
-        };
     }
 
     /**
@@ -520,7 +464,7 @@ export class FileActionManager {
      */
     private _takeBack(): void {
         this._takenBack++;
-        this._stepVersions.clear();
+        this._shown.forget();
         const steps = this._unwritten;
         this._unwritten = [];
         const restored = new Map<string, { file: GPXFile; value: FileStateValue | undefined }>();
@@ -648,27 +592,15 @@ export class FileActionManager {
         inversePatches: DocumentPatch[],
         plans: StoredFilePlans,
     ): Promise<void> {
-        await this._storePatches(db, patches, inversePatches);
+        await recordStep(db, patches, inversePatches);
         await this._storeFiles(db, plans, []);
     }
 
     /** Inside the write of a shown undo or redo: refused when another window moved the history meanwhile. */
     private async _storeReplay(db: Database, from: number, to: number, plans: StoredFilePlans): Promise<void> {
         if ((await readPosition(db)) !== from) throw new Error('the undo history changed in another window');
-        await db.settings.put(to, 'patchIndex');
+        await storePosition(db, to);
         await this._storeFiles(db, plans, []);
-    }
-
-    /** Records a step at the position after the current one, dropping the redo branch and the oldest steps. */
-    private async _storePatches(db: Database, patch: DocumentPatch[], inversePatch: DocumentPatch[]): Promise<void> {
-        const position = await readPosition(db);
-        const keys = (await db.patches.toCollection().primaryKeys()) as number[];
-        const index = position + 1;
-        // The redo branch goes, then the oldest steps, so that at most MAX_PATCHES remain with the new one.
-        const obsolete = keys.filter((key) => key > position || key <= index - MAX_PATCHES);
-        if (obsolete.length > 0) await db.patches.bulkDelete(obsolete);
-        await db.patches.put({ patch: packPatches(patch), inversePatch: packPatches(inversePatch), index }, index);
-        await db.settings.put(index, 'patchIndex');
     }
 
     /** The versions views are shown of the changed files, each with a new stored mark. */
@@ -737,7 +669,7 @@ export class FileActionManager {
         if (awaited === 'writing') return;
         if (awaited === 'written') this._awaited.delete(id);
         // A version this window did not show (another window's, a first read): the remembered ones may be stale.
-        if (this._documents.get(id) !== file) this._stepVersions.clear();
+        if (this._documents.get(id) !== file) this._shown.forget();
         const next = new Map(this._documents);
         next.set(id, file);
         this._documents = next;
@@ -745,7 +677,7 @@ export class FileActionManager {
     }
 
     private _onRemoved(id: string): void {
-        this._stepVersions.clear();
+        this._shown.forget();
         this._stateSubscriptions.get(id)?.();
         this._stateSubscriptions.delete(id);
         this._awaited.delete(id);
@@ -791,35 +723,6 @@ export class FileActionManager {
             }),
         ];
     }
-}
-
-/** The stored step an undo or redo replays, from the position `position` to `next`; none when there is none. */
-async function readReplay(
-    db: Database,
-    direction: 'undo' | 'redo',
-): Promise<{ position: number; next: number; patches: DocumentPatch[] } | undefined> {
-    const position = await readPosition(db);
-    const range = await readRange(db);
-    const possible = direction === 'undo' ? position >= range.min : position < range.max - 1;
-    if (!possible) return undefined;
-    const index = direction === 'undo' ? position : position + 1;
-    const record = await db.patches.get(index);
-    // A step that is no longer stored: nothing to replay.
-    if (!record) return undefined;
-    const patches = unpackPatches(direction === 'undo' ? record.inversePatch : record.patch);
-    return { position, next: direction === 'undo' ? position - 1 : index, patches };
-}
-
-async function readPosition(db: Database): Promise<number> {
-    const stored = await db.settings.get('patchIndex');
-    return typeof stored === 'number' ? stored : -1;
-}
-
-async function readRange(db: Database): Promise<KeyRange> {
-    // Keys only: a step can hold whole point lists, and the range is read after every write.
-    const keys = (await db.patches.toCollection().primaryKeys()) as number[];
-    if (keys.length === 0) return { min: 0, max: 0 };
-    return { min: keys[0], max: keys[keys.length - 1] + 1 };
 }
 
 /** The manager's view of a selection store. */

@@ -7,7 +7,19 @@ import { describe, expect, it } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
 import { applyDocumentPatches, diffDocuments, type DocumentMap } from './patches';
-import { packPatches, unpackPatches } from './stored-steps';
+import {
+    MAX_PATCHES,
+    packPatches,
+    readPosition,
+    readRange,
+    readReplay,
+    recordedAfter,
+    recordStep,
+    storePosition,
+    unpackPatches,
+} from './stored-steps';
+import { freshDatabase } from '../test/helpers';
+import type { DocumentPatch } from './patches';
 import { rememberEncoding } from '../files/block-encodings';
 import { encodeBlock } from '../files/point-block';
 import { BLOCK_POINTS } from '../files/stored-file';
@@ -92,5 +104,51 @@ describe('a stored undo step', () => {
             original,
         );
         expect(reopened({ ...add, value: { ...file, trk: trk(points) } })).toBe(original);
+    });
+});
+
+/** A step that renames file `id` from `from` to `to`. */
+function renaming(id: string, from: string, to: string): [DocumentPatch[], DocumentPatch[]] {
+    const path = [id, 'metadata', 'name'];
+    return [[{ op: 'replace', path, value: to }], [{ op: 'replace', path, value: from }]];
+}
+
+describe('the record of steps', () => {
+    it('reads back what undoes and redoes each step, and nothing beyond either end', async () => {
+        const db = freshDatabase();
+        expect([await readPosition(db), await readRange(db)]).toEqual([-1, { min: 0, max: 0 }]);
+        expect(await readReplay(db, 'undo')).toBeUndefined();
+        await recordStep(db, ...renaming('gpx-0', 'a', 'b'));
+        await recordStep(db, ...renaming('gpx-0', 'b', 'c'));
+        expect([await readPosition(db), await readRange(db)]).toEqual([1, { min: 0, max: 2 }]);
+        expect(await readReplay(db, 'redo')).toBeUndefined();
+        expect(await readReplay(db, 'undo')).toEqual({ position: 1, next: 0, patches: renaming('gpx-0', 'b', 'c')[1] });
+        await storePosition(db, -1);
+        expect(await readReplay(db, 'undo')).toBeUndefined();
+        expect(await readReplay(db, 'redo')).toEqual({
+            position: -1,
+            next: 0,
+            patches: renaming('gpx-0', 'a', 'b')[0],
+        });
+    });
+
+    it.each([
+        ['a step after the last', 3, 2, [0, 1, 2, 3]],
+        ['a step after an undo drops the redo branch', 3, 1, [0, 1, 2]],
+        ['a step after undoing all drops every step', 3, -1, [0]],
+        [
+            `step ${MAX_PATCHES + 1} drops the oldest`,
+            MAX_PATCHES,
+            MAX_PATCHES - 1,
+            [...Array(MAX_PATCHES).keys()].map((k) => k + 1),
+        ],
+    ])('%s, and the range is known before it is read back', async (_, steps, position, keys) => {
+        const db = freshDatabase();
+        for (let k = 0; k < steps; k++) await recordStep(db, ...renaming('gpx-0', `${k}`, `${k + 1}`));
+        await storePosition(db, position);
+        const expected = recordedAfter(position, await readRange(db));
+        await recordStep(db, ...renaming('gpx-0', 'x', 'y'));
+        expect(await db.patches.toCollection().primaryKeys()).toEqual(keys);
+        expect({ position: await readPosition(db), range: await readRange(db) }).toEqual(expected);
     });
 });
