@@ -18,7 +18,8 @@ import { realGPXDir } from '../../../gpx/test/fixtures';
 import { answerGPXWork, type GPXWorkMessage } from '../loading/gpx-work';
 import { decodeGPXBytes } from '../loading/decode';
 import { computeAnchorZoom, markAnchors, updateAnchorPoints } from './anchors';
-import { type MeasuredSegment, type PackedDocument } from './packed-document';
+import { type MeasuredSegment } from './measured-segments';
+import { type PackedDocument } from './packed-document';
 import { encodeBlock, type PointColumns } from './point-block';
 import { BLOCK_POINTS } from './stored-file';
 

@@ -9,13 +9,8 @@ import { unfrozen } from '../test/frozen';
 import { updateAnchorPoints } from './anchors';
 import { encodedBlock } from './block-encodings';
 import { blockCollector } from './block-collector';
-import {
-    measureSegments,
-    measuringColumns,
-    packCollectedDocument,
-    unpackDocument,
-    type PackedDocument,
-} from './packed-document';
+import { measureSegments, measuringColumns } from './measured-segments';
+import { packCollectedDocument, unpackDocument, type PackedDocument } from './packed-document';
 import { packPointRuns, packPoints } from './packed-points';
 import { GPXStatisticsTree } from './statistics-tree';
 import { encodeBlock } from './point-block';

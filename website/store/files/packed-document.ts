@@ -1,60 +1,22 @@
-// A document read off the page crosses to it as a record without points plus its points in blocks of
-// columns (the blocks it is stored in), and its segments' statistics, whose memory is moved, not copied. The
-// page builds each point once, frozen, keeps the blocks so that storing the file and its undo step encode
-// nothing again, and measures nothing. The statistics may follow the points: the page unpacks the points
-// while they are measured.
-import {
-    giveLineWeights,
-    GPXFile,
-    GPXGlobalStatistics,
-    lineWeights,
-    MeasuredColumns,
-    mercatorX,
-    mercatorY,
-    projectedBuffers,
-    PointColumns as StatisticsColumns,
-    TrackPoint,
-    TrackSegmentStatistics,
-    type GPXFileType,
-    type TrackPointType,
-} from 'gpx';
+// The pack stage of reading a file, and its undoing on the page. A document read off the page crosses to it
+// as a record without points plus its points in blocks of columns (the blocks it is stored in), and its
+// segments' statistics (measured-segments.ts), whose memory is moved, not copied. The page builds each point
+// once, frozen, keeps the blocks so that storing the file and its undo step encode nothing again, and
+// measures nothing. The statistics may follow the points: the page unpacks the points while they are measured.
+import { giveLineWeights, GPXFile, TrackPoint, type GPXFileType, type TrackPointType } from 'gpx';
 import { updateAnchorPoints } from './anchors';
 import { collectedBlocks, type CollectedSegment } from './block-collector';
 import { rememberEncoding } from './block-encodings';
-import { decodeFrozenPoints, encodeBlock, setMeasuredValues, type PointColumns } from './point-block';
+import { measuredStatistics, type MeasuredSegment } from './measured-segments';
+import { collectBuffers, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
-
-/**
- * A segment's statistics as copied: their classes are lost on the way and given back on the page. A read's
- * segments come with the weights of their map line (gpx's `lineWeights`).
- */
-export interface MeasuredSegment {
-    global: GPXGlobalStatistics;
-    columns: StatisticsColumns;
-    weights?: Float64Array;
-}
 
 export interface PackedDocument {
     /** The document with empty point lists. */
     record: GPXFileType;
     /** Each segment's points in blocks of BLOCK_POINTS, segments in document order. */
     segments: PointColumns[][];
-}
-
-/** Adds the memory of `value`'s typed columns to `buffers`. */
-export function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
-    for (const column of Object.values(value)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
-}
-
-/** The statistics of points that measure as those measured in the worker. */
-export function measuredStatistics(
-    points: readonly TrackPoint[],
-    measured: MeasuredSegment,
-): TrackSegmentStatistics<TrackPoint> {
-    const global = Object.assign(new GPXGlobalStatistics(), measured.global);
-    const columns = Object.assign(Object.create(StatisticsColumns.prototype), measured.columns) as StatisticsColumns;
-    return new TrackSegmentStatistics(points, { global, local: { columns } });
 }
 
 /** A file read with `blockCollector`: its data with empty point lists, and each track segment's points. */
@@ -104,50 +66,6 @@ function packPoints(points: readonly TrackPointType[]): PointColumns[] {
         blocks.push(encodeBlock(points.slice(from, from + BLOCK_POINTS)));
     }
     return blocks;
-}
-
-/**
- * The values the statistics read of each segment's points, copied out of its blocks (posting the document
- * moves their memory away); `kept` holds columns of earlier measurings, whose buffers are reused.
- */
-export function measuringColumns(packed: PackedDocument, kept: MeasuredColumns[] = []): MeasuredColumns[] {
-    return packed.segments.map((blocks, s) => {
-        const measured = (kept[s] ??= new MeasuredColumns()).reset(blocks.reduce((sum, block) => sum + block.count, 0));
-        let at = 0;
-        for (const block of blocks) {
-            setMeasuredValues(block, measured, at);
-            at += block.count;
-        }
-        return measured;
-    });
-}
-
-/** The statistics of each segment's values; `buffers` collects their columns' memory. */
-export function measureSegments(segments: readonly MeasuredColumns[], buffers: ArrayBufferLike[]): MeasuredSegment[] {
-    return segments.map((measured) => {
-        const { global, local } = TrackSegmentStatistics.ofColumns(measured);
-        collectBuffers(local.columns, buffers);
-        return { global, columns: local.columns };
-    });
-}
-
-/** The segments' statistics with the weights of their map lines, from the same values; `buffers` collects their memory. */
-export function withLineWeights(
-    measured: MeasuredSegment[],
-    segments: readonly MeasuredColumns[],
-    buffers: ArrayBufferLike[],
-): MeasuredSegment[] {
-    return measured.map((segment, s) => {
-        const { count, lat, lon } = segments[s];
-        const projected = projectedBuffers(count);
-        for (let k = 0; k < count; k++) {
-            projected.x[k] = mercatorX(lon[k]);
-            projected.y[k] = mercatorY(lat[k]);
-        }
-        const weights = lineWeights(projected, count);
-        buffers.push(weights.buffer);
-        return { ...segment, weights };
-    });
 }
 
 /** Work done on the page before it gives way to input and drawing, while unpacking a long track. */

@@ -263,6 +263,11 @@ export class BlockWriter {
     }
 }
 
+/** Adds the memory of `value`'s typed columns to `buffers`, for a transfer to another thread. */
+export function collectBuffers(value: object, buffers: ArrayBufferLike[]): void {
+    for (const column of Object.values(value)) if (ArrayBuffer.isView(column)) buffers.push(column.buffer);
+}
+
 /** `whole` gives what is kept of a point the columns cannot hold, by its place in the block. */
 export function encodeBlock(
     points: readonly TrackPointType[],

@@ -3,7 +3,7 @@ import { GPXFile, MeasuredColumns, TrackSegment, TrackSegmentStatistics, type Tr
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Database } from '../db';
 import type { GPXStatisticsTree } from '../files/statistics-tree';
-import type { MeasuredSegment } from '../files/packed-document';
+import type { MeasuredSegment } from '../files/measured-segments';
 import type { MeasuredList } from '../loading/off-thread';
 import { freshDatabase, until } from '../test/helpers';
 import { names, openStore, sampleFile, untilLoaded, type OpenStore } from '../test/store-fixture';

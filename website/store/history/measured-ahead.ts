@@ -2,7 +2,7 @@
 // before the step is shown: the worker's measuring code is warm once it has read a file, where the page's
 // first measuring runs cold, and the page stays free meanwhile.
 import { reversalOf, watchReversals, type GPXFile, type Reversal, type TrackPoint } from 'gpx';
-import { measuredStatistics, type MeasuredSegment } from '../files/packed-document';
+import { measuredStatistics, type MeasuredSegment } from '../files/measured-segments';
 import { rememberStatistics, unknownLists } from '../files/statistics-tree';
 import { measureInWorker } from '../loading/off-thread';
 

@@ -1,4 +1,6 @@
-// Reading and writing GPX text, the same whether it runs in the worker or, for small files, on the page.
+// Reading and writing GPX text, the same whether it runs in the worker or, for small files, on the page. A
+// read runs the stages of opening a file that follow reading its bytes: decode, parse, pack, measure
+// (`readStages`).
 import {
     configureGPX,
     GPXSyntaxError,
@@ -11,15 +13,9 @@ import {
     type GPXSettings,
 } from 'gpx';
 import { blockCollector } from '../files/block-collector';
-import {
-    collectBuffers,
-    measureSegments,
-    measuringColumns,
-    packCollectedDocument,
-    withLineWeights,
-    type MeasuredSegment,
-    type PackedDocument,
-} from '../files/packed-document';
+import { measureSegments, measuringColumns, withLineWeights, type MeasuredSegment } from '../files/measured-segments';
+import { packCollectedDocument, type PackedDocument } from '../files/packed-document';
+import { collectBuffers } from '../files/point-block';
 import { decodeGPXBytes } from './decode';
 
 /**
@@ -61,20 +57,50 @@ export function workError(error: unknown): GPXWorkError {
     return { kind: 'other', message: String(error) };
 }
 
-/** The document of a file's bytes, its track points read straight into blocks; `buffers` collects their memory. */
-function readDocument(bytes: Uint8Array, buffers: ArrayBufferLike[]): PackedDocument {
-    return packCollectedDocument(readGPXCollected(decodeGPXBytes(bytes), blockCollector), buffers);
+type ReadWork = Extract<GPXWork, { kind: 'read' }>;
+
+/**
+ * A file's bytes through the stages of reading, in order: decode (decode.ts), parse, its track points read
+ * straight into blocks (gpx's `readGPXCollected`), pack (packed-document.ts), measure (measured-segments.ts).
+ * The packed document goes to `packed` with the memory of its blocks before it is measured: the worker posts
+ * it then, so that the page builds the points while the worker measures them (the values to measure are
+ * copied out of its blocks first, as posting moves their memory away). Gives the statistics, with the weights
+ * of the segments' map lines when `weigh`, and their memory in `buffers`; none when measuring failed, and the
+ * page measures the segments when first asked for. Throws the reader's errors.
+ */
+function readStages(
+    work: ReadWork,
+    packed: (document: PackedDocument, points: ArrayBufferLike[]) => void,
+    weigh: boolean,
+    buffers: ArrayBufferLike[],
+): MeasuredSegment[] | undefined {
+    configureGPX(work.settings);
+    const text = decodeGPXBytes(work.bytes);
+    const read = readGPXCollected(text, blockCollector);
+    const points: ArrayBufferLike[] = [];
+    const document = packCollectedDocument(read, points);
+    const columns = unlessFailed(() => measuringColumns(document, work.measuring));
+    packed(document, points);
+    return (
+        columns &&
+        unlessFailed(() => {
+            const measured = measureSegments(columns, buffers);
+            return weigh ? withLineWeights(measured, columns, buffers) : measured;
+        })
+    );
 }
 
 /** The work's whole result at once; `buffers` collects the memory of its columns, for a transfer. */
 export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWorkResult {
     try {
         if (work.kind === 'measure') return { ok: true, measured: measureSegments(work.measuring, buffers) };
-        configureGPX(work.settings);
-        if (work.kind === 'write') return { ok: true, text: writeGPX(work.data) };
-        const document = readDocument(work.bytes, buffers);
-        const statistics = measureSegments(measuringColumns(document, work.measuring), buffers);
-        return { ok: true, document, statistics };
+        if (work.kind === 'write') {
+            configureGPX(work.settings);
+            return { ok: true, text: writeGPX(work.data) };
+        }
+        let document: PackedDocument | undefined;
+        const statistics = readStages(work, (packed) => (document = packed), false, buffers);
+        return { ok: true, document: document!, statistics };
     } catch (error) {
         return { ok: false, error: workError(error) };
     }
@@ -102,11 +128,15 @@ export function answerGPXWork(
         if (result.ok) prepareColumns(longest(work.measuring));
         return;
     }
-    let document: PackedDocument;
-    const points: ArrayBufferLike[] = [];
+    const measured: ArrayBufferLike[] = [];
+    let statistics: MeasuredSegment[] | undefined;
     try {
-        configureGPX(work.settings);
-        document = readDocument(work.bytes, points);
+        statistics = readStages(
+            work,
+            (document, points) => post({ result: { ok: true, document } }, points),
+            true,
+            measured,
+        );
     } catch (error) {
         post(
             { result: { ok: false, error: workError(error) }, measuring: work.measuring },
@@ -114,12 +144,6 @@ export function answerGPXWork(
         );
         return;
     }
-    // Taken from the blocks before they are posted, which moves their memory away.
-    const columns = unlessFailed(() => measuringColumns(document, work.measuring));
-    post({ result: { ok: true, document } }, points);
-    const measured: ArrayBufferLike[] = [];
-    const statistics =
-        columns && unlessFailed(() => withLineWeights(measureSegments(columns, measured), columns, measured));
     const buffers = statistics ? measured : [];
     post({ statistics, measuring: work.measuring }, withMeasuringMemory(buffers, work.measuring));
     if (statistics) prepareColumns(longest(work.measuring));

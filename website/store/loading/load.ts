@@ -1,3 +1,8 @@
+// Opening files is one pipeline, its stages called in this order from `loadFiles`: read bytes (`readBytes`),
+// then, in the GPX worker for a big file (`readGPXBytes` in off-thread.ts, which runs `readStages` in
+// gpx-work.ts), decode (decode.ts), parse (gpx's reader, the track points straight into blocks), pack
+// (files/packed-document.ts) and measure (files/measured-segments.ts); back on the page the points are
+// built from their blocks (`unpackDocument`), and the documents are stored in one step (`openDocuments`).
 import { GPXSyntaxError, NotGPXError, type GPXFile } from 'gpx';
 import { fileActions } from '../actions/file-actions';
 import { GPXFileStateCollectionObserver } from '../files/collection';
@@ -34,11 +39,33 @@ export function reportFileTooLarge(name: string): void {
 /** A load still running after this long is announced, so a big file does not look like nothing happened. */
 const PROGRESS_AFTER_MS = 400;
 
-/** Reads the file's document, telling the user when it takes long. */
-async function readDocument(file: GPXSource, bytes: Uint8Array): Promise<GPXFile> {
+/** The file's bytes; none when they cannot be read, and the user is told. */
+async function readBytes(file: GPXSource): Promise<Uint8Array | undefined> {
+    try {
+        return new Uint8Array(await file.arrayBuffer());
+    } catch (error) {
+        console.error('reading', file.name, error);
+        report('file_unreadable', file.name);
+        return undefined;
+    }
+}
+
+/**
+ * The document of the file's bytes, decoded, parsed, packed and measured off the page, telling the user when
+ * it takes long; none when it is damaged or not GPX, and the user is told which and why.
+ */
+async function readDocument(file: GPXSource, bytes: Uint8Array): Promise<GPXFile | undefined> {
     const progress = setTimeout(() => toast.info(storeText('file_opening', { file: file.name })), PROGRESS_AFTER_MS);
     try {
         return await readGPXBytes(bytes, async () => new Uint8Array(await file.arrayBuffer()));
+    } catch (error) {
+        if (error instanceof GPXSyntaxError) report('file_damaged', file.name, error.line);
+        else if (error instanceof NotGPXError) report('file_not_gpx', file.name);
+        else {
+            console.error('reading', file.name, error);
+            report('file_unreadable', file.name);
+        }
+        return undefined;
     } finally {
         clearTimeout(progress);
     }
@@ -54,26 +81,9 @@ export async function loadFile(file: GPXSource): Promise<GPXFile | undefined> {
         return undefined;
     }
     prepareToRead(file.size);
-    let bytes: Uint8Array;
-    try {
-        bytes = new Uint8Array(await file.arrayBuffer());
-    } catch (error) {
-        console.error('reading', file.name, error);
-        report('file_unreadable', file.name);
-        return undefined;
-    }
-    let document: GPXFile;
-    try {
-        document = await readDocument(file, bytes);
-    } catch (error) {
-        if (error instanceof GPXSyntaxError) report('file_damaged', file.name, error.line);
-        else if (error instanceof NotGPXError) report('file_not_gpx', file.name);
-        else {
-            console.error('reading', file.name, error);
-            report('file_unreadable', file.name);
-        }
-        return undefined;
-    }
+    const bytes = await readBytes(file);
+    const document = bytes && (await readDocument(file, bytes));
+    if (!document) return undefined;
     if (!document.metadata.name?.trim()) document.metadata.name = nameWithoutExtension(file.name);
     return document;
 }

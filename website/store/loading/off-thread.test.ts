@@ -105,7 +105,7 @@ describe('big files off the page', { timeout: 60_000 }, () => {
 
     it('long point lists are measured in the worker that read a file, as the page measures them', async () => {
         const { measureInWorker, readGPXBytes } = await pageWith(ThreadWorker);
-        const { measuredStatistics } = await import('../files/packed-document');
+        const { measuredStatistics } = await import('../files/measured-segments');
         // A worker not started yet would start cold: the page measures.
         expect(await measureInWorker([[]])).toBeUndefined();
         const points = (await readGPXBytes(bytes(), async () => bytes())).trk[0].trkseg[0].trkpt;

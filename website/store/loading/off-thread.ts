@@ -9,7 +9,8 @@ import {
     type Reversal,
     type TrackPoint,
 } from 'gpx';
-import { unpackDocument, type MeasuredSegment } from '../files/packed-document';
+import type { MeasuredSegment } from '../files/measured-segments';
+import { unpackDocument } from '../files/packed-document';
 import { packPointLists } from '../files/packed-points';
 import {
     doGPXWork,
