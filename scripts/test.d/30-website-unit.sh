@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Document unit tests of the web application (vitest in node; fake-indexeddb stands in for IndexedDB),
-# and the loopback fixture server's own tests.
+# and the loopback fixture server's own types and tests.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+npm run typecheck -w services
 npm test -w services
 # SvelteKit writes the tsconfig the suites compile with.
 (cd website && npx svelte-kit sync)

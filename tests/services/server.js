@@ -8,9 +8,9 @@ import path from 'node:path';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 
-/** @typedef {import('./index').Reply} Reply */
-/** @typedef {import('./index').Handler} Handler */
-/** @typedef {import('./index').FailureMode} FailureMode */
+/** @typedef {import('./index.js').Reply} Reply */
+/** @typedef {import('./index.js').Handler} Handler */
+/** @typedef {import('./index.js').FailureMode} FailureMode */
 
 export async function loadHandlers() {
     const dir = path.join(here, 'handlers');
@@ -41,9 +41,9 @@ export async function startServices(options = {}) {
     const requests = [];
     const sockets = new Set();
 
-    /** @param {string} pathname */
+    /** @param {string} pathname @param {string | null} queryMode @returns {FailureMode | undefined} */
     function takeFailure(pathname, queryMode) {
-        if (queryMode && FAILURE_MODES.has(queryMode)) return queryMode;
+        if (queryMode && FAILURE_MODES.has(queryMode)) return /** @type {FailureMode} */ (queryMode);
         const rule = failures.find((f) => pathname.startsWith(f.prefix));
         if (!rule) return undefined;
         if (rule.times > 0 && --rule.times === 0) failures = failures.filter((f) => f !== rule);
@@ -96,7 +96,7 @@ export async function startServices(options = {}) {
                 'content-type': reply.type ?? 'application/octet-stream',
                 ...reply.headers,
             });
-            res.end(typeof reply.body === 'string' ? reply.body : Buffer.from(reply.body ?? ''));
+            res.end(typeof reply.body === 'string' ? reply.body : new Uint8Array(reply.body ?? new ArrayBuffer(0)));
         } catch (error) {
             res.writeHead(500, { 'content-type': 'text/plain' }).end(String(error));
         }
@@ -130,6 +130,7 @@ export async function startServices(options = {}) {
     });
     const address = /** @type {import('node:net').AddressInfo} */ (server.address());
 
+    /** @type {import('./index.js').Services} */
     const api = {
         port: address.port,
         origin: `http://127.0.0.1:${address.port}`,
@@ -151,9 +152,10 @@ export async function startServices(options = {}) {
     return api;
 }
 
-/** @param {http.IncomingMessage} req */
+/** @param {http.IncomingMessage} req @returns {Promise<string>} */
 function readBody(req) {
     return new Promise((resolve, reject) => {
+        /** @type {Buffer[]} */
         const chunks = [];
         req.on('data', (c) => chunks.push(c));
         req.on('end', () => resolve(Buffer.concat(chunks).toString('utf8')));

@@ -3,6 +3,8 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { startServices } from './server.js';
 
+/** @typedef {import('./index.js').Services} Services */
+/** @type {Services} */
 let services;
 before(async () => {
     services = await startServices({ slowMs: 200 });
@@ -37,6 +39,7 @@ test('is steered over HTTP by another process', async () => {
     await fetch(services.origin + '/__control/fail?path=/terrain&mode=404&times=1');
     assert.equal((await fetch(services.origin + '/terrain/tilejson.json')).status, 404);
     assert.equal((await fetch(services.origin + '/terrain/tilejson.json')).status, 200);
+    /** @type {Services['requests']} */
     const log = await (await fetch(services.origin + '/__control/requests')).json();
     assert.ok(log.some((r) => r.url === '/terrain/tilejson.json'));
 });
@@ -65,6 +68,7 @@ test('terrain tiles carry the generated heights exactly, in WebP as in PNG', asy
 
 test('keeps the rows inserted into the backend table and refuses unknown columns and tables', async () => {
     const table = services.origin + '/rest/v1/analytics_events';
+    /** @param {unknown} body @param {Record<string, string>} headers */
     const post = (body, headers = { apikey: 'publishable' }) =>
         fetch(table, {
             method: 'POST',
@@ -84,6 +88,7 @@ test('keeps the rows inserted into the backend table and refuses unknown columns
     assert.equal((await post([{ name: 'x', secret: 1 }])).status, 400);
     assert.equal((await post([{ name: 'x' }], {})).status, 401);
     assert.equal((await fetch(services.origin + '/rest/v1/other', { headers: { apikey: 'k' } })).status, 404);
+    /** @type {{ name: string }[]} */
     const rows = await (await fetch(table, { headers: { apikey: 'publishable' } })).json();
     assert.deepEqual(
         rows.map((r) => r.name),
@@ -94,9 +99,12 @@ test('keeps the rows inserted into the backend table and refuses unknown columns
 });
 
 test('answers Overpass queries in its JSON format: elements of the filters in the box, ways at their centre', async () => {
+    /** @typedef {{ type: string, id: number, center?: { lat: number, lon: number } }} Element */
+    /** @param {string} path @param {string} ql */
     const ask = (path, ql) => fetch(`${services.origin}/overpass${path}?data=${encodeURIComponent(ql)}`);
     const water =
         '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="water_point"];nwr[natural=spring][drinking_water=yes];);out center;';
+    /** @type {{ version: number, osm3s: { copyright: string }, elements: Element[] }} */
     const reply = await (await ask('/api/interpreter', water)).json();
     assert.equal(reply.version, 0.6);
     assert.match(reply.osm3s.copyright, /openstreetmap\.org/);
@@ -109,7 +117,9 @@ test('answers Overpass queries in its JSON format: elements of the filters in th
     );
     assert.deepEqual(reply.elements[1].center, { lat: 41.401, lon: 2.172 });
     const fountains = '[bbox:41.37,2.10,41.44,2.20][out:json];(nwr["amenity"="drinking_water"];);out center;';
-    const ids = async (path) => (await (await ask(path, fountains)).json()).elements.map((e) => e.id);
+    /** @param {string} path @returns {Promise<number[]>} */
+    const ids = async (path) =>
+        /** @type {{ elements: Element[] }} */ (await (await ask(path, fountains)).json()).elements.map((e) => e.id);
     assert.deepEqual(await ids('/api/interpreter'), [2400002]);
     assert.deepEqual(await ids('/updated/api/interpreter'), [2400009]);
     const bad = await ask('/api/interpreter', '[out:json];node(1);out;');

@@ -79,8 +79,11 @@ export const buildTarget = built.target;
 /** The `platform` field of usage events: the operating system of a desktop build, "web" for the site. */
 export const analyticsPlatform = built.platform;
 
-/** False only while pages are rendered ahead of time. */
-export const isBrowser = typeof window !== 'undefined' && typeof document !== 'undefined';
+// Read through globalThis: the service worker shares these settings and has neither name.
+const pageGlobals = globalThis as { window?: unknown; document?: unknown };
+
+/** False only while pages are rendered ahead of time (and in the service worker, which has no page). */
+export const isBrowser = pageGlobals.window !== undefined && pageGlobals.document !== undefined;
 /** The phone's navigation shell in place of the editor's bars and panels; "true" only in its test build. */
 export const navigationShellEnabled = value('PUBLIC_NAVIGATION_SHELL') === 'true';
 export const desktopDeepLinksEnabled = true;
@@ -92,8 +95,7 @@ export const authRedirectUrl = 'app.tramvale://auth';
 export const desktopBridgeGlobal = '__TRAMVALE__';
 
 type WindowLike = Record<string, unknown>;
-const pageWindow = (): WindowLike | undefined =>
-    typeof window === 'undefined' ? undefined : (window as unknown as WindowLike);
+const pageWindow = () => pageGlobals.window as WindowLike | undefined;
 
 /** True inside the desktop host's window. */
 export function isDesktop(): boolean {

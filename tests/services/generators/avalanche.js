@@ -6,7 +6,7 @@ import { TILE_SIZE, terrariumPixels } from './terrain.js';
 
 export const ORIGIN = { lat: 42.6835, lon: 0.9 };
 const METRES_PER_DEGREE = 111_320;
-const tan = (degrees) => Math.tan((degrees * Math.PI) / 180);
+const tan = (/** @type {number} */ degrees) => Math.tan((degrees * Math.PI) / 180);
 
 export const BASE_ELEVATION = 1500;
 /** Where the surfaces lie along the route, in metres north of ORIGIN. */
@@ -15,34 +15,43 @@ export const SLOPE_40 = { from: 2000, to: 2400, slope: 40 };
 /** Terrain tiles at zoom 13 from this row northwards are missing (the route enters them about 3.47 km north). */
 export const MISSING_ROWS_FROM = 3018;
 
-/** Metres north of ORIGIN. */
+/** Metres north of ORIGIN. @param {number} lat */
 export const northMetres = (lat) => (lat - ORIGIN.lat) * METRES_PER_DEGREE;
 
-/** A point `metres` north of ORIGIN on the route. */
+/** A point `metres` north of ORIGIN on the route. @param {number} metres */
 export const routePoint = (metres) => ({ lat: ORIGIN.lat + metres / METRES_PER_DEGREE, lon: ORIGIN.lon });
 
 /**
  * Height in metres: flat ground, a 32° plane rising north (facing south), a flat shelf, flat ground at the foot
  * of a 40° slope rising north, and a flat top. The same across every meridian, so any slope faces south.
+ * @param {number} _lon @param {number} lat
  */
 export function sceneHeight(_lon, lat) {
     const v = northMetres(lat);
+    /** @param {typeof PLANE_32} surface */
     const ramp = ({ from, to, slope }) => (Math.min(Math.max(v, from), to) - from) * tan(slope);
     return BASE_ELEVATION + ramp(PLANE_32) + ramp(SLOPE_40);
 }
 
+/** @type {Map<string, Promise<Uint8Array>>} */
 const cache = new Map();
 
-/** The terrarium tile z/x/y of the scene as WebP, or undefined where the scene has no terrain. */
+/**
+ * The terrarium tile z/x/y of the scene as WebP, or undefined where the scene has no terrain.
+ * @param {number} z @param {number} x @param {number} y
+ */
 export function sceneTile(z, x, y) {
     if (z === 13 && y <= MISSING_ROWS_FROM) return undefined;
     const key = `${z}/${x}/${y}`;
-    if (!cache.has(key)) {
-        cache.set(key, Promise.resolve(encodeWebp(terrariumPixels(z, x, y, sceneHeight), TILE_SIZE, TILE_SIZE)));
+    let tile = cache.get(key);
+    if (!tile) {
+        tile = encodeWebp(terrariumPixels(z, x, y, sceneHeight), TILE_SIZE, TILE_SIZE);
+        cache.set(key, tile);
     }
-    return cache.get(key);
+    return tile;
 }
 
+/** @param {number} west @param {number} south @param {number} east @param {number} north */
 const box = (west, south, east, north) => [
     [west, south],
     [east, south],
@@ -51,7 +60,7 @@ const box = (west, south, east, north) => [
     [west, south],
 ];
 
-/** Micro-regions by region id; a region missing here answers 404. */
+/** Micro-regions by region id; a region missing here answers 404. @type {Record<string, { id: string, coordinates: number[][][] }[]>} */
 export const microRegions = {
     'ES-CT-L': [
         // The route's micro-region, with a hole east of it; its bulletin gives it no name.
@@ -64,6 +73,7 @@ export const microRegions = {
     'ES-CT': [{ id: 'ES-CT-PA', coordinates: [box(1.0, 42.5, 1.2, 42.8)] }],
 };
 
+/** @param {string} region */
 export function microRegionsFile(region) {
     const regions = microRegions[region];
     if (!regions) return undefined;
@@ -77,17 +87,20 @@ export function microRegionsFile(region) {
     };
 }
 
-/** Days since 1970-01-01 of a date written YYYY-MM-DD. */
+/** Days since 1970-01-01 of a date written YYYY-MM-DD. @param {string} date */
 const dayNumber = (date) => Math.round(Date.parse(`${date}T00:00:00Z`) / 86_400_000);
 
-/** The route's danger level on a date: 3, 4 or none (no bulletin), by turns. */
+/** The route's danger level on a date: 3, 4 or none (no bulletin), by turns. @param {string} date */
 export function sceneLevel(date) {
     return [3, 4, undefined][((dayNumber(date) % 3) + 3) % 3];
 }
 
 const levelNames = ['', 'low', 'moderate', 'considerable', 'high', 'very_high'];
 
-/** The region's CAAML bulletins of the date, in the language (undefined: the file without language). */
+/**
+ * The region's CAAML bulletins of the date, in the language (undefined: the file without language).
+ * @param {string} region @param {string} date @param {string} [language]
+ */
 export function bulletinFile(region, date, language) {
     const level = sceneLevel(date);
     if (region !== 'ES-CT-L' || level === undefined) return undefined;
@@ -141,10 +154,13 @@ export const SNOWFALL = [1, 2, 3, 5, 8, 13, 21, 34, 55, 89];
 /** North of this latitude the forecast has no temperatures or gusts: the service then sends nulls. */
 export const NO_TEMPERATURES_NORTH_OF = 80;
 
-/** The forecast of one location (the `index`-th point asked) over three past days and seven to come. */
+/**
+ * The forecast of one location (the `index`-th point asked) over three past days and seven to come.
+ * @param {number} index @param {number} latitude @param {number} longitude @param {number} elevation
+ */
 export function forecastLocation(index, latitude, longitude, elevation, now = new Date()) {
     const dates = Array.from({ length: 10 }, (_, i) => localDate(i - 3, now));
-    const known = (value) => (latitude > NO_TEMPERATURES_NORTH_OF ? null : value);
+    const known = (/** @type {number} */ value) => (latitude > NO_TEMPERATURES_NORTH_OF ? null : value);
     const hours = dates.flatMap((date) =>
         Array.from({ length: 24 }, (_, h) => `${date}T${String(h).padStart(2, '0')}:00`),
     );

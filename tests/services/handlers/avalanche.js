@@ -6,9 +6,10 @@ const BULLETIN = /^\/eaws_bulletins\/(\d{4}-\d\d-\d\d)\/(\d{4}-\d\d-\d\d)-([A-Z0
 const REGIONS = /^\/micro-regions\/([A-Z0-9-]+)_micro-regions\.geojson\.json$/;
 const TERRAIN = /^\/terrain\/(\d+)\/(\d+)\/(\d+)\.webp$/;
 
-const json = (value) => (value === undefined ? undefined : { type: 'application/json', body: JSON.stringify(value) });
+const json = (/** @type {unknown} */ value) =>
+    value === undefined ? undefined : { type: 'application/json', body: JSON.stringify(value) };
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/avalanche',
     async handle({ path, url }) {
@@ -20,7 +21,7 @@ export default {
             return tile && { type: 'image/webp', body: tile };
         }
         if (path === '/v1/forecast') {
-            const list = (name) => (url.searchParams.get(name) ?? '').split(',').map(Number);
+            const list = (/** @type {string} */ name) => (url.searchParams.get(name) ?? '').split(',').map(Number);
             const [lats, lons, elevations] = [list('latitude'), list('longitude'), list('elevation')];
             const locations = lats.map((lat, i) => forecastLocation(i, lat, lons[i], elevations[i]));
             return json(locations.length === 1 ? locations[0] : locations);

@@ -1,6 +1,7 @@
 // The product backend's table interface in the format of its REST server (PostgREST): inserts into and
 // reads of the usage-event table. Rows are kept per server origin, so each test server starts empty.
 
+/** @type {Record<string, string[]>} */
 const TABLES = {
     analytics_events: [
         'visitor_id',
@@ -20,17 +21,21 @@ const TABLES = {
 /** @type {Map<string, Map<string, object[]>>} */
 const stored = new Map();
 
+/** @param {string} origin @param {string} table */
 function rowsOf(origin, table) {
-    if (!stored.has(origin)) stored.set(origin, new Map());
-    const tables = stored.get(origin);
-    if (!tables.has(table)) tables.set(table, []);
-    return tables.get(table);
+    let tables = stored.get(origin);
+    if (!tables) stored.set(origin, (tables = new Map()));
+    let rows = tables.get(table);
+    if (!rows) tables.set(table, (rows = []));
+    return rows;
 }
 
+/** @param {number} status @param {unknown} value */
 const json = (status, value) => ({ status, type: 'application/json', body: JSON.stringify(value) });
+/** @param {number} status @param {string} code @param {string} message */
 const problem = (status, code, message) => json(status, { code, details: null, hint: null, message });
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/rest/v1',
     handle({ method, path, body, origin, headers }) {

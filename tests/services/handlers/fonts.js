@@ -1,8 +1,11 @@
 // Glyph ranges in the renderer's protobuf format: a font stack that carries no glyphs, so the
 // renderer draws the characters itself.
 
+/** @param {string} name @param {string} range */
 function encodeGlyphRange(name, range) {
+    /** @type {number[]} */
     const out = [];
+    /** @param {number} field @param {string} text */
     const str = (field, text) => {
         const bytes = [...Buffer.from(text, 'utf8')];
         out.push((field << 3) | 2, bytes.length, ...bytes);
@@ -12,7 +15,7 @@ function encodeGlyphRange(name, range) {
     return Uint8Array.from([(1 << 3) | 2, out.length, ...out]);
 }
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/fonts',
     handle({ path }) {

@@ -6,6 +6,7 @@ import { IMAGES_PER_TILE, imageId, imageOf } from './mapillary.js';
 
 const WIDTH = 64;
 const HEIGHT = 48;
+/** @type {Uint8Array | undefined} */
 let picture;
 
 /** A sky-over-road picture, the same for every image. */
@@ -21,6 +22,7 @@ function thumbnail() {
     return picture;
 }
 
+/** @param {NonNullable<ReturnType<typeof imageOf>>} image @param {string} origin */
 function imageRecord(image, origin) {
     const point = { type: 'Point', coordinates: [image.lng, image.lat] };
     return {
@@ -47,9 +49,13 @@ function imageRecord(image, origin) {
     };
 }
 
-const json = (body, status = 200) => ({ status, type: 'application/json', body: JSON.stringify(body) });
+const json = (/** @type {unknown} */ body, status = 200) => ({
+    status,
+    type: 'application/json',
+    body: JSON.stringify(body),
+});
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/mapillary-graph',
     handle({ path, url, headers, origin }) {
@@ -58,8 +64,8 @@ export default {
             return json({ error: { message: 'Invalid OAuth access token', type: 'OAuthException', code: 190 } }, 401);
         }
         if (path === '/images' && url.searchParams.has('image_ids')) {
-            const images = url.searchParams.get('image_ids').split(',').map(imageOf).filter(Boolean);
-            return json({ data: images.map((image) => imageRecord(image, origin)) });
+            const images = (url.searchParams.get('image_ids') ?? '').split(',').map(imageOf);
+            return json({ data: images.flatMap((image) => (image ? [imageRecord(image, origin)] : [])) });
         }
         if (path === '/images' && url.searchParams.has('s2')) return json({ data: [] });
         if (path === '/image_ids') {

@@ -9,12 +9,12 @@ const EXTENT = 4096;
 export const IMAGES_PER_TILE = 5;
 const CAPTURED_AT = Date.UTC(2024, 5, 1);
 
-/** Id of the image `index` (0-4, west to east) of a zoom-14 tile. */
+/** Id of the image `index` (0-4, west to east) of a zoom-14 tile. @param {number} x @param {number} y @param {number} index */
 export function imageId(x, y, index) {
     return (x * 16384 + y) * 8 + index + 1;
 }
 
-/** The zoom-14 tile and place of an image id, or none for an id this server never gave. */
+/** The zoom-14 tile and place of an image id, or none for an id this server never gave. @param {string} id */
 export function imageOf(id) {
     const n = Number(id);
     if (!Number.isSafeInteger(n) || n <= 0) return undefined;
@@ -29,9 +29,11 @@ export function imageOf(id) {
     return { id: String(n), x, y, index, lng, lat, sequenceId: `fixture-14-${x}-${y}` };
 }
 
+/** @param {number} z @param {number} x @param {number} y */
 export function coverageTile(z, x, y) {
     const sequenceId = `fixture-${z}-${x}-${y}`;
     const middle = EXTENT / 2;
+    /** @type {Parameters<typeof encodeVectorTile>[0]} */
     const layers = [
         {
             name: 'sequence',
@@ -75,7 +77,7 @@ export function coverageTile(z, x, y) {
     return encodeVectorTile(layers, EXTENT);
 }
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/maps/vtp',
     handle({ path, url }) {

@@ -2,6 +2,7 @@
 // several, hours from today's midnight (UTC) on, and a 400 with {error, reason} for a request it refuses.
 // Values come from the place and the hour; from day 10 on they are null, as past the reach of a model.
 
+/** @type {Record<string, string>} */
 const UNITS = {
     time: 'unixtime',
     temperature_2m: '°C',
@@ -13,9 +14,12 @@ const UNITS = {
     weather_code: 'wmo code',
 };
 const KNOWN_DAYS = 10;
-const round1 = (value) => Math.round(value * 10) / 10;
+const round1 = (/** @type {number} */ value) => Math.round(value * 10) / 10;
 
-/** The forecast of one place for one hour (h hours after the first midnight). */
+/**
+ * The forecast of one place for one hour (h hours after the first midnight).
+ * @param {number} lat @param {number} lon @param {number} h @returns {Record<string, number>}
+ */
 function hourAt(lat, lon, h) {
     const hourOfDay = h % 24;
     const day = Math.floor(h / 24);
@@ -33,13 +37,15 @@ function hourAt(lat, lon, h) {
     };
 }
 
+/** @param {string} reason */
 function refuse(reason) {
     return { status: 400, type: 'application/json', body: JSON.stringify({ error: true, reason }) };
 }
 
-const numbers = (text) => (text ?? '').split(',').map((part) => (part.trim() === '' ? NaN : Number(part)));
+const numbers = (/** @type {string | null} */ text) =>
+    (text ?? '').split(',').map((part) => (part.trim() === '' ? NaN : Number(part)));
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/open-meteo',
     handle({ path, url }) {
@@ -66,6 +72,7 @@ export default {
         const locations = lats.map((lat, i) => {
             const lon = lons[i];
             const rows = hours.map((h) => (h < KNOWN_DAYS * 24 ? hourAt(lat, lon, h) : null));
+            /** @type {Record<string, (string | number | null)[]>} */
             const hourly = {
                 time: hours.map((h) =>
                     unixtime ? midnight + h * 3600 : new Date((midnight + h * 3600) * 1000).toISOString().slice(0, 16),

@@ -78,7 +78,7 @@ const badRequest = (/** @type {string} */ message) => ({
     body: `<!DOCTYPE html><html><body><p><strong style="color:#FF0000">Error</strong>: line 1: parse error: ${message}</p></body></html>`,
 });
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/overpass',
     handle({ path, url }) {

@@ -7,7 +7,7 @@ const PLACES = [
     { display_name: 'Zermatt, Valais, Schweiz', lat: '46.0207', lon: '7.7491', type: 'village' },
 ];
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/nominatim',
     handle({ path, url }) {

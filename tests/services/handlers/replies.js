@@ -1,9 +1,10 @@
 // Tiles whose replies are chosen by the address, for download engines: "/replies/{n}/{status}/..." answers
 // its first n requests with that status (and the query's "retry-after" as Retry-After), then 200 with
 // bytes of the address; "delay" (ms) holds every reply back, as a distant server would.
+/** @type {Map<string, number>} */
 const seen = new Map();
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/replies',
     async handle({ url, path }) {
@@ -19,7 +20,7 @@ export default {
             return {
                 status: Number(m[2]),
                 type: 'text/plain',
-                headers: retryAfter ? { 'retry-after': retryAfter } : {},
+                headers: retryAfter ? { 'retry-after': retryAfter } : undefined,
                 body: 'refused',
             };
         }

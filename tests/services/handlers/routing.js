@@ -6,6 +6,9 @@
 // (JSON 200 without a route), "noele" (no elevations), "untagged" (no way table or details) and "hang"
 // (never answers).
 
+/** @typedef {number[]} Position longitude, latitude and, where known, elevation */
+
+/** @type {Record<string, string>} */
 const BROUTER_ERRORS = {
     from: 'from-position not mapped in existing datafile',
     via: 'via1-position not mapped in existing datafile',
@@ -14,6 +17,7 @@ const BROUTER_ERRORS = {
     text: '<html><body><h1>Server error</h1><p>datafile   E5_N45.rd5 missing</p></body></html>',
 };
 
+/** @type {Record<string, { message?: string, hints?: { details: string }[] }>} */
 const GRAPHHOPPER_ERRORS = {
     from: {
         message: 'Cannot find point 0: 45.0,5.0',
@@ -41,8 +45,9 @@ const GRAPHHOPPER_ERRORS = {
 
 const STEP_DEG = 0.001;
 
-/** The route's positions: each requested leg cut into steps of about 100 m. */
+/** The route's positions: each requested leg cut into steps of about 100 m. @param {Position[]} points */
 function routePositions(points) {
+    /** @type {Position[]} */
     const positions = [];
     for (let i = 1; i < points.length; i++) {
         const [lon0, lat0] = points[i - 1];
@@ -58,13 +63,16 @@ function routePositions(points) {
     return positions.map(([lon, lat]) => [Math.round(lon * 1e6) / 1e6, Math.round(lat * 1e6) / 1e6]);
 }
 
+/** @param {Position[]} positions @param {string} kind */
 const withElevations = (positions, kind) =>
     kind === 'noele' ? positions : positions.map(([lon, lat], i) => [lon, lat, 1000 + i]);
 
+/** @param {Position[]} points @param {string} kind */
 function brouterReply(points, kind) {
     const positions = routePositions(points);
     const middle = Math.floor((positions.length - 1) / 2);
     const header = ['Longitude', 'Latitude', 'Elevation', 'Distance', 'WayTags'];
+    /** @param {Position} position @param {string} tags */
     const row = ([lon, lat], tags) => [
         String(Math.round(lon * 1e6)),
         String(Math.round(lat * 1e6)),
@@ -78,7 +86,10 @@ function brouterReply(points, kind) {
             : [
                   header,
                   row(positions[middle], 'highway=track surface=gravel'),
-                  row(positions.at(-1), 'highway=path surface=ground mtb:scale=2 sac_scale=mountain_hiking'),
+                  row(
+                      positions[positions.length - 1],
+                      'highway=path surface=ground mtb:scale=2 sac_scale=mountain_hiking',
+                  ),
               ];
     return {
         type: 'FeatureCollection',
@@ -92,6 +103,7 @@ function brouterReply(points, kind) {
     };
 }
 
+/** @param {Position[]} points @param {string} kind */
 function graphhopperReply(points, kind) {
     const positions = routePositions(points);
     const n = positions.length;
@@ -128,9 +140,13 @@ function graphhopperReply(points, kind) {
     };
 }
 
-const json = (body, status = 200) => ({ status, type: 'application/json', body: JSON.stringify(body) });
+const json = (/** @type {unknown} */ body, status = 200) => ({
+    status,
+    type: 'application/json',
+    body: JSON.stringify(body),
+});
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/routing',
     async handle({ path, url, body }) {

@@ -1,6 +1,7 @@
 // A sprite sheet with one icon ("dot"), at both pixel ratios.
 import { encodePng } from '../generators/images.js';
 
+/** @param {number} ratio */
 function sheet(ratio) {
     const size = 16 * ratio;
     const rgba = new Uint8Array(size * size * 4);
@@ -17,7 +18,7 @@ function sheet(ratio) {
     };
 }
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/sprites',
     handle({ path }) {

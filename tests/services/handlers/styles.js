@@ -4,6 +4,7 @@ import { HOSTILE_CREDIT } from './tiles.js';
 
 /** @param {string} origin @returns {Record<string, object | string>} */
 function styles(origin) {
+    /** @param {string} name @param {string} tiles */
     const raster = (name, tiles) => ({
         version: 8,
         name,
@@ -94,7 +95,7 @@ function styles(origin) {
     };
 }
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/styles',
     handle({ path, origin }) {

@@ -3,7 +3,7 @@ import { terrainTile, TILE_SIZE } from '../generators/terrain.js';
 
 const TILE = /^\/(\d+)\/(\d+)\/(\d+)\.(webp|png)$/;
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/terrain',
     async handle({ path, origin }) {

@@ -106,7 +106,7 @@ function tileJson(origin, kind, tile, attribution = '© fixture tiles') {
     };
 }
 
-/** @type {import('../index').Handler} */
+/** @type {import('../index.js').Handler} */
 export default {
     prefix: '/tiles',
     handle({ path, origin }) {
