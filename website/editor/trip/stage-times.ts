@@ -9,17 +9,18 @@ export function dayHours(stage: Pick<TripStage, 'moving_hours'>, stops: TripStop
     return (stage.moving_hours ?? 0) + stopMinutes / 60;
 }
 
-const twoDigits = (n: number) => String(n).padStart(2, '0');
-
-/** "HH:MM", with " (+days)" when the arrival falls on a later day; "–" without a departure. */
-export function arrivalText(startTime: string | null, hours: number): string {
+/**
+ * The arrival's clock time, with " (+days)" when it falls on a later day; "–" without a departure. The
+ * departure field is drawn by the browser in its locale's clock, so the arrival is written in the same one.
+ */
+export function arrivalText(startTime: string | null, hours: number, locale?: string): string {
     if (!startTime) return '–';
     const [h, m] = startTime.split(':').map(Number);
     const total = Math.round(h * 60 + m + hours * 60);
     if (!Number.isFinite(total)) return '–';
     const days = Math.floor(total / 1440);
-    const inDay = total % 1440;
-    const time = `${twoDigits(Math.floor(inDay / 60))}:${twoDigits(total % 60)}`;
+    const clock = new Intl.DateTimeFormat(locale, { hour: '2-digit', minute: '2-digit', timeZone: 'UTC' });
+    const time = clock.format((total % 1440) * 60_000);
     return days > 0 ? `${time} (+${days})` : time;
 }
 

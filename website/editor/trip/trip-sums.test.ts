@@ -24,7 +24,17 @@ describe('a stage day', () => {
         ['07:30', 0.01, [], '07:31'],
         ['23:59', 48, [], '23:59 (+2)'],
     ])('leaving at %s for %s h with %o arrives at %s', (start, moving, stops, arrival) => {
-        expect(arrivalText(start, dayHours({ moving_hours: moving }, stops))).toBe(arrival);
+        expect(arrivalText(start, dayHours({ moving_hours: moving }, stops), 'ca')).toBe(arrival);
+    });
+
+    // The departure field shows the locale's clock; the arrival keeps to it.
+    it.each([
+        ['en-US', '08:00', 5.5, '01:30 PM'],
+        ['en-US', '20:00', 6, '02:00 AM (+1)'],
+        ['en-GB', '08:00', 5.5, '13:30'],
+        ['es', '20:00', 6, '02:00 (+1)'],
+    ])('in %s, leaving at %s for %s h arrives at %s', (locale, start, moving, arrival) => {
+        expect(arrivalText(start, moving, locale)).toBe(arrival);
     });
 
     it('does not count overnight stops nor missing minutes', () => {

@@ -42,6 +42,8 @@ async function signedInPage(name: string): Promise<{ page: Page; errors: string[
     const { page, errors } = await openPage(browser, {
         baseURL: bed.pageUrl,
         viewport: { width: 1500, height: 1000 },
+        // A locale of a 12-hour clock: the departure field shows one, and the arrival must read alike.
+        locale: 'en-US',
     });
     await page.goto(`${bed.pageUrl}trip-tabs.html`);
     await page.waitForFunction(() => 'bed' in window);
@@ -128,7 +130,7 @@ describe('stages', () => {
         expect(await first.locator('[data-stage-summary]').innerText()).toBe(
             'km 0 → 40 · 40 km · +812 m / −402 m · 5h30 moving',
         );
-        expect(await first.locator('[data-stage-arrival]').innerText()).toBe('13:30');
+        expect(await first.locator('[data-stage-arrival]').innerText()).toBe('01:30 PM');
 
         // A night departure, a half-hour break and an overnight stop that does not lengthen the day.
         await first.locator('[data-stage-departure]').fill('20:00');
@@ -137,7 +139,7 @@ describe('stages', () => {
         await first.locator('[data-stop]').first().waitFor();
         await first.locator('[data-stop-minutes]').first().fill('30');
         await first.locator('[data-stop-minutes]').first().dispatchEvent('change');
-        await eventually(() => first.locator('[data-stage-arrival]').innerText()).toBe('02:00 (+1)');
+        await eventually(() => first.locator('[data-stage-arrival]').innerText()).toBe('02:00 AM (+1)');
         await first.locator('[data-stop-add]').click();
         await eventually(() => first.locator('[data-stop]').count()).toBe(2);
         await first.locator('[data-stop-kind]').nth(1).selectOption('overnight');
@@ -145,7 +147,7 @@ describe('stages', () => {
         await first.locator('[data-stop-minutes]').nth(1).dispatchEvent('change');
         await first.locator('[data-stop-name]').nth(1).fill('Refugi de Colomina');
         await first.locator('[data-stop-name]').nth(1).dispatchEvent('change');
-        await eventually(() => first.locator('[data-stage-arrival]').innerText()).toBe('02:00 (+1)');
+        await eventually(() => first.locator('[data-stage-arrival]').innerText()).toBe('02:00 AM (+1)');
         await eventually(() => first.locator('[data-stage-total]').innerText()).toBe('Total day: 6h00');
         await eventually(
             async () =>
