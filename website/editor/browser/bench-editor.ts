@@ -1,8 +1,10 @@
-// Benchmark: the built editor in headless Chromium with the generated 100,000-point track and the largest
-// real fixture. Prints, beside a trivial interface action measured in the same run (opening a menu): open
-// until drawn with statistics and the longest main-thread task meanwhile, reverse until map and statistics
-// show it (checked on every frame, and by the page's own marks; and until the profile does too), the same for
-// its undo, and the elevation profile shown after a click on the file. Asserts nothing.
+// Benchmark: the built editor in headless Chromium with generated rides (100,000 points, or the sizes of
+// `BENCH_POINTS`) and the largest real fixture. Prints, beside a trivial interface action measured in the same
+// run (opening a menu): open until drawn with statistics and the longest main-thread task meanwhile, the
+// page's memory then, reverse until map and statistics show it (checked on every frame, and by the page's own
+// marks; and until the profile does too), the same for its undo, the elevation profile shown after a click on
+// the file, and the export of all files until its text is saved; with several sizes, a table of how each
+// step grows with the points. Asserts nothing.
 // Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
 import { mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -23,8 +25,11 @@ interface GPXPath {
 const RUNS = Number(process.env.BENCH_RUNS ?? 3);
 // BENCH_ROOT measures another build (a copy of an earlier one) beside this one's figures.
 const root = process.env.BENCH_ROOT ?? fileURLToPath(new URL('../../build', import.meta.url));
-// BENCH_FILES=real or =generated runs one file only.
+// BENCH_FILES=real or =generated runs one kind only; BENCH_POINTS gives the generated rides' sizes.
 const FILES = process.env.BENCH_FILES ?? 'generated,real';
+const SIZES = (process.env.BENCH_POINTS ?? String(POINTS)).split(',').map(Number);
+/** The longest any step may take before the run fails: a million points on a loaded machine take minutes. */
+const STEP_LIMIT_MS = 600_000;
 
 function largestRealFixture(): GPXPath {
     const [name] = readdirSync(realGPXDir)
@@ -33,14 +38,14 @@ function largestRealFixture(): GPXPath {
     return { name, path: join(realGPXDir, name) };
 }
 
-function generatedTrackFile(): GPXPath {
+function generatedTrackFile(points: number): GPXPath & { points: number } {
     const path = join(mkdtempSync(join(tmpdir(), 'tramvale-bench-')), 'generated.gpx');
-    writeFileSync(path, generateTrack());
-    return { name: 'generated.gpx', path };
+    writeFileSync(path, generateTrack(points));
+    return { name: 'generated.gpx', path, points };
 }
 
 /** In every page: long tasks and the marks the file layers leave when they set data and when the map drew it. */
-function observePage(): void {
+function observePage(limit: number): void {
     const w = (window.testScratch ??= {});
     w.__longTasks = [] as { start: number; duration: number }[];
     new PerformanceObserver((list) => {
@@ -49,10 +54,9 @@ function observePage(): void {
     /** Resolves with the time at which `done()` first holds, checked on every frame. */
     w.__until = (done: () => boolean, start: number) =>
         new Promise<number>((resolve, reject) => {
-            const limit = start + 120_000;
             const check = () => {
                 if (done()) resolve(performance.now() - start);
-                else if (performance.now() > limit) reject(new Error('not shown within 120 s'));
+                else if (performance.now() > start + limit) reject(new Error(`not shown within ${limit} ms`));
                 else requestAnimationFrame(check);
             };
             check();
@@ -83,6 +87,12 @@ function observePage(): void {
     w.__settled = (quiet: number) => {
         const last = w.__longTasks.at(-1);
         return performance.now() - (last ? last.start + last.duration : 0) > quiet;
+    };
+    // The export's text is saved through an object URL of its blob.
+    const createObjectURL = URL.createObjectURL.bind(URL);
+    URL.createObjectURL = (object) => {
+        if (object instanceof Blob) w.__saved = performance.now();
+        return createObjectURL(object);
     };
     w.__chip = (name: string) => document.querySelector(`[data-chip="${name}"]`)?.textContent ?? '';
     w.__profileFirst = () => {
@@ -168,6 +178,31 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
     });
 }
 
+/** From the press on the export dialog's Download until the text of every open file is saved. */
+async function exported(page: Page): Promise<number> {
+    await page.keyboard.press('Control+Shift+S');
+    const download = page.locator('[data-export-dialog] button', { hasText: /Download/ });
+    await download.waitFor();
+    await page.evaluate(() => {
+        const w = (window.testScratch ??= {});
+        w.__saved = undefined;
+        w.__timed = w.__afterInput(() => w.__saved !== undefined);
+    });
+    await download.click();
+    const [ms] = await page.evaluate(() => window.testScratch.__timed);
+    await page.locator('[data-export-dialog]').waitFor({ state: 'detached' });
+    return ms;
+}
+
+/** The page's JavaScript heap in use after a garbage collection, in MB (the workers' not counted). */
+async function heapMegabytes(page: Page): Promise<number> {
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('HeapProfiler.collectGarbage');
+    const { usedSize } = await cdp.send('Runtime.getHeapUsage');
+    await cdp.detach();
+    return usedSize / 1024 / 1024;
+}
+
 async function menuOpened(page: Page): Promise<number> {
     const trigger = page.getByRole('menuitem', { name: 'Edit', exact: true });
     await page.evaluate(() => {
@@ -205,16 +240,46 @@ async function profiled<T>(page: Page, label: string, step: () => Promise<T>): P
     return result;
 }
 
+/**
+ * How each step grows with the points: its median time, and beside it the growth from the size before
+ * divided by the growth of the points (above 1, the step grows faster than the points).
+ */
+function printGrowth(rows: typeof growth): void {
+    const steps = ['open', 'reverse', 'undo', 'export'] as const;
+    console.log(
+        '\n| points | reference (menu) | ' + steps.map((step) => `${step} | × points`).join(' | ') + ' | heap MB |',
+    );
+    console.log('|---|---|' + steps.map(() => '---|---|').join('') + '---|');
+    rows.forEach((row, k) => {
+        const before = rows[k - 1];
+        const cells = steps.map((step) => {
+            const relative = before ? (row[step] / before[step] / (row.points / before.points)).toFixed(2) : '';
+            return `${row[step].toFixed(0)} ms | ${relative}`;
+        });
+        console.log(`| ${row.points} | ${row.menu.toFixed(0)} ms | ${cells.join(' | ')} | ${row.memory.toFixed(0)} |`);
+    });
+}
+
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const format = (values: number[]) =>
     `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
 
-const track: GPXPath | undefined = FILES.includes('generated') ? generatedTrackFile() : undefined;
+const tracks = FILES.includes('generated') ? SIZES.map(generatedTrackFile) : [];
 const real = largestRealFixture();
 const server = await startStaticServer({ root });
 const browser = await launchBrowser();
+/** Each generated ride's medians, for the table of growth. */
+const growth: {
+    points: number;
+    menu: number;
+    open: number;
+    reverse: number;
+    undo: number;
+    export: number;
+    memory: number;
+}[] = [];
 try {
-    const files = [track, FILES.includes('real') ? real : undefined].filter((f) => f !== undefined);
+    const files: (GPXPath & { points?: number })[] = [...tracks, ...(FILES.includes('real') ? [real] : [])];
     for (const file of files) {
         const figures = {
             menu: [] as number[],
@@ -227,10 +292,16 @@ try {
             undoMarked: [] as number[],
             undoProfile: [] as number[],
             profile: [] as number[],
+            export: [] as number[],
+            memory: [] as number[],
         };
         for (let run = 0; run < RUNS; run++) {
-            const { page } = await openPage(browser, { baseURL: server.url, viewport: { width: 1280, height: 800 } });
-            await page.addInitScript(observePage);
+            const { page } = await openPage(browser, {
+                baseURL: server.url,
+                viewport: { width: 1280, height: 800 },
+                acceptDownloads: true,
+            });
+            await page.addInitScript(observePage, STEP_LIMIT_MS);
             // tsx names the functions it hands to the page with a helper the page lacks.
             await page.addInitScript('globalThis.__name = (f) => f');
             await page.goto('/app');
@@ -242,6 +313,7 @@ try {
             const opened = await profiled(page, 'open', () => dropTimed(page, file));
             figures.open.push(opened.ms);
             figures.longest.push(opened.longest);
+            figures.memory.push(await heapMegabytes(page));
             await page.waitForTimeout(500);
 
             await page.locator('[data-tool-button="0"]').click();
@@ -250,7 +322,7 @@ try {
             await page.waitForFunction(() => window.testScratch.__mapDrawn());
             await page.waitForTimeout(500);
             const reversed = await profiled(page, 'reverse', () =>
-                editTimed(page, () => reverse.click({ timeout: 300_000 })),
+                editTimed(page, () => reverse.click({ timeout: STEP_LIMIT_MS })),
             );
             figures.reverse.push(reversed.shown);
             figures.reverseMarked.push(reversed.marked);
@@ -280,12 +352,13 @@ try {
             });
             await entry.click();
             figures.profile.push((await page.evaluate(() => window.testScratch.__timed))[0]);
+            await page.waitForTimeout(500);
+            figures.export.push(await profiled(page, 'export', () => exported(page)));
             await page.context().close();
         }
-        const label =
-            file === track
-                ? `generated track, ${POINTS.toLocaleString('en')} points`
-                : `${file.name} (largest real fixture)`;
+        const label = file.points
+            ? `generated track, ${file.points.toLocaleString('en')} points`
+            : `${file.name} (largest real fixture)`;
         console.log(`${label}, median of ${RUNS} runs`);
         console.log(`  reference: Edit menu opened          ${format(figures.menu)}`);
         console.log(`  open until drawn with statistics     ${format(figures.open)}`);
@@ -297,7 +370,22 @@ try {
         console.log(`    by the page's marks                ${format(figures.undoMarked)}`);
         console.log(`    and until the profile too          ${format(figures.undoProfile)}`);
         console.log(`  profile shown after a click          ${format(figures.profile)}`);
+        console.log(`  export until its text is saved       ${format(figures.export)}`);
+        console.log(`  page's heap after open, MB           ${median(figures.memory).toFixed(0)}`);
+        if (file.points) {
+            const { menu, open, reverseMarked, undoMarked, memory } = figures;
+            growth.push({
+                points: file.points,
+                menu: median(menu),
+                open: median(open),
+                reverse: median(reverseMarked),
+                undo: median(undoMarked),
+                export: median(figures.export),
+                memory: median(memory),
+            });
+        }
     }
+    if (growth.length > 1) printGrowth(growth);
 } finally {
     await browser.close();
     await server.close();
