@@ -137,7 +137,8 @@ describe('share card while the file changes', () => {
             expect(await message.inputValue()).toBe('');
             release();
 
-            await expect.poll(() => iconAsked, { timeout: 30_000 }).toBe(2);
+            // One render runs at a time and the button stays disabled until the last asked for has shown. The
+            // second picture may take the icon from the memory cache, so requests are not counted here.
             await expect.poll(() => page.locator('[data-share-refresh]').isDisabled(), { timeout: 30_000 }).toBe(false);
             expect(await message.inputValue()).toMatch(/^Second tour · \d+\.\d km · \+\d+ m\nPlanned with Tramvale$/);
             expect(await page.locator('[data-share-preview]').count()).toBe(1);
