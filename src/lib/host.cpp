@@ -1,7 +1,5 @@
 #include "host.h"
 
-#include <pthread.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,47 +12,30 @@
 
 #include "builtin_assets.h"
 #include "process.h"
+#include "thread.h"
 
 namespace tramvale {
 namespace {
 
-struct ContextThread {
-  std::optional<AppContext> context;
-  bool failed = false;
-};
-
-void* context_thread_body(void* data) {
-  auto* thread = static_cast<ContextThread*>(data);
-  try {
-    thread->context = create_app_context();
-  } catch (...) {
-    thread->failed = true;
-  }
-  return nullptr;
-}
-
 // Builds the context on a thread with an 8 MiB stack; ends the process with 101 when that fails.
 AppContext build_context_on_thread() {
-  ContextThread thread;
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, kContextThreadStackBytes);
-  pthread_t id;
-  const int error = pthread_create(&id, &attributes, context_thread_body, &thread);
-  pthread_attr_destroy(&attributes);
+  std::optional<AppContext> context;
+  const int error = platform::run_on_thread("app-context", kContextThreadStackBytes, [&context] {
+    try {
+      context = create_app_context();
+    } catch (...) {
+      context.reset();
+    }
+  });
   if (error != 0) {
     std::cerr << "unable to create thread with 8MiB stack: " << std::strerror(error) << std::endl;
     std::exit(101);
   }
-#ifdef __linux__
-  pthread_setname_np(id, "app-context");  // names are capped at 15 bytes
-#endif
-  pthread_join(id, nullptr);
-  if (thread.failed || !thread.context) {
+  if (!context) {
     std::cerr << "the generated application context failed during its creation" << std::endl;
     std::exit(101);
   }
-  return std::move(*thread.context);
+  return std::move(*context);
 }
 
 }  // namespace

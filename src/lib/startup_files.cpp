@@ -5,55 +5,16 @@
 #include <variant>
 
 #include "base64.h"
+#include "path_syntax.h"
 #include "regular_file.h"
 #include "utf8.h"
 
 namespace tramvale {
+
+using platform::FileRefusal;
+using platform::PathKind;
+
 namespace {
-
-std::string join(const std::string& folder, std::string_view relative) {
-  if (folder.empty() || folder.back() == '/' || folder.back() == '\\') return folder + std::string(relative);
-#ifdef _WIN32
-  return folder + "\\" + std::string(relative);
-#else
-  return folder + "/" + std::string(relative);
-#endif
-}
-
-// A relative path without its "." segments and doubled separators, so that "./x.gpx" names the file as
-// "<folder>/x.gpx" and not "<folder>/./x.gpx". ".." stays: only the file system knows where it leads.
-std::string without_dot_segments(std::string_view relative) {
-#ifdef _WIN32
-  constexpr char kSeparator = '\\';
-  constexpr std::string_view kSeparators = "/\\";
-#else
-  constexpr char kSeparator = '/';
-  constexpr std::string_view kSeparators = "/";
-#endif
-  std::string out;
-  while (!relative.empty()) {
-    const size_t end = relative.find_first_of(kSeparators);
-    const std::string_view segment = relative.substr(0, end);
-    if (!segment.empty() && segment != ".") {
-      if (!out.empty()) out += kSeparator;
-      out += segment;
-    }
-    if (end == std::string_view::npos) break;
-    relative.remove_prefix(end + 1);
-  }
-  return out;
-}
-
-std::string_view last_component(std::string_view path) {
-#ifdef _WIN32
-  const size_t slash = path.find_last_of("/\\");
-#else
-  const size_t slash = path.find_last_of('/');
-#endif
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 void append_json_string(std::string& out, std::string_view text) {
   out += '"';
@@ -93,40 +54,7 @@ void append_json_string(std::string& out, std::string_view text) {
   out += '"';
 }
 
-bool is_separator(char c) {
-#ifdef _WIN32
-  return c == '\\' || c == '/';
-#else
-  return c == '/';
-#endif
-}
-
 }  // namespace
-
-std::optional<std::string> resolve_startup_path(const std::string& argument, const std::optional<std::string>& base) {
-  const bool has_base = base && !base->empty();
-#ifdef _WIN32
-  const auto has_drive = [](std::string_view p) { return p.size() >= 2 && p[1] == ':'; };
-  if (has_drive(argument) && argument.size() >= 3 && is_separator(argument[2])) return argument;
-  if (argument.size() >= 2 && is_separator(argument[0]) && is_separator(argument[1])) return argument;
-  if (!has_base) return std::nullopt;
-  // "\x.gpx" is rooted on the sender's drive; "C:x.gpx" is relative to the working directory of drive C,
-  // which only the sender knows unless it is the sender's own drive.
-  if (!argument.empty() && is_separator(argument[0])) {
-    if (!has_drive(*base)) return std::nullopt;
-    return base->substr(0, 2) + argument;
-  }
-  if (has_drive(argument)) {
-    if (!has_drive(*base) || ascii_lower((*base)[0]) != ascii_lower(argument[0])) return std::nullopt;
-    return join(*base, without_dot_segments(std::string_view(argument).substr(2)));
-  }
-  return join(*base, without_dot_segments(argument));
-#else
-  if (!argument.empty() && is_separator(argument[0])) return argument;
-  if (!has_base) return std::nullopt;
-  return join(*base, without_dot_segments(argument));
-#endif
-}
 
 bool is_address_of_scheme(std::string_view argument, const std::vector<std::string>& schemes) {
   const size_t colon = argument.find(':');
@@ -147,7 +75,7 @@ namespace {
 std::optional<std::string> argument_path(const std::string& argument, const StartupFileRules& rules) {
   if (is_address_of_scheme(argument, rules.address_schemes)) return std::nullopt;
   auto path = resolve_startup_path(argument, rules.base_directory);
-  if (!path || last_component(*path).empty()) return std::nullopt;
+  if (!path || platform::last_path_component(*path).empty()) return std::nullopt;
   return path;
 }
 
@@ -169,10 +97,10 @@ const char* refusal_reason(FileRefusal refusal) {
 
 // The record of a GPX file, or why it is not opened.
 std::variant<StartupFile, FileRefusal> open_startup_file(const std::string& path) {
-  auto read = read_file_or_refusal(path, kMaxStartupFileBytes);
+  auto read = platform::read_file_or_refusal(path, kMaxStartupFileBytes);
   if (const auto* refusal = std::get_if<FileRefusal>(&read)) return *refusal;
   auto& content = std::get<std::string>(read);
-  const std::string name = to_utf8_lossy(last_component(path));
+  const std::string name = to_utf8_lossy(platform::last_path_component(path));
   if (is_valid_utf8(content)) return StartupFile{name, std::move(content)};
   return StartupFile{name, base64_encode(content), ContentEncoding::base64};
 }
@@ -200,7 +128,7 @@ CollectedStartupFiles collect_startup_files(const std::vector<std::string>& argu
     const auto refuse = [&](const char* reason) { collected.refused.push_back({to_utf8_lossy(*path), reason}); };
     if (!ends_with_ignoring_ascii_case(argument, ".gpx")) {
       // Options and the like name nothing on disk; a file or folder that is there was meant to be opened.
-      const PathKind kind = path_kind(*path);
+      const PathKind kind = platform::path_kind(*path);
       if (kind != PathKind::none) refuse(kind == PathKind::folder ? "folder" : "not_gpx");
       continue;
     }

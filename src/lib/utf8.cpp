@@ -138,11 +138,7 @@ bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view ascii
   if (text.size() < ascii_suffix.size()) return false;
   const std::string_view tail = text.substr(text.size() - ascii_suffix.size());
   for (size_t i = 0; i < tail.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    char s = ascii_suffix[i];
-    if (s >= 'A' && s <= 'Z') s = static_cast<char>(s - 'A' + 'a');
-    if (c != s) return false;
+    if (ascii_lower(tail[i]) != ascii_lower(ascii_suffix[i])) return false;
   }
   return true;
 }

@@ -17,6 +17,9 @@ std::string utf16_to_utf8_lossy(std::u16string_view text);
 // UTF-8 to UTF-16; ill-formed input is first repaired with U+FFFD.
 std::u16string utf8_to_utf16(std::string_view text);
 
+// 'A'..'Z' to 'a'..'z'; every other byte as it is.
+inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 // Suffix test after lower-casing. For an ASCII suffix without 'k' or 'i' this equals full Unicode lower-casing:
 // the only non-ASCII characters that lower-case to ASCII letters are U+212A (k) and U+0130 (i + combining dot).
 bool ends_with_ignoring_ascii_case(std::string_view text, std::string_view ascii_suffix);
