@@ -60,6 +60,7 @@ describe('texts', () => {
         expect(Object.keys(cloudMessages.es!).sort()).toEqual([...keys].sort());
         expect(featureMessage(cloudMessages, 'gate.email', undefined, 'ca')).toBe('Inicia la sessió amb el correu');
         expect(featureMessage(cloudMessages, 'gate.email', undefined, 'fr')).toBe('Sign in with email');
+        // @ts-expect-error: a key the table lacks
         expect(cloudMessage('no.such_key')).toBe('no.such_key');
     });
 });

@@ -1,7 +1,7 @@
 // Texts of the sign-in and projects screens, in English, Catalan and Spanish; other languages show English.
-import { featureMessage, type FeatureMessages, type MessageParams } from '../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../shell/featureMessages';
 
-export const cloudMessages: FeatureMessages = {
+export const cloudMessages = defineMessages({
     en: {
         'auth.sign_in': 'Sign in',
         'auth.sign_up': 'Create account',
@@ -254,8 +254,10 @@ export const cloudMessages: FeatureMessages = {
         'offline.banner':
             'Sin conexión: estás viendo la última copia guardada. Los cambios no se pueden guardar hasta que vuelvas a tener conexión.',
     },
-};
+});
 
-export function cloudMessage(key: string, params?: MessageParams, lang?: string): string {
+export type CloudMessage = MessageKey<typeof cloudMessages>;
+
+export function cloudMessage(key: CloudMessage, params?: MessageParams, lang?: string): string {
     return featureMessage(cloudMessages, key, params, lang);
 }

@@ -5,7 +5,7 @@ import { hostBridge, type HostBridge } from './host';
 import { replaceSaveAs, hostSave } from './save';
 import { routeOutsideLinks } from './links';
 import { showNewWindowLinksInWindow } from './in-window';
-import { desktopText } from './messages';
+import { desktopText, type DesktopMessage } from './messages';
 import { closeRequestedEvent, closeWhenDone } from './close-guard';
 import { toast, toastProvided, UNTIL_CLOSED } from '../shell/ports/toast';
 
@@ -39,7 +39,7 @@ const startupFileAsFile = (record: StartupFile) =>
     });
 
 /** The text for each reason the host gives for a file it did not open. */
-const refusalTexts: Record<string, string> = {
+const refusalTexts: Record<string, DesktopMessage> = {
     missing: 'file_not_found',
     folder: 'file_is_folder',
     too_large: 'file_too_large',

@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../shell/featureMessages';
 
 /** Texts of the desktop window's own controls and of saving through the host. */
-export const desktopMessages: FeatureMessages = {
+export const desktopMessages = defineMessages({
     en: {
         min: 'Minimize',
         max: 'Maximize',
@@ -44,8 +44,10 @@ export const desktopMessages: FeatureMessages = {
         file_unreadable: 'No se ha abierto, no se ha podido leer el archivo: {path}',
         file_not_gpx: 'No se ha abierto, solo se abren archivos GPX: {path}',
     },
-};
+});
 
-export function desktopText(key: string, params?: Record<string, string>, lang?: string): string {
+export type DesktopMessage = MessageKey<typeof desktopMessages>;
+
+export function desktopText(key: DesktopMessage, params?: Record<string, string>, lang?: string): string {
     return featureMessage(desktopMessages, key, params, lang);
 }

@@ -50,6 +50,7 @@ describe('planner message tables', () => {
 
     it('falls back to English, then to the key; the avalanche lookup fills its parameters', () => {
         expect(featureMessage(planningMessages, 'stages.stage', undefined, 'de')).toBe('Stage');
+        // @ts-expect-error: a key the table lacks
         expect(planningMessage('no.such.key')).toBe('no.such.key');
         expect(avalancheMessage('limit', { level: 3, limit: 35 })).toBe('Danger 3: avoid slopes over 35°');
         expect(featureMessage(avalancheMessages, 'slope_above', { slope: 30, distance: 120 }, 'es')).toBe(

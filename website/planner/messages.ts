@@ -1,7 +1,7 @@
 // The message tables of the planning tools (English, Catalan and Spanish) and their lookups.
-import { featureMessage, type FeatureMessages, type MessageParams } from '../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../shell/featureMessages';
 
-export const planningMessages: FeatureMessages = {
+export const planningMessages = defineMessages({
     en: {
         'weather.tooltip': 'Weather along the route',
         'weather.start': 'Start',
@@ -270,9 +270,11 @@ export const planningMessages: FeatureMessages = {
         'warnings.source':
             'Avisos oficiales de AEMET (España). Fuera de España, consulta el servicio meteorológico local.',
     },
-};
+});
 
-export const aiAssistantMessages: FeatureMessages = {
+export type PlanningMessage = MessageKey<typeof planningMessages>;
+
+export const aiAssistantMessages = defineMessages({
     en: {
         tooltip: 'AI assistant',
         intro: 'Describe the route you want and I will draw it: start, places to go through, end and activity.',
@@ -333,9 +335,13 @@ export const aiAssistantMessages: FeatureMessages = {
         invalid_route: 'No se ha podido usar la ruta propuesta. Vuelve a describirla.',
         disclaimer: 'Las propuestas de la IA pueden fallar: revisa la ruta antes de salir.',
     },
-};
+});
 
-export const avalancheMessages: FeatureMessages = {
+export type AvalancheMessage = MessageKey<typeof avalancheMessages>;
+
+export type AiAssistantMessage = MessageKey<typeof aiAssistantMessages>;
+
+export const avalancheMessages = defineMessages({
     en: {
         tooltip: 'Avalanches and winter',
         no_selection: 'Select a route to analyse its avalanche terrain.',
@@ -534,9 +540,11 @@ export const avalancheMessages: FeatureMessages = {
         bulletin_failed: 'No se ha podido cargar el boletín ({regions}). Se volverá a pedir la próxima vez.',
         conditions_failed: 'No se ha podido cargar la previsión. Se volverá a pedir la próxima vez.',
     },
-};
+});
 
-export const shareMessages: FeatureMessages = {
+export type ShareMessage = MessageKey<typeof shareMessages>;
+
+export const shareMessages = defineMessages({
     en: {
         tooltip: 'Share and publish',
         no_selection: 'Select a single file to publish it.',
@@ -675,13 +683,14 @@ export const shareMessages: FeatureMessages = {
         'share.hint_desktop':
             'La imagen se copia al portapapeles para que puedas pegarla en la publicación. Correo descarga el GPX y la imagen para adjuntarlos.',
     },
-};
+});
 
 // Each lookup takes the interface language unless one is given (components pass theirs so they follow it).
-export const planningMessage = (key: string, lang?: string): string =>
+export const planningMessage = (key: PlanningMessage, lang?: string): string =>
     featureMessage(planningMessages, key, undefined, lang);
-export const aiAssistantMessage = (key: string, lang?: string): string =>
+export const aiAssistantMessage = (key: AiAssistantMessage, lang?: string): string =>
     featureMessage(aiAssistantMessages, key, undefined, lang);
-export const avalancheMessage = (key: string, params?: MessageParams, lang?: string): string =>
+export const avalancheMessage = (key: AvalancheMessage, params?: MessageParams, lang?: string): string =>
     featureMessage(avalancheMessages, key, params, lang);
-export const shareMessage = (key: string, lang?: string): string => featureMessage(shareMessages, key, undefined, lang);
+export const shareMessage = (key: ShareMessage, lang?: string): string =>
+    featureMessage(shareMessages, key, undefined, lang);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { featureMessage, fillPlaceholders, type FeatureMessages } from './featureMessages';
+import { defineMessages, featureMessage, fillPlaceholders, type FeatureMessages } from './featureMessages';
 
 const table: FeatureMessages = {
     en: { 'weather.start': 'Start', count: '{count} files', twice: '{n} of {n}', 'sound.offRoute': 'Off route' },
@@ -23,6 +23,17 @@ describe('featureMessage', () => {
 
     it('fills parameters', () => {
         expect(featureMessage(table, 'count', { count: 3 }, 'ca')).toBe('3 fitxers');
+    });
+});
+
+describe('defineMessages', () => {
+    it('takes its keys from the English texts; a translation may leave some out but add none', () => {
+        const table = defineMessages({ en: { start: 'Start', stop: 'Stop' }, ca: { start: 'Inici' } });
+        expect(featureMessage(table, 'stop', undefined, 'ca')).toBe('Stop');
+        // @ts-expect-error: a key the English texts lack
+        expect(featureMessage(table, 'strat', undefined, 'ca')).toBe('strat');
+        // @ts-expect-error: a translation of a key the English texts lack
+        defineMessages({ en: { start: 'Start' }, es: { strat: 'Inicio' } });
     });
 });
 

@@ -1,10 +1,25 @@
 import { i18n } from './i18n';
 
+/** The texts of one translation: any of the English keys, and no other. */
+type Translation<K extends string> = string extends K ? Record<string, string> : Partial<Record<K, string>>;
+
 /** An inline message table of one feature: English always, Catalan and Spanish where translated. */
-export interface FeatureMessages {
-    en: Record<string, string>;
-    ca?: Record<string, string>;
-    es?: Record<string, string>;
+export interface FeatureMessages<K extends string = string> {
+    en: Record<K, string>;
+    ca?: Translation<K>;
+    es?: Translation<K>;
+}
+
+/** The keys of a table, so that a lookup of a missing or misspelt key fails the type check. */
+export type MessageKey<T> = T extends FeatureMessages<infer K> ? K : never;
+
+/** Declares a table: its keys are those of the English texts, and a translation may only leave some out. */
+export function defineMessages<K extends string>(table: {
+    en: Record<K, string>;
+    ca?: Partial<Record<NoInfer<K>, string>>;
+    es?: Partial<Record<NoInfer<K>, string>>;
+}): FeatureMessages<K> {
+    return table as FeatureMessages<K>;
 }
 
 export type MessageParams = Record<string, string | number>;
@@ -22,13 +37,15 @@ export function fillPlaceholders(text: string, params?: MessageParams): string {
  * Looks a key up in a feature's table: the entry of the language when the table has one, else English;
  * a key missing there falls back to English, then to the key itself.
  */
-export function featureMessage(
-    table: FeatureMessages,
-    key: string,
+export function featureMessage<K extends string>(
+    table: FeatureMessages<K>,
+    key: K,
     params?: MessageParams,
     lang: string = i18n.lang,
 ): string {
-    const entry = Object.hasOwn(table, lang) ? table[lang as keyof FeatureMessages] : undefined;
+    const entry: Partial<Record<K, string>> | undefined = Object.hasOwn(table, lang)
+        ? table[lang as keyof FeatureMessages<K>]
+        : undefined;
     const text = entry?.[key] ?? table.en[key] ?? key;
     return fillPlaceholders(text, params);
 }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import type { FeatureMessages } from '../shell/featureMessages';
-import { androidMessages, androidText } from './android/messages';
-import { landingMessages, landingText } from './landing/messages';
-import { windowsDownload, windowsMessages, windowsText } from './windows/messages';
+import { androidMessages, androidText, type AndroidMessage } from './android/messages';
+import { landingMessages, landingText, type LandingMessage } from './landing/messages';
+import { windowsDownload, windowsMessages, windowsText, type WindowsMessage } from './windows/messages';
 
 const windowsKeys =
     'hero.badge hero.title hero.accent hero.text hero.download hero.web hero.info high.portal high.portal_text high.offline high.offline_text high.files high.files_text high.window high.window_text shot.editor shot.offline shot.weather install.kicker install.title install.s1 install.s1_text install.s2 install.s2_text install.s3 install.s3_text req.title req.p1 req.p2 req.p3 req.p4 cta.title cta.text cta.button'.split(
@@ -74,9 +74,9 @@ it('the Windows table has exactly the keys of the page', () => {
 
 describe('page text lookups', () => {
     const lookups: [string, (key: string, lang: string) => string, FeatureMessages][] = [
-        ['landingText', landingText, landingMessages],
-        ['androidText', androidText, androidMessages],
-        ['windowsText', (key, lang) => windowsText(key, undefined, lang), windowsMessages],
+        ['landingText', (key, lang) => landingText(key as LandingMessage, lang), landingMessages],
+        ['androidText', (key, lang) => androidText(key as AndroidMessage, lang), androidMessages],
+        ['windowsText', (key, lang) => windowsText(key as WindowsMessage, undefined, lang), windowsMessages],
     ];
     it.each(lookups)('%s: own language, English for other languages, then the key', (_name, text, table) => {
         const key = Object.keys(table.en)[0];

@@ -1,4 +1,4 @@
-import { featureMessage, type FeatureMessages, type MessageParams } from '../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageParams } from '../shell/featureMessages';
 
 // Texts the document store shows on its own: file loading, saving and edits that could not be applied.
 const en = {
@@ -20,7 +20,7 @@ const en = {
 
 export type StoreMessage = keyof typeof en;
 
-export const storeMessages: FeatureMessages = {
+export const storeMessages = defineMessages({
     en,
     ca: {
         file_too_large: "{file} no s'ha obert: és més gran de {size} MB.",
@@ -55,7 +55,7 @@ export const storeMessages: FeatureMessages = {
         merge_mixed_levels: 'Selecciona solo archivos, solo trazas o solo segmentos para combinarlos.',
         waypoint_changed: 'El punto de interés ha cambiado mientras tanto; no se ha aplicado la modificación.',
     } satisfies Record<StoreMessage, string>,
-};
+});
 
 export function storeText(key: StoreMessage, params?: MessageParams): string {
     return featureMessage(storeMessages, key, params);

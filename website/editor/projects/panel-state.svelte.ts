@@ -2,7 +2,7 @@
 // invitations, and every action, run one at a time with its notice. The cloud operations, notices,
 // confirmation and closing come in as services, so the rules can be tested without a backend.
 import type { CloudRoute, Project, ProjectInvitation, ProjectMember, ProjectRole } from '../../cloud/types';
-import { cloudMessage } from '../../cloud/messages';
+import { cloudMessage, type CloudMessage } from '../../cloud/messages';
 import type * as projects from '../../cloud/projects';
 import type * as members from '../../cloud/members';
 import type * as routes from '../../cloud/routes';
@@ -47,7 +47,7 @@ export interface PanelServices {
     close(): void;
 }
 
-const t = (key: string) => cloudMessage(key);
+const t = (key: CloudMessage) => cloudMessage(key);
 const failureText = (cause: unknown) => (cause instanceof Error ? cause.message : String(cause));
 
 /** A finished action's result; a failed action has none. */
@@ -97,7 +97,7 @@ export class ProjectsPanelState {
      * Runs one action: busy while it runs; its success notice when it has one, or the error notice with
      * the failure's message. Answers the action's result, or nothing after a failure.
      */
-    async run<T>(action: () => Promise<T>, successKey?: string): Promise<Done<T> | undefined> {
+    async run<T>(action: () => Promise<T>, successKey?: CloudMessage): Promise<Done<T> | undefined> {
         this.pending++;
         try {
             const value = await action();

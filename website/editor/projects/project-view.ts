@@ -1,6 +1,7 @@
 // What the open project's views derive from the stores: which open files are linked to its routes, the
 // role's label, and a member's picture or initial.
 import type { CloudLink } from '../../cloud/links';
+import type { CloudMessage } from '../../cloud/messages';
 import type { ProjectRole } from '../../cloud/types';
 
 /** Route id → open file id, for the links of this project whose file is still open. */
@@ -17,7 +18,7 @@ export function linkedFiles(
 }
 
 /** The label key of the user's role; a visitor of a template has none, so the template mark stands in. */
-export function roleKey(role: ProjectRole | null): string {
+export function roleKey(role: ProjectRole | null): CloudMessage {
     return role ? `role.${role}` : 'projects.template';
 }
 

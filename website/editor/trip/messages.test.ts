@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { tripMessage, tripMessages } from './messages';
+import { tripMessage, tripMessages, type TripMessage } from './messages';
 import { BUDGET_CATEGORIES, BUILT_IN_LISTS, STOP_KINDS } from './records';
 import { stageLabel } from './stage-label';
 
@@ -25,7 +25,7 @@ describe('trip texts', () => {
         ['tab.journal', 'fr', 'Journal'],
         ['no.such_key', 'es', 'no.such_key'],
     ])('%s in %s is %s', (key, lang, text) => {
-        expect(tripMessage(key, undefined, lang)).toBe(text);
+        expect(tripMessage(key as TripMessage, undefined, lang)).toBe(text);
     });
 });
 

@@ -1,7 +1,7 @@
 // Texts of the project's trip tabs, in English, Catalan and Spanish; other languages show English.
-import { featureMessage, type FeatureMessages, type MessageParams } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../../shell/featureMessages';
 
-export const tripMessages: FeatureMessages = {
+export const tripMessages = defineMessages({
     en: {
         'tab.general': 'General',
         'tab.stages': 'Stages',
@@ -209,8 +209,10 @@ export const tripMessages: FeatureMessages = {
         'journal.actual_track': 'Track realizado',
         'journal.none': 'Ninguno',
     },
-};
+});
 
-export function tripMessage(key: string, params?: MessageParams, lang?: string): string {
+export type TripMessage = MessageKey<typeof tripMessages>;
+
+export function tripMessage(key: TripMessage, params?: MessageParams, lang?: string): string {
     return featureMessage(tripMessages, key, params, lang);
 }

@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 // Texts of the custom layers editor that the message catalogues do not hold.
-const table: FeatureMessages = {
+const table = defineMessages({
     en: {
         url: 'Enter web addresses that start with http:// or https://.',
         max_zoom: 'The maximum zoom must be a whole number from 0 to 22.',
@@ -26,6 +26,8 @@ const table: FeatureMessages = {
         move: 'Arrastra para reordenar',
         cancel: 'Cancelar',
     },
-};
+});
 
-export const layerMessage = (key: string, lang?: string): string => featureMessage(table, key, undefined, lang);
+export type LayerMessage = MessageKey<typeof table>;
+
+export const layerMessage = (key: LayerMessage, lang?: string): string => featureMessage(table, key, undefined, lang);

@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 // Texts of the basemap that the message catalogues do not hold.
-const table: FeatureMessages = {
+const table = defineMessages({
     en: {
         basemap_unreachable:
             'The map cannot be loaded: its server cannot be reached. Check the connection; your files are still here.',
@@ -14,9 +14,9 @@ const table: FeatureMessages = {
         basemap_unreachable:
             'No se puede cargar el mapa: no se llega a su servidor. Comprueba la conexión; tus archivos siguen aquí.',
     },
-};
+});
 
-export type StyleMessage = keyof typeof table.en;
+export type StyleMessage = MessageKey<typeof table>;
 
 export function styleText(key: StyleMessage): string {
     return featureMessage(table, key);

@@ -1,12 +1,12 @@
 // The bulletin card as the page receives it: outside texts stay text, and only web links become links.
 import { render } from 'svelte/server';
 import { describe, expect, it } from 'vitest';
-import { avalancheMessage } from '../messages';
+import { avalancheMessage, type AvalancheMessage } from '../messages';
 import type { BulletinLookup, BulletinRegion } from './bulletins';
 import BulletinSection from './BulletinSection.svelte';
 import type { Bulletin } from './caaml';
 
-const text = (key: string, params?: Record<string, string | number>) => avalancheMessage(key, params, 'en');
+const text = (key: AvalancheMessage, params?: Record<string, string | number>) => avalancheMessage(key, params, 'en');
 
 function section(bulletin: Bulletin, name = 'Aran', failed: string[] = []): string {
     const region = { regionID: 'ES-CT-L-04', name, bulletin, level: 3 } as BulletinRegion;

@@ -1,12 +1,13 @@
 // Texts of the avalanche panel that are built from data.
-import { avalancheMessages } from '../messages';
+import { avalancheMessages, type AvalancheMessage } from '../messages';
 
-type Text = (key: string, params?: Record<string, string | number>) => string;
+/** The panel's lookup of its texts. */
+export type AvalancheText = (key: AvalancheMessage, params?: Record<string, string | number>) => string;
 
 /** The table's label of a problem type, else the type with blanks for underscores. */
-export function problemLabel(type: string, text: Text): string {
+export function problemLabel(type: string, text: AvalancheText): string {
     const key = 'problem.' + type;
-    return Object.hasOwn(avalancheMessages.en, key) ? text(key) : type.replaceAll('_', ' ');
+    return Object.hasOwn(avalancheMessages.en, key) ? text(key as AvalancheMessage) : type.replaceAll('_', ' ');
 }
 
 /** km ranges as "3.2–4.0, 5.1". */

@@ -5,7 +5,7 @@ import { localDate, routePoint, sceneLevel } from '../../../tests/services/gener
 import { preloadAvalancheBulletins } from '../../map/ports/avalanche';
 import { Tool } from '../../tools/tool';
 import { toolPanels } from '../../tools/tool-panels';
-import { avalancheMessage } from '../messages';
+import { avalancheMessage, type AvalancheMessage } from '../messages';
 import { conditionsPoints, highestSample, loadDayData } from './day-data';
 import { dayChoices, LatestRequest, weekdayName } from './days';
 import { kmRanges, problemLabel } from './labels';
@@ -121,7 +121,7 @@ describe('what the panel draws and writes', () => {
     });
 
     it('labels problems from the table, else from their type; writes km ranges', () => {
-        const text = (key: string) => avalancheMessage(key, undefined, 'ca');
+        const text = (key: AvalancheMessage) => avalancheMessage(key, undefined, 'ca');
         expect(problemLabel('wind_slab', text)).toBe('Placa de vent');
         expect(problemLabel('glide_cracks_new', text)).toBe('glide cracks new');
         expect(

@@ -1,7 +1,7 @@
 import { render } from 'svelte/server';
 import { describe, expect, it } from 'vitest';
 import { localDate, NO_TEMPERATURES_NORTH_OF, SNOWFALL } from '../../../tests/services/generators/avalanche.js';
-import { avalancheMessage } from '../messages';
+import { avalancheMessage, type AvalancheMessage } from '../messages';
 import ConditionsTable from './ConditionsTable.svelte';
 import { fetchSnowConditions, snowConditionsUrl, type ConditionsPoint, type SnowConditions } from './snow';
 import { useFixtureServer } from './test/services';
@@ -74,7 +74,7 @@ describe('snow conditions', () => {
 
 /** The cells of one row of the conditions table, as the page shows them. */
 function tableRow(conditions: SnowConditions, key: string): string[] {
-    const text = (k: string) => avalancheMessage(k, undefined, 'en');
+    const text = (k: AvalancheMessage) => avalancheMessage(k, undefined, 'en');
     const body = render(ConditionsTable, { props: { conditions, failed: false, loading: false, text } }).body;
     const row = body.replace(/<!--.*?-->/g, '').match(new RegExp(`data-conditions-row="${key}"[^>]*>(.*?)</tr>`))!;
     return [...row[1].matchAll(/<td[^>]*>(.*?)<\/td>/g)].slice(1).map((cell) => cell[1]);

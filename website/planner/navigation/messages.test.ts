@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { navigationMessage, navigationMessages } from './messages';
+import { navigationMessage, navigationMessages, type NavigationMessage } from './messages';
 
 describe('navigation texts', () => {
     it('has the same 127 keys in every language', () => {
@@ -15,6 +15,6 @@ describe('navigation texts', () => {
         ['turn.right.turn', undefined, 'de', 'Turn right'],
         ['no.such.key', undefined, 'ca', 'no.such.key'],
     ])('%s in %s', (key, params, lang, text) => {
-        expect(navigationMessage(key, params, lang)).toBe(text);
+        expect(navigationMessage(key as NavigationMessage, params, lang)).toBe(text);
     });
 });

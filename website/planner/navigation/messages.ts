@@ -1,7 +1,7 @@
 // Texts of the navigation engine, its panel and the mobile shell, in the languages the tools are written in.
-import { featureMessage, type FeatureMessages, type MessageParams } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../../shell/featureMessages';
 
-export const navigationMessages: FeatureMessages = {
+export const navigationMessages = defineMessages({
     en: {
         tooltip: 'Navigate: follow a route with your position',
         short: 'Navigate',
@@ -390,8 +390,10 @@ export const navigationMessages: FeatureMessages = {
         'nav.offline_saver': 'Ahorro de datos',
         'nav.offline_hint': 'Guarda el mapa de tus rutas antes de salir: en la montaña puede no haber cobertura.',
     },
-};
+});
+
+export type NavigationMessage = MessageKey<typeof navigationMessages>;
 
 /** A text of the navigation table in the interface language (or the one given), placeholders filled. */
-export const navigationMessage = (key: string, params?: MessageParams, lang?: string): string =>
+export const navigationMessage = (key: NavigationMessage, params?: MessageParams, lang?: string): string =>
     featureMessage(navigationMessages, key, params, lang);

@@ -1,9 +1,11 @@
 // The publishing services whose import pages take the downloaded GPX.
+import type { ShareMessage } from '../messages';
+
 export interface PublishService {
-    key: string;
+    key: 'garmin' | 'wikiloc' | 'komoot';
     title: string;
     /** Message key of each button and the page it opens. */
-    links: { key: string; url: string }[];
+    links: { key: ShareMessage; url: string }[];
 }
 
 export const publishServices: readonly PublishService[] = [

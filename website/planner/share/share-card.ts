@@ -1,12 +1,13 @@
 // What the share card draws and says about the selected route.
 import type { GPXStatisticsGroup, TrackPoint } from 'gpx';
 import type { RouteSample } from '../../tools/travel/travel-time';
+import type { ShareMessage } from '../messages';
 
 /** Distance, gain and highest point, as the card shows them. */
 export function shareFacts(
     statistics: GPXStatisticsGroup<TrackPoint>,
     samples: RouteSample[],
-    text: (key: string) => string,
+    text: (key: ShareMessage) => string,
 ): [string, string][] {
     let highest = -Infinity;
     for (const sample of samples) if (sample.ele !== undefined) highest = Math.max(highest, sample.ele);

@@ -4,7 +4,7 @@ import { get } from 'svelte/store';
 import { appSettings, fileStateCollection, gpxStatistics, selection, track } from '../../store';
 import { getRouteSamples } from '../../tools/travel/travel-time';
 import { captureMapImage } from '../map-capture';
-import { planningMessage } from '../messages';
+import { planningMessage, type PlanningMessage } from '../messages';
 import { routeTravelTimes } from '../route';
 import { siteAddress } from '../share/site-address';
 import { selectedFileIds } from '../route';
@@ -33,7 +33,7 @@ function selectedWaypoints(): WaypointSource[][] {
 
 /** Builds the sheet of the selection with its title and notes and opens the print dialog on it. */
 export async function printRouteSheet(map: MapLibreMap, title: string, notes: string, lang?: string): Promise<void> {
-    const text = (key: string) => planningMessage(key, lang);
+    const text = (key: PlanningMessage) => planningMessage(key, lang);
     const statistics = get(gpxStatistics);
     const samples = getRouteSamples(statistics);
     const travel = routeTravelTimes(statistics);

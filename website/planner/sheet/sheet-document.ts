@@ -1,5 +1,6 @@
 // The printable route sheet: its waypoint list, its facts and the one-page A4 document itself.
 import { escapeHtml } from '../../shell/escape-html';
+import type { PlanningMessage } from '../messages';
 import { formatHours, type RouteSample, type TravelTimes } from '../../tools/travel/travel-time';
 import { profileChartSvg } from '../compare/profile-chart';
 
@@ -78,7 +79,7 @@ export interface SheetFactInput {
 }
 
 /** The six facts, in the sheet's order; `label` gives the text of a planning key. */
-export function sheetFacts(input: SheetFactInput, label: (key: string) => string): [string, string][] {
+export function sheetFacts(input: SheetFactInput, label: (key: PlanningMessage) => string): [string, string][] {
     let highest = -Infinity;
     let lowest = Infinity;
     for (const sample of input.samples) {

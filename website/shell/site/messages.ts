@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../featureMessages';
 
 /** Texts of the site's navigation, footer, install prompt and donation banner. */
-export const siteMessages: FeatureMessages = {
+export const siteMessages = defineMessages({
     en: {
         tools: 'Tools',
         projects: 'Projects',
@@ -119,9 +119,11 @@ export const siteMessages: FeatureMessages = {
         merge_gpx: 'Unir archivos GPX',
         slope_map: 'Mapa de pendientes',
     },
-};
+});
+
+export type SiteMessage = MessageKey<typeof siteMessages>;
 
 /** A site text in the current interface language, or in the given one. */
-export function siteText(key: string, lang?: string): string {
+export function siteText(key: SiteMessage, lang?: string): string {
     return featureMessage(siteMessages, key, undefined, lang);
 }

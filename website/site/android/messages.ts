@@ -1,8 +1,8 @@
 import { i18n } from '../../shell/i18n';
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 /** Texts of the page of the phone edition. */
-export const androidMessages: FeatureMessages = {
+export const androidMessages = defineMessages({
     en: {
         'hero.badge': 'Android · not yet in the store',
         'hero.title': 'Your route,',
@@ -323,9 +323,11 @@ export const androidMessages: FeatureMessages = {
         'cta.text': 'Mientras la app llega a la tienda, prepara tus rutas en el editor: es gratis.',
         'cta.button': 'Abrir el editor',
     },
-};
+});
+
+export type AndroidMessage = MessageKey<typeof androidMessages>;
 
 /** A text of the phone edition's page in the interface language (or the given one). */
-export function androidText(key: string, lang: string = i18n.lang): string {
+export function androidText(key: AndroidMessage, lang: string = i18n.lang): string {
     return featureMessage(androidMessages, key, undefined, lang);
 }

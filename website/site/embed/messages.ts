@@ -1,7 +1,7 @@
 // Why a file of the embed view could not be shown, in the page's language.
-import type { FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages } from '../../shell/featureMessages';
 
-export const embedMessages: FeatureMessages = {
+export const embedMessages = defineMessages({
     en: {
         not_found: '{file} could not be loaded: not found.',
         download_failed: '{file} could not be loaded: the download failed.',
@@ -20,4 +20,4 @@ export const embedMessages: FeatureMessages = {
         not_gpx: 'No se ha podido cargar {file}: no es un archivo GPX.',
         too_large: 'No se ha podido cargar {file}: es mayor de {size} MB.',
     },
-};
+});

@@ -1,8 +1,8 @@
 import { i18n } from '../../shell/i18n';
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 /** Texts of the landing page. */
-export const landingMessages: FeatureMessages = {
+export const landingMessages = defineMessages({
     en: {
         'hero.badge': 'Free GPX editor and route planner',
         'hero.title': 'Plan the route,',
@@ -310,9 +310,11 @@ export const landingMessages: FeatureMessages = {
         'windows.more': 'Sobre la app para Windows',
         'windows.button': 'Descargar para Windows',
     },
-};
+});
+
+export type LandingMessage = MessageKey<typeof landingMessages>;
 
 /** A landing text in the interface language (or the given one), with the table's fallbacks. */
-export function landingText(key: string, lang: string = i18n.lang): string {
+export function landingText(key: LandingMessage, lang: string = i18n.lang): string {
     return featureMessage(landingMessages, key, undefined, lang);
 }

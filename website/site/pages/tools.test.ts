@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { isHttpError } from '@sveltejs/kit';
 import { inEveryLanguage } from './entries';
 import { comparisonPageData, legalPageData, toolPageData, toolsIndexData } from './page-data';
-import { findToolPage, toolContent, toolMessages, toolPages, toolText } from './tools';
+import { findToolPage, toolContent, toolMessages, toolPages, toolText, type ToolMessage } from './tools';
 import { toolIcons } from './tool-icons';
 
 describe('tool records', () => {
@@ -61,7 +61,7 @@ describe('toolText', () => {
         ['fr', 'all', 'All tools'],
         ['ca', 'nothing', 'nothing'],
     ])('in %s, %s reads %j', (lang, key, text) => {
-        expect(toolText(lang, key)).toBe(text);
+        expect(toolText(lang, key as ToolMessage)).toBe(text);
     });
 
     it('has the eleven keys in the three languages', () => {

@@ -1,5 +1,5 @@
 // The tool landing pages: one record per tool, in the order the tools index shows them.
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 import { inLanguage, type FaqPair, type Localized } from '../../shell/site/pages/localized';
 import { toolContentCa } from './tool-content-ca';
 import { toolContentEn } from './tool-content-en';
@@ -82,7 +82,7 @@ export function toolContent(page: ToolPage, lang: string): ToolContent {
     return inLanguage(page.content, lang);
 }
 
-export const toolMessages: FeatureMessages = {
+export const toolMessages = defineMessages({
     en: {
         index_title: 'Free GPX tools',
         index_description:
@@ -128,8 +128,10 @@ export const toolMessages: FeatureMessages = {
         more: 'Más herramientas',
         all: 'Todas las herramientas',
     },
-};
+});
 
-export function toolText(lang: string, key: string): string {
+export type ToolMessage = MessageKey<typeof toolMessages>;
+
+export function toolText(lang: string, key: ToolMessage): string {
     return featureMessage(toolMessages, key, undefined, lang);
 }

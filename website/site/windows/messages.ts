@@ -1,5 +1,5 @@
 import { i18n } from '../../shell/i18n';
-import { featureMessage, type FeatureMessages, type MessageParams } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../../shell/featureMessages';
 
 /** The Windows installer the page offers. It is not among the program's own files: the link serves the website. */
 export const windowsDownload = {
@@ -9,7 +9,7 @@ export const windowsDownload = {
 } as const;
 
 /** Texts of the Windows page. */
-export const windowsMessages: FeatureMessages = {
+export const windowsMessages = defineMessages({
     en: {
         'hero.badge': 'Windows 10 and 11',
         'hero.title': 'Tramvale for Windows,',
@@ -133,9 +133,11 @@ export const windowsMessages: FeatureMessages = {
         'cta.text': 'Gratis y sin anuncios.',
         'cta.button': 'Descargar para Windows',
     },
-};
+});
+
+export type WindowsMessage = MessageKey<typeof windowsMessages>;
 
 /** A Windows page text in the interface language (or the given one), with "{name}" replaced by its parameter. */
-export function windowsText(key: string, params?: MessageParams, lang: string = i18n.lang): string {
+export function windowsText(key: WindowsMessage, params?: MessageParams, lang: string = i18n.lang): string {
     return featureMessage(windowsMessages, key, params, lang);
 }

@@ -2,13 +2,13 @@ import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { chooseSiteLanguage, openPage, saveFullPage } from './browser';
-import { siteMessages } from '../../shell/site/messages';
+import { siteMessages, type SiteMessage } from '../../shell/site/messages';
 import { languages } from '../../shell/languages';
 
 const siteUrl = inject('siteUrl');
 const bed = useBrowser();
 
-const text = (lang: 'en' | 'ca' | 'es', key: string) => siteMessages[lang]![key]!;
+const text = (lang: 'en' | 'ca' | 'es', key: SiteMessage) => siteMessages[lang]![key]!;
 const isDark = (page: Page) => page.evaluate(() => document.documentElement.classList.contains('dark'));
 const ready = (page: Page) => page.locator('footer select').waitFor();
 const toggleIcon = (page: Page) => page.locator('nav [data-mode-toggle] svg').getAttribute('class');
@@ -19,7 +19,7 @@ describe('site frame', () => {
         await page.goto('/');
         await ready(page);
         const nav = page.locator('nav');
-        for (const key of ['tools', 'projects', 'android', 'windows', 'help']) {
+        for (const key of ['tools', 'projects', 'android', 'windows', 'help'] as const) {
             await expect.poll(() => nav.getByRole('link', { name: text('en', key), exact: true }).count()).toBe(1);
         }
         expect(await nav.getByRole('link', { name: text('en', 'open') }).getAttribute('href')).toBe('/app');
@@ -32,7 +32,7 @@ describe('site frame', () => {
             'rgb(15, 42, 51)',
         );
         expect(await page.locator('footer h2').allTextContents()).toEqual(
-            ['product', 'guides', 'contact'].map((key) => text('en', key)),
+            (['product', 'guides', 'contact'] as const).map((key) => text('en', key)),
         );
         expect(
             await page

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { formatBytes } from './format-bytes';
-import { offlineMessageTables, offlineText } from './messages';
+import { offlineMessageTables, offlineText, type OfflineMessage } from './messages';
 
 describe('offline texts', () => {
     it.each([
@@ -14,7 +14,7 @@ describe('offline texts', () => {
         ['es', 'confirm_delete', { name: 'Pirineo' }, '¿Eliminar «Pirineo» de este dispositivo?'],
         ['en', 'no_such_key', undefined, 'no_such_key'],
     ])('%s %s', (lang, key, params, expected) => {
-        expect(offlineText(key, params, lang)).toBe(expected);
+        expect(offlineText(key as OfflineMessage, params, lang)).toBe(expected);
     });
 
     it('has every key in each of its languages', () => {

@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages, type MessageParams } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey, type MessageParams } from '../../shell/featureMessages';
 
 // Texts of the offline maps: the panel, the sheet, the map-choice grid, and the label of the tool.
-const offlineMessages: FeatureMessages = {
+const offlineMessages = defineMessages({
     en: {
         tooltip: 'Offline maps',
         intro: 'Save maps on this device to use them without connection: the current basemap and visible layers (also the slope layer), the terrain and the avalanche data.',
@@ -180,10 +180,12 @@ const offlineMessages: FeatureMessages = {
         no_connection:
             'No hay conexión: los mapas solo se pueden guardar para usarlos sin conexión cuando hay conexión.',
     },
-};
+});
+
+export type OfflineMessage = MessageKey<typeof offlineMessages>;
 
 /** A text of the offline maps in the interface language (English, Catalan or Spanish; English otherwise). */
-export function offlineText(key: string, params?: MessageParams, lang?: string): string {
+export function offlineText(key: OfflineMessage, params?: MessageParams, lang?: string): string {
     return featureMessage(offlineMessages, key, params, lang);
 }
 

@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 // Texts of the time tool that are not in the interface catalogues.
-export const timeMessages: FeatureMessages = {
+export const timeMessages = defineMessages({
     en: {
         invalid_speed: 'Enter a speed or pace above zero.',
         reset: 'Reset',
@@ -14,6 +14,9 @@ export const timeMessages: FeatureMessages = {
         invalid_speed: 'Introduce una velocidad o un ritmo superior a cero.',
         reset: 'Restablecer',
     },
-};
+});
 
-export const timeMessage = (key: string, lang?: string): string => featureMessage(timeMessages, key, undefined, lang);
+export type TimeMessage = MessageKey<typeof timeMessages>;
+
+export const timeMessage = (key: TimeMessage, lang?: string): string =>
+    featureMessage(timeMessages, key, undefined, lang);

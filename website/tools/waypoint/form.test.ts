@@ -69,7 +69,7 @@ describe('saving the form', () => {
     });
 
     it('has a message for every refusal in each language of the table', () => {
-        for (const key of ['invalid_coordinates', 'no_position']) {
+        for (const key of ['invalid_coordinates', 'no_position'] as const) {
             for (const lang of ['en', 'ca', 'es', 'de']) expect(waypointMessage(key, lang)).not.toBe(key);
         }
     });

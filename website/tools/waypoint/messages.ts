@@ -1,7 +1,7 @@
-import { featureMessage, type FeatureMessages } from '../../shell/featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 
 // Texts of the waypoint tool that are not in the interface catalogues.
-export const waypointMessages: FeatureMessages = {
+export const waypointMessages = defineMessages({
     en: {
         invalid_coordinates: 'Enter a latitude between -90 and 90 and a longitude between -180 and 180.',
         no_position: 'Click on the map or enter the coordinates of the point of interest.',
@@ -17,7 +17,9 @@ export const waypointMessages: FeatureMessages = {
         no_position: 'Haz clic en el mapa o introduce las coordenadas del punto de interés.',
         reset: 'Restablecer',
     },
-};
+});
 
-export const waypointMessage = (key: string, lang?: string): string =>
+export type WaypointMessage = MessageKey<typeof waypointMessages>;
+
+export const waypointMessage = (key: WaypointMessage, lang?: string): string =>
     featureMessage(waypointMessages, key, undefined, lang);

@@ -1,8 +1,8 @@
 // The fixed texts of the comparison pages and the names of the compared features.
-import { featureMessage, type FeatureMessages } from '../../featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../featureMessages';
 import type { ComparisonFeature } from './comparisons';
 
-export const comparisonMessages: FeatureMessages = {
+export const comparisonMessages = defineMessages({
     en: {
         compare: 'Feature by feature',
         feature: 'Feature',
@@ -57,15 +57,17 @@ export const comparisonMessages: FeatureMessages = {
         checked:
             'Las respuestas del otro servicio salen de sus páginas públicas y pueden cambiar; donde no están claramente documentadas, la tabla lo indica.',
     },
-};
+});
+
+export type ComparisonMessage = MessageKey<typeof comparisonMessages>;
 
 /** A text of the comparison pages; "%s" in they_win takes the competitor's name. */
-export function comparisonText(lang: string, key: string, competitor?: string): string {
+export function comparisonText(lang: string, key: ComparisonMessage, competitor?: string): string {
     const text = featureMessage(comparisonMessages, key, undefined, lang);
     return competitor === undefined ? text : text.replace('%s', competitor);
 }
 
-const featureLabels: Record<'en' | 'ca' | 'es', Record<ComparisonFeature, string>> = {
+const featureLabels = defineMessages<ComparisonFeature>({
     en: {
         price: 'Free to use',
         edit: 'Edit GPX files (cut, merge, clean, reduce)',
@@ -114,9 +116,8 @@ const featureLabels: Record<'en' | 'ca' | 'es', Record<ComparisonFeature, string
         account: 'Uso sin cuenta',
         opensource: 'Código abierto',
     },
-};
+});
 
 export function comparisonFeatureLabel(feature: ComparisonFeature, lang: string): string {
-    const labels = lang === 'ca' || lang === 'es' ? featureLabels[lang] : featureLabels.en;
-    return labels[feature];
+    return featureMessage(featureLabels, feature, undefined, lang);
 }

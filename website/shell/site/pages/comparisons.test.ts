@@ -108,6 +108,7 @@ describe('comparisonText', () => {
 
     it('falls back to English, then to the key', () => {
         expect(comparisonText('fr', 'unknown')).toBe('Not documented');
+        // @ts-expect-error: a key the table lacks
         expect(comparisonText('ca', 'no_such_key')).toBe('no_such_key');
     });
 

@@ -2,7 +2,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { legalDocIds, legalDocOf, legalMessages, legalText } from './legal';
+import { legalDocIds, legalDocOf, legalMessages, legalText, type LegalMessage } from './legal';
 import { getLegalDoc, type LegalFacts } from './legal-documents';
 import { storedItems } from './stored-data';
 
@@ -102,7 +102,7 @@ describe('legalText', () => {
         ['en', 'auth_notice', 'With an account we keep your email and your projects. More information in the'],
         ['es', 'missing', 'missing'],
     ])('in %s, %s reads %j', (lang, key, text) => {
-        expect(legalText(lang, key)).toBe(text);
+        expect(legalText(lang, key as LegalMessage)).toBe(text);
     });
 
     it('has the same keys in the three languages, one date each', () => {

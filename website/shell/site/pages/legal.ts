@@ -1,6 +1,6 @@
 // The legal documents' ids and short texts: what the footer and the sign-in dialog need. The documents
 // themselves are in legal-documents.ts, which only the legal pages load.
-import { featureMessage, type FeatureMessages } from '../../featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../featureMessages';
 
 export const legalDocIds = ['legal-notice', 'privacy', 'cookies'] as const;
 
@@ -30,7 +30,7 @@ export function legalDocOf(doc: string): LegalDocId {
     return isLegalDocId(doc) ? doc : 'privacy';
 }
 
-export const legalMessages: FeatureMessages = {
+export const legalMessages = defineMessages({
     en: {
         updated: 'Last updated',
         updated_on: '15 December 2026',
@@ -58,9 +58,11 @@ export const legalMessages: FeatureMessages = {
         cookies: 'Cookies y almacenamiento local',
         contact: 'Preguntas sobre estos documentos:',
     },
-};
+});
+
+export type LegalMessage = MessageKey<typeof legalMessages>;
 
 /** A short legal text: updated, updated_on (the date), auth_notice, contact, or a document's title. */
-export function legalText(lang: string, key: string): string {
+export function legalText(lang: string, key: LegalMessage): string {
     return featureMessage(legalMessages, key, undefined, lang);
 }
