@@ -2,8 +2,9 @@
 // `BENCH_POINTS`) and the largest real fixture. Prints, beside a trivial interface action measured in the same
 // run (opening a menu): open until drawn with statistics and the longest main-thread task meanwhile, the
 // page's memory then, reverse until map and statistics show it (checked on every frame, and by the page's own
-// marks; and until the profile does too), the same for its undo, the elevation profile shown after a click on
-// the file, and the export of all files until its text is saved; with several sizes, a table of how each
+// marks; and until the profile does too) and how many times map sources were given data meanwhile, the same
+// for its undo, both again with the routing tool closed (redo, then undo), the elevation profile shown after a
+// click on the file, and the export of all files until its text is saved; with several sizes, a table of how each
 // step grows with the points. Asserts nothing.
 // Build the site first (npm run build -w website); `npm run bench:editor -w website` does both.
 import { mkdtempSync, readdirSync, statSync, writeFileSync } from 'node:fs';
@@ -94,6 +95,13 @@ function observePage(limit: number): void {
         if (object instanceof Blob) w.__saved = performance.now();
         return createObjectURL(object);
     };
+    // Each data a map source is given goes to the map's worker as one message.
+    w.__sent = [] as number[];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (this: Worker, message: any, ...rest: any[]) {
+        if (message?.type === 'LD') w.__sent.push(performance.now());
+        return (post as (...args: unknown[]) => void).call(this, message, ...rest);
+    } as typeof post;
     w.__chip = (name: string) => document.querySelector(`[data-chip="${name}"]`)?.textContent ?? '';
     w.__profileFirst = () => {
         const chart = (document.querySelector('[data-testid=elevation-profile] canvas:last-of-type') as any)
@@ -145,6 +153,8 @@ interface EditTimes {
      */
     marked: number;
     profile: number;
+    /** Map sources given data meanwhile, until the profile shows it. */
+    sent: number;
 }
 
 /**
@@ -174,7 +184,8 @@ async function editTimed(page: Page, act: () => Promise<void>): Promise<EditTime
         const w = (window.testScratch ??= {});
         const [mapAndStatistics, profile] = await w.__timed;
         const drawn = performance.getEntriesByName('tramvale:file-layer-drawn').at(-1)!.startTime;
-        return { shown: mapAndStatistics, marked: Math.max(drawn, w.__changedAt) - w.__start, profile };
+        const sent = w.__sent.filter((at: number) => at >= w.__start && at <= w.__start + profile).length;
+        return { shown: mapAndStatistics, marked: Math.max(drawn, w.__changedAt) - w.__start, profile, sent };
     });
 }
 
@@ -291,6 +302,11 @@ try {
             undo: [] as number[],
             undoMarked: [] as number[],
             undoProfile: [] as number[],
+            reverseSent: [] as number[],
+            undoSent: [] as number[],
+            redoClosed: [] as number[],
+            undoClosed: [] as number[],
+            closedSent: [] as number[],
             profile: [] as number[],
             export: [] as number[],
             memory: [] as number[],
@@ -327,14 +343,26 @@ try {
             figures.reverse.push(reversed.shown);
             figures.reverseMarked.push(reversed.marked);
             figures.reverseProfile.push(reversed.profile);
+            figures.reverseSent.push(reversed.sent);
             await page.waitForTimeout(500);
             const undone = await profiled(page, 'undo', () => editTimed(page, () => page.keyboard.press('Control+z')));
             figures.undo.push(undone.shown);
             figures.undoMarked.push(undone.marked);
             figures.undoProfile.push(undone.profile);
+            figures.undoSent.push(undone.sent);
             await page.keyboard.press('Escape');
             await page.locator('[data-tool-panel]').waitFor({ state: 'detached' });
             await page.waitForTimeout(500);
+            // The same reverse and undo with the routing tool closed: a redo, then an undo.
+            for (const [keys, times] of [
+                ['Control+Shift+z', figures.redoClosed],
+                ['Control+z', figures.undoClosed],
+            ] as const) {
+                const edit = await profiled(page, keys, () => editTimed(page, () => page.keyboard.press(keys)));
+                times.push(edit.marked);
+                figures.closedSent.push(edit.sent);
+                await page.waitForTimeout(500);
+            }
 
             // The profile of the file when it is selected again: select nothing first, then click the file.
             await page.evaluate(() => (window.testScratch.__cleared = window.testScratch.__profileFirst()));
@@ -369,6 +397,12 @@ try {
         console.log(`  undo until map and statistics        ${format(figures.undo)}`);
         console.log(`    by the page's marks                ${format(figures.undoMarked)}`);
         console.log(`    and until the profile too          ${format(figures.undoProfile)}`);
+        console.log(
+            `  map sources given data, reverse/undo ${figures.reverseSent.join(', ')} / ${figures.undoSent.join(', ')}`,
+        );
+        console.log(`  tool closed: redo by the page's marks ${format(figures.redoClosed)}`);
+        console.log(`    undo by the page's marks           ${format(figures.undoClosed)}`);
+        console.log(`    map sources given data, each       ${figures.closedSent.join(', ')}`);
         console.log(`  profile shown after a click          ${format(figures.profile)}`);
         console.log(`  export until its text is saved       ${format(figures.export)}`);
         console.log(`  page's heap after open, MB           ${median(figures.memory).toFixed(0)}`);

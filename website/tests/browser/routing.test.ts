@@ -171,6 +171,43 @@ describe('route drawing', () => {
         await page.context().close();
     });
 
+    it('sends the anchors of a reversed route to the map once, and once again for its undo', async () => {
+        const { page, errors } = await openEditor();
+        await openRoutingTool(page);
+        const c = await mapCentre(page);
+        await drawRoute(page, [c, { x: c.x + 150, y: c.y }, { x: c.x + 150, y: c.y - 120 }]);
+        const drawn = await line(page);
+        // From now on, each data given to a source of the routing tool's markers, by the step it came in.
+        await page.evaluate(() => {
+            const sent: Record<string, string[]> = (window.testScratch = { sent: {}, step: 'none' }).sent;
+            const lines = window._map!.getSource('gpx-0')!;
+            const prototype = Object.getPrototypeOf(lines) as { setData: (...args: unknown[]) => unknown };
+            const setData = prototype.setData;
+            prototype.setData = function (this: { id: string }, ...args: unknown[]) {
+                if (this.id.startsWith('routing-controls')) (sent[window.testScratch.step] ??= []).push(this.id);
+                return setData.apply(this, args);
+            };
+        });
+        const step = async (name: string, act: () => Promise<void>, stored: Line) => {
+            await page.evaluate((name) => (window.testScratch.step = name), name);
+            await act();
+            await expect.poll(async () => JSON.stringify(await line(page))).toBe(JSON.stringify(stored));
+        };
+        const reversed = [...drawn].reverse();
+        await step(
+            'reverse',
+            () => page.locator('[data-routing-panel] button', { hasText: 'Reverse' }).click(),
+            reversed,
+        );
+        await step('undo', () => page.keyboard.press('Control+z'), drawn);
+        // The redo ends the undo's step: whatever the undo sent came before it.
+        await step('redo', () => page.keyboard.press('Control+Shift+Z'), reversed);
+        const sent = await page.evaluate(() => window.testScratch.sent as Record<string, string[]>);
+        expect([sent.reverse, sent.undo]).toEqual([['routing-controls-gpx-0'], ['routing-controls-gpx-0']]);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
+
     // A long scenario of a dozen routed steps: 20-odd seconds alone, much more on a loaded machine.
     it('drags, inserts and deletes anchors, starts a loop and routes back to the start, each one undo step', async () => {
         const { page, errors } = await openEditor();

@@ -3,7 +3,14 @@
 // route, shift+click deletes it and a click opens its popup.
 import { ListFileItem, ListTrackSegmentItem, loadSVGIcon, type Coordinates, type GPXFile } from 'gpx';
 import type { Feature, FeatureCollection, Point } from 'geojson';
-import type { GeoJSONSource, Map as MapLibreMap, MapMouseEvent, MapTouchEvent, Popup } from 'maplibre-gl';
+import type {
+    FilterSpecification,
+    GeoJSONSource,
+    Map as MapLibreMap,
+    MapMouseEvent,
+    MapTouchEvent,
+    Popup,
+} from 'maplibre-gl';
 import { get, type Readable, type Unsubscriber } from 'svelte/store';
 import type { FileStateValue } from '../../store/files/file-state';
 import { selection } from '../../store/selection/selection';
@@ -48,9 +55,12 @@ const MARKER_REACH_PX = 12;
 
 type AnchorProperties = Omit<AnchorFeature, 'lon' | 'lat'>;
 
-interface ZoomLayer {
+/** A layer of markers: the anchors that show from its zoom on, or the moved markers. */
+interface MarkerLayer {
     id: string;
-    anchors: AnchorFeature[];
+    source: string;
+    zoom: number;
+    filter?: FilterSpecification;
 }
 
 function featureOf(anchor: AnchorFeature, at: Coordinates = anchor): Feature<Point, AnchorProperties> {
@@ -67,13 +77,28 @@ const collection = (features: Feature<Point, AnchorProperties>[]): FeatureCollec
     features,
 });
 
+/** Whether two lists of anchors draw the same markers. */
+function sameAnchors(a: readonly AnchorFeature[], b: readonly AnchorFeature[]): boolean {
+    if (a.length !== b.length) return false;
+    return a.every((anchor, k) => {
+        const other = b[k];
+        return (
+            anchor.lon === other.lon &&
+            anchor.lat === other.lat &&
+            anchor.trackIndex === other.trackIndex &&
+            anchor.segmentIndex === other.segmentIndex &&
+            anchor.pointIndex === other.pointIndex &&
+            anchor.minZoom === other.minZoom
+        );
+    });
+}
+
 const distancePx = (a: { x: number; y: number }, b: { x: number; y: number }) => Math.hypot(a.x - b.x, a.y - b.y);
 
 export class RoutingControls {
     active = false;
     readonly fileId: string;
     readonly file: Readable<FileStateValue | undefined>;
-    readonly layers = new Map<number, ZoomLayer>();
     anchors: AnchorFeature[] = [];
     readonly popup: Popup;
     readonly popupElement: HTMLElement;
@@ -87,17 +112,31 @@ export class RoutingControls {
     private _map: MapLibreMap | undefined;
     /** Where the dragged marker (else the temporary one) is drawn, when not at its anchor's place. */
     private _markerAt: Coordinates | null = null;
+    /**
+     * Every anchor goes to the map in one source, shown by a layer per zoom from which it shows; the
+     * temporary and the dragged marker in a small source of their own, so that moving them sends no anchor.
+     */
+    private readonly _anchorSource: string;
+    private readonly _markerSource: string;
+    /** The layer of each zoom, and the markers' layer last. */
+    private readonly _layers: MarkerLayer[] = [];
+    /** The anchor the anchors' source leaves out: the dragged one, drawn by the markers' source meanwhile. */
+    private _leftOut: number | null = null;
+    /** Whether the markers' source holds any marker. */
+    private _markersShown = false;
     private readonly _updateControls = () => this.updateControls();
     private readonly _overlay = new MapOverlay({
         draw: (map) => {
             if (!map.hasImage(ICON_ID)) void this.loadIcon(map);
-            for (const [zoom, layer] of this.layers) this.drawLayer(map, zoom, layer);
+            this.setSource(map, this._anchorSource, this.anchorData());
+            const markers = this.markerData();
+            this.setSource(map, this._markerSource, markers);
+            this._markersShown = markers.features.length > 0;
+            for (const layer of this._layers) this.addLayer(map, layer);
         },
         erase: (map) => {
-            for (const layer of this.layers.values()) {
-                if (map.getLayer(layer.id)) map.removeLayer(layer.id);
-                if (map.getSource(layer.id)) map.removeSource(layer.id);
-            }
+            for (const { id } of this._layers) if (map.getLayer(id)) map.removeLayer(id);
+            for (const id of [this._anchorSource, this._markerSource]) if (map.getSource(id)) map.removeSource(id);
         },
     });
     private readonly _onMapClick = (e: MapMouseEvent) => this.appendAnchor(e);
@@ -123,9 +162,13 @@ export class RoutingControls {
         this.file = file;
         this.popup = popup;
         this.popupElement = popupElement;
+        this._anchorSource = `routing-controls-${fileId}`;
+        this._markerSource = `routing-controls-${fileId}-markers`;
         for (let zoom = MIN_ANCHOR_ZOOM; zoom <= MAX_ANCHOR_ZOOM; zoom++) {
-            this.layers.set(zoom, { id: `routing-controls-${fileId}-${zoom}`, anchors: [] });
+            const filter: FilterSpecification = ['==', ['get', 'minZoom'], zoom];
+            this._layers.push({ id: `routing-controls-${fileId}-${zoom}`, source: this._anchorSource, zoom, filter });
         }
+        this._layers.push({ id: this._markerSource, source: this._markerSource, zoom: MIN_ANCHOR_ZOOM });
         this.unsubscribes.push(
             selection.subscribe(() => this.addIfNeeded()),
             currentTool.subscribe(() => this.addIfNeeded()),
@@ -172,42 +215,55 @@ export class RoutingControls {
         }
     }
 
+    /** Collects the file's anchors; the map is sent them only when they differ from those it shows. */
     updateControls(): void {
         const map = this._map;
         const document = this.document;
         if (!this.active || !map || !document) return;
-        for (const layer of this.layers.values()) layer.anchors = [];
-        this.anchors = collectAnchors(this.fileId, document, get(selection));
-        for (const anchor of this.anchors) this.layers.get(anchor.minZoom)?.anchors.push(anchor);
-        if (this.temporaryAnchor) this.temporaryAnchor.anchorIndex = this.anchors.length;
-        this._overlay.redraw();
+        const anchors = collectAnchors(this.fileId, document, get(selection));
+        if (this.temporaryAnchor) this.temporaryAnchor.anchorIndex = anchors.length;
+        // A change of the selection and the new version of the file each come here; the same anchors go once.
+        const changed = !sameAnchors(anchors, this.anchors);
+        if (changed) this.anchors = anchors;
+        this.redraw(changed);
     }
 
-    private layerData(zoom: number, layer: ZoomLayer): FeatureCollection<Point, AnchorProperties> {
-        const features = layer.anchors.map((anchor) =>
-            featureOf(
-                anchor,
-                anchor.anchorIndex === this.draggedAnchorIndex && this._markerAt ? this._markerAt : anchor,
-            ),
-        );
-        if (zoom === MIN_ANCHOR_ZOOM && this.temporaryAnchor) {
+    /** The anchor a drag shows elsewhere, if any. */
+    private get movedAnchor(): number | null {
+        const index = this.draggedAnchorIndex;
+        return index !== null && this._markerAt && !this.isTemporary(index) ? index : null;
+    }
+
+    private anchorData(): FeatureCollection<Point, AnchorProperties> {
+        this._leftOut = this.movedAnchor;
+        const shown = this.anchors.filter((anchor) => anchor.anchorIndex !== this._leftOut);
+        return collection(shown.map((anchor) => featureOf(anchor)));
+    }
+
+    private markerData(): FeatureCollection<Point, AnchorProperties> {
+        const features: Feature<Point, AnchorProperties>[] = [];
+        const moved = this.movedAnchor;
+        if (moved !== null && this.anchors[moved]) features.push(featureOf(this.anchors[moved], this._markerAt!));
+        if (this.temporaryAnchor)
             features.push(featureOf(this.temporaryAnchor, this._markerAt ?? this.temporaryAnchor));
-        }
         return collection(features);
     }
 
-    private drawLayer(map: MapLibreMap, zoom: number, layer: ZoomLayer): void {
-        const data = this.layerData(zoom, layer);
-        const source = map.getSource(layer.id) as GeoJSONSource | undefined;
+    private setSource(map: MapLibreMap, id: string, data: FeatureCollection<Point, AnchorProperties>): void {
+        const source = map.getSource(id) as GeoJSONSource | undefined;
         if (source) source.setData(data);
-        else map.addSource(layer.id, { type: 'geojson', data, promoteId: 'anchorIndex' });
+        else map.addSource(id, { type: 'geojson', data, promoteId: 'anchorIndex' });
+    }
+
+    private addLayer(map: MapLibreMap, layer: MarkerLayer): void {
         if (!map.getLayer(layer.id)) {
             map.addLayer(
                 {
                     id: layer.id,
                     type: 'symbol',
-                    source: layer.id,
-                    minzoom: zoom,
+                    source: layer.source,
+                    minzoom: layer.zoom,
+                    ...(layer.filter && { filter: layer.filter }),
                     layout: {
                         'icon-image': ICON_ID,
                         'icon-size': 0.25,
@@ -225,16 +281,20 @@ export class RoutingControls {
         }
     }
 
-    /** Redraws only the zoom-0 source (temporary anchor, markers being moved). */
-    private redrawMarkers(): void {
+    /**
+     * Sends the anchors when they changed or a drag starts or ends showing one elsewhere, and the temporary
+     * and dragged markers when there are or were any.
+     */
+    private redraw(anchorsChanged: boolean): void {
         const map = this._map;
         if (!map) return;
-        const dragged = this.draggedAnchorIndex === null ? undefined : this.anchors[this.draggedAnchorIndex];
-        const zooms = new Set([MIN_ANCHOR_ZOOM, dragged?.minZoom ?? MIN_ANCHOR_ZOOM]);
-        for (const zoom of zooms) {
-            const layer = this.layers.get(zoom);
-            if (layer) (map.getSource(layer.id) as GeoJSONSource | undefined)?.setData(this.layerData(zoom, layer));
-        }
+        const source = (id: string) => map.getSource(id) as GeoJSONSource | undefined;
+        if (anchorsChanged || this._leftOut !== this.movedAnchor)
+            source(this._anchorSource)?.setData(this.anchorData());
+        const markers = this.markerData();
+        if (markers.features.length === 0 && !this._markersShown) return;
+        source(this._markerSource)?.setData(markers);
+        this._markersShown = markers.features.length > 0;
     }
 
     remove(): void {
@@ -286,9 +346,7 @@ export class RoutingControls {
     private hitsOwnLayers(point: { x: number; y: number }): boolean {
         const map = this._map;
         if (!map) return false;
-        const ids = [this.fileId, ...[...this.layers.values()].map((layer) => layer.id)].filter((id) =>
-            map.getLayer(id),
-        );
+        const ids = [this.fileId, ...this._layers.map((layer) => layer.id)].filter((id) => map.getLayer(id));
         return ids.length > 0 && map.queryRenderedFeatures([point.x, point.y], { layers: ids }).length > 0;
     }
 
@@ -335,7 +393,7 @@ export class RoutingControls {
             minZoom: MIN_ANCHOR_ZOOM,
         };
         this._markerAt = null;
-        this.redrawMarkers();
+        this.redraw(false);
         if (!hadOne) {
             mapCursor.notify(MapCursorState.ANCHOR_HOVER, true);
             map.on('mousemove', this._onTemporaryMove);
@@ -356,7 +414,7 @@ export class RoutingControls {
             return;
         }
         this._markerAt = { lat: e.lngLat.lat, lon: e.lngLat.lng };
-        this.redrawMarkers();
+        this.redraw(false);
     }
 
     removeTemporaryAnchor(): void {
@@ -365,7 +423,7 @@ export class RoutingControls {
         this._markerAt = null;
         this._map?.off('mousemove', this._onTemporaryMove);
         mapCursor.notify(MapCursorState.ANCHOR_HOVER, false);
-        this.redrawMarkers();
+        this.redraw(false);
     }
 
     addIntermediateAnchor(): void {
@@ -439,7 +497,7 @@ export class RoutingControls {
         if (distancePx(e.point, this.draggingStartingPosition) === 0) return;
         mapCursor.notify(MapCursorState.ANCHOR_DRAGGING, true);
         this._markerAt = { lat: e.lngLat.lat, lon: e.lngLat.lng };
-        this.redrawMarkers();
+        this.redraw(false);
         this.lastDraggedAnchorEventTime = Date.now();
     }
 
