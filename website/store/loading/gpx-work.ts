@@ -15,6 +15,7 @@ import {
 import { blockCollector } from '../files/block-collector';
 import { measureSegments, measuringColumns, withLineWeights, type MeasuredSegment } from '../files/measured-segments';
 import { packCollectedDocument, type PackedDocument } from '../files/packed-document';
+import { unpackPointLists } from '../files/packed-points';
 import { collectBuffers } from '../files/point-block';
 import { decodeGPXBytes } from './decode';
 
@@ -28,6 +29,12 @@ export type GPXWork =
     | { kind: 'write'; data: GPXFileType; settings: GPXSettings }
     | { kind: 'measure'; measuring: MeasuredColumns[] };
 
+/**
+ * A written document: its text on the page, its UTF-8 bytes from the worker, moved rather than copied (the
+ * copy of a long text and its encoding when saved cost the page seconds); either is what a Blob takes.
+ */
+export type GPXText = string | Uint8Array<ArrayBuffer>;
+
 /** A reader error in a form that crosses to the page: an Error's own class does not survive the copy. */
 export type GPXWorkError =
     | { kind: 'syntax'; reason: string; line: number; column: number }
@@ -37,7 +44,7 @@ export type GPXWorkError =
 /** A read's statistics are left out when they follow the document in a message of their own. */
 export type GPXWorkResult =
     | { ok: true; document: PackedDocument; statistics?: MeasuredSegment[] }
-    | { ok: true; text: string }
+    | { ok: true; text: GPXText }
     | { ok: true; measured: MeasuredSegment[] }
     | { ok: false; error: GPXWorkError };
 
@@ -116,8 +123,11 @@ export function answerGPXWork(
     post: (message: GPXWorkMessage, transfer: ArrayBufferLike[]) => void,
 ): void {
     if (work.kind === 'write') {
-        const buffers: ArrayBufferLike[] = [];
-        post({ result: doGPXWork(work, buffers) }, buffers);
+        const result = doGPXWork({ ...work, data: unpackPointLists(work.data) as typeof work.data });
+        if (result.ok && 'text' in result && typeof result.text === 'string') {
+            const bytes = new TextEncoder().encode(result.text);
+            post({ result: { ok: true, text: bytes } }, [bytes.buffer]);
+        } else post({ result }, []);
         return;
     }
     receivedColumns(work.measuring);

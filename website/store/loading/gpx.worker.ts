@@ -1,11 +1,9 @@
 // Reads and writes big GPX files away from the page's thread. Track points cross between the threads
 // packed as columns whose memory is moved, not copied point by point.
-import { unpackPointLists } from '../files/packed-points';
 import { answerGPXWork, type GPXWork } from './gpx-work';
 
 self.onmessage = (event: MessageEvent<{ id: number; work: GPXWork }>) => {
     const { id, work } = event.data;
-    if (work.kind === 'write') work.data = unpackPointLists(work.data) as typeof work.data;
     answerGPXWork(work, (message, transfer) =>
         self.postMessage({ id, ...message }, { transfer: transfer as ArrayBuffer[] }),
     );

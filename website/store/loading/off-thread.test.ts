@@ -81,6 +81,15 @@ describe('big files off the page', { timeout: 60_000 }, () => {
         expect(buildGPX(document)).toBe(readOnPage());
     });
 
+    it('a long document is written in the worker and comes back as the UTF-8 bytes of the text the page writes', async () => {
+        const { readGPXBytes, writeGPXText } = await pageWith(ThreadWorker);
+        const document = await readGPXBytes(bytes(), async () => bytes());
+        document.metadata.name = 'Vršič';
+        const written = await writeGPXText(document);
+        expect(written).toBeInstanceOf(Uint8Array);
+        expect(new TextDecoder().decode(written as Uint8Array)).toBe(buildGPX(document));
+    });
+
     it('the statistics measured in the worker follow the points; a worker that dies first leaves them to the page', async () => {
         const segments = (file: GPXFile) => file.trk.flatMap((track) => track.trkseg);
         const expected = segments(new GPXFile(readGPX(text))).map((segment) => segment.getStatistics().global);

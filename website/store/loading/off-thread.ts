@@ -18,6 +18,7 @@ import {
     receivedColumns,
     withMeasuringMemory,
     workError,
+    type GPXText,
     type GPXWork,
     type GPXWorkMessage,
     type GPXWorkResult,
@@ -185,8 +186,8 @@ export async function measureInWorker(lists: readonly MeasuredList[]): Promise<M
     return result.ok && 'measured' in result ? result.measured : undefined;
 }
 
-/** The GPX text of a document, as `buildGPX` writes it. */
-export async function writeGPXText(file: GPXFile, exclude: readonly ExcludeKey[] = []): Promise<string> {
+/** The GPX text of a document, as `buildGPX` writes it (see `GPXText`). */
+export async function writeGPXText(file: GPXFile, exclude: readonly ExcludeKey[] = []): Promise<GPXText> {
     if (file.getNumberOfTrackPoints() <= WORKER_WRITE_POINTS) return buildGPX(file, exclude);
     const work: GPXWork = { kind: 'write', data: file.toGPXFileType(exclude), settings: { ...gpxSettings() } };
     const buffers: ArrayBufferLike[] = [];
