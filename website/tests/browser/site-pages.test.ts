@@ -122,6 +122,50 @@ describe.each(['en', 'ca'] as const)('site pages in %s', (code) => {
     });
 });
 
+describe('pictures of the program', () => {
+    // The first two colours files get: a line of each must be on the map of the shot.
+    const lineHues = { first: 22, second: 175 };
+
+    it('the picture of the editor shows the two tracks its words name, drawn on the map', async () => {
+        const { page } = await openPage(bed.browser, { baseURL: siteUrl, viewport: widths[0][1] });
+        await page.goto('/windows');
+        const words = windowsText('shot.editor', undefined, 'en');
+        expect(words).toContain('two tracks');
+        const picture = page.getByAltText(words, { exact: true });
+        const coloured = await picture.evaluate(async (element, hues) => {
+            const image = element as HTMLImageElement;
+            await image.decode();
+            const width = image.naturalWidth;
+            const height = image.naturalHeight;
+            const canvas = Object.assign(document.createElement('canvas'), { width, height });
+            const context = canvas.getContext('2d')!;
+            context.drawImage(image, 0, 0);
+            // The map: right of the tool rail, under the menu bar, above the file bar and the profile.
+            const [left, top, right, bottom] = [0.06, 0.08, 0.95, 0.64].map((share, k) =>
+                Math.round(share * (k % 2 === 0 ? width : height)),
+            );
+            const { data } = context.getImageData(left, top, right - left, bottom - top);
+            const counts = Object.fromEntries(Object.keys(hues).map((name) => [name, 0]));
+            for (let at = 0; at < data.length; at += 4) {
+                const [r, g, b] = [data[at], data[at + 1], data[at + 2]];
+                const max = Math.max(r, g, b);
+                const range = max - Math.min(r, g, b);
+                if (max === 0 || range / max < 0.4) continue;
+                const sector = max === r ? (g - b) / range : max === g ? 2 + (b - r) / range : 4 + (r - g) / range;
+                const hue = (sector * 60 + 360) % 360;
+                for (const [name, wanted] of Object.entries(hues)) {
+                    if (Math.abs(hue - wanted) < 10) counts[name]++;
+                }
+            }
+            return counts;
+        }, lineHues);
+        // A line across a good part of the map, not a marker or a few stray pixels.
+        expect(coloured.first).toBeGreaterThan(500);
+        expect(coloured.second).toBeGreaterThan(500);
+        await page.context().close();
+    });
+});
+
 describe('not-found page', () => {
     it('shows 404, the turning logo and three ways on', async () => {
         const { page, errors } = await openPage(bed.browser, {
