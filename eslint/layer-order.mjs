@@ -2,7 +2,8 @@
 // Inside a layer, folders are listed in the order they import each other (a folder imports those before
 // it); the folders of one inner list do not import each other.
 // The backend client (website/cloud) sits beside the store because planning tools call it; the cloud
-// project pages and the site pages sit beside the editor.
+// project pages and the product website (its frame, pages and their content) sit beside the editor, and
+// what the editor shares with the website stays in website/shell/product.
 export const layerOrder = [
     ['gpx'],
     ['website/settings'],

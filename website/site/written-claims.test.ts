@@ -1,9 +1,9 @@
 // What the site and the guides say about the program, held against the program as built.
 import { describe, expect, it } from 'vitest';
 import { forecastAddress } from '../planner/weather/forecast';
-import { comparisonContent, comparisons, ourStatus } from '../shell/site/pages/comparisons';
-import { legalDocIds } from '../shell/site/pages/legal';
-import { getLegalDoc } from '../shell/site/pages/legal-documents';
+import { comparisonContent, comparisons, ourStatus } from './comparisons/comparisons';
+import { legalDocIds } from '../shell/product/legal-links';
+import { getLegalDoc } from './legal/legal-documents';
 import { androidMessages } from './android/messages';
 import { landingMessages } from './landing/messages';
 import { toolContent, toolPages } from './pages/tools';

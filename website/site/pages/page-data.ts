@@ -1,10 +1,10 @@
 // What the tool, comparison and legal routes load: the record to show, the page language, and what the
 // shared page head writes about the page.
 import { error } from '@sveltejs/kit';
-import { comparisonContent, findComparison } from '../../shell/site/pages/comparisons';
-import { legalDocOf, type LegalDocId } from '../../shell/site/pages/legal';
-import { getLegalDoc } from '../../shell/site/pages/legal-documents';
-import type { FaqPair } from '../../shell/site/pages/localized';
+import { comparisonContent, findComparison } from '../comparisons/comparisons';
+import { legalDocOf, type LegalDocId } from '../../shell/product/legal-links';
+import { getLegalDoc } from '../legal/legal-documents';
+import type { FaqPair } from './localized';
 import type { PageHeadData } from '../head/page-head';
 import { findToolPage, toolContent, toolText, type ToolSlug } from './tools';
 

@@ -2,8 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { render } from 'svelte/server';
 import type { Component } from 'svelte';
 import { i18n, type LocaleDictionary } from '../../shell/i18n';
-import ComparisonPage from './ComparisonPage.svelte';
-import LegalPage from './LegalPage.svelte';
+import ComparisonPage from '../comparisons/ComparisonPage.svelte';
+import LegalPage from '../legal/LegalPage.svelte';
 import ToolLandingPage from './ToolLandingPage.svelte';
 import ToolsIndexPage from './ToolsIndexPage.svelte';
 

@@ -1,6 +1,6 @@
 // The tool landing pages: one record per tool, in the order the tools index shows them.
 import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
-import { inLanguage, type FaqPair, type Localized } from '../../shell/site/pages/localized';
+import { inLanguage, type FaqPair, type Localized } from './localized';
 import { toolContentCa } from './tool-content-ca';
 import { toolContentEn } from './tool-content-en';
 import { toolContentEs } from './tool-content-es';

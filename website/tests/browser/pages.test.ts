@@ -4,7 +4,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { chooseSiteLanguage, openPage, untilHydrated } from './browser';
-import { siteMessages } from '../../shell/site/messages';
+import { siteMessages } from '../../shell/product/messages';
 import { landingText } from '../../site/landing/messages';
 
 type Catalogue = { metadata: Record<string, string>; page_not_found: string; menu: Record<string, string> };

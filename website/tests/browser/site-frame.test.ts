@@ -2,7 +2,7 @@ import type { Page } from 'playwright-core';
 import { describe, expect, inject, it } from 'vitest';
 import { screenshots, useBrowser } from './bed';
 import { chooseSiteLanguage, openPage, saveFullPage } from './browser';
-import { siteMessages, type SiteMessage } from '../../shell/site/messages';
+import { siteMessages, type SiteMessage } from '../../shell/product/messages';
 import { languages } from '../../shell/languages';
 
 const siteUrl = inject('siteUrl');

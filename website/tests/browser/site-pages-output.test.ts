@@ -2,8 +2,8 @@ import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
 import { languageCodes } from '../../settings/pages.js';
-import { comparisonContent, comparisons } from '../../shell/site/pages/comparisons';
-import { legalDocIds } from '../../shell/site/pages/legal';
+import { comparisonContent, comparisons } from '../../site/comparisons/comparisons';
+import { legalDocIds } from '../../shell/product/legal-links';
 import { toolContent, toolPages, toolSlugs } from '../../site/pages/tools';
 
 // The tool, comparison and legal pages as they are written ahead of time.

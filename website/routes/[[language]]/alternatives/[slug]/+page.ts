@@ -1,5 +1,5 @@
 import type { EntryGenerator, PageLoad } from './$types';
-import { comparisons } from '../../../../shell/site/pages/comparisons';
+import { comparisons } from '../../../../site/comparisons/comparisons';
 import { inEveryLanguage } from '../../../../site/pages/entries';
 import { comparisonPageData } from '../../../../site/pages/page-data';
 

@@ -1,5 +1,5 @@
 import type { EntryGenerator, PageLoad } from './$types';
-import { legalDocIds } from '../../../../shell/site/pages/legal';
+import { legalDocIds } from '../../../../shell/product/legal-links';
 import { inEveryLanguage } from '../../../../site/pages/entries';
 import { legalPageData } from '../../../../site/pages/page-data';
 

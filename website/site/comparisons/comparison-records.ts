@@ -1,7 +1,7 @@
 // The three comparison records. A competitor's status is stated only where its own public pages have
 // documented it for a long time; anything else is "unknown".
 import type { Comparison, ComparisonContent, FeatureStatus } from './comparisons';
-import type { Localized } from './localized';
+import type { Localized } from '../pages/localized';
 
 const planDependent: FeatureStatus['note'] = {
     en: 'Conditions depend on the plan',

@@ -1,25 +1,10 @@
-// The legal documents' ids and short texts: what the footer and the sign-in dialog need. The documents
-// themselves are in legal-documents.ts, which only the legal pages load.
-import { defineMessages, featureMessage, type MessageKey } from '../../featureMessages';
+// The legal documents' ids and the texts that link to them: what the footer and the sign-in dialog need.
+// The documents themselves are in website/site/legal/, which only the legal pages load.
+import { defineMessages, featureMessage, type MessageKey } from '../featureMessages';
 
 export const legalDocIds = ['legal-notice', 'privacy', 'cookies'] as const;
 
 export type LegalDocId = (typeof legalDocIds)[number];
-
-export interface LegalSection {
-    h: string;
-    list?: string[];
-    /** The first row is the header. */
-    table?: string[][];
-    p?: string[];
-}
-
-export interface LegalDoc {
-    title: string;
-    description: string;
-    intro: string;
-    sections: LegalSection[];
-}
 
 export function isLegalDocId(doc: string): doc is LegalDocId {
     return (legalDocIds as readonly string[]).includes(doc);

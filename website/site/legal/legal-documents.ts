@@ -1,9 +1,25 @@
 // The legal documents in English, Catalan and Spanish, with the addresses of the build.
-import { PUBLIC_CONTACT_EMAIL, PUBLIC_SITE_URL } from '../../../settings/build';
-import type { LegalDoc, LegalDocId } from './legal';
+import { PUBLIC_CONTACT_EMAIL, PUBLIC_SITE_URL } from '../../settings/build';
+import type { LegalDocId } from '../../shell/product/legal-links';
 import { legalDocumentsCa } from './legal-ca';
 import { legalDocumentsEn } from './legal-en';
 import { legalDocumentsEs } from './legal-es';
+
+/** A section of a document: its heading and its paragraphs, list or table. */
+export interface LegalSection {
+    h: string;
+    list?: string[];
+    /** The first row is the header. */
+    table?: string[][];
+    p?: string[];
+}
+
+export interface LegalDoc {
+    title: string;
+    description: string;
+    intro: string;
+    sections: LegalSection[];
+}
 
 /** What the documents say about who runs the service; the addresses are build settings. */
 export interface LegalFacts {

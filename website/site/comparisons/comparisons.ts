@@ -1,5 +1,5 @@
 // The comparison pages: one record per competitor, with the feature table and the page content.
-import { inLanguage, type FaqPair, type Localized } from './localized';
+import { inLanguage, type FaqPair, type Localized } from '../pages/localized';
 import { komoot, onlineEditors, wikiloc } from './comparison-records';
 
 /** The compared features, in table order. */

@@ -2,7 +2,7 @@ import { readdirSync, readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { legalDocIds, legalDocOf, legalMessages, legalText, type LegalMessage } from './legal';
+import { legalDocIds, legalDocOf, legalMessages, legalText, type LegalMessage } from '../../shell/product/legal-links';
 import { getLegalDoc, type LegalFacts } from './legal-documents';
 import { storedItems } from './stored-data';
 
@@ -114,9 +114,9 @@ describe('legalText', () => {
 });
 
 // The cookies page must name every storage entry the program writes. The sources are read as text, since
-// the modules that own the keys sit in higher layers.
+// the modules that own the keys sit in every layer.
 describe('stored data against the code', () => {
-    const root = fileURLToPath(new URL('../../../', import.meta.url));
+    const root = fileURLToPath(new URL('../../', import.meta.url));
     const skip = new Set(['node_modules', 'tests', 'browser', 'build', 'static', 'locales']);
     function sources(dir: string): string[] {
         return readdirSync(dir).flatMap((name) => {
@@ -127,7 +127,7 @@ describe('stored data against the code', () => {
         });
     }
     const code = sources(root)
-        .filter((path) => !path.includes(join('shell', 'site', 'pages')))
+        .filter((path) => !path.includes(join('site', 'legal')))
         .map((path) => readFileSync(path, 'utf8'))
         .join('\n');
     // Names in the code that are not storage entries: a prefix of a state value, the analytics client's

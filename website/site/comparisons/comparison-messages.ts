@@ -1,5 +1,5 @@
 // The fixed texts of the comparison pages and the names of the compared features.
-import { defineMessages, featureMessage, type MessageKey } from '../../featureMessages';
+import { defineMessages, featureMessage, type MessageKey } from '../../shell/featureMessages';
 import type { ComparisonFeature } from './comparisons';
 
 export const comparisonMessages = defineMessages({

@@ -1,6 +1,6 @@
 // What the program keeps on the user's device, as the cookies page lists it. Every storage key the code
 // uses appears here (a test reads the sources to hold the two together).
-import type { Localized } from './localized';
+import type { Localized } from '../pages/localized';
 
 export type StorageKind = 'local' | 'session' | 'indexeddb' | 'cache';
 
