@@ -11,14 +11,34 @@ import { newSecret, signJwt, verifyJwt } from './jwt.js';
 import { handleRest } from './rest.js';
 import { createStorage } from './storage.js';
 
+/** @typedef {import('./http.js').Request} Request */
+/** @typedef {import('./http.js').Response} Response */
+/** @typedef {import('./functions.js').FunctionHandler} FunctionHandler */
+/** @typedef {import('./auth.js').Mail} Mail */
+/**
+ * @typedef {object} LocalBackend
+ * @property {string} url
+ * @property {string} anonKey
+ * @property {string} serviceKey
+ * @property {Mail[]} outbox the mails the auth service sent, oldest first
+ * @property {string[]} functionNames
+ * @property {(name: string, handler: FunctionHandler) => void} setFunction
+ * @property {(sql: string, params?: unknown[]) => Promise<{ rows: any[] }>} query
+ * @property {() => Promise<void>} stop
+ */
+
 const KEY_YEARS = 10;
 
+/** @param {string} role @param {string} secret */
 function apiKey(role, secret) {
     const now = Math.floor(Date.now() / 1000);
     return signJwt({ iss: 'tramvale-local', role, iat: now, exp: now + KEY_YEARS * 365 * 86400 }, secret);
 }
 
-/** The claims of the request: its bearer token, else its apikey; a forged or expired token is refused. */
+/**
+ * The claims of the request: its bearer token, else its apikey; a forged or expired token is refused.
+ * @param {Request} req @param {string} secret
+ */
 function requestClaims(req, secret) {
     const bearer = /^Bearer (.+)$/i.exec(String(req.headers.authorization ?? ''))?.[1];
     const key = req.headers.apikey;
@@ -38,6 +58,7 @@ function requestClaims(req, secret) {
     return claims;
 }
 
+/** @param {Request} req @param {Response} res */
 function cors(req, res) {
     res.setHeader('access-control-allow-origin', '*');
     res.setHeader('access-control-expose-headers', 'content-range, content-disposition, x-supabase-api-version');
@@ -59,6 +80,8 @@ function cors(req, res) {
  * Starts PostgreSQL, applies the migrations and serves the backend on 127.0.0.1.
  * options: port (0 for a free one), siteUrl and redirectUrls (the exact addresses sign-ins may return to),
  * functions (name -> handler, replacing the development answers).
+ * @param {{ port?: number, siteUrl?: string, redirectUrls?: string[], functions?: Record<string, FunctionHandler> }} options
+ * @returns {Promise<LocalBackend>}
  */
 export async function startBackend(options = {}) {
     const cluster = await startCluster();
@@ -66,31 +89,35 @@ export async function startBackend(options = {}) {
     const stopOnExit = () => cluster.stop();
     process.once('exit', stopOnExit);
     const pool = openPool(cluster.connection);
+    /** @type {import('node:http').Server | undefined} */
     let server;
     try {
         await applyMigrations(pool);
         const catalog = await loadCatalog(pool);
         const secret = newSecret();
+        /** @type {Mail[]} */
         const outbox = [];
         const handlers = new Map(Object.entries({ ...developmentFunctions, ...options.functions }));
-        server = createServer();
+        const listening = createServer();
+        server = listening;
         await new Promise((resolve, reject) => {
-            server.once('error', reject);
-            server.listen(options.port ?? 0, '127.0.0.1', resolve);
+            listening.once('error', reject);
+            listening.listen(options.port ?? 0, '127.0.0.1', () => resolve(undefined));
         });
-        const url = `http://127.0.0.1:${server.address().port}`;
+        const url = `http://127.0.0.1:${/** @type {import('node:net').AddressInfo} */ (listening.address()).port}`;
         const siteUrl = options.siteUrl ?? 'http://localhost:5173';
         const redirectUrls = [siteUrl, 'app.tramvale://auth', ...(options.redirectUrls ?? [])];
+        /** @type {Record<string, import('./http.js').Service>} */
         const services = {
             '/auth/v1': createAuth({ pool, secret, publicUrl: url, siteUrl, redirectUrls, outbox }),
             '/rest/v1': (req, res, path, query) => handleRest({ pool, catalog }, req, res, path, query),
             '/storage/v1': createStorage({ pool, secret, buckets: ['gpx', 'documents'] }),
             '/functions/v1': createFunctions(handlers),
         };
-        server.on('request', async (req, res) => {
+        listening.on('request', async (/** @type {Request} */ req, /** @type {Response} */ res) => {
             try {
                 if (cors(req, res)) return;
-                const address = new URL(req.url, url);
+                const address = new URL(req.url ?? '/', url);
                 const prefix = Object.keys(services).find((p) => address.pathname.startsWith(`${p}/`));
                 if (!prefix) throw new HttpError(404, { message: 'Not found' });
                 const open =
@@ -125,8 +152,8 @@ export async function startBackend(options = {}) {
             /** A superuser query, for set-up steps a hosted backend does in its dashboard. */
             query: (sql, params) => pool.query(sql, params),
             async stop() {
-                await new Promise((resolve) => server.close(resolve));
-                server.closeAllConnections?.();
+                await new Promise((resolve) => listening.close(resolve));
+                listening.closeAllConnections?.();
                 await pool.end();
                 cluster.stop();
                 process.off('exit', stopOnExit);

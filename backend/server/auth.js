@@ -9,16 +9,30 @@ const LINK_MS = 3600_000;
 const CODE_MS = 300_000;
 const MIN_PASSWORD = 6;
 
+/** @typedef {import('./http.js').Request} Request */
+/** @typedef {import('./http.js').Response} Response */
+/** @typedef {{ to: string, type: string, subject: string, link: string, text: string }} Mail */
+/** A PKCE challenge of a sign-in that returns by a redirect. */
+/** @typedef {{ challenge: string, method: string }} Challenge */
+/**
+ * A redirect sign-in: where it returns, its challenge if any, and once the person is known who and how.
+ * @typedef {Partial<Challenge> & { redirectTo: string, userId?: string, amr?: string, pkce?: boolean }} Return
+ */
+/** A redirect sign-in under way, by its auth code or provider state. @typedef {Return & { expires: number }} Flow */
+
+/** @param {number} status @param {string} code @param {string} message */
 const authError = (status, code, message) => new HttpError(status, { code, error_code: code, msg: message, message });
 
 const token = () => randomBytes(32).toString('base64url');
-const sha256 = (text) => createHash('sha256').update(text).digest('base64url');
+const sha256 = (/** @type {string} */ text) => createHash('sha256').update(text).digest('base64url');
 
+/** @param {string} password */
 function hashPassword(password) {
     const salt = randomBytes(16);
     return `scrypt$${salt.toString('base64')}$${scryptSync(password, salt, 32).toString('base64')}`;
 }
 
+/** @param {string} password @param {string | null} stored */
 function passwordMatches(password, stored) {
     const [kind, salt, hash] = String(stored ?? '').split('$');
     if (kind !== 'scrypt') return false;
@@ -27,6 +41,7 @@ function passwordMatches(password, stored) {
     return timingSafeEqual(given, expected);
 }
 
+/** @param {unknown} password */
 function checkPassword(password) {
     if (typeof password !== 'string' || password.length < MIN_PASSWORD) {
         throw new HttpError(422, {
@@ -38,9 +53,10 @@ function checkPassword(password) {
     }
 }
 
-const normaliseEmail = (email) => (typeof email === 'string' ? email.trim().toLowerCase() : '');
-const validEmail = (email) => /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) && email.length <= 320;
+const normaliseEmail = (/** @type {unknown} */ email) => (typeof email === 'string' ? email.trim().toLowerCase() : '');
+const validEmail = (/** @type {string} */ email) => /^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) && email.length <= 320;
 
+/** @param {Record<string, any>} row a row of auth.users */
 function userRecord(row) {
     return {
         id: row.id,
@@ -59,21 +75,30 @@ function userRecord(row) {
     };
 }
 
+/**
+ * @param {{ pool: import('./db.js').Pool, secret: string, publicUrl: string, siteUrl: string, redirectUrls: string[], outbox: Mail[] }} options
+ * @returns {import('./http.js').Service}
+ */
 export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, outbox }) {
     // Refresh tokens, e-mailed one-time tokens and PKCE codes live with this server run.
-    const refreshTokens = new Map(); // token -> {userId, sessionId}
-    const oneTimeTokens = new Map(); // token -> {userId, type, redirectTo, challenge, expires}
-    const flows = new Map(); // auth code or provider state -> {userId?, challenge, method, redirectTo, expires}
+    /** @type {Map<string, { userId: string, sessionId: string }>} */
+    const refreshTokens = new Map();
+    /** @type {Map<string, { userId: string, type: string, redirectTo: string, flow: Return | null, password: string | null, expires: number }>} */
+    const oneTimeTokens = new Map();
+    /** @type {Map<string, Flow>} */
+    const flows = new Map();
 
-    const allowedRedirect = (target) =>
+    const allowedRedirect = (/** @type {unknown} */ target) =>
         typeof target === 'string' && redirectUrls.includes(target) ? target : siteUrl;
 
+    /** @param {'id' | 'email'} column @param {string} value */
     async function userBy(column, value) {
         const sql =
             column === 'id' ? 'select * from auth.users where id = $1' : 'select * from auth.users where email = $1';
         return (await pool.query(sql, [value])).rows[0] ?? null;
     }
 
+    /** @param {string} userId @param {string} method @param {string} sessionId */
     async function issueSession(userId, method, sessionId = randomUUID()) {
         const { rows } = await pool.query('update auth.users set last_sign_in_at = now() where id = $1 returning *', [
             userId,
@@ -108,6 +133,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         };
     }
 
+    /** @param {Record<string, unknown>} body @returns {Challenge | null} */
     function pkce(body) {
         const challenge = typeof body.code_challenge === 'string' && body.code_challenge ? body.code_challenge : null;
         const method = String(body.code_challenge_method ?? 's256').toLowerCase();
@@ -116,7 +142,11 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         return challenge ? { challenge, method } : null;
     }
 
-    /** password: the hash a sign-up chose, set when its link is opened. */
+    /**
+     * password: the hash a sign-up chose, set when its link is opened.
+     * @param {Record<string, any>} user @param {'signup' | 'magiclink' | 'recovery'} type @param {string} redirectTo
+     * @param {Return | null} flow @param {string | null} password
+     */
     function sendLink(user, type, redirectTo, flow, password = null) {
         const oneTime = token();
         oneTimeTokens.set(oneTime, {
@@ -137,6 +167,10 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
     }
 
     /** Where a completed redirect sign-in returns: with a one-time code (PKCE), else with the tokens. */
+    /**
+     * @param {Response} res @param {string} userId @param {Return | null} flow @param {string} redirectTo
+     * @param {string} method
+     */
     async function finishRedirect(res, userId, flow, redirectTo, method) {
         const target = new URL(redirectTo);
         if (flow) {
@@ -160,6 +194,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
 
     // A password given before the address was proven may be someone else's. The mailbox owner decides: a
     // sign-up link sets the password that sign-up chose; any other first confirmation drops the password.
+    /** @param {string} userId @param {string | null} password */
     async function confirmEmail(userId, password) {
         await pool.query(
             `update auth.users set
@@ -172,6 +207,9 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         );
     }
 
+    /** @typedef {(req: Request, res: Response, query: URLSearchParams) => Promise<void>} Route */
+
+    /** @type {Route} */
     async function signUp(req, res, query) {
         const body = await readJson(req);
         const email = normaliseEmail(body.email);
@@ -211,6 +249,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         sendJson(res, 200, userRecord(user));
     }
 
+    /** @type {Route} */
     async function otp(req, res, query) {
         const body = await readJson(req);
         const email = normaliseEmail(body.email);
@@ -238,6 +277,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         sendJson(res, 200, {});
     }
 
+    /** @type {Route} */
     async function recover(req, res, query) {
         const body = await readJson(req);
         const email = normaliseEmail(body.email);
@@ -250,8 +290,10 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         sendJson(res, 200, {});
     }
 
+    /** @type {Route} */
     async function verify(req, res, query) {
-        const entry = oneTimeTokens.get(query.get('token') ?? '');
+        const key = query.get('token') ?? '';
+        const entry = oneTimeTokens.get(key);
         const fallback = allowedRedirect(query.get('redirect_to'));
         if (!entry || entry.expires < Date.now() || entry.type !== query.get('type')) {
             const target = new URL(entry?.redirectTo ?? fallback);
@@ -262,12 +304,13 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
             }).toString();
             return redirect(res, target.toString());
         }
-        oneTimeTokens.delete(query.get('token'));
+        oneTimeTokens.delete(key);
         await confirmEmail(entry.userId, entry.password);
         const method = entry.type === 'recovery' ? 'recovery' : entry.type === 'signup' ? 'email/signup' : 'otp';
         return finishRedirect(res, entry.userId, entry.flow, entry.redirectTo, method);
     }
 
+    /** @type {Route} */
     async function grant(req, res, query) {
         const body = await readJson(req);
         const type = query.get('grant_type');
@@ -294,7 +337,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         }
         if (type === 'pkce') {
             const flow = flows.get(body.auth_code ?? '');
-            if (!flow || !flow.userId || flow.expires < Date.now())
+            if (!flow || !flow.userId || !flow.amr || flow.expires < Date.now())
                 throw authError(404, 'flow_state_not_found', 'invalid flow state, no valid flow state found');
             const verifier = String(body.code_verifier ?? '');
             const derived = flow.method === 'plain' ? verifier : sha256(verifier);
@@ -310,12 +353,14 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         throw authError(400, 'validation_failed', 'unsupported_grant_type');
     }
 
+    /** @param {Request} req */
     function signedInUser(req) {
         if (req.claims?.role !== 'authenticated' || !req.claims.sub)
             throw authError(403, 'bad_jwt', 'invalid claim: missing sub claim');
         return req.claims.sub;
     }
 
+    /** @type {Route} */
     async function user(req, res) {
         const id = signedInUser(req);
         if (req.method === 'GET') {
@@ -338,11 +383,12 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         sendJson(res, 200, userRecord(rows[0]));
     }
 
+    /** @type {Route} */
     async function logout(req, res, query) {
         const id = signedInUser(req);
         const scope = query.get('scope') ?? 'global';
         for (const [key, entry] of refreshTokens) {
-            const same = entry.sessionId === req.claims.session_id;
+            const same = entry.sessionId === req.claims?.session_id;
             if (
                 entry.userId === id &&
                 (scope === 'global' || (scope === 'local' && same) || (scope === 'others' && !same))
@@ -354,7 +400,8 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
     }
 
     // Google is played by a small page of this server: the person types the account it should sign in.
-    function authorize(req, res, query) {
+    /** @type {Route} */
+    async function authorize(req, res, query) {
         if (query.get('provider') !== 'google')
             throw authError(400, 'validation_failed', 'Unsupported provider: provider is not enabled');
         const state = token();
@@ -368,13 +415,15 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         redirect(res, `${publicUrl}/auth/v1/google?state=${state}`);
     }
 
+    /** @type {Route} */
     async function google(req, res, query) {
         if (req.method === 'GET') {
             const state = query.get('state') ?? '';
             res.writeHead(200, { 'content-type': 'text/html; charset=utf-8', 'x-frame-options': 'DENY' });
-            return res.end(`<!doctype html><title>Sign in with Google</title><form method="post" action="${escapeHtml(`${publicUrl}/auth/v1/google`)}">
+            res.end(`<!doctype html><title>Sign in with Google</title><form method="post" action="${escapeHtml(`${publicUrl}/auth/v1/google`)}">
 <input type="hidden" name="state" value="${escapeHtml(state)}"><label>E-mail <input name="email" type="email" required></label>
 <label>Name <input name="name"></label><button>Continue</button></form>`);
+            return;
         }
         const form = new URLSearchParams((await readBody(req, 64 * 1024)).toString('utf8'));
         const state = form.get('state') ?? '';
@@ -404,6 +453,7 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
         return finishRedirect(res, rows[0].id, flow.pkce ? flow : null, flow.redirectTo, 'oauth');
     }
 
+    /** @type {Record<string, Route>} */
     const routes = {
         'POST /signup': signUp,
         'POST /otp': otp,
@@ -421,6 +471,6 @@ export function createAuth({ pool, secret, publicUrl, siteUrl, redirectUrls, out
     return async function handleAuth(req, res, path, query) {
         const route = routes[`${req.method} ${path}`];
         if (!route) throw authError(404, 'not_found', 'Not found');
-        return route(req, res, query);
+        await route(req, res, query);
     };
 }

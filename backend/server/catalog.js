@@ -3,10 +3,18 @@
 
 export const EXPOSED_SCHEMA = 'public';
 
+/** @typedef {{ table: string, columns: string[], ref: string, refColumns: string[] }} ForeignKey */
+/** @typedef {{ name: string, columns: Map<string, string>, primaryKey: string[], foreignKeys: ForeignKey[] }} Table */
+/** @typedef {{ name: string, type: string, required: boolean }} Argument */
+/** @typedef {{ name: string, returnsSet: boolean, returns: string, args: Argument[] }} Procedure */
+/** @typedef {{ tables: Map<string, Table>, procedures: Map<string, Procedure[]> }} Catalog */
+
+/** @param {unknown} name */
 export function quoteIdent(name) {
     return `"${String(name).replace(/"/g, '""')}"`;
 }
 
+/** @param {import('./db.js').Pool} pool @returns {Promise<Catalog>} */
 export async function loadCatalog(pool) {
     const columns = await pool.query(
         `select c.relname as table, a.attname as column, format_type(a.atttypid, a.atttypmod) as type
@@ -35,11 +43,15 @@ export async function loadCatalog(pool) {
          where n.nspname = $1 and p.prokind = 'f'`,
         [EXPOSED_SCHEMA],
     );
+    /** @type {Map<string, Table>} */
     const tables = new Map();
     for (const row of columns.rows) {
-        if (!tables.has(row.table))
-            tables.set(row.table, { name: row.table, columns: new Map(), primaryKey: [], foreignKeys: [] });
-        tables.get(row.table).columns.set(row.column, row.type);
+        let table = tables.get(row.table);
+        if (!table) {
+            table = { name: row.table, columns: new Map(), primaryKey: [], foreignKeys: [] };
+            tables.set(row.table, table);
+        }
+        table.columns.set(row.column, row.type);
     }
     for (const row of keys.rows) {
         const table = tables.get(row.table);
@@ -48,6 +60,7 @@ export async function loadCatalog(pool) {
         else if (tables.has(row.ref))
             table.foreignKeys.push({ table: row.table, columns: row.cols, ref: row.ref, refColumns: row.refcols });
     }
+    /** @type {Map<string, Procedure[]>} */
     const procedures = new Map();
     for (const row of functions.rows) {
         const list = procedures.get(row.name) ?? [];
@@ -55,7 +68,7 @@ export async function loadCatalog(pool) {
             name: row.name,
             returnsSet: row.set,
             returns: row.returns,
-            args: row.args.map((name, i) => ({
+            args: row.args.map((/** @type {string} */ name, /** @type {number} */ i) => ({
                 name,
                 type: row.types[i],
                 required: i < row.args.length - row.defaults,

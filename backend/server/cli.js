@@ -6,7 +6,7 @@ import { fileURLToPath } from 'node:url';
 import { startBackend } from './app.js';
 
 const envFile = join(dirname(fileURLToPath(import.meta.url)), '..', '..', 'build', 'backend.env');
-const list = (text) =>
+const list = (/** @type {string | undefined} */ text) =>
     (text ?? '')
         .split(',')
         .map((s) => s.trim())
@@ -17,6 +17,7 @@ const backend = await startBackend({
     siteUrl: process.env.BACKEND_SITE_URL || 'http://127.0.0.1:4173',
     redirectUrls: list(process.env.BACKEND_REDIRECT_URLS),
 });
+/** @param {...import('./auth.js').Mail} mails */
 backend.outbox.push = (...mails) => {
     for (const mail of mails) console.log(`mail to ${mail.to}: ${mail.subject}\n  ${mail.link}`);
     return Array.prototype.push.apply(backend.outbox, mails);

@@ -11,6 +11,7 @@ const RUN_AS = 'nobody';
 
 function postgresBin() {
     const root = '/usr/lib/postgresql';
+    /** @type {string[]} */
     let versions = [];
     try {
         versions = readdirSync(root).filter((v) => /^\d+$/.test(v));
@@ -22,18 +23,19 @@ function postgresBin() {
     return join(root, versions[0], 'bin');
 }
 
+/** @returns {Promise<number>} */
 function freePort() {
     return new Promise((resolve, reject) => {
         const probe = createServer();
         probe.once('error', reject);
         probe.listen(0, '127.0.0.1', () => {
-            const { port } = probe.address();
+            const { port } = /** @type {import('node:net').AddressInfo} */ (probe.address());
             probe.close(() => resolve(port));
         });
     });
 }
 
-const readLog = (folder) => {
+const readLog = (/** @type {string} */ folder) => {
     try {
         return readFileSync(join(folder, 'log'), 'utf8');
     } catch {
@@ -45,6 +47,7 @@ export async function startCluster() {
     const bin = postgresBin();
     const asRoot = process.getuid?.() === 0;
     const folder = mkdtempSync(join(tmpdir(), 'tramvale-pg-'));
+    /** @param {string} program @param {string[]} args */
     const run = (program, args) => {
         const [file, argv] = asRoot
             ? ['runuser', ['-u', RUN_AS, '--', join(bin, program), ...args]]
@@ -91,7 +94,11 @@ export async function startCluster() {
         }
     } catch (error) {
         rmSync(folder, { recursive: true, force: true });
-        throw new Error(`PostgreSQL did not start: ${error.stderr?.toString() || error.message}`, { cause: error });
+        // A failed program carries its error output; anything else only its message.
+        const failure = /** @type {Error & { stderr?: Buffer }} */ (error);
+        throw new Error(`PostgreSQL did not start: ${failure.stderr?.toString() || failure.message}`, {
+            cause: error,
+        });
     }
     let stopped = false;
     return {

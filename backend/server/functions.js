@@ -5,12 +5,18 @@ import { HttpError, readJson, sendJson } from './http.js';
 export const FUNCTION_NAMES = ['weather-warnings', 'ai-route', 'strava'];
 
 // What a development run answers until a handler is set: no warnings, no assistant, no Strava account.
+/** A scripted function: gets the request's JSON body and the caller's claims, answers a status and a body. */
+/** @typedef {(request: { body: any, claims: import('./jwt.js').Claims | null | undefined }) => FunctionAnswer | Promise<FunctionAnswer>} FunctionHandler */
+/** @typedef {{ status?: number, body?: unknown }} FunctionAnswer */
+
+/** @type {Record<string, FunctionHandler>} */
 export const developmentFunctions = {
     'weather-warnings': () => ({ status: 200, body: { warnings: [] } }),
     'ai-route': () => ({ status: 404, body: { code: 'NOT_FOUND', message: 'Requested function was not found' } }),
     strava: () => ({ status: 200, body: { connected: false } }),
 };
 
+/** @param {Map<string, FunctionHandler>} handlers @returns {import('./http.js').Service} */
 export function createFunctions(handlers) {
     return async function handleFunction(req, res, path) {
         const name = decodeURIComponent(path.slice(1));

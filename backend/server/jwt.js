@@ -1,12 +1,16 @@
 // HS256 tokens signed with the secret of this run.
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 
-const base64url = (data) => Buffer.from(data).toString('base64url');
+/** What a token says: the role always, the user and session for a signed-in user. */
+/** @typedef {{ role: string, sub?: string, session_id?: string, exp?: number, [claim: string]: unknown }} Claims */
+
+const base64url = (/** @type {string} */ data) => Buffer.from(data).toString('base64url');
 
 export function newSecret() {
     return randomBytes(48).toString('base64url');
 }
 
+/** @param {Record<string, unknown>} claims @param {string} secret */
 export function signJwt(claims, secret) {
     const head = base64url(JSON.stringify({ alg: 'HS256', typ: 'JWT' }));
     const body = base64url(JSON.stringify(claims));
@@ -14,7 +18,10 @@ export function signJwt(claims, secret) {
     return `${head}.${body}.${mac}`;
 }
 
-/** The claims of a token signed with the secret and not expired, else null. */
+/**
+ * The claims of a token signed with the secret and not expired, else null.
+ * @param {unknown} token @param {string} secret @returns {Claims | null}
+ */
 export function verifyJwt(token, secret, now = Date.now()) {
     if (typeof token !== 'string') return null;
     const parts = token.split('.');

@@ -5,22 +5,36 @@ import { asCaller } from './db.js';
 import { EXPOSED_SCHEMA, quoteIdent } from './catalog.js';
 import { HttpError, readJson, sendJson } from './http.js';
 
+/** @typedef {import('./http.js').Request} Request */
+/** @typedef {import('./http.js').Response} Response */
+/** @typedef {import('./catalog.js').Catalog} Catalog */
+/** @typedef {import('./catalog.js').Table} Table */
+/** @typedef {import('./catalog.js').ForeignKey} ForeignKey */
+/** @typedef {{ pool: import('./db.js').Pool, catalog: Catalog }} Context */
+/** Values of a statement's parameters, $1 first. */
+/** @typedef {unknown[]} Params */
+
 const RESERVED_PARAMS = new Set(['select', 'order', 'limit', 'offset', 'columns', 'on_conflict']);
+/** @type {Record<string, string>} */
 const OPERATORS = { eq: '=', neq: '<>', gt: '>', gte: '>=', lt: '<', lte: '<=' };
+/** @type {Record<string, string>} */
 const IS_VALUES = { null: 'null', true: 'true', false: 'false', unknown: 'unknown' };
 const SINGLE_OBJECT = 'application/vnd.pgrst.object+json';
 // Anyone may add usage events, so one request carries no more than the document's recorder ever sends: its
 // batches stay under 60,000 bytes, and its shortest row takes 236, so a batch never holds more than 253.
 const MAX_USAGE_ROWS = 253;
 
+/** @param {number} status @param {string} code @param {string} message @param {string | null} details */
 const restError = (status, code, message, details = null) =>
     new HttpError(status, { code, message, details, hint: null });
 
 // The hosted service's statuses for database errors: these codes and classes are the server's, a conflict,
 // not found or refused; any other error of the database is the request's, a 400. Errors that do not come
 // from the database are the server's.
+/** @type {Record<string, number>} */
 const STATUS_OF_CODE = { 23503: 409, 23505: 409, 25006: 405, 42883: 404, '42P01': 404, '42P17': 500, P0001: 400 };
 const SERVER_CLASSES = ['09', '25', '2D', '38', '39', '3B', '40', '54', '55', '57', '58', 'F0', 'HV', 'P0', 'XX'];
+/** @type {Record<string, number>} */
 const STATUS_OF_CLASS = {
     '08': 503,
     53: 503,
@@ -30,17 +44,23 @@ const STATUS_OF_CLASS = {
     ...Object.fromEntries(SERVER_CLASSES.map((c) => [c, 500])),
 };
 
+/** @param {unknown} error @param {string | undefined} role */
 function statusOf(error, role) {
     if (!(error instanceof pg.DatabaseError)) return 500;
-    if (error.code === '42501') return role === 'anon' ? 401 : 403;
-    return STATUS_OF_CODE[error.code] ?? STATUS_OF_CLASS[error.code.slice(0, 2)] ?? 400;
+    const code = error.code ?? '';
+    if (code === '42501') return role === 'anon' ? 401 : 403;
+    return STATUS_OF_CODE[code] ?? STATUS_OF_CLASS[code.slice(0, 2)] ?? 400;
 }
 
-/** A database error as the client library expects it: its code, message and an HTTP status. */
-export function databaseError(error, role) {
-    if (error instanceof HttpError) return error;
+/**
+ * A database error as the client library expects it: its code, message and an HTTP status.
+ * @param {unknown} thrown @param {string | undefined} role
+ */
+export function databaseError(thrown, role) {
+    if (thrown instanceof HttpError) return thrown;
+    const error = /** @type {Error & Partial<Pick<pg.DatabaseError, 'code' | 'detail' | 'hint'>>} */ (thrown);
     const code = error.code ?? '';
-    return new HttpError(statusOf(error, role), {
+    return new HttpError(statusOf(thrown, role), {
         code,
         message: error.message,
         details: error.detail ?? null,
@@ -48,6 +68,7 @@ export function databaseError(error, role) {
     });
 }
 
+/** @param {Catalog} catalog @param {string} name */
 function tableOf(catalog, name) {
     const table = catalog.tables.get(name);
     if (!table)
@@ -55,13 +76,15 @@ function tableOf(catalog, name) {
     return table;
 }
 
+/** @param {Table} table @param {string} name */
 function columnOf(table, name) {
     if (!table.columns.has(name)) throw restError(400, '42703', `column ${table.name}.${name} does not exist`);
     return quoteIdent(name);
 }
 
-/** Splits on commas outside parentheses and double quotes. */
+/** Splits on commas outside parentheses and double quotes. @param {string} text */
 function splitTop(text) {
+    /** @type {string[]} */
     const parts = [];
     let depth = 0;
     let quoted = false;
@@ -80,12 +103,15 @@ function splitTop(text) {
     return parts.map((p) => p.trim()).filter((p) => p !== '');
 }
 
-/** The relation that embeds `child` under `parent`: one-to-many gives a list, many-to-one an object. */
-function relationBetween(catalog, parent, child) {
+/**
+ * The relation that embeds `child` under `parent`: one-to-many gives a list, many-to-one an object.
+ * @param {Table} parent @param {Table} child
+ */
+function relationBetween(parent, child) {
     const toMany = child.foreignKeys.filter((fk) => fk.ref === parent.name);
     const toOne = parent.foreignKeys.filter((fk) => fk.ref === child.name);
     // A composite key that contains a simpler one names the same relation; prefer the simplest.
-    const simplest = (list) =>
+    const simplest = (/** @type {ForeignKey[]} */ list) =>
         list.filter(
             (fk) =>
                 !list.some(
@@ -114,7 +140,11 @@ function relationBetween(catalog, parent, child) {
     return candidates[0];
 }
 
-/** Select expressions over alias `from` for a select text such as "id, name, project_members(user_id, role)". */
+/**
+ * Select expressions over alias `from` for a select text such as "id, name, project_members(user_id, role)".
+ * @param {Catalog} catalog @param {Table} table @param {string | null} text @param {string} from
+ * @returns {string}
+ */
 function selectList(catalog, table, text, from, depth = 0) {
     const items = splitTop(text || '*');
     const out = [];
@@ -124,7 +154,7 @@ function selectList(catalog, table, text, from, depth = 0) {
             out.push(`${from}.*`);
         } else if (open > 0 && item.endsWith(')')) {
             const child = tableOf(catalog, item.slice(0, open).trim());
-            const { fk, many } = relationBetween(catalog, table, child);
+            const { fk, many } = relationBetween(table, child);
             const alias = `_t${depth + 1}`;
             const inner = selectList(catalog, child, item.slice(open + 1, -1), alias, depth + 1);
             const [childCols, parentCols] = many ? [fk.columns, fk.refColumns] : [fk.refColumns, fk.columns];
@@ -145,13 +175,17 @@ function selectList(catalog, table, text, from, depth = 0) {
     return out.join(', ');
 }
 
+/** @param {string} text */
 function parseInList(text) {
     if (!text.startsWith('(') || !text.endsWith(')'))
         throw restError(400, 'PGRST100', `failed to parse filter (in.${text})`);
     return splitTop(text.slice(1, -1)).map((v) => (v.startsWith('"') && v.endsWith('"') ? v.slice(1, -1) : v));
 }
 
-/** WHERE conditions from the filter parameters; values become parameters of `params`. */
+/**
+ * WHERE conditions from the filter parameters; values become parameters of `params`.
+ * @param {Table} table @param {URLSearchParams} query @param {string} from @param {Params} params
+ */
 function filters(table, query, from, params) {
     const conditions = [];
     for (const [key, raw] of query) {
@@ -183,6 +217,7 @@ function filters(table, query, from, params) {
     return conditions.length ? `where ${conditions.join(' and ')}` : '';
 }
 
+/** @param {Table} table @param {string | null} text @param {string} from */
 function orderBy(table, text, from) {
     if (!text) return '';
     const terms = text.split(',').map((term) => {
@@ -199,12 +234,14 @@ function orderBy(table, text, from) {
     return `order by ${terms.join(', ')}`;
 }
 
+/** @param {string | null} text @param {string} name */
 function wholeNumber(text, name) {
     if (text == null) return null;
     if (!/^\d+$/.test(text)) throw restError(400, 'PGRST100', `failed to parse ${name} (${text})`);
     return Number(text);
 }
 
+/** @param {Request} req */
 function preferences(req) {
     const prefer = new Set(
         String(req.headers.prefer ?? '')
@@ -219,12 +256,16 @@ function preferences(req) {
     };
 }
 
-/** Rows as JSON, through the select list, from a source that is a table or a CTE named _m. */
-function jsonRows(catalog, table, query, source, params, tail = '') {
+/**
+ * Rows as JSON, through the select list, from a source that is a table or a CTE named _m.
+ * @param {Catalog} catalog @param {Table} table @param {URLSearchParams} query @param {string} source
+ */
+function jsonRows(catalog, table, query, source, tail = '') {
     const list = selectList(catalog, table, query.get('select'), '_t0');
     return `select coalesce(json_agg(_r), '[]'::json) as rows from (select ${list} from ${source} _t0 ${tail}) _r`;
 }
 
+/** @param {Table} table @param {object[]} rows @param {URLSearchParams} query */
 function insertColumns(table, rows, query) {
     const named = query.get('columns');
     const keys = named
@@ -234,7 +275,11 @@ function insertColumns(table, rows, query) {
     return keys;
 }
 
-/** The insert (or upsert, as `prefer` asks) of `rows` into `target`, its rows as the last of `params`. */
+/**
+ * The insert (or upsert, as `prefer` asks) of `rows` into `target`, its rows as the last of `params`.
+ * @param {Table} table @param {string} target @param {object[]} rows @param {URLSearchParams} query
+ * @param {ReturnType<typeof preferences>} prefer @param {Params} params
+ */
 function insertStatement(table, target, rows, query, prefer, params) {
     const keys = insertColumns(table, rows, query);
     const cols = keys.map(quoteIdent).join(', ');
@@ -244,12 +289,8 @@ function insertStatement(table, target, rows, query, prefer, params) {
     const columnList = keys.length > 0 ? ` (${cols})` : '';
     const statement = `insert into ${target}${columnList} select ${cols} from json_populate_recordset(null::${target}, $1::json)`;
     if (!prefer.merge && !prefer.ignore) return statement;
-    const conflict = query.get('on_conflict')
-        ? query
-              .get('on_conflict')
-              .split(',')
-              .map((c) => c.trim())
-        : table.primaryKey;
+    const onConflict = query.get('on_conflict');
+    const conflict = onConflict ? onConflict.split(',').map((c) => c.trim()) : table.primaryKey;
     const conflictTarget = conflict.map((c) => columnOf(table, c)).join(', ');
     const updates = keys
         .filter((k) => !conflict.includes(k))
@@ -259,13 +300,16 @@ function insertStatement(table, target, rows, query, prefer, params) {
         : `${statement} on conflict (${conflictTarget}) do update set ${updates.join(', ')}`;
 }
 
+/** @param {Context} ctx @param {Request} req @param {Response} res @param {string} name @param {URLSearchParams} query */
 async function handleTable(ctx, req, res, name, query) {
     const { catalog } = ctx;
     const table = tableOf(catalog, name);
     const target = `${EXPOSED_SCHEMA}.${quoteIdent(table.name)}`;
     const prefer = preferences(req);
     const single = String(req.headers.accept ?? '').includes(SINGLE_OBJECT);
+    /** @type {Params} */
     const params = [];
+    /** @type {string} */
     let sql;
     let status = 200;
     let returnsRows = true;
@@ -279,7 +323,7 @@ async function handleTable(ctx, req, res, name, query) {
             limit != null ? `limit ${limit}` : '',
             offset != null ? `offset ${offset}` : '',
         ].join(' ');
-        sql = jsonRows(catalog, table, query, target, params, tail);
+        sql = jsonRows(catalog, table, query, target, tail);
     } else if (req.method === 'POST') {
         const body = await readJson(req);
         const rows = Array.isArray(body) ? body : [body];
@@ -294,7 +338,7 @@ async function handleTable(ctx, req, res, name, query) {
         else {
             const statement = insertStatement(table, target, rows, query, prefer, params);
             sql = returnsRows
-                ? `with _m as (${statement} returning *) ${jsonRows(catalog, table, query, '_m', params)}`
+                ? `with _m as (${statement} returning *) ${jsonRows(catalog, table, query, '_m')}`
                 : statement;
         }
     } else if (req.method === 'PATCH') {
@@ -311,7 +355,7 @@ async function handleTable(ctx, req, res, name, query) {
         returnsRows = prefer.representation;
         status = returnsRows ? 200 : 204;
         sql = returnsRows
-            ? `with _m as (${statement} returning _t0.*) ${jsonRows(catalog, table, query, '_m', params)}`
+            ? `with _m as (${statement} returning _t0.*) ${jsonRows(catalog, table, query, '_m')}`
             : statement;
     } else if (req.method === 'DELETE') {
         const where = filters(table, query, '_t0', params);
@@ -319,7 +363,7 @@ async function handleTable(ctx, req, res, name, query) {
         returnsRows = prefer.representation;
         status = returnsRows ? 200 : 204;
         sql = returnsRows
-            ? `with _m as (${statement} returning _t0.*) ${jsonRows(catalog, table, query, '_m', params)}`
+            ? `with _m as (${statement} returning _t0.*) ${jsonRows(catalog, table, query, '_m')}`
             : statement;
     } else {
         throw restError(405, 'PGRST117', `Unsupported HTTP method: ${req.method}`);
@@ -327,6 +371,7 @@ async function handleTable(ctx, req, res, name, query) {
     const answer = await run(ctx, req, async (client) => {
         const result = await client.query(sql, params);
         if (!returnsRows) return undefined;
+        /** @type {unknown[]} */
         const rows = result.rows[0].rows;
         if (single) {
             if (rows.length !== 1)
@@ -349,6 +394,7 @@ async function handleTable(ctx, req, res, name, query) {
         });
 }
 
+/** @param {Context} ctx @param {Request} req @param {Response} res @param {string} name */
 async function handleRpc(ctx, req, res, name) {
     if (req.method !== 'POST') throw restError(405, 'PGRST117', `Unsupported HTTP method: ${req.method}`);
     const args = await readJson(req);
@@ -368,13 +414,15 @@ async function handleRpc(ctx, req, res, name) {
             `Could not find the function ${EXPOSED_SCHEMA}.${name}(${signature}) in the schema cache`,
         );
     }
+    /** @type {Params} */
     const params = [];
-    const named = given.map((g) => {
-        const arg = fn.args.find((a) => a.name === g);
-        const value = args[g];
-        params.push(value === null ? null : typeof value === 'object' ? JSON.stringify(value) : String(value));
-        return `${quoteIdent(arg.name)} => $${params.length}::${arg.type}`;
-    });
+    const named = fn.args
+        .filter((arg) => given.includes(arg.name))
+        .map((arg) => {
+            const value = args[arg.name];
+            params.push(value === null ? null : typeof value === 'object' ? JSON.stringify(value) : String(value));
+            return `${quoteIdent(arg.name)} => $${params.length}::${arg.type}`;
+        });
     const call = `${EXPOSED_SCHEMA}.${quoteIdent(fn.name)}(${named.join(', ')})`;
     const sql =
         fn.returns === 'void'
@@ -389,14 +437,19 @@ async function handleRpc(ctx, req, res, name) {
     } else sendJson(res, 200, value ?? null);
 }
 
+/**
+ * @template T
+ * @param {Context} ctx @param {Request} req @param {(client: import('./db.js').CallerClient) => Promise<T>} fn
+ */
 async function run(ctx, req, fn) {
     try {
         return await asCaller(ctx.pool, req.claims, fn);
     } catch (error) {
-        throw databaseError(error, req.claims.role);
+        throw databaseError(error, req.claims?.role);
     }
 }
 
+/** @param {Context} ctx @param {Request} req @param {Response} res @param {string} path @param {URLSearchParams} query */
 export async function handleRest(ctx, req, res, path, query) {
     const rpc = path.match(/^\/rpc\/([^/]+)$/);
     if (rpc) return handleRpc(ctx, req, res, decodeURIComponent(rpc[1]));

@@ -9,17 +9,27 @@ const MAX_OBJECT = 50 * 1024 * 1024;
 // Served inline; anything else (HTML, SVG, scripts…) only as a download, so a file cannot run as a page.
 const INLINE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/webp', 'image/avif', 'application/pdf']);
 
+/** @typedef {import('./http.js').Request} Request */
+/** @typedef {import('./http.js').Response} Response */
+/** @typedef {import('./db.js').CallerClient} CallerClient */
+/** A row of storage.objects as the answers use it. */
+/** @typedef {{ name: string, metadata?: { mimetype?: string } | null }} StoredObject */
+
+/** @param {number} status @param {string} error @param {string} message */
 const storageError = (status, error, message) => new HttpError(status, { statusCode: String(status), error, message });
 const notFound = () => storageError(404, 'not_found', 'Object not found');
 
-function databaseError(error) {
-    if (error instanceof HttpError) return error;
+/** @param {unknown} thrown */
+function databaseError(thrown) {
+    if (thrown instanceof HttpError) return thrown;
+    const error = /** @type {Error & { code?: string }} */ (thrown);
     if (error.code === '42501') return storageError(403, 'Unauthorized', 'new row violates row-level security policy');
     if (error.code === '23505') return storageError(409, 'Duplicate', 'The resource already exists');
     if (error.code === '23503') return storageError(404, 'Bucket not found', 'Bucket not found');
     return storageError(500, 'internal', error.message);
 }
 
+/** @param {unknown} key @returns {key is string} */
 function validKey(key) {
     return (
         typeof key === 'string' &&
@@ -30,6 +40,7 @@ function validKey(key) {
     );
 }
 
+/** @param {string} text */
 function objectKey(text) {
     let key;
     try {
@@ -41,26 +52,24 @@ function objectKey(text) {
     return key;
 }
 
-/** The upload's bytes and type: the file part of a multipart body, or the raw body. */
+/** The upload's bytes and type: the file part of a multipart body, or the raw body. @param {Request} req */
 async function uploadedFile(req) {
     const body = await readBody(req, MAX_OBJECT);
     const type = String(req.headers['content-type'] ?? '');
     if (type.startsWith('multipart/form-data')) {
         const form = await new Response(body, { headers: { 'content-type': type } }).formData();
-        const file = [...form.values()].find((v) => typeof v === 'object');
+        const file = [...form.values()].find((v) => typeof v !== 'string');
         if (!file) throw storageError(400, 'InvalidRequest', 'No file in the upload');
         return { data: Buffer.from(await file.arrayBuffer()), contentType: file.type || 'application/octet-stream' };
     }
     return { data: body, contentType: type || 'application/octet-stream' };
 }
 
+/** @param {Response} res @param {StoredObject} object @param {Buffer} data @param {boolean} asDownload */
 function sendObject(res, object, data, asDownload) {
     const type = object.metadata?.mimetype || 'application/octet-stream';
     const inline = INLINE_TYPES.has(type);
-    const name = object.name
-        .split('/')
-        .pop()
-        .replace(/[^\w.-]/g, '_');
+    const name = object.name.slice(object.name.lastIndexOf('/') + 1).replace(/[^\w.-]/g, '_');
     res.writeHead(200, {
         'content-type': type,
         'content-length': data.length,
@@ -71,11 +80,16 @@ function sendObject(res, object, data, asDownload) {
     res.end(data);
 }
 
+/**
+ * @param {{ pool: import('./db.js').Pool, secret: string, buckets: string[] }} options
+ * @returns {import('./http.js').Service}
+ */
 export function createStorage({ pool, secret, buckets }) {
-    const bucketOf = (name) => {
+    const bucketOf = (/** @type {string} */ name) => {
         if (!buckets.includes(name)) throw storageError(404, 'Bucket not found', 'Bucket not found');
         return name;
     };
+    /** @template T @param {Request} req @param {(client: CallerClient) => Promise<T>} fn */
     const asUser = async (req, fn) => {
         try {
             return await asCaller(pool, req.claims, fn);
@@ -84,6 +98,7 @@ export function createStorage({ pool, secret, buckets }) {
         }
     };
 
+    /** @param {Request} req @param {Response} res @param {string} bucket @param {string} key */
     async function upload(req, res, bucket, key) {
         const upsert = req.method === 'PUT' || req.headers['x-upsert'] === 'true';
         const { data, contentType } = await uploadedFile(req);
@@ -104,7 +119,11 @@ export function createStorage({ pool, secret, buckets }) {
         sendJson(res, 200, { Id: id, Key: `${bucket}/${key}` });
     }
 
-    /** The object row the caller may read, with its bytes, or not found. */
+    /**
+     * The object row the caller may read, with its bytes, or not found.
+     * @param {Request} req @param {string} bucket @param {string} key
+     * @returns {Promise<{ object: StoredObject, data: Buffer }>}
+     */
     async function readable(req, bucket, key) {
         return asUser(req, async (client) => {
             const { rows } = await client.query(
@@ -118,11 +137,13 @@ export function createStorage({ pool, secret, buckets }) {
         });
     }
 
+    /** @param {Request} req @param {Response} res @param {string} bucket @param {string} key @param {URLSearchParams} query */
     async function download(req, res, bucket, key, query) {
         const { object, data } = await readable(req, bucket, key);
         sendObject(res, object, data, query.has('download'));
     }
 
+    /** @param {Request} req @param {Response} res */
     async function copy(req, res) {
         const body = await readJson(req);
         const from = bucketOf(body.bucketId);
@@ -148,9 +169,12 @@ export function createStorage({ pool, secret, buckets }) {
         sendJson(res, 200, { Key: `${to}/${body.destinationKey}` });
     }
 
+    /** @param {Request} req @param {Response} res @param {string} bucket */
     async function remove(req, res, bucket) {
         const body = await readJson(req);
-        const keys = Array.isArray(body.prefixes) ? body.prefixes.filter((p) => typeof p === 'string') : [];
+        /** @type {unknown[]} */
+        const prefixes = Array.isArray(body.prefixes) ? body.prefixes : [];
+        const keys = prefixes.filter((p) => typeof p === 'string');
         if (keys.length === 0) throw storageError(400, 'InvalidRequest', 'prefixes must be a non-empty list');
         // Objects the caller may not remove are left alone and missing from the answer, as with the hosted service.
         const removed = await asUser(req, async (client) => {
@@ -163,25 +187,27 @@ export function createStorage({ pool, secret, buckets }) {
         sendJson(res, 200, removed);
     }
 
+    /** @param {Request} req @param {Response} res @param {string} bucket */
     async function sign(req, res, bucket) {
         const body = await readJson(req);
         const expiresIn = Number(body.expiresIn);
         if (!Number.isInteger(expiresIn) || expiresIn <= 0)
             throw storageError(400, 'InvalidRequest', 'expiresIn must be a positive whole number');
+        /** @type {unknown[]} */
         const paths = Array.isArray(body.paths) ? body.paths : [];
         const visible = await asUser(req, async (client) => {
             const { rows } = await client.query(
                 'select name from storage.objects where bucket_id = $1 and name = any($2)',
                 [bucket, paths.filter(validKey)],
             );
-            return new Set(rows.map((r) => r.name));
+            return new Set(rows.map((/** @type {{ name: string }} */ r) => r.name));
         });
         const now = Math.floor(Date.now() / 1000);
         sendJson(
             res,
             200,
             paths.map((path) => {
-                if (!visible.has(path))
+                if (!validKey(path) || !visible.has(path))
                     return {
                         path,
                         error: 'Either the object does not exist or you do not have access to it',
@@ -194,6 +220,7 @@ export function createStorage({ pool, secret, buckets }) {
         );
     }
 
+    /** @param {Response} res @param {string} bucket @param {string} key @param {URLSearchParams} query */
     async function signedDownload(res, bucket, key, query) {
         const claims = verifyJwt(query.get('token'), secret);
         if (!claims || claims.url !== `${bucket}/${key}`)

@@ -3,8 +3,11 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { signedIn, startBackend } from './support.js';
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
+/** @type {import('./support.js').SupabaseClient} */
 let owner;
+/** @type {string} */
 let projectId;
 
 before(async () => {
@@ -33,7 +36,7 @@ test('an item without a concept or amount is added, and its concept can be empti
     assert.equal(named.data.planned_amount, 12.5);
     assert.equal((await owner.from('budget_items').update({ label: null }).eq('id', named.data.id)).error, null);
     const { data } = await owner.from('budget_items').select('label').eq('id', named.data.id).single();
-    assert.equal(data.label, null);
+    assert.equal(data?.label, null);
 });
 
 test('a concept is still limited in length', async () => {
@@ -41,5 +44,5 @@ test('a concept is still limited in length', async () => {
         .from('budget_items')
         .insert({ project_id: projectId, label: 'x'.repeat(501) })
         .select();
-    assert.match(error.message, /check/);
+    assert.match(error?.message ?? '', /check/);
 });

@@ -4,6 +4,7 @@ import { after, before, test } from 'node:test';
 import { applyMigrations } from '../server/db.js';
 import { signedIn, startBackend } from './support.js';
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
 
 before(async () => {

@@ -3,23 +3,31 @@
 import { createClient } from '@supabase/supabase-js';
 import { startBackend } from '../server/app.js';
 
+/** @typedef {import('../server/app.js').LocalBackend} LocalBackend */
+/** @typedef {import('../server/app.js').FunctionHandler} FunctionHandler */
+/** @typedef {import('../server/app.js').Mail} Mail */
+/** @typedef {import('@supabase/supabase-js').SupabaseClient} SupabaseClient */
+/** @typedef {import('@supabase/realtime-js').WebSocketLikeConstructor} WebSocketLikeConstructor */
+
 export const SITE = 'http://localhost:5173';
 
 export { startBackend };
 
 function memoryStorage() {
+    /** @type {Map<string, string>} */
     const items = new Map();
     return {
-        getItem: (key) => items.get(key) ?? null,
-        setItem: (key, value) => void items.set(key, value),
-        removeItem: (key) => void items.delete(key),
+        getItem: (/** @type {string} */ key) => items.get(key) ?? null,
+        setItem: (/** @type {string} */ key, /** @type {string} */ value) => void items.set(key, value),
+        removeItem: (/** @type {string} */ key) => void items.delete(key),
     };
 }
 
+/** @param {LocalBackend} backend */
 export function newClient(backend, key = backend.anonKey) {
     return createClient(backend.url, key, {
-        // Node 20 has no WebSocket; the cloud features use no realtime channel.
-        realtime: { transport: class NoRealtime {} },
+        // Node 20 has no WebSocket; the cloud features use no realtime channel, so this one is never made.
+        realtime: { transport: /** @type {WebSocketLikeConstructor} */ (/** @type {unknown} */ (class NoRealtime {})) },
         auth: {
             persistSession: true,
             autoRefreshToken: false,
@@ -30,20 +38,24 @@ export function newClient(backend, key = backend.anonKey) {
     });
 }
 
-/** The last mail sent to the address. */
+/** The last mail sent to the address. @param {LocalBackend} backend @param {string} email */
 export function lastMail(backend, email) {
     const mail = backend.outbox.findLast((m) => m.to === email);
     if (!mail) throw new Error(`no mail to ${email}`);
     return mail;
 }
 
-/** Opens a mail's link as the mail reader would and gives where it leads. */
+/** Opens a mail's link as the mail reader would and gives where it leads. @param {string} link */
 export async function followLink(link) {
     const answer = await fetch(link, { redirect: 'manual' });
-    return new URL(answer.headers.get('location'));
+    return new URL(answer.headers.get('location') ?? '');
 }
 
-/** A confirmed account, signed in through the client library. */
+/**
+ * A confirmed account, signed in through the client library.
+ * @param {LocalBackend} backend @param {string} email
+ * @returns {Promise<SupabaseClient & { user: import('@supabase/supabase-js').User }>}
+ */
 export async function signedIn(backend, email, fullName = email.split('@')[0]) {
     const client = newClient(backend);
     const password = `pw-${email}`;
@@ -56,8 +68,7 @@ export async function signedIn(backend, email, fullName = email.split('@')[0]) {
     await followLink(lastMail(backend, email).link);
     const { data, error } = await client.auth.signInWithPassword({ email, password });
     if (error) throw error;
-    client.user = data.user;
-    return client;
+    return Object.assign(client, { user: data.user });
 }
 
 export async function gpxBlob(name = 'route') {
@@ -69,7 +80,10 @@ export async function gpxBlob(name = 'route') {
 
 export const DESKTOP_RETURN = 'app.tramvale://auth';
 
-/** A Google sign-in started by the client on the desktop, finished as `email` on the stand-in provider page. */
+/**
+ * A Google sign-in started by the client on the desktop, finished as `email` on the stand-in provider page.
+ * @param {LocalBackend} backend @param {SupabaseClient} client @param {string} email @param {string} [name]
+ */
 export async function googleCode(backend, client, email, name) {
     const started = await client.auth.signInWithOAuth({
         provider: 'google',
@@ -77,7 +91,7 @@ export async function googleCode(backend, client, email, name) {
     });
     if (started.error) throw started.error;
     const page = await followLink(started.data.url);
-    const form = new URLSearchParams({ state: page.searchParams.get('state'), email, ...(name ? { name } : {}) });
+    const form = new URLSearchParams({ state: page.searchParams.get('state') ?? '', email, ...(name ? { name } : {}) });
     const answer = await fetch(`${backend.url}/auth/v1/google`, { method: 'POST', body: form, redirect: 'manual' });
-    return new URL(answer.headers.get('location'));
+    return new URL(answer.headers.get('location') ?? '');
 }
