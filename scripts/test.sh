@@ -11,12 +11,12 @@ bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 alone_first=(01-self-contained 02-scripts)
 # Every tier that uses website/.svelte-kit or builds the website shares one lane: SvelteKit rewrites those
 # files on every start. It begins with the website builds 40-browser serves (a step, not a tier: 40-browser
-# finds them up to date). The others share the second lane, where the host's build (20-host, then
-# 50-desktop) waits for those builds: it embeds the website's desktop build, whole.
+# finds them up to date). The others share the second lane, where the program's build (50-desktop) waits for
+# those builds: it embeds the website's desktop build, whole.
 declare -A steps=([website-builds]=tests/scripts/website-test-builds.sh)
 document_lane=(website-builds 40-browser 30-website-unit 35-backend 40-browser-map 40-browser-tree)
-native_lane=(05-format 06-lint 10-gpx 25-win32 20-host 50-desktop)
-declare -A waits_for=([20-host]=website-builds)
+native_lane=(20-host 05-format 06-lint 10-gpx 25-win32 50-desktop)
+declare -A waits_for=([50-desktop]=website-builds)
 
 cores=$(nproc)
 lanes=${TRAMVALE_TEST_LANES:-$([ "$cores" -ge 4 ] && echo 2 || echo 1)}

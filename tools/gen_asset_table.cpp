@@ -5,13 +5,17 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base64.h"
@@ -23,7 +27,15 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kBrotliQuality = 9;
-constexpr int kBrotliWindowBits = 22;
+constexpr int kBrotliMaxWindowBits = 22;
+
+// The smallest window that holds the whole file: a small window lets brotli pick a small match finder, where
+// the largest one makes every file, however small, clear some 16 MB of tables.
+int window_bits_for(size_t size) {
+  int bits = BROTLI_MIN_WINDOW_BITS;
+  while (bits < kBrotliMaxWindowBits && (size_t{1} << bits) - 16 < size) ++bits;
+  return bits;
+}
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -37,7 +49,7 @@ std::string compress(const std::string& data) {
   size_t size = BrotliEncoderMaxCompressedSize(data.size());
   if (size == 0) size = data.size() + 1024;
   std::string out(size, '\0');
-  if (!BrotliEncoderCompress(kBrotliQuality, kBrotliWindowBits, BROTLI_MODE_GENERIC, data.size(),
+  if (!BrotliEncoderCompress(kBrotliQuality, window_bits_for(data.size()), BROTLI_MODE_GENERIC, data.size(),
                              reinterpret_cast<const uint8_t*>(data.data()), &size,
                              reinterpret_cast<uint8_t*>(out.data()))) {
     throw std::runtime_error("brotli failed");
@@ -76,8 +88,39 @@ std::string cpp_string(const std::string& text) {
 
 struct File {
   std::string key;
+  std::string data;  // the file's bytes, until compressed
   std::string compressed;
 };
+
+// Compresses every file on all cores (brotli uses one per stream), the largest first so no core is left with a
+// large file at the end.
+void compress_all(std::vector<File>& files) {
+  std::vector<size_t> order(files.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](size_t a, size_t b) { return files[a].data.size() > files[b].data.size(); });
+  std::atomic<size_t> next{0};
+  std::mutex error_mutex;
+  std::exception_ptr error;
+  {
+    std::vector<std::jthread> workers;
+    for (unsigned w = 0; w < std::max(1u, std::thread::hardware_concurrency()); ++w) {
+      workers.emplace_back([&] {
+        for (size_t n = next++; n < order.size(); n = next++) {
+          File& file = files[order[n]];
+          try {
+            file.compressed = compress(file.data);
+            std::string().swap(file.data);
+          } catch (...) {
+            const std::lock_guard lock(error_mutex);
+            if (!error) error = std::current_exception();
+          }
+        }
+      });
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
 
 }  // namespace
 
@@ -100,7 +143,7 @@ int main(int argc, char** argv) {
     }
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
-      const std::string data = read_file(path);
+      std::string data = read_file(path);
       std::string key = "/" + fs::relative(path, folder).generic_string();
       if (key.ends_with(".html")) {
         for (const std::string& script : tramvale::inline_scripts(data)) script_hashes.insert(script_hash_text(script));
@@ -108,8 +151,9 @@ int main(int argc, char** argv) {
       if (key == tramvale::kOriginListKey) {
         for (std::string& origin : tramvale::policy_origins(data)) origins.insert(std::move(origin));
       }
-      files.push_back({std::move(key), compress(data)});
+      files.push_back({std::move(key), std::move(data), {}});
     }
+    compress_all(files);
 
     std::vector<std::string> keys;
     for (const auto& f : files) keys.push_back(f.key);
