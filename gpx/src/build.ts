@@ -303,9 +303,12 @@ function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): strin
     return writer.sink.text();
 }
 
-/** Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty. */
-export function writeGPX(data: GPXFileType): string {
-    return writeDocument(data, []);
+/**
+ * Writes plain document data as GPX 1.1 with the supported extensions, leaving out everything empty and the
+ * kinds of data `exclude` names.
+ */
+export function writeGPX(data: GPXFileType, exclude: readonly ExcludeKey[] = []): string {
+    return writeDocument(data, exclude);
 }
 
 /**

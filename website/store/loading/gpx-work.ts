@@ -9,6 +9,7 @@ import {
     prepareColumns,
     readGPXCollected,
     writeGPX,
+    type ExcludeKey,
     type GPXFileType,
     type GPXSettings,
 } from 'gpx';
@@ -26,7 +27,7 @@ import { decodeGPXBytes } from './decode';
  */
 export type GPXWork =
     | { kind: 'read'; bytes: Uint8Array; settings: GPXSettings; measuring: MeasuredColumns[] }
-    | { kind: 'write'; data: GPXFileType; settings: GPXSettings }
+    | { kind: 'write'; data: GPXFileType; exclude: ExcludeKey[]; settings: GPXSettings }
     | { kind: 'measure'; measuring: MeasuredColumns[] };
 
 /**
@@ -103,7 +104,7 @@ export function doGPXWork(work: GPXWork, buffers: ArrayBufferLike[] = []): GPXWo
         if (work.kind === 'measure') return { ok: true, measured: measureSegments(work.measuring, buffers) };
         if (work.kind === 'write') {
             configureGPX(work.settings);
-            return { ok: true, text: writeGPX(work.data) };
+            return { ok: true, text: writeGPX(work.data, work.exclude) };
         }
         let document: PackedDocument | undefined;
         const statistics = readStages(work, (packed) => (document = packed), false, buffers);

@@ -1,6 +1,15 @@
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
-import { buildGPX, GPXFile, readGPX, reversalOf, TrackSegment, TrackSegmentStatistics, type TrackPoint } from 'gpx';
+import {
+    buildGPX,
+    GPXFile,
+    readGPX,
+    reversalOf,
+    TrackSegment,
+    TrackSegmentStatistics,
+    type ExcludeKey,
+    type TrackPoint,
+} from 'gpx';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { realGPXDir } from '../../../gpx/test/fixtures';
@@ -83,11 +92,16 @@ describe('big files off the page', { timeout: 60_000 }, () => {
 
     it('a long document is written in the worker and comes back as the UTF-8 bytes of the text the page writes', async () => {
         const { readGPXBytes, writeGPXText } = await pageWith(ThreadWorker);
-        const document = await readGPXBytes(bytes(), async () => bytes());
+        const hut =
+            '<wpt lat="46.1" lon="14.1"><ele>1500</ele><time>2024-05-01T09:00:00Z</time><name>Koča</name></wpt>';
+        const withHut = () => new TextEncoder().encode(text.replace('<trk>', `${hut}\n<trk>`));
+        const document = await readGPXBytes(withHut(), async () => withHut());
         document.metadata.name = 'Vršič';
-        const written = await writeGPXText(document);
-        expect(written).toBeInstanceOf(Uint8Array);
-        expect(new TextDecoder().decode(written as Uint8Array)).toBe(buildGPX(document));
+        for (const exclude of [[], ['time', 'hr'], ['cad', 'atemp', 'power', 'extensions']] as ExcludeKey[][]) {
+            const written = await writeGPXText(document, exclude);
+            expect(written).toBeInstanceOf(Uint8Array);
+            expect(new TextDecoder().decode(written as Uint8Array)).toBe(buildGPX(document, exclude));
+        }
     });
 
     it('the statistics measured in the worker follow the points; a worker that dies first leaves them to the page', async () => {

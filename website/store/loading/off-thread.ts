@@ -6,6 +6,7 @@ import {
     MeasuredColumns,
     type ExcludeKey,
     type GPXFile,
+    type GPXFileType,
     type Reversal,
     type TrackPoint,
 } from 'gpx';
@@ -189,10 +190,12 @@ export async function measureInWorker(lists: readonly MeasuredList[]): Promise<M
 /** The GPX text of a document, as `buildGPX` writes it (see `GPXText`). */
 export async function writeGPXText(file: GPXFile, exclude: readonly ExcludeKey[] = []): Promise<GPXText> {
     if (file.getNumberOfTrackPoints() <= WORKER_WRITE_POINTS) return buildGPX(file, exclude);
-    const work: GPXWork = { kind: 'write', data: file.toGPXFileType(exclude), settings: { ...gpxSettings() } };
     const buffers: ArrayBufferLike[] = [];
-    const sent = { ...work, data: packPointLists(work.data, buffers) as typeof work.data };
-    const { result } = await inWorker(sent, buffers, async () => doGPXWork(work));
+    // The document's own fields with its frozen point lists packed: a list read from a file joins the blocks
+    // it was read into, where a plain copy of the document would copy and encode every point again.
+    const data = packPointLists(file, buffers) as GPXFileType;
+    const work: GPXWork = { kind: 'write', data, exclude: [...exclude], settings: { ...gpxSettings() } };
+    const { result } = await inWorker(work, buffers, async () => ({ ok: true, text: buildGPX(file, exclude) }));
     if (!result.ok) throw rebuiltError(result.error);
     return 'text' in result ? result.text : '';
 }
