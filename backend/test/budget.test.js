@@ -5,7 +5,7 @@ import { signedIn, startBackend } from './support.js';
 
 /** @type {import('./support.js').LocalBackend} */
 let backend;
-/** @type {import('./support.js').SupabaseClient} */
+/** @type {import('./support.js').SignedInClient} */
 let owner;
 /** @type {string} */
 let projectId;

@@ -5,6 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import {
     DESKTOP_RETURN,
     SITE,
+    codeOf,
+    data,
     followLink,
     googleCode,
     gpxBlob,
@@ -14,7 +16,9 @@ import {
     startBackend,
 } from './support.js';
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
+/** @type {import('./support.js').SupabaseClient} */
 let service;
 
 before(async () => {
@@ -22,12 +26,6 @@ before(async () => {
     service = newClient(backend, backend.serviceKey);
 });
 after(() => backend?.stop());
-
-const data = async (query) => {
-    const answer = await query;
-    if (answer.error) throw new Error(answer.error.message);
-    return answer.data;
-};
 
 describe('auth', () => {
     test('sign-up sends a confirmation whose link returns with a code that signs in', async () => {
@@ -40,40 +38,42 @@ describe('auth', () => {
         });
         assert.equal(signUp.error, null);
         assert.equal(signUp.data.session, null);
-        assert.equal(signUp.data.user.email, email);
+        assert.equal(signUp.data.user?.email, email);
         const refused = await client.auth.signInWithPassword({ email, password: 'secret-1' });
-        assert.equal(refused.error.message, 'Email not confirmed');
+        assert.equal(refused.error?.message, 'Email not confirmed');
 
         const back = await followLink(lastMail(backend, email).link);
         assert.equal(`${back.protocol}//${back.host}`, DESKTOP_RETURN);
-        const { data: exchanged, error } = await client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+        const { data: exchanged, error } = await client.auth.exchangeCodeForSession(codeOf(back));
         assert.equal(error, null);
-        assert.equal(exchanged.user.user_metadata.full_name, 'Núria');
-        assert.deepEqual(exchanged.user.app_metadata.providers, ['email']);
+        assert.equal(exchanged.user?.user_metadata.full_name, 'Núria');
+        assert.deepEqual(exchanged.user?.app_metadata.providers, ['email']);
         // A code is good once.
-        assert.ok((await newClient(backend).auth.exchangeCodeForSession(back.searchParams.get('code'))).error);
+        assert.ok((await newClient(backend).auth.exchangeCodeForSession(codeOf(back))).error);
         const profile = await data(
-            client.from('profiles').select('id, display_name, avatar_url').eq('id', exchanged.user.id),
+            client.from('profiles').select('id, display_name, avatar_url').eq('id', exchanged.user?.id),
         );
-        assert.deepEqual(profile, [{ id: exchanged.user.id, display_name: 'Núria', avatar_url: null }]);
+        assert.deepEqual(profile, [{ id: exchanged.user?.id, display_name: 'Núria', avatar_url: null }]);
     });
 
     test('password sign-in, wrong password, refresh, user read and update, sign-out', async () => {
         const client = await signedIn(backend, 'pau@example.com');
         const wrong = await newClient(backend).auth.signInWithPassword({ email: 'pau@example.com', password: 'nope' });
-        assert.equal(wrong.error.message, 'Invalid login credentials');
+        assert.equal(wrong.error?.message, 'Invalid login credentials');
         const { data: refreshed, error } = await client.auth.refreshSession();
         assert.equal(error, null);
-        assert.equal(refreshed.user.email, 'pau@example.com');
+        assert.equal(refreshed.user?.email, 'pau@example.com');
         const read = await client.auth.getUser();
-        assert.equal(read.data.user.id, client.user.id);
+        assert.equal(read.data.user?.id, client.user.id);
         const updated = await client.auth.updateUser({ data: { language: 'ca', language_at: 1 } });
-        assert.equal(updated.data.user.user_metadata.language, 'ca');
-        assert.equal(updated.data.user.user_metadata.full_name, 'pau');
-        const refreshToken = (await client.auth.getSession()).data.session.refresh_token;
+        assert.equal(updated.data.user?.user_metadata.language, 'ca');
+        assert.equal(updated.data.user?.user_metadata.full_name, 'pau');
+        const { session } = (await client.auth.getSession()).data;
+        assert.ok(session);
+        const refreshToken = session.refresh_token;
         assert.equal((await client.auth.signOut()).error, null);
         const reused = await newClient(backend).auth.refreshSession({ refresh_token: refreshToken });
-        assert.match(reused.error.message, /Invalid Refresh Token/);
+        assert.match(reused.error?.message ?? '', /Invalid Refresh Token/);
     });
 
     test('the e-mailed sign-in link and the password reset come back with a code', async () => {
@@ -85,10 +85,7 @@ describe('auth', () => {
         );
         const back = await followLink(lastMail(backend, 'marta@example.com').link);
         assert.equal(back.origin, SITE);
-        assert.equal(
-            (await client.auth.exchangeCodeForSession(back.searchParams.get('code'))).data.user.email,
-            'marta@example.com',
-        );
+        assert.equal((await client.auth.exchangeCodeForSession(codeOf(back))).data.user?.email, 'marta@example.com');
 
         const resetting = newClient(backend);
         assert.equal(
@@ -97,7 +94,7 @@ describe('auth', () => {
         );
         const mail = lastMail(backend, 'marta@example.com');
         assert.equal(mail.type, 'recovery');
-        const code = (await followLink(mail.link)).searchParams.get('code');
+        const code = codeOf(await followLink(mail.link));
         assert.equal((await resetting.auth.exchangeCodeForSession(code)).error, null);
         assert.equal((await resetting.auth.updateUser({ password: 'new-secret' })).error, null);
         const again = await newClient(backend).auth.signInWithPassword({
@@ -124,21 +121,21 @@ describe('auth', () => {
         const client = newClient(backend);
         const back = await googleCode(backend, client, 'admin@example.com', 'Admin');
         assert.ok(back.href.startsWith(`${DESKTOP_RETURN}?code=`));
-        const { data: signed } = await client.auth.exchangeCodeForSession(back.searchParams.get('code'));
-        assert.deepEqual(signed.user.app_metadata.providers, ['google']);
-        assert.equal(signed.user.user_metadata.name, 'Admin');
+        const { data: signed } = await client.auth.exchangeCodeForSession(codeOf(back));
+        assert.deepEqual(signed.user?.app_metadata.providers, ['google']);
+        assert.equal(signed.user?.user_metadata.name, 'Admin');
         // A code made for another client's sign-in does not match this client's verifier.
         const other = await googleCode(backend, newClient(backend), 'admin@example.com');
-        assert.ok((await client.auth.exchangeCodeForSession(other.searchParams.get('code'))).error);
+        assert.ok((await client.auth.exchangeCodeForSession(codeOf(other))).error);
     });
 
     test('forged or missing keys are refused', async () => {
         const forged = `${backend.anonKey.slice(0, -4)}AAAA`;
-        for (const headers of [
+        for (const headers of /** @type {Record<string, string>[]} */ ([
             { apikey: forged },
             { apikey: backend.anonKey, authorization: `Bearer ${forged}` },
             {},
-        ]) {
+        ])) {
             const answer = await fetch(`${backend.url}/rest/v1/projects?select=id`, { headers });
             assert.equal(answer.status, 401);
         }
@@ -146,8 +143,11 @@ describe('auth', () => {
 });
 
 describe('projects, members and routes', () => {
+    /** @type {import('./support.js').SignedInClient} */
     let owner;
+    /** @type {import('./support.js').SignedInClient} */
     let viewer;
+    /** @type {{ id: string, [column: string]: unknown }} */
     let project;
 
     before(async () => {
@@ -190,7 +190,7 @@ describe('projects, members and routes', () => {
     });
 
     test('invitations: upsert on the conflict target, trimmed lower case, accepted on sign-in', async () => {
-        const invite = (email, role) =>
+        const invite = (/** @type {string} */ email, /** @type {string} */ role) =>
             owner
                 .from('project_invitations')
                 .upsert({ project_id: project.id, email, role }, { onConflict: 'project_id,email' });
@@ -204,7 +204,7 @@ describe('projects, members and routes', () => {
             [{ email: 'vic@example.com', role: 'editor' }],
         );
         const bad = await invite('not an address', 'viewer');
-        assert.equal(bad.error.code, '23514');
+        assert.equal(bad.error?.code, '23514');
         assert.equal(bad.status, 400);
         assert.equal(await data(viewer.rpc('accept_invitations')), 1);
         await data(
@@ -244,7 +244,7 @@ describe('projects, members and routes', () => {
             .from('project_members')
             .update({ role: 'boss' })
             .match({ project_id: project.id, user_id: viewer.user.id });
-        assert.equal(promoted.error.code, '23514');
+        assert.equal(promoted.error?.code, '23514');
     });
 
     test('routes: insert, list in creation order, plan-B link, single-object errors, unknown names', async () => {
@@ -292,14 +292,14 @@ describe('projects, members and routes', () => {
         const wrongPath = await owner
             .from('routes')
             .insert({ id: crypto.randomUUID(), project_id: project.id, name: 'x', gpx_path: 'elsewhere.gpx' });
-        assert.equal(wrongPath.error.code, '23514');
+        assert.equal(wrongPath.error?.code, '23514');
         const none = await owner.from('projects').select('id').eq('id', crypto.randomUUID()).single();
-        assert.equal(none.error.code, 'PGRST116');
+        assert.equal(none.error?.code, 'PGRST116');
         assert.equal(none.status, 406);
         const unknown = await owner.from('no_such_table').select('*');
-        assert.equal(unknown.error.code, 'PGRST205');
+        assert.equal(unknown.error?.code, 'PGRST205');
         const badColumn = await owner.from('routes').select('id, secret');
-        assert.equal(badColumn.error.code, '42703');
+        assert.equal(badColumn.error?.code, '42703');
         const injected = await owner.from('routes').select('id').eq('name', "x' or '1'='1");
         assert.deepEqual(injected.data, []);
         // Deleting the main route leaves the variant as a plain route.
@@ -386,7 +386,7 @@ describe('projects, members and routes', () => {
         const badKind = await owner
             .from('stops')
             .insert({ project_id: project.id, stage_id: stages[1].id, kind: 'party' });
-        assert.equal(badKind.error.code, '23514');
+        assert.equal(badKind.error?.code, '23514');
     });
 
     test('the viewer may read but not write; its refused insert says so', async () => {
@@ -394,14 +394,16 @@ describe('projects, members and routes', () => {
             .from('budget_items')
             .insert([{ project_id: project.id, label: 'x' }])
             .select();
-        assert.equal(refused.error.code, '42501');
+        assert.equal(refused.error?.code, '42501');
         assert.equal(refused.status, 403);
         assert.equal((await data(viewer.from('stages').select('*').eq('project_id', project.id))).length, 2);
     });
 });
 
 describe('storage', () => {
+    /** @type {import('./support.js').SignedInClient} */
     let owner;
+    /** @type {{ id: string, [column: string]: unknown }} */
     let project;
 
     before(async () => {
@@ -422,13 +424,14 @@ describe('storage', () => {
         const removed = await data(gpx.remove([a, b, `${project.id}/missing.gpx`]));
         assert.deepEqual(removed.map((o) => o.name).sort(), [a, b].sort());
         const gone = await gpx.download(a);
-        assert.equal(gone.error.status, 404);
+        assert.equal(gone.error?.status, 404);
         // A route file that claims to be a page is still only a download.
         const page = `${project.id}/${crypto.randomUUID()}.gpx`;
         await data(gpx.upload(page, new Blob(['<script>alert(1)</script>'], { type: 'text/html' }), { upsert: true }));
         const [signed] = await data(gpx.createSignedUrls([page], 60));
+        assert.ok(signed.signedUrl);
         const served = await fetch(signed.signedUrl);
-        assert.equal(served.headers.get('content-disposition').split(';')[0], 'attachment');
+        assert.equal(served.headers.get('content-disposition')?.split(';')[0], 'attachment');
     });
 
     test('documents: upload without upsert, batch signed addresses, inline only for safe types', async () => {
@@ -442,14 +445,14 @@ describe('storage', () => {
             docs.upload(picture, new Blob(['<svg xmlns="http://www.w3.org/2000/svg"/>'], { type: 'image/svg+xml' })),
         );
         const again = await docs.upload(pdf, new Blob(['x'], { type: 'application/pdf' }));
-        assert.equal(again.error.message, 'The resource already exists');
+        assert.equal(again.error?.message, 'The resource already exists');
         const signed = await data(docs.createSignedUrls([pdf, page, picture, `${project.id}/none.pdf`], 3600));
         assert.equal(signed[3].signedUrl, null);
-        const served = await Promise.all(signed.slice(0, 3).map((s) => fetch(s.signedUrl)));
+        const served = await Promise.all(signed.slice(0, 3).map((s) => fetch(s.signedUrl ?? '')));
         assert.deepEqual(
             served.map((r) => [
                 r.status,
-                r.headers.get('content-disposition').split(';')[0],
+                r.headers.get('content-disposition')?.split(';')[0],
                 r.headers.get('x-content-type-options'),
             ]),
             [
@@ -459,7 +462,7 @@ describe('storage', () => {
             ],
         );
         assert.equal(await served[0].text(), '%PDF-1.4');
-        const tampered = signed[0].signedUrl.replace(pdf, page);
+        const tampered = String(signed[0].signedUrl).replace(pdf, page);
         assert.equal((await fetch(tampered)).status, 400);
         const download = await data(docs.download(pdf));
         assert.equal(await download.text(), '%PDF-1.4');
@@ -476,6 +479,7 @@ describe('storage', () => {
 
 describe('procedures and functions', () => {
     test('analytics: the raw POST of anonymous events, never read back, summarised for admins only', async () => {
+        /** @param {string} name @param {object} props @param {object} extra */
         const row = (name, props = {}, extra = {}) => ({
             visitor_id: 'a'.repeat(32),
             session_id: 'b'.repeat(32),
@@ -490,7 +494,7 @@ describe('procedures and functions', () => {
             referrer: null,
             ...extra,
         });
-        const post = (rows) =>
+        const post = (/** @type {object[]} */ rows) =>
             fetch(`${backend.url}/rest/v1/analytics_events`, {
                 method: 'POST',
                 headers: { apikey: backend.anonKey, 'Content-Type': 'application/json', Prefer: 'return=minimal' },
@@ -510,17 +514,17 @@ describe('procedures and functions', () => {
         // The time of an event is the server's.
         assert.equal((await post([row('page_view', {}, { created_at: '2001-01-01T00:00:00Z' })])).status, 401);
         const anon = newClient(backend);
-        assert.equal((await anon.from('analytics_events').select('*')).error.code, '42501');
+        assert.equal((await anon.from('analytics_events').select('*')).error?.code, '42501');
         const user = await signedIn(backend, 'ana@example.com');
-        assert.equal((await user.from('analytics_events').select('*')).error.code, '42501');
+        assert.equal((await user.from('analytics_events').select('*')).error?.code, '42501');
 
         const to = new Date(Date.now() + 60_000).toISOString();
         const from = new Date(Date.now() - 86_400_000).toISOString();
         const refused = await user.rpc('analytics_summary', { from_ts: from, to_ts: to });
-        assert.equal(refused.error.code, '42501');
+        assert.equal(refused.error?.code, '42501');
         // The user cannot make itself an admin: its own metadata is not what the procedure reads.
         await user.auth.updateUser({ data: { analytics_admin: true } });
-        assert.equal((await user.rpc('analytics_summary', { from_ts: from, to_ts: to })).error.code, '42501');
+        assert.equal((await user.rpc('analytics_summary', { from_ts: from, to_ts: to })).error?.code, '42501');
         await backend.query(
             `update auth.users set raw_app_meta_data = raw_app_meta_data || '{"analytics_admin": true}' where email = $1`,
             ['ana@example.com'],
@@ -566,14 +570,15 @@ describe('procedures and functions', () => {
             4,
         );
         const missing = await user.rpc('no_such_procedure');
-        assert.match(missing.error.message, /function/);
+        assert.match(missing.error?.message ?? '', /function/);
     });
 
     test('functions answer from their fixtures; a missing one is a 404 the caller can tell apart', async () => {
         const client = await signedIn(backend, 'fede@example.com');
+        /** @type {[unknown, string | undefined][]} */
         const seen = [];
         backend.setFunction('weather-warnings', ({ body, claims }) => {
-            seen.push([body, claims.sub]);
+            seen.push([body, claims?.sub]);
             return { status: 200, body: { warnings: [{ id: 'w1', level: 'yellow' }] } };
         });
         backend.setFunction('strava', () => ({ status: 400, body: { error: 'not connected' } }));
@@ -583,16 +588,17 @@ describe('procedures and functions', () => {
         assert.deepEqual(warnings.data, { warnings: [{ id: 'w1', level: 'yellow' }] });
         assert.deepEqual(seen, [[{ bbox: [-1, 40, 1, 42], lang: 'es' }, client.user.id]]);
         const strava = await client.functions.invoke('strava', { body: { action: 'status' } });
-        assert.equal(strava.error.context.status, 400);
-        assert.deepEqual(await strava.error.context.json(), { error: 'not connected' });
+        assert.equal(strava.error?.context.status, 400);
+        assert.deepEqual(await strava.error?.context.json(), { error: 'not connected' });
         const ai = await client.functions.invoke('ai-route', {
             body: { messages: [{ role: 'user', text: 'a loop' }] },
         });
-        assert.equal(ai.error.context.status, 404);
+        assert.equal(ai.error?.context.status, 404);
     });
 });
 
 describe('accounts claimed before the address was proven', () => {
+    /** @type {[name: string, claim: (email: string) => Promise<{ error: unknown }>][]} */
     const PROVIDERS = [
         [
             'the e-mailed sign-in link',
@@ -600,7 +606,7 @@ describe('accounts claimed before the address was proven', () => {
                 const client = newClient(backend);
                 await client.auth.signInWithOtp({ email, options: { emailRedirectTo: SITE } });
                 const back = await followLink(lastMail(backend, email).link);
-                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+                return client.auth.exchangeCodeForSession(codeOf(back));
             },
         ],
         [
@@ -608,7 +614,7 @@ describe('accounts claimed before the address was proven', () => {
             async (email) => {
                 const client = newClient(backend);
                 const back = await googleCode(backend, client, email);
-                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+                return client.auth.exchangeCodeForSession(codeOf(back));
             },
         ],
         [
@@ -617,7 +623,7 @@ describe('accounts claimed before the address was proven', () => {
                 const client = newClient(backend);
                 await client.auth.signUp({ email, password: 'owners-own', options: { emailRedirectTo: SITE } });
                 const back = await followLink(lastMail(backend, email).link);
-                return client.auth.exchangeCodeForSession(back.searchParams.get('code'));
+                return client.auth.exchangeCodeForSession(codeOf(back));
             },
         ],
     ];

@@ -2,10 +2,13 @@
 // lists, and editing or deleting the copy leaves the source project's files untouched.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { gpxBlob, signedIn, startBackend } from './support.js';
+import { data, gpxBlob, signedIn, startBackend } from './support.js';
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
+/** @type {import('./support.js').SignedInClient} */
 let owner;
+/** @type {import('./support.js').SignedInClient} */
 let visitor;
 
 before(async () => {
@@ -15,11 +18,7 @@ before(async () => {
 });
 after(() => backend?.stop());
 
-const data = async (query) => {
-    const answer = await query;
-    if (answer.error) throw new Error(answer.error.message);
-    return answer.data;
-};
+/** @param {import('./support.js').SupabaseClient} client @param {string} path */
 const text = async (client, path) => (await data(client.storage.from('gpx').download(path))).text();
 
 /** A source project of two routes (the second a variant of the first), a stage with a stop and a budget row. */
@@ -42,7 +41,10 @@ async function sourceProject() {
     return { project, routes };
 }
 
-/** What the client does with the answer: copy every listed file. */
+/**
+ * What the client does with the answer: copy every listed file.
+ * @param {import('./support.js').SupabaseClient} client @param {string} projectId
+ */
 async function duplicate(client, projectId) {
     const answer = await data(client.rpc('duplicate_project', { p_project: projectId, p_name: 'Copy' }));
     for (const { from, to } of answer.files) await data(client.storage.from('gpx').copy(from, to));
@@ -110,7 +112,7 @@ test('duplicate-then-delete: deleting the copy as the client does leaves the sou
 test('a template visitor copies routes and stages only; a stranger copies nothing', async () => {
     const { project } = await sourceProject();
     const refused = await visitor.rpc('duplicate_project', { p_project: project.id, p_name: 'Mine' });
-    assert.equal(refused.error.code, '42501');
+    assert.equal(refused.error?.code, '42501');
     await data(owner.from('projects').update({ is_template: true }).eq('id', project.id));
     const copy = await duplicate(visitor, project.id);
     assert.equal((await data(visitor.from('routes').select('id').eq('project_id', copy.id))).length, 2);

@@ -3,10 +3,16 @@
 // members as they were (read back with the service role).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { newClient, signedIn, startBackend } from './support.js';
+import { data as rows, newClient, signedIn, startBackend } from './support.js';
 
+/** @typedef {import('./support.js').SupabaseClient} SupabaseClient */
+/** @typedef {import('./support.js').Answer} Answer */
+
+/** @type {import('./support.js').LocalBackend} */
 let backend;
+/** @type {import('./support.js').SupabaseClient} */
 let service;
+/** @type {Record<string, import('./support.js').SignedInClient>} */
 const clients = {};
 
 before(async () => {
@@ -17,14 +23,12 @@ before(async () => {
 });
 after(() => backend?.stop());
 
-const uid = (name) => clients[name].user.id;
-const rows = async (query) => {
-    const { data, error } = await query;
-    if (error) throw new Error(error.message);
-    return data;
-};
+const uid = (/** @type {string} */ name) => clients[name].user.id;
 
-/** A project of the owner with an editor, a viewer and a former viewer who left; a template when asked. */
+/**
+ * A project of the owner with an editor, a viewer and a former viewer who left; a template when asked.
+ * @param {boolean} template
+ */
 async function seeded(template) {
     const project = await rows(clients.owner.from('projects').insert({ name: 'Kept' }).select().single());
     await rows(
@@ -44,7 +48,7 @@ async function seeded(template) {
     return project.id;
 }
 
-/** The project row and its members as the service role sees them. */
+/** The project row and its members as the service role sees them. @param {string} id */
 async function stateOf(id) {
     const [project] = await rows(
         service.from('projects').select('name, description, is_template, created_by, created_at').eq('id', id),
@@ -56,6 +60,7 @@ async function stateOf(id) {
 }
 
 // Each shape writes the project `id` with `row` fields; `fresh` is a new id the shapes with a bulk array add.
+/** @type {Record<string, (client: SupabaseClient, row: Record<string, unknown>, fresh: string) => PromiseLike<Answer>>} */
 const SHAPES = {
     insert: (c, row) => c.from('projects').insert(row),
     'insert, select': (c, row) => c.from('projects').insert(row).select(),
@@ -82,12 +87,14 @@ const SHAPES = {
 };
 
 // Fields sent with the existing id: a plain rename, and one that also claims the project.
+/** @type {Record<string, (actor: string) => Record<string, unknown>>} */
 const ROWS = {
     rename: () => ({ name: 'Taken' }),
     claim: (actor) => ({ name: 'Taken', created_by: uid(actor), is_template: false, description: 'mine' }),
 };
 
 // The outsider, the viewer and the former member try a private project; the visitor a template.
+/** @type {[actor: string, template: boolean][]} */
 const ACTORS = [
     ['outsider', false],
     ['visitor', true],
@@ -114,7 +121,7 @@ describe('no write shape takes an existing project', () => {
                     // Whatever came back is never the existing project as if the caller had written it.
                     const back = [answer.data ?? []].flat();
                     assert.ok(
-                        back.every((p) => p.id !== id),
+                        back.every((/** @type {{ id: string }} */ p) => p.id !== id),
                         `${label}: ${JSON.stringify(answer.data)}`,
                     );
                     // A new project in the same request is the caller's own, and only that one.
@@ -154,13 +161,15 @@ describe('new projects', () => {
         assert.equal(after.project.created_by, uid('owner'));
         assert.deepEqual(after.members, before.members);
         const switched = await clients.editor.from('projects').upsert({ id, name: 'Renamed', is_template: true });
-        assert.equal(switched.error.code, '42501');
+        assert.equal(switched.error?.code, '42501');
         assert.equal((await stateOf(id)).project.is_template, false);
     });
 });
 
 describe('other tables that hold membership', () => {
+    /** @param {string} id @param {string} actor @param {string} role */
     const memberRow = (id, actor, role) => ({ project_id: id, user_id: uid(actor), role });
+    /** @type {[name: string, actor: string, write: (client: SupabaseClient, id: string) => PromiseLike<Answer>][]} */
     const CASES = [
         [
             'outsider joins by upsert',

@@ -6,6 +6,7 @@ import http from 'node:http';
 import { after, before, describe, test } from 'node:test';
 import { newClient, startBackend } from './support.js';
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
 
 before(async () => {
@@ -13,10 +14,16 @@ before(async () => {
 });
 after(() => backend?.stop());
 
-/** One request through `agent`; answers the status, the body and whether it went over a kept connection. */
+/**
+ * One request through `agent`; answers the status, the body and whether it went over a kept connection.
+ * @param {http.Agent} agent @param {string} method @param {string} path @param {http.OutgoingHttpHeaders} headers
+ * @param {Buffer} [body]
+ * @returns {Promise<{ status: number | undefined, body: string, reused: boolean }>}
+ */
 function request(agent, method, path, headers, body) {
     return new Promise((resolve, reject) => {
         const req = http.request(new URL(path, backend.url), { method, agent, headers }, (res) => {
+            /** @type {Buffer[]} */
             const chunks = [];
             res.on('data', (chunk) => chunks.push(chunk));
             res.on('end', () =>
@@ -47,6 +54,7 @@ const stored = async () => Number((await backend.query('select count(*) from pub
 
 describe('a refused body leaves the connection usable', () => {
     const anon = () => ({ apikey: backend.anonKey });
+    /** @type {[name: string, method: string, path: string, headers: () => http.OutgoingHttpHeaders, size: number, status: number][]} */
     const CASES = [
         [
             'a table insert over 5 MiB',
@@ -99,7 +107,7 @@ describe('usage events', () => {
         for (const rows of [[usageRow({ id: 1 })], [usageRow(), usageRow({ id: 99 })]]) {
             const { error, status } = await newClient(backend).from('analytics_events').insert(rows);
             assert.equal(status, 400);
-            assert.equal(error.code, '428C9');
+            assert.equal(error?.code, '428C9');
         }
         assert.equal(await stored(), before);
     });
@@ -129,12 +137,13 @@ describe('usage events', () => {
             body: JSON.stringify(Array.from({ length: 10_000 }, () => usageRow())),
         });
         assert.equal(answer.status, 413);
-        assert.match((await answer.json()).message, /usage events/);
+        assert.match(/** @type {{ message: string }} */ (await answer.json()).message, /usage events/);
         assert.equal(await stored(), before);
     });
 });
 
 describe('client errors are 4xx', () => {
+    /** @type {[name: string, query: (client: import('./support.js').SupabaseClient) => PromiseLike<import('./support.js').Answer & { status: number }>][]} */
     const CASES = [
         [
             'a conflict target without a unique key',
@@ -150,7 +159,7 @@ describe('client errors are 4xx', () => {
         test(name, async () => {
             const { status, error } = await query(newClient(backend, backend.serviceKey));
             assert.ok(error, name);
-            assert.ok(status >= 400 && status < 500, `${name}: ${status} ${error.message}`);
+            assert.ok(status >= 400 && status < 500, `${name}: ${status} ${error?.message}`);
         });
     }
 });

@@ -3,13 +3,26 @@
 // template visitor. "allowed" means the operation took effect, as the row rules refuse many writes silently.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { gpxBlob, newClient, signedIn, startBackend } from './support.js';
+import { data as rows, gpxBlob, newClient, signedIn, startBackend } from './support.js';
+
+/** An actor's client; every actor but anon is signed in. */
+/** @typedef {import('./support.js').SupabaseClient & { user?: import('@supabase/supabase-js').User }} Client */
+/** @typedef {Awaited<ReturnType<typeof seededProject>>} World */
+/**
+ * An operation of the matrix: true when it took effect for the actor.
+ * @typedef {((client: Client, world: World, template: boolean, actor: string) => Promise<boolean>) & { readOnly?: boolean }} Operation
+ */
 
 const ACTORS = ['owner', 'editor', 'viewer', 'outsider', 'visitor', 'anon'];
 
+/** @type {import('./support.js').LocalBackend} */
 let backend;
+/** @type {import('./support.js').SupabaseClient} */
 let service;
+/** @type {Record<string, Client>} */
 const clients = {};
+/** The seeded project of each kind, by "true" for the template, for operations that change nothing. */
+/** @type {Record<string, World>} */
 const shared = {};
 
 before(async () => {
@@ -17,23 +30,27 @@ before(async () => {
     service = newClient(backend, backend.serviceKey);
     for (const actor of ACTORS.slice(0, 5)) clients[actor] = await signedIn(backend, `${actor}@example.com`);
     clients.anon = newClient(backend);
-    shared[false] = await seededProject(false);
-    shared[true] = await seededProject(true);
+    shared[`${false}`] = await seededProject(false);
+    shared[`${true}`] = await seededProject(true);
 });
 after(() => backend?.stop());
 
+/** @param {{ error: { message: string } | null }} answer */
 const ok = ({ error }) => {
     if (error) throw new Error(error.message);
 };
-const rows = async (query) => {
-    const { data, error } = await query;
-    if (error) throw new Error(error.message);
-    return data;
+/** @param {string} actor */
+const uid = (actor) => {
+    const { user } = clients[actor];
+    if (!user) throw new Error(`${actor} is not signed in`);
+    return user.id;
 };
-const uid = (actor) => clients[actor].user.id;
-const someoneElse = (actor) => uid(actor === 'editor' ? 'viewer' : 'editor');
+const someoneElse = (/** @type {string} */ actor) => uid(actor === 'editor' ? 'viewer' : 'editor');
 
-/** A project of the owner with editor and viewer, one row in every table and a file in each bucket. */
+/**
+ * A project of the owner with editor and viewer, one row in every table and a file in each bucket.
+ * @param {boolean} template
+ */
 async function seededProject(template) {
     const owner = clients.owner;
     const project = await rows(
@@ -74,15 +91,21 @@ async function seededProject(template) {
 }
 
 // Operations that change nothing share one seeded project of each kind instead of seeding their own.
+/** @param {Operation} operation */
 const reading = (operation) => Object.assign(operation, { readOnly: true });
 // A refused read is an error (no grant) or an empty answer (row rules).
-const readable = async (query) => ((await query).data ?? []).length > 0;
-const seen = (table) => reading((c, w) => readable(c.from(table).select('*').eq('project_id', w.id)));
+const readable = async (/** @type {PromiseLike<import('./support.js').Answer>} */ query) =>
+    ((await query).data ?? []).length > 0;
+const seen = (/** @type {string} */ table) =>
+    reading((c, w) => readable(c.from(table).select('*').eq('project_id', w.id)));
+/** @param {string} table @param {string} projectId */
 const counted = async (table, projectId) =>
     (await rows(service.from(table).select('id').eq('project_id', projectId))).length;
+/** @param {string} projectId @param {string} userId */
 const roleOf = async (projectId, userId) =>
     (await rows(service.from('project_members').select('role').match({ project_id: projectId, user_id: userId })))[0]
         ?.role ?? null;
+/** @param {string} table @param {(world: World) => object} row @returns {Operation} */
 const inserted = (table, row) => async (c, w) => {
     const before = await counted(table, w.id);
     await c.from(table).insert({ project_id: w.id, ...row(w) });
@@ -90,6 +113,7 @@ const inserted = (table, row) => async (c, w) => {
 };
 
 // Expected answers, in the order of ACTORS: Y allowed, N refused, - not applicable.
+/** @type {[name: string, expected: string, operation: Operation][]} */
 const MATRIX = [
     ['read project', 'YYYNYN', reading((c, w) => readable(c.from('projects').select('id').eq('id', w.id)))],
     ['read routes', 'YYYNYN', seen('routes')],
@@ -341,11 +365,12 @@ const MATRIX = [
 
 for (const [name, expected, operation] of MATRIX) {
     test(name, async () => {
+        /** @type {Record<string, string>} */
         const results = {};
         for (const [i, actor] of ACTORS.entries()) {
             if (expected[i] === '-') continue;
             const template = actor === 'visitor';
-            const world = operation.readOnly ? shared[template] : await seededProject(template);
+            const world = operation.readOnly ? shared[`${template}`] : await seededProject(template);
             results[actor] = (await operation(clients[actor], world, template, actor)) ? 'Y' : 'N';
         }
         const got = ACTORS.map((a, i) => (expected[i] === '-' ? '-' : results[a])).join('');
@@ -359,7 +384,7 @@ test('the last owner cannot leave; with a second owner it can', async () => {
         .from('project_members')
         .delete()
         .match({ project_id: w.id, user_id: uid('owner') });
-    assert.match(error.message, /at least one owner/);
+    assert.match(error?.message ?? '', /at least one owner/);
     ok(
         await clients.owner
             .from('project_members')
@@ -395,5 +420,5 @@ test("accept_invitations joins only the caller's own confirmed address", async (
         left.map((r) => r.email),
         ['later@example.com', 'someone-else@example.com'],
     );
-    assert.equal((await clients.anon.rpc('accept_invitations')).error.code, '42501');
+    assert.equal((await clients.anon.rpc('accept_invitations')).error?.code, '42501');
 });

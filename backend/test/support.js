@@ -8,6 +8,7 @@ import { startBackend } from '../server/app.js';
 /** @typedef {import('../server/app.js').Mail} Mail */
 /** @typedef {import('@supabase/supabase-js').SupabaseClient} SupabaseClient */
 /** @typedef {import('@supabase/realtime-js').WebSocketLikeConstructor} WebSocketLikeConstructor */
+/** @typedef {SupabaseClient & { user: import('@supabase/supabase-js').User }} SignedInClient */
 
 export const SITE = 'http://localhost:5173';
 
@@ -51,10 +52,17 @@ export async function followLink(link) {
     return new URL(answer.headers.get('location') ?? '');
 }
 
+/** The one-time code a redirect sign-in came back with. @param {URL} address */
+export function codeOf(address) {
+    const code = address.searchParams.get('code');
+    if (!code) throw new Error(`no code in ${address}`);
+    return code;
+}
+
 /**
  * A confirmed account, signed in through the client library.
  * @param {LocalBackend} backend @param {string} email
- * @returns {Promise<SupabaseClient & { user: import('@supabase/supabase-js').User }>}
+ * @returns {Promise<SignedInClient>}
  */
 export async function signedIn(backend, email, fullName = email.split('@')[0]) {
     const client = newClient(backend);
@@ -69,6 +77,24 @@ export async function signedIn(backend, email, fullName = email.split('@')[0]) {
     const { data, error } = await client.auth.signInWithPassword({ email, password });
     if (error) throw error;
     return Object.assign(client, { user: data.user });
+}
+
+/**
+ * An answer of the client library; the clients are made without table types, so its rows are untyped.
+ * @typedef {{ data: any, error: { message: string, code?: string } | null }} Answer
+ */
+
+/**
+ * The data of a client library answer, or its error thrown. The clients are made without table types, so
+ * rows come back untyped.
+ * @template T
+ * @param {PromiseLike<{ data: T, error: { message: string } | null }>} query
+ * @returns {Promise<NonNullable<T>>}
+ */
+export async function data(query) {
+    const answer = await query;
+    if (answer.error) throw new Error(answer.error.message);
+    return /** @type {NonNullable<T>} */ (answer.data);
 }
 
 export async function gpxBlob(name = 'route') {
