@@ -53,7 +53,7 @@ function globAddress(pattern) {
 function globReferences(node) {
     const [patterns] = node.arguments;
     const items = patterns?.type === 'ArrayExpression' ? patterns.elements : [patterns];
-    return items.flatMap((item) => {
+    return items.flatMap((/** @type {import('estree').Expression | import('estree').SpreadElement | null} */ item) => {
         const spelled = item && addressOf(item);
         if (!spelled || !spelled.exact) return [{ node: item ?? node, address: undefined }];
         const address = globAddress(spelled.text);

@@ -13,14 +13,26 @@ RuleTester.itOnly = it.only;
 const root = '/repo';
 const options = [{ root, layers: layerOrder, aliases: { gpx: 'gpx' } }];
 const tester = new RuleTester({ languageOptions: { parser: tseslint.parser } });
-const file = (name) => path.join(root, name);
-/** A case in a routing tool (layer 5), reported with `messageId` when one is given. */
-const inTools = (messageId) => (code) => ({
-    filename: file('website/tools/routing/panel.ts'),
-    code,
-    options,
-    ...(messageId && { errors: [{ messageId }] }),
-});
+const file = (/** @type {string} */ name) => path.join(root, name);
+/**
+ * A case in a routing tool (layer 5), reported with `messageId` when one is given.
+ * @overload
+ * @returns {(code: string) => import('eslint').RuleTester.ValidTestCase}
+ */
+/**
+ * @overload
+ * @param {string} messageId
+ * @returns {(code: string) => import('eslint').RuleTester.InvalidTestCase}
+ */
+/** @param {string} [messageId] */
+function inTools(messageId) {
+    return (/** @type {string} */ code) => ({
+        filename: file('website/tools/routing/panel.ts'),
+        code,
+        options,
+        ...(messageId && { errors: [{ messageId }] }),
+    });
+}
 
 tester.run('layers', layers, {
     valid: [
@@ -100,13 +112,13 @@ tester.run('layers', layers, {
             errors: [{ messageId: 'upward', data: { from: 'gpx', fromLayer: 0, to: 'website/store', toLayer: 3 } }],
         },
         // inside a layer, against the order the folders import each other in
-        ...[
+        .../** @type {[name: string, code: string, to: string, layer: number][]} */ ([
             ['website/tools/drawing/edits.ts', "import { stages } from '../../planner/stages';", 'website/planner', 5],
             ['website/editor/page.ts', "export { home } from '../site/home';", 'website/site', 6],
             ['website/store/db.ts', "import type { Trip } from '../cloud/trips';", 'website/cloud', 3],
             ['website/locales/index.ts', "import { i18n } from '../shell/i18n';", 'website/shell', 2],
             ['website/shell/bridge.ts', "import { host } from '../desktop/host';", 'website/desktop', 2],
-        ].map(([name, code, to, layer]) => ({
+        ]).map(([name, code, to, layer]) => ({
             filename: file(name),
             code,
             options,
