@@ -5,11 +5,9 @@ import ca from '../locales/ca.json';
 import fr from '../locales/fr.json';
 import { i18n } from '../shell/i18n';
 import { Tool } from '../tools/tool';
-import { toolPanels, registerToolPanel } from '../tools/tool-panels';
-import { getToolGroupLabel, getToolShortLabel, primaryTools, toolList, toolListEntry } from './tool-list';
+import { getToolGroupLabel, getToolShortLabel, primaryTools, toolList, toolListEntry, toolPanel } from './tool-list';
 import ToolRail from './ToolRail.svelte';
 import ToolPanel from './ToolPanel.svelte';
-import HelpNote from '../shell/pieces/HelpNote.svelte';
 import { currentTool } from '../tools/tool';
 
 const entry = (tool: Tool) => toolListEntry(tool)!;
@@ -81,26 +79,18 @@ describe('group and short labels', () => {
 
 describe('tool rail and panel header', () => {
     const html = (body: string) => body.replace(/<!--.*?-->/g, '');
-    beforeAll(() => {
-        i18n.init('en', en);
-        toolPanels.clear();
-    });
-    afterAll(() => {
-        toolPanels.clear();
-        currentTool.set(null);
-    });
+    beforeAll(() => i18n.init('en', en));
+    afterAll(() => currentTool.set(null));
 
-    it('shows a button for each tool whose panel is in the document, the open one pressed', () => {
-        registerToolPanel(Tool.SCISSORS, { load: async () => ({ default: HelpNote }) });
-        registerToolPanel(Tool.ROUTING, { load: async () => ({ default: HelpNote }) });
+    it('shows a button for each listed tool in both groups, the open one pressed', () => {
         currentTool.set(Tool.SCISSORS);
         const body = html(render(ToolRail, {}).body);
         const buttons = [...body.matchAll(/data-tool-button="(\d+)"/g)].map((match) => Number(match[1]));
-        expect(buttons).toEqual([Tool.ROUTING, Tool.SCISSORS]);
+        expect(buttons).toEqual(toolList.map((entry) => entry.tool));
         expect(body).toMatch(/aria-label="Crop or split" aria-pressed="true"/);
         expect(body).toMatch(/aria-label="Plan or edit a route" aria-pressed="false"/);
         expect(body).toContain('data-tool-group="edit"');
-        expect(body).not.toContain('data-tool-group="plan"');
+        expect(body).toContain('data-tool-group="plan"');
     });
 
     it("heads the open tool's panel with its icon and label", () => {
@@ -108,5 +98,12 @@ describe('tool rail and panel header', () => {
         expect(html(render(ToolPanel, {}).body)).toMatch(/data-tool-panel-label[^>]*>Reduce the number of GPS points</);
         currentTool.set(Tool.NAVIGATION);
         expect(html(render(ToolPanel, {}).body)).not.toContain('data-tool-panel-label');
+    });
+
+    it.each([
+        [Tool.REDUCE, () => import('../tools/reduce/ReducePanel.svelte')],
+        [Tool.NAVIGATION, () => import('../planner/navigation/NavigationPanel.svelte')],
+    ])('loads the own panel of tool %s', async (tool, panel) => {
+        expect((await toolPanel(tool)()).default).toBe((await panel()).default);
     });
 });

@@ -1,4 +1,6 @@
-// The tools of the rail, the panel header and the narrow-screen bar: icon, label and group of each.
+// Every tool of the editor is declared once here: its panel, and for the tools a control opens, its icon,
+// label and group. The rail, the panel header, the narrow-screen bar and the panel's loading all read these
+// records; the type check asks for one record per `Tool` member.
 import type { Component } from 'svelte';
 import Pencil from '@lucide/svelte/icons/pencil';
 import MapPin from '@lucide/svelte/icons/map-pin';
@@ -25,47 +27,177 @@ import { Tool } from '../tools/tool';
 
 export type ToolGroup = 'edit' | 'plan';
 
-export interface ToolListEntry {
-    tool: Tool;
+type Labels = { en: string; ca?: string; es?: string };
+
+/** The body the tool panel shows, loaded when the tool is first opened. */
+type PanelLoader = () => Promise<{ default: Component }>;
+
+interface ListedTool {
     icon: Component<{ size?: number | string }>;
     /** The label in the current language. */
     label: () => string;
     group: ToolGroup;
+    /** The name on narrow bars, where the label is too long. */
+    short?: Labels;
+    /** Shown directly on the narrow-screen bar rather than under "More". */
+    primary?: true;
+    panel: PanelLoader;
+}
+
+/** A tool no control opens: it has a panel but no icon, label or place in the lists. */
+interface UnlistedTool {
+    group: null;
+    panel: PanelLoader;
 }
 
 const catalogue = (key: string) => () => i18n._(key);
 
-export const toolList: readonly ToolListEntry[] = [
-    { tool: Tool.ROUTING, icon: Pencil, label: catalogue('toolbar.routing.tooltip'), group: 'edit' },
-    { tool: Tool.WAYPOINT, icon: MapPin, label: catalogue('toolbar.waypoint.tooltip'), group: 'edit' },
-    { tool: Tool.SCISSORS, icon: Scissors, label: catalogue('toolbar.scissors.tooltip'), group: 'edit' },
-    { tool: Tool.TIME, icon: CalendarClock, label: catalogue('toolbar.time.tooltip'), group: 'edit' },
-    { tool: Tool.MERGE, icon: Group, label: catalogue('toolbar.merge.tooltip'), group: 'edit' },
-    { tool: Tool.EXTRACT, icon: Ungroup, label: catalogue('toolbar.extract.tooltip'), group: 'edit' },
-    { tool: Tool.ELEVATION, icon: MountainSnow, label: catalogue('toolbar.elevation.button'), group: 'edit' },
-    { tool: Tool.REDUCE, icon: Funnel, label: catalogue('toolbar.reduce.tooltip'), group: 'edit' },
-    { tool: Tool.CLEAN, icon: SquareDashedMousePointer, label: catalogue('toolbar.clean.tooltip'), group: 'edit' },
-    { tool: Tool.AI_ASSISTANT, icon: Sparkles, label: () => aiAssistantMessage('tooltip'), group: 'plan' },
-    { tool: Tool.WEATHER, icon: CloudSun, label: () => planningMessage('weather.tooltip'), group: 'plan' },
-    { tool: Tool.AVALANCHE, icon: Snowflake, label: () => avalancheMessage('tooltip'), group: 'plan' },
-    { tool: Tool.STAGES, icon: Flag, label: () => planningMessage('stages.tooltip'), group: 'plan' },
-    { tool: Tool.COMPARE, icon: GitCompare, label: () => planningMessage('compare.tooltip'), group: 'plan' },
-    { tool: Tool.MY_TRACKS, icon: Images, label: () => planningMessage('mytracks.tooltip'), group: 'plan' },
-    { tool: Tool.SHEET, icon: FileText, label: () => planningMessage('sheet.tooltip'), group: 'plan' },
-    { tool: Tool.PUBLISH, icon: Send, label: () => shareMessage('tooltip'), group: 'plan' },
-    { tool: Tool.OFFLINE_MAPS, icon: HardDriveDownload, label: () => offlineText('tooltip'), group: 'plan' },
-];
+// In the order of the rail and the sheet.
+const toolDeclarations: { readonly [Name in keyof typeof Tool]: ListedTool | UnlistedTool } = {
+    ROUTING: {
+        icon: Pencil,
+        label: catalogue('toolbar.routing.tooltip'),
+        group: 'edit',
+        short: { en: 'Route', ca: 'Ruta', es: 'Ruta' },
+        primary: true,
+        panel: () => import('../tools/routing/panel/RoutingTool.svelte'),
+    },
+    WAYPOINT: {
+        icon: MapPin,
+        label: catalogue('toolbar.waypoint.tooltip'),
+        group: 'edit',
+        short: { en: 'Points', ca: 'Punts', es: 'Puntos' },
+        primary: true,
+        panel: () => import('../tools/waypoint/WaypointPanel.svelte'),
+    },
+    SCISSORS: {
+        icon: Scissors,
+        label: catalogue('toolbar.scissors.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/scissors/ScissorsPanel.svelte'),
+    },
+    TIME: {
+        icon: CalendarClock,
+        label: catalogue('toolbar.time.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/time/TimePanel.svelte'),
+    },
+    MERGE: {
+        icon: Group,
+        label: catalogue('toolbar.merge.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/merge/MergePanel.svelte'),
+    },
+    EXTRACT: {
+        icon: Ungroup,
+        label: catalogue('toolbar.extract.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/extract/ExtractPanel.svelte'),
+    },
+    ELEVATION: {
+        icon: MountainSnow,
+        label: catalogue('toolbar.elevation.button'),
+        group: 'edit',
+        panel: () => import('../tools/elevation/ElevationPanel.svelte'),
+    },
+    REDUCE: {
+        icon: Funnel,
+        label: catalogue('toolbar.reduce.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/reduce/ReducePanel.svelte'),
+    },
+    CLEAN: {
+        icon: SquareDashedMousePointer,
+        label: catalogue('toolbar.clean.tooltip'),
+        group: 'edit',
+        panel: () => import('../tools/clean/CleanPanel.svelte'),
+    },
+    AI_ASSISTANT: {
+        icon: Sparkles,
+        label: () => aiAssistantMessage('tooltip'),
+        group: 'plan',
+        short: { en: 'AI', ca: 'IA', es: 'IA' },
+        primary: true,
+        panel: () => import('../planner/assistant/AiAssistantPanel.svelte'),
+    },
+    WEATHER: {
+        icon: CloudSun,
+        label: () => planningMessage('weather.tooltip'),
+        group: 'plan',
+        short: { en: 'Weather', ca: 'Temps', es: 'Tiempo' },
+        primary: true,
+        panel: () => import('../planner/weather/WeatherPanel.svelte'),
+    },
+    AVALANCHE: {
+        icon: Snowflake,
+        label: () => avalancheMessage('tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/avalanche/AvalanchePanel.svelte'),
+    },
+    STAGES: {
+        icon: Flag,
+        label: () => planningMessage('stages.tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/stages/StagesPanel.svelte'),
+    },
+    COMPARE: {
+        icon: GitCompare,
+        label: () => planningMessage('compare.tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/compare/ComparePanel.svelte'),
+    },
+    MY_TRACKS: {
+        icon: Images,
+        label: () => planningMessage('mytracks.tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/my-tracks/MyTracksPanel.svelte'),
+    },
+    SHEET: {
+        icon: FileText,
+        label: () => planningMessage('sheet.tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/sheet/RouteSheetPanel.svelte'),
+    },
+    PUBLISH: {
+        icon: Send,
+        label: () => shareMessage('tooltip'),
+        group: 'plan',
+        panel: () => import('../planner/publish/PublishPanel.svelte'),
+    },
+    OFFLINE_MAPS: {
+        icon: HardDriveDownload,
+        label: () => offlineText('tooltip'),
+        group: 'plan',
+        short: { en: 'Offline', ca: 'Offline', es: 'Offline' },
+        panel: () => import('../tools/offline-maps/OfflineMapsPanel.svelte'),
+    },
+    NAVIGATION: { group: null, panel: () => import('../planner/navigation/NavigationPanel.svelte') },
+};
+
+const declared = (Object.keys(toolDeclarations) as (keyof typeof Tool)[]).map((name) => ({
+    tool: Tool[name],
+    ...toolDeclarations[name],
+}));
+
+/** The panel body of a tool, loaded on first use. */
+export function toolPanel(tool: Tool): PanelLoader {
+    return toolDeclarations[Tool[tool] as keyof typeof Tool].panel;
+}
+
+export type ToolListEntry = ListedTool & { tool: Tool };
+
+export const toolList: readonly ToolListEntry[] = declared.filter(
+    (entry): entry is ToolListEntry => entry.group !== null,
+);
 
 export const toolGroups: readonly ToolGroup[] = ['edit', 'plan'];
 
 /** The tools the narrow-screen bar shows directly. */
-export const primaryTools: readonly Tool[] = [Tool.ROUTING, Tool.WAYPOINT, Tool.AI_ASSISTANT, Tool.WEATHER];
+export const primaryTools: readonly Tool[] = toolList.filter((entry) => entry.primary).map((entry) => entry.tool);
 
 export function toolListEntry(tool: Tool | null): ToolListEntry | undefined {
     return toolList.find((entry) => entry.tool === tool);
 }
-
-type Labels = { en: string; ca?: string; es?: string };
 
 function inLanguage(labels: Labels): string {
     const lang = i18n.lang;
@@ -85,16 +217,7 @@ export function getToolGroupLabel(key: ToolGroupLabelKey): string {
     return inLanguage(groupLabels[key]);
 }
 
-const shortLabels: Partial<Record<Tool, Labels>> = {
-    [Tool.ROUTING]: { en: 'Route', ca: 'Ruta', es: 'Ruta' },
-    [Tool.WAYPOINT]: { en: 'Points', ca: 'Punts', es: 'Puntos' },
-    [Tool.AI_ASSISTANT]: { en: 'AI', ca: 'IA', es: 'IA' },
-    [Tool.OFFLINE_MAPS]: { en: 'Offline', ca: 'Offline', es: 'Offline' },
-    [Tool.WEATHER]: { en: 'Weather', ca: 'Temps', es: 'Tiempo' },
-};
-
 /** The short name of a tool for narrow bars; the full label where there is none. */
 export function getToolShortLabel(entry: ToolListEntry): string {
-    const labels = shortLabels[entry.tool];
-    return labels ? inLanguage(labels) : entry.label();
+    return entry.short ? inLanguage(entry.short) : entry.label();
 }

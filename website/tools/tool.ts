@@ -1,7 +1,7 @@
 import { derived, writable } from 'svelte/store';
 import { provideCurrentToolName } from '../shell/ports/tool';
 import { provideToolOpener } from '../store/ports/tool';
-import { provideCurrentTool } from '../map/ports/editor';
+import { provideCurrentTool, provideToolIds } from '../map/ports/editor';
 
 /** The tool panels of the editor; the member names are part of the "tool.open" usage event. */
 export enum Tool {
@@ -34,4 +34,5 @@ provideToolOpener((tool) => {
     if (tool === 'routing') currentTool.set(Tool.ROUTING);
 });
 provideCurrentTool(currentTool);
+provideToolIds(Tool);
 provideCurrentToolName(derived(currentTool, (tool) => (tool === null ? null : Tool[tool].toLowerCase())));

@@ -3,8 +3,6 @@
 import { describe, expect, it, vi } from 'vitest';
 import { localDate, routePoint, sceneLevel } from '../../../tests/services/generators/avalanche.js';
 import { preloadAvalancheBulletins } from '../../map/ports/avalanche';
-import { Tool } from '../../tools/tool';
-import { toolPanels } from '../../tools/tool-panels';
 import { avalancheMessage, type AvalancheMessage } from '../messages';
 import { conditionsPoints, highestSample, loadDayData } from './day-data';
 import { dayChoices, LatestRequest, weekdayName } from './days';
@@ -93,7 +91,6 @@ describe("the day's data", () => {
     });
 
     it("the offline download keeps the bulletins through the map's port", async () => {
-        expect(toolPanels.has(Tool.AVALANCHE)).toBe(true);
         await preloadAvalancheBulletins([0.85, 42.65, 0.95, 42.75], [localDate(0), localDate(1)], 'es');
         const asked = fixture.services.requests.map((r) => r.url);
         for (const day of [localDate(0), localDate(1)]) {
