@@ -12,8 +12,10 @@ const MIN_PASSWORD = 6;
 /** @typedef {import('./http.js').Request} Request */
 /** @typedef {import('./http.js').Response} Response */
 /** @typedef {{ to: string, type: string, subject: string, link: string, text: string }} Mail */
-/** A PKCE challenge of a sign-in that returns by a redirect. */
-/** @typedef {{ challenge: string, method: string }} Challenge */
+/**
+ * A PKCE challenge of a sign-in that returns by a redirect.
+ * @typedef {{ challenge: string, method: string }} Challenge
+ */
 /**
  * A redirect sign-in: where it returns, its challenge if any, and once the person is known who and how.
  * @typedef {Partial<Challenge> & { redirectTo: string, userId?: string, amr?: string, pkce?: boolean }} Return

@@ -11,8 +11,10 @@ const REQUEST_ROLES = new Set(['anon', 'authenticated', 'service_role']);
 pg.types.setTypeParser(pg.types.builtins.INT8, (v) => Number(v));
 
 /** @typedef {import('pg').Pool} Pool */
-/** A connection inside a caller's transaction; asServer() leaves the caller's role for the rest of it. */
-/** @typedef {import('pg').PoolClient & { asServer: () => Promise<unknown> }} CallerClient */
+/**
+ * A connection inside a caller's transaction; asServer() leaves the caller's role for the rest of it.
+ * @typedef {import('pg').PoolClient & { asServer: () => Promise<unknown> }} CallerClient
+ */
 
 /** @param {import('pg').PoolConfig} connection */
 export function openPool(connection) {

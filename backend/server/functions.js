@@ -5,8 +5,10 @@ import { HttpError, readJson, sendJson } from './http.js';
 export const FUNCTION_NAMES = ['weather-warnings', 'ai-route', 'strava'];
 
 // What a development run answers until a handler is set: no warnings, no assistant, no Strava account.
-/** A scripted function: gets the request's JSON body and the caller's claims, answers a status and a body. */
-/** @typedef {(request: { body: any, claims: import('./jwt.js').Claims | null | undefined }) => FunctionAnswer | Promise<FunctionAnswer>} FunctionHandler */
+/**
+ * A scripted function: gets the request's JSON body and the caller's claims, answers a status and a body.
+ * @typedef {(request: { body: any, claims: import('./jwt.js').Claims | null | undefined }) => FunctionAnswer | Promise<FunctionAnswer>} FunctionHandler
+ */
 /** @typedef {{ status?: number, body?: unknown }} FunctionAnswer */
 
 /** @type {Record<string, FunctionHandler>} */

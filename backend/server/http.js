@@ -1,11 +1,15 @@
 // Small helpers shared by the services of the local backend.
 
 /** @typedef {import('./jwt.js').Claims} Claims */
-/** A request, with the claims of its token once the server has read them. */
-/** @typedef {import('node:http').IncomingMessage & { claims?: Claims | null }} Request */
+/**
+ * A request, with the claims of its token once the server has read them.
+ * @typedef {import('node:http').IncomingMessage & { claims?: Claims | null }} Request
+ */
 /** @typedef {import('node:http').ServerResponse} Response */
-/** One service below its prefix: `path` is the rest of the address, `query` its parameters. */
-/** @typedef {(req: Request, res: Response, path: string, query: URLSearchParams) => Promise<void>} Service */
+/**
+ * One service below its prefix: `path` is the rest of the address, `query` its parameters.
+ * @typedef {(req: Request, res: Response, path: string, query: URLSearchParams) => Promise<void>} Service
+ */
 
 export class HttpError extends Error {
     /**

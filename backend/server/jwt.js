@@ -1,8 +1,10 @@
 // HS256 tokens signed with the secret of this run.
 import { createHmac, randomBytes, timingSafeEqual } from 'node:crypto';
 
-/** What a token says: the role always, the user and session for a signed-in user. */
-/** @typedef {{ role: string, sub?: string, session_id?: string, exp?: number, [claim: string]: unknown }} Claims */
+/**
+ * What a token says: the role always, the user and session for a signed-in user.
+ * @typedef {{ role: string, sub?: string, session_id?: string, exp?: number, [claim: string]: unknown }} Claims
+ */
 
 const base64url = (/** @type {string} */ data) => Buffer.from(data).toString('base64url');
 

@@ -11,8 +11,10 @@ import { HttpError, readJson, sendJson } from './http.js';
 /** @typedef {import('./catalog.js').Table} Table */
 /** @typedef {import('./catalog.js').ForeignKey} ForeignKey */
 /** @typedef {{ pool: import('./db.js').Pool, catalog: Catalog }} Context */
-/** Values of a statement's parameters, $1 first. */
-/** @typedef {unknown[]} Params */
+/**
+ * Values of a statement's parameters, $1 first.
+ * @typedef {unknown[]} Params
+ */
 
 const RESERVED_PARAMS = new Set(['select', 'order', 'limit', 'offset', 'columns', 'on_conflict']);
 /** @type {Record<string, string>} */

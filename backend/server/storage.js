@@ -12,8 +12,10 @@ const INLINE_TYPES = new Set(['image/png', 'image/jpeg', 'image/gif', 'image/web
 /** @typedef {import('./http.js').Request} Request */
 /** @typedef {import('./http.js').Response} Response */
 /** @typedef {import('./db.js').CallerClient} CallerClient */
-/** A row of storage.objects as the answers use it. */
-/** @typedef {{ name: string, metadata?: { mimetype?: string } | null }} StoredObject */
+/**
+ * A row of storage.objects as the answers use it.
+ * @typedef {{ name: string, metadata?: { mimetype?: string } | null }} StoredObject
+ */
 
 /** @param {number} status @param {string} error @param {string} message */
 const storageError = (status, error, message) => new HttpError(status, { statusCode: String(status), error, message });

@@ -5,8 +5,10 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { data as rows, gpxBlob, newClient, signedIn, startBackend } from './support.js';
 
-/** An actor's client; every actor but anon is signed in. */
-/** @typedef {import('./support.js').SupabaseClient & { user?: import('@supabase/supabase-js').User }} Client */
+/**
+ * An actor's client; every actor but anon is signed in.
+ * @typedef {import('./support.js').SupabaseClient & { user?: import('@supabase/supabase-js').User }} Client
+ */
 /** @typedef {Awaited<ReturnType<typeof seededProject>>} World */
 /**
  * An operation of the matrix: true when it took effect for the actor.
@@ -21,8 +23,7 @@ let backend;
 let service;
 /** @type {Record<string, Client>} */
 const clients = {};
-/** The seeded project of each kind, by "true" for the template, for operations that change nothing. */
-/** @type {Record<string, World>} */
+/** The seeded project of each kind, by "true" for the template, for operations that change nothing. @type {Record<string, World>} */
 const shared = {};
 
 before(async () => {
