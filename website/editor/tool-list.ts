@@ -20,7 +20,7 @@ import Images from '@lucide/svelte/icons/images';
 import FileText from '@lucide/svelte/icons/file-text';
 import Send from '@lucide/svelte/icons/send';
 import HardDriveDownload from '@lucide/svelte/icons/hard-drive-download';
-import { i18n } from '../shell/i18n';
+import { i18n, type CatalogueKey } from '../shell/i18n';
 import { aiAssistantMessage, avalancheMessage, planningMessage, shareMessage } from '../planner/messages';
 import { offlineText } from '../tools/offline-maps/messages';
 import { Tool } from '../tools/tool';
@@ -50,7 +50,7 @@ interface UnlistedTool {
     panel: PanelLoader;
 }
 
-const catalogue = (key: string) => () => i18n._(key);
+const catalogue = (key: CatalogueKey) => () => i18n._(key);
 
 // In the order of the rail and the sheet.
 const toolDeclarations: { readonly [Name in keyof typeof Tool]: ListedTool | UnlistedTool } = {

@@ -50,6 +50,15 @@ describe('I18n', () => {
         expect(store._('menu.open')).toBe('Open');
     });
 
+    it('looks up a key of the English catalogue, or any key with the text to show in its place', () => {
+        const store = new I18n(manualLoader().load);
+        store.init('en', en);
+        expect(store._('menu.open')).toBe(en.menu.open);
+        // @ts-expect-error: a key the English catalogue lacks
+        expect(store._('menu.opne')).toBe('menu.opne');
+        expect(store._('layers.label.someone-elses', 'Their map')).toBe('Their map');
+    });
+
     it('keeps the last requested language when an older load arrives late', async () => {
         const { load, pending } = manualLoader();
         const store = new I18n(load);

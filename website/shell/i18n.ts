@@ -1,5 +1,22 @@
 import { writable, type Readable } from 'svelte/store';
 import { provideTranslation } from './ports/i18n';
+import type english from '../locales/en.json';
+
+type KeysOf<T, P extends string = ''> = {
+    [K in keyof T & string]: T[K] extends string ? `${P}${K}` : KeysOf<T[K], `${P}${K}.`>;
+}[keyof T & string];
+
+/** The dotted keys of the texts of the English catalogue, which every other catalogue follows. */
+export type CatalogueKey = KeysOf<typeof english>;
+
+/**
+ * A lookup in the current catalogue: a key the catalogue holds, so that a misspelt key fails the type check,
+ * or any key (one made from data) with the text to show when the catalogue lacks it.
+ */
+export interface CatalogueLookup {
+    (key: CatalogueKey): string;
+    (key: string, fallback: string): string;
+}
 
 /** A message catalogue: nested groups of texts. */
 export interface LocaleDictionary {
@@ -107,7 +124,7 @@ export class I18n implements Readable<I18n> {
     }
 
     /** Translation of a dotted key in the current dictionary; see `translate`. */
-    readonly _ = (key: string, fallback?: string): string => this._t(key, fallback);
+    readonly _: CatalogueLookup = (key: string, fallback?: string): string => this._t(key, fallback);
 
     /** Sets the language and a dictionary that came with the page, at once. */
     init(lang: string, dictionary: LocaleDictionary): void {
@@ -154,7 +171,8 @@ export class I18n implements Readable<I18n> {
 export const i18n = new I18n();
 
 /** Translation in the current language (not reactive on its own; read `$i18n` in views). */
-export const _ = (key: string, fallback?: string): string => i18n._(key, fallback);
+export const _: CatalogueLookup = (key: string, fallback?: string): string =>
+    fallback === undefined ? i18n._(key as CatalogueKey) : i18n._(key, fallback);
 
 // The document store names new files in the user's language.
 provideTranslation((key, fallback) => i18n._(key, fallback));

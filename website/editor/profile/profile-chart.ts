@@ -13,7 +13,7 @@ import {
 } from 'chart.js';
 import type { GPXGlobalStatistics, GPXStatisticsGroup, TrackPoint } from 'gpx';
 import { get, type Readable, type Unsubscriber, type Writable } from 'svelte/store';
-import { _ } from '../../shell/i18n';
+import { _, type CatalogueKey } from '../../shell/i18n';
 import {
     distanceUnitLabel,
     elevationUnitLabel,
@@ -301,11 +301,13 @@ export class ElevationProfileChart {
         lines.push(slope);
         const ext = point.extensions;
         if (fill === 'surface') {
-            lines.push(`${_('quantities.surface')}: ${_(`toolbar.routing.surface.${ext.surface ?? 'unknown'}`)}`);
+            lines.push(
+                `${_('quantities.surface')}: ${_(`toolbar.routing.surface.${ext.surface ?? 'unknown'}` as CatalogueKey)}`,
+            );
         }
         if (fill === 'highway') {
-            let highway = `${_('quantities.highway')}: ${_(`toolbar.routing.highway.${ext.highway ?? 'unknown'}`)}`;
-            if (ext.sac_scale) highway += ` (${_(`toolbar.routing.sac_scale.${ext.sac_scale}`)})`;
+            let highway = `${_('quantities.highway')}: ${_(`toolbar.routing.highway.${ext.highway ?? 'unknown'}` as CatalogueKey)}`;
+            if (ext.sac_scale) highway += ` (${_(`toolbar.routing.sac_scale.${ext.sac_scale}` as CatalogueKey)})`;
             lines.push(highway);
             if (ext.mtb_scale) lines.push(`${_('toolbar.routing.mtb_scale')}: ${ext.mtb_scale}`);
         }
