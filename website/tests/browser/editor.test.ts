@@ -1,4 +1,6 @@
 import { readFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { join } from 'node:path';
 import { parseGPX } from 'gpx';
 import JSZip from 'jszip';
@@ -311,6 +313,34 @@ describe('editor page', () => {
         await page.waitForTimeout(1500);
         await page.screenshot({ path: screenshots + 'editor-with-file.png' });
         await context.close();
+    });
+
+    it('names a file of the address that is too large and opens none of them', async () => {
+        const server = createServer((request, response) => {
+            response.setHeader('Access-Control-Allow-Origin', '*');
+            if (request.url === '/route.gpx') {
+                response.writeHead(200, { 'Content-Type': 'application/gpx+xml' });
+                response.end(fixture('around-visnjan-with-car.gpx'));
+            } else {
+                // Declared larger than the limit, and never finished.
+                response.writeHead(200, { 'Content-Type': 'application/gpx+xml', 'Content-Length': 300 * 2 ** 20 });
+                response.write('<?xml version="1.0"?><gpx version="1.1">');
+            }
+        });
+        await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+        const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+        try {
+            const files = JSON.stringify([`${origin}/route.gpx`, `${origin}/huge.gpx`]);
+            const { page, notices } = await openEditor(`/app?files=${encodeURIComponent(files)}`);
+            const told = 'huge.gpx was not opened: it is larger than 256 MB.';
+            await expect.poll(async () => (await notices()).some((notice) => notice.includes(told))).toBe(true);
+            await page.screenshot({ path: screenshots + 'editor-file-too-large.png' });
+            expect(await filesOpen(page)).toBe(false);
+            await page.context().close();
+        } finally {
+            server.closeAllConnections();
+            server.close();
+        }
     });
 });
 
