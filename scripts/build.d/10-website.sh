@@ -30,9 +30,26 @@ build() {
   echo "$sum" > "$stamps/$script"
 }
 
+# The public site first: it writes website/.svelte-kit, whose tsconfig every build reads. The others write only
+# folders of their own, so they run side by side, each one's output printed whole when it ends.
 build build website/build
-build build:desktop website/build-desktop
+others=(build:desktop website/build-desktop)
 # The browser tests also drive the phone's navigation shell, which only a build of its own shows.
 if [ "${TRAMVALE_TEST_BUILDS:-}" = 1 ]; then
-  build build:navigation website/build-navigation
+  others+=(build:navigation website/build-navigation)
 fi
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+pids=()
+for ((i = 0; i < ${#others[@]}; i += 2)); do
+  (
+    status=0
+    build "${others[i]}" "${others[i + 1]}" >"$logs/$i" 2>&1 || status=$?
+    flock "$logs" cat "$logs/$i"
+    exit $status
+  ) &
+  pids+=($!)
+done
+failed=0
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit $failed
