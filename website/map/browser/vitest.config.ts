@@ -8,8 +8,9 @@ export default defineConfig({
         root: new URL('.', import.meta.url).pathname,
         include: ['*.browser.ts'],
         environment: 'node',
-        testTimeout: 60_000,
-        hookTimeout: 120_000,
+        // Hang guards, set for a 2-core machine busy with other work.
+        testTimeout: 300_000,
+        hookTimeout: 300_000,
         fileParallelism: false,
     },
 });

@@ -67,7 +67,7 @@ const recordedViews = async (visitor: string) =>
     ).rows.map((row: { path: string }) => row.path);
 
 describe('page views', () => {
-    it('are all sent when each page is left as soon as it has counted its view', { timeout: 120_000 }, async () => {
+    it('are all sent when each page is left as soon as it has counted its view', async () => {
         const paths = ['/', '/help', '/ca', '/es/help', '/android', '/windows', '/fr', '/'];
         const page = await openSite();
         for (const path of paths) {
@@ -78,7 +78,7 @@ describe('page views', () => {
         const visitor = await page.evaluate(() => localStorage.getItem('tramvale-vid'));
         await page.goto('about:blank');
         expect(visitor).toMatch(/^[0-9a-f]{32}$/);
-        await expect.poll(() => recordedViews(visitor!), { timeout: 30_000 }).toHaveLength(paths.length);
+        await expect.poll(() => recordedViews(visitor!)).toHaveLength(paths.length);
         expect(await recordedViews(visitor!)).toEqual(paths);
         await page.context().close();
     });

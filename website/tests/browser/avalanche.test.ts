@@ -58,156 +58,150 @@ const days = [0, 1, 2].map((offset) => localDate(offset));
 const levelText = (level: number) => ['', '1 Low', '2 Moderate', '3 Considerable', '4 High', '5 Very high'][level];
 
 describe('avalanches and winter', () => {
-    it(
-        'classifies the route from generated terrain, judges it by the day, draws its layers in order, and clears them',
-        { timeout: 180_000 },
-        async () => {
-            // The bulletins of the day after tomorrow arrive only when the test lets them.
-            let release!: () => void;
-            const until = new Promise<void>((resolve) => (release = resolve));
-            const page = await openEditorWith(bed.browser, []);
-            const errors: string[] = [];
-            page.on('pageerror', (error) => errors.push(error.message));
-            await serveWinter(page, { date: days[2], until });
-            await page.evaluate(() => (location.hash = '#13/42.70/0.90'));
-            const { dropFiles } = await import('./editor-page');
-            await dropFiles(page, [{ name: 'winter.gpx', text: winterRoute() }]);
-            await page.locator('[data-item="gpx-0"]').waitFor();
+    it('classifies the route from generated terrain, judges it by the day, draws its layers in order, and clears them', async () => {
+        // The bulletins of the day after tomorrow arrive only when the test lets them.
+        let release!: () => void;
+        const until = new Promise<void>((resolve) => (release = resolve));
+        const page = await openEditorWith(bed.browser, []);
+        const errors: string[] = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await serveWinter(page, { date: days[2], until });
+        await page.evaluate(() => (location.hash = '#13/42.70/0.90'));
+        const { dropFiles } = await import('./editor-page');
+        await dropFiles(page, [{ name: 'winter.gpx', text: winterRoute() }]);
+        await page.locator('[data-item="gpx-0"]').waitFor();
 
-            await openTool(page, AVALANCHE, '[data-avalanche-panel]');
-            const panel = page.locator('[data-avalanche-panel]');
-            await panel.locator('[data-avalanche-analyze]').click();
-            await panel.locator('[data-avalanche-terrain]').waitFor({ timeout: 60_000 });
+        await openTool(page, AVALANCHE, '[data-avalanche-panel]');
+        const panel = page.locator('[data-avalanche-panel]');
+        await panel.locator('[data-avalanche-analyze]').click();
+        await panel.locator('[data-avalanche-terrain]').waitFor();
 
-            // The scene: runout below the 32° plane, the plane, runout below the 40° slope, the slope; the last
-            // part lies in terrain tiles the server does not have.
-            const zones = await panel
-                .locator('[data-stretch]')
-                .evaluateAll((cards) => cards.map((card) => card.getAttribute('data-stretch')));
-            expect(zones).toEqual(['runout', 'steep', 'runout', 'steep']);
-            const kms = await panel.locator('[data-stretch] b').allInnerTexts();
-            expect(kms).toEqual([
-                expect.stringMatching(/^km 0\.[67]–0\.8$/),
-                expect.stringMatching(/^km 0\.8–1\.2$/),
-                expect.stringMatching(/^km 1\.[78]–2\.0$/),
-                expect.stringMatching(/^km 2\.0–2\.4$/),
-            ]);
-            expect(await panel.locator('[data-figure="max-slope"]').innerText()).toBe('40°');
-            const missingFrom = ((42.71473 - routePoint(0).lat) * 111_320) / 1000;
-            expect(MISSING_ROWS_FROM).toBe(3018);
-            expect(await panel.locator('[data-no-terrain]').innerText()).toMatch(
-                new RegExp(`No terrain data at km ${missingFrom.toFixed(1)}–4\\.2`),
-            );
-            expect(await panel.locator('[data-no-stretches]').count()).toBe(0);
+        // The scene: runout below the 32° plane, the plane, runout below the 40° slope, the slope; the last
+        // part lies in terrain tiles the server does not have.
+        const zones = await panel
+            .locator('[data-stretch]')
+            .evaluateAll((cards) => cards.map((card) => card.getAttribute('data-stretch')));
+        expect(zones).toEqual(['runout', 'steep', 'runout', 'steep']);
+        const kms = await panel.locator('[data-stretch] b').allInnerTexts();
+        expect(kms).toEqual([
+            expect.stringMatching(/^km 0\.[67]–0\.8$/),
+            expect.stringMatching(/^km 0\.8–1\.2$/),
+            expect.stringMatching(/^km 1\.[78]–2\.0$/),
+            expect.stringMatching(/^km 2\.0–2\.4$/),
+        ]);
+        expect(await panel.locator('[data-figure="max-slope"]').innerText()).toBe('40°');
+        const missingFrom = ((42.71473 - routePoint(0).lat) * 111_320) / 1000;
+        expect(MISSING_ROWS_FROM).toBe(3018);
+        expect(await panel.locator('[data-no-terrain]').innerText()).toMatch(
+            new RegExp(`No terrain data at km ${missingFrom.toFixed(1)}–4\\.2`),
+        );
+        expect(await panel.locator('[data-no-stretches]').count()).toBe(0);
 
-            // Today's bulletin (or none), then each day in turn.
-            const badge = panel.locator('[data-bulletin-region="ES-CT-L-04"] [data-danger-level]');
-            const statuses = () =>
-                panel.locator('[data-stretch]').evaluateAll((c) => c.map((e) => e.getAttribute('data-status')));
-            async function expectDay(day: string) {
-                const level = sceneLevel(day);
-                if (level === undefined) {
-                    await panel.locator('[data-no-bulletin]').waitFor();
-                    expect(await statuses()).toEqual(['unknown', 'unknown', 'unknown', 'unknown']);
-                } else {
-                    await expect.poll(() => badge.innerText()).toBe(levelText(level));
-                    expect(await panel.locator('[data-bulletin-region]').innerText()).toContain(
-                        'Aran - Franja Nord Pallaresa',
-                    );
-                    // Level 4 with a wind slab on the south faces: limit 25°, all out. Level 3 with a problem of
-                    // the north faces only: limit 35°, the 32° plane and its runout call for caution.
-                    expect(await statuses()).toEqual(
-                        level === 4 ? ['out', 'out', 'out', 'out'] : ['caution', 'caution', 'out', 'out'],
-                    );
-                }
-                await expect.poll(() => panel.locator('[data-daylight]').innerText()).toContain('07:45–17:30 (9.8 h)');
+        // Today's bulletin (or none), then each day in turn.
+        const badge = panel.locator('[data-bulletin-region="ES-CT-L-04"] [data-danger-level]');
+        const statuses = () =>
+            panel.locator('[data-stretch]').evaluateAll((c) => c.map((e) => e.getAttribute('data-status')));
+        async function expectDay(day: string) {
+            const level = sceneLevel(day);
+            if (level === undefined) {
+                await panel.locator('[data-no-bulletin]').waitFor();
+                expect(await statuses()).toEqual(['unknown', 'unknown', 'unknown', 'unknown']);
+            } else {
+                await expect.poll(() => badge.innerText()).toBe(levelText(level));
+                expect(await panel.locator('[data-bulletin-region]').innerText()).toContain(
+                    'Aran - Franja Nord Pallaresa',
+                );
+                // Level 4 with a wind slab on the south faces: limit 25°, all out. Level 3 with a problem of
+                // the north faces only: limit 35°, the 32° plane and its runout call for caution.
+                expect(await statuses()).toEqual(
+                    level === 4 ? ['out', 'out', 'out', 'out'] : ['caution', 'caution', 'out', 'out'],
+                );
             }
-            await expectDay(days[0]);
-            await page.screenshot({ path: screenshots + 'avalanche-today.png' });
+            await expect.poll(() => panel.locator('[data-daylight]').innerText()).toContain('07:45–17:30 (9.8 h)');
+        }
+        await expectDay(days[0]);
+        await page.screenshot({ path: screenshots + 'avalanche-today.png' });
 
-            // Switching to the held day and on at once: the held answer, arriving last, is not shown.
-            await panel.locator(`[data-day="${days[2]}"]`).click();
-            await panel.locator(`[data-day="${days[1]}"]`).click();
-            await expectDay(days[1]);
-            release();
-            await page.waitForTimeout(1000);
-            await expectDay(days[1]);
-            expect(await panel.locator(`[data-day="${days[1]}"]`).getAttribute('aria-pressed')).toBe('true');
+        // Switching to the held day and on at once: the held answer, arriving last, is not shown.
+        await panel.locator(`[data-day="${days[2]}"]`).click();
+        await panel.locator(`[data-day="${days[1]}"]`).click();
+        await expectDay(days[1]);
+        release();
+        await page.waitForTimeout(1000);
+        await expectDay(days[1]);
+        expect(await panel.locator(`[data-day="${days[1]}"]`).getAttribute('aria-pressed')).toBe('true');
 
-            // The danger map of the day: below the file's line, the stretches on top of everything.
-            await page.getByRole('switch', { name: 'Danger map of the day' }).click();
-            await expect
-                .poll(async () => (await mapLayers(page)).sources)
-                .toEqual(['avalanche-stretches', 'avalanche-danger']);
-            const { layers } = await mapLayers(page);
-            const firstLine = layers.findIndex((l) => l.startsWith('line:') && !l.includes('avalanche'));
-            expect(layers.indexOf('fill:avalanche-danger')).toBeLessThan(
-                layers.indexOf('line:avalanche-danger-outline'),
-            );
-            expect(layers.indexOf('line:avalanche-danger-outline')).toBe(firstLine - 1);
-            expect(layers[layers.length - 1]).toBe('line:avalanche-stretches');
-            const dangerLevels = () =>
-                page.evaluate(async () => {
-                    const data = await (window as any)._map.getSource('avalanche-danger').getData();
-                    return data.features.map((f: any) => `${f.properties.id}:${f.properties.level}`).sort();
-                });
-            const levelOf = (day: string) => sceneLevel(day);
-            const expectedDanger = (day: string) =>
-                levelOf(day) === undefined ? [] : [`ES-CT-L-01:2`, `ES-CT-L-04:${levelOf(day)}`];
-            await expect.poll(dangerLevels).toEqual(expectedDanger(days[1]));
-            await page.screenshot({ path: screenshots + 'avalanche-danger-map.png' });
+        // The danger map of the day: below the file's line, the stretches on top of everything.
+        await page.getByRole('switch', { name: 'Danger map of the day' }).click();
+        await expect
+            .poll(async () => (await mapLayers(page)).sources)
+            .toEqual(['avalanche-stretches', 'avalanche-danger']);
+        const { layers } = await mapLayers(page);
+        const firstLine = layers.findIndex((l) => l.startsWith('line:') && !l.includes('avalanche'));
+        expect(layers.indexOf('fill:avalanche-danger')).toBeLessThan(layers.indexOf('line:avalanche-danger-outline'));
+        expect(layers.indexOf('line:avalanche-danger-outline')).toBe(firstLine - 1);
+        expect(layers[layers.length - 1]).toBe('line:avalanche-stretches');
+        const dangerLevels = () =>
+            page.evaluate(async () => {
+                const data = await (window as any)._map.getSource('avalanche-danger').getData();
+                return data.features.map((f: any) => `${f.properties.id}:${f.properties.level}`).sort();
+            });
+        const levelOf = (day: string) => sceneLevel(day);
+        const expectedDanger = (day: string) =>
+            levelOf(day) === undefined ? [] : [`ES-CT-L-01:2`, `ES-CT-L-04:${levelOf(day)}`];
+        await expect.poll(dangerLevels).toEqual(expectedDanger(days[1]));
+        await page.screenshot({ path: screenshots + 'avalanche-danger-map.png' });
 
-            // A day change redraws the danger map of that day.
-            await panel.locator(`[data-day="${days[0]}"]`).click();
-            await expectDay(days[0]);
-            await expect.poll(dangerLevels).toEqual(expectedDanger(days[0]));
+        // A day change redraws the danger map of that day.
+        await panel.locator(`[data-day="${days[0]}"]`).click();
+        await expectDay(days[0]);
+        await expect.poll(dangerLevels).toEqual(expectedDanger(days[0]));
 
-            // Today's snow and weather at the start, the highest point and the end.
-            const conditions = panel.locator('[data-avalanche-conditions]');
-            await conditions.scrollIntoViewIfNeeded();
-            expect(await conditions.locator('th').allInnerTexts()).toEqual([
-                '',
-                'Start\n1500 m',
-                'highest point\n2086 m',
-                'End\n2086 m',
-            ]);
-            expect(await conditions.locator('[data-conditions-row="new_snow"] td').allInnerTexts()).toEqual([
-                'New snow 72 h',
-                '6 cm',
-                '6 cm',
-                '6 cm',
-            ]);
-            expect(await conditions.locator('[data-conditions-row="snow_depth"] td').allInnerTexts()).toEqual([
-                'Snow depth (model)',
-                '85 cm',
-                '95 cm',
-                '105 cm',
-            ]);
-            await page.screenshot({ path: screenshots + 'avalanche-conditions.png' });
+        // Today's snow and weather at the start, the highest point and the end.
+        const conditions = panel.locator('[data-avalanche-conditions]');
+        await conditions.scrollIntoViewIfNeeded();
+        expect(await conditions.locator('th').allInnerTexts()).toEqual([
+            '',
+            'Start\n1500 m',
+            'highest point\n2086 m',
+            'End\n2086 m',
+        ]);
+        expect(await conditions.locator('[data-conditions-row="new_snow"] td').allInnerTexts()).toEqual([
+            'New snow 72 h',
+            '6 cm',
+            '6 cm',
+            '6 cm',
+        ]);
+        expect(await conditions.locator('[data-conditions-row="snow_depth"] td').allInnerTexts()).toEqual([
+            'Snow depth (model)',
+            '85 cm',
+            '95 cm',
+            '105 cm',
+        ]);
+        await page.screenshot({ path: screenshots + 'avalanche-conditions.png' });
 
-            // A stretch click fits the map to it.
-            const before = await page.evaluate(() => location.hash);
-            await panel.locator('[data-stretch]').nth(1).click();
-            await expect.poll(() => page.evaluate(() => location.hash)).not.toBe(before);
-            await page.screenshot({ path: screenshots + 'avalanche-stretch.png' });
+        // A stretch click fits the map to it.
+        const before = await page.evaluate(() => location.hash);
+        await panel.locator('[data-stretch]').nth(1).click();
+        await expect.poll(() => page.evaluate(() => location.hash)).not.toBe(before);
+        await page.screenshot({ path: screenshots + 'avalanche-stretch.png' });
 
-            // Switching the danger map off removes it; closing the panel removes the stretches too.
-            await page.getByRole('switch', { name: 'Danger map of the day' }).click();
-            await expect.poll(async () => (await mapLayers(page)).sources).toEqual(['avalanche-stretches']);
-            await page.getByRole('switch', { name: 'Danger map of the day' }).click();
-            await expect.poll(async () => (await mapLayers(page)).sources).toHaveLength(2);
-            await page.locator(`[data-tool-button="${AVALANCHE}"]`).click();
-            await expect.poll(() => page.locator('[data-avalanche-panel]').count()).toBe(0);
-            const after = await mapLayers(page);
-            expect(after.sources).toEqual([]);
-            expect(after.layers.filter((l) => l.includes('avalanche'))).toEqual([]);
-            await page.screenshot({ path: screenshots + 'avalanche-closed.png' });
-            expect(errors).toEqual([]);
-            await page.context().close();
-        },
-    );
+        // Switching the danger map off removes it; closing the panel removes the stretches too.
+        await page.getByRole('switch', { name: 'Danger map of the day' }).click();
+        await expect.poll(async () => (await mapLayers(page)).sources).toEqual(['avalanche-stretches']);
+        await page.getByRole('switch', { name: 'Danger map of the day' }).click();
+        await expect.poll(async () => (await mapLayers(page)).sources).toHaveLength(2);
+        await page.locator(`[data-tool-button="${AVALANCHE}"]`).click();
+        await expect.poll(() => page.locator('[data-avalanche-panel]').count()).toBe(0);
+        const after = await mapLayers(page);
+        expect(after.sources).toEqual([]);
+        expect(after.layers.filter((l) => l.includes('avalanche'))).toEqual([]);
+        await page.screenshot({ path: screenshots + 'avalanche-closed.png' });
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 
-    it('says when the bulletin could not be loaded, and loads it on the next try', { timeout: 120_000 }, async () => {
+    it('says when the bulletin could not be loaded, and loads it on the next try', async () => {
         const page = await openEditorWith(bed.browser, []);
         await serveWinter(page);
         let failing = true;
@@ -225,16 +219,14 @@ describe('avalanches and winter', () => {
         await panel.locator('[data-avalanche-analyze]').click();
         // France has no micro-regions here, so only the Catalan regions are missing.
         await expect
-            .poll(() => panel.locator('[data-bulletin-failed]').innerText(), { timeout: 60_000 })
+            .poll(() => panel.locator('[data-bulletin-failed]').innerText())
             .toContain('The bulletin could not be loaded (ES-CT, ES-CT-L).');
         expect(await panel.locator('[data-no-bulletin]').count()).toBe(0);
         await page.screenshot({ path: screenshots + 'avalanche-bulletin-failed.png' });
 
         failing = false;
         await panel.locator('[data-avalanche-analyze]').click();
-        await expect
-            .poll(() => panel.locator('[data-bulletin-region="ES-CT-L-04"]').count(), { timeout: 60_000 })
-            .toBe(1);
+        await expect.poll(() => panel.locator('[data-bulletin-region="ES-CT-L-04"]').count()).toBe(1);
         expect(await panel.locator('[data-bulletin-failed]').count()).toBe(0);
         await page.context().close();
     });

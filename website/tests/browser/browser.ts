@@ -3,9 +3,13 @@ import { expect } from 'vitest';
 
 const executablePath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
 
-/** Debian's Chromium, headless, with every request kept on this machine (host names resolved by the rules). */
-export function launchBrowser(hostResolverRules = 'MAP * 127.0.0.1'): Promise<Browser> {
-    return chromium.launch({
+/** How long a page action or wait may take: long enough for a 2-core machine busy with other work. */
+const actionTimeout = 90_000;
+
+/** Debian's Chromium, headless, with every request kept on this machine (host names resolved by the rules);
+ *  every context it opens waits for the page as long as `actionTimeout`. */
+export async function launchBrowser(hostResolverRules = 'MAP * 127.0.0.1'): Promise<Browser> {
+    const browser = await chromium.launch({
         executablePath,
         headless: true,
         args: [
@@ -18,6 +22,13 @@ export function launchBrowser(hostResolverRules = 'MAP * 127.0.0.1'): Promise<Br
             `--host-resolver-rules=${hostResolverRules}`,
         ],
     });
+    const newContext = browser.newContext.bind(browser);
+    browser.newContext = async (options) => {
+        const context = await newContext(options);
+        context.setDefaultTimeout(actionTimeout);
+        return context;
+    };
+    return browser;
 }
 
 /** A fresh profile (empty storage) with the given browser languages; console errors are collected. */

@@ -99,54 +99,48 @@ describe('the editor at start', () => {
         await page.context().close();
     });
 
-    it(
-        'keeps the map position of the address through a reload, and opens on the open files without one',
-        {
-            timeout: 120_000,
-        },
-        async () => {
-            const files = [realFile('Mojstrovka.gpx'), realFile('around-visnjan-with-car.gpx')];
-            const page = await openEditorWith(bed.browser, []);
-            await page.locator('#map canvas').waitFor();
-            await dropFilesAndWaitForFit(page, files);
-            await expect.poll(() => page.locator('[data-id]').count()).toBeGreaterThanOrEqual(2);
-            // Somewhere else entirely: the user's view, which a reload keeps.
-            await page.evaluate(() => (location.hash = '#9/41.39/2.17'));
-            await expect.poll(() => page.evaluate(() => window._map!.getCenter().lat.toFixed(2))).toBe('41.39');
-            await page.reload();
-            await page.locator('[data-page="editor"] header').waitFor();
-            await page.waitForFunction(() => window._map);
-            await expect.poll(() => page.locator('[data-id]').count()).toBeGreaterThanOrEqual(2);
-            await expect.poll(() => selectedFiles(page)).toHaveLength(1);
-            // Once the files are listed and one is selected, a fit would have moved the map.
-            await page.waitForTimeout(500);
-            expect(
-                await page.evaluate(() => {
-                    const m = window._map!;
-                    return [Math.round(m.getZoom()), m.getCenter().lat.toFixed(2), m.getCenter().lng.toFixed(2)];
-                }),
-            ).toEqual([9, '41.39', '2.17']);
-            expect(await page.evaluate(() => location.hash)).toMatch(/^#9\/41\.39\/2\.17/);
+    it('keeps the map position of the address through a reload, and opens on the open files without one', async () => {
+        const files = [realFile('Mojstrovka.gpx'), realFile('around-visnjan-with-car.gpx')];
+        const page = await openEditorWith(bed.browser, []);
+        await page.locator('#map canvas').waitFor();
+        await dropFilesAndWaitForFit(page, files);
+        await expect.poll(() => page.locator('[data-id]').count()).toBeGreaterThanOrEqual(2);
+        // Somewhere else entirely: the user's view, which a reload keeps.
+        await page.evaluate(() => (location.hash = '#9/41.39/2.17'));
+        await expect.poll(() => page.evaluate(() => window._map!.getCenter().lat.toFixed(2))).toBe('41.39');
+        await page.reload();
+        await page.locator('[data-page="editor"] header').waitFor();
+        await page.waitForFunction(() => window._map);
+        await expect.poll(() => page.locator('[data-id]').count()).toBeGreaterThanOrEqual(2);
+        await expect.poll(() => selectedFiles(page)).toHaveLength(1);
+        // Once the files are listed and one is selected, a fit would have moved the map.
+        await page.waitForTimeout(500);
+        expect(
+            await page.evaluate(() => {
+                const m = window._map!;
+                return [Math.round(m.getZoom()), m.getCenter().lat.toFixed(2), m.getCenter().lng.toFixed(2)];
+            }),
+        ).toEqual([9, '41.39', '2.17']);
+        expect(await page.evaluate(() => location.hash)).toMatch(/^#9\/41\.39\/2\.17/);
 
-            // A start without a position fits the open files.
-            await page.goto('/app');
-            await page.locator('[data-page="editor"] header').waitFor();
-            await page.waitForFunction(() => window._map);
-            const both = files.map((file) => boxOf(file.text));
-            await expect
-                .poll(async () => {
-                    const view = await mapBox(page);
-                    return both.every((box) => contains(view, box));
-                })
-                .toBe(true);
-            const first = await page.locator('[data-id]').first().getAttribute('data-id');
-            await expect.poll(() => selectedFiles(page)).toEqual([first]);
-            await page.waitForTimeout(500);
-            expect(await selectedFiles(page)).toEqual([first]);
-            await page.screenshot({ path: `${screenshots}editor-restarted.png` });
-            await page.context().close();
-        },
-    );
+        // A start without a position fits the open files.
+        await page.goto('/app');
+        await page.locator('[data-page="editor"] header').waitFor();
+        await page.waitForFunction(() => window._map);
+        const both = files.map((file) => boxOf(file.text));
+        await expect
+            .poll(async () => {
+                const view = await mapBox(page);
+                return both.every((box) => contains(view, box));
+            })
+            .toBe(true);
+        const first = await page.locator('[data-id]').first().getAttribute('data-id');
+        await expect.poll(() => selectedFiles(page)).toEqual([first]);
+        await page.waitForTimeout(500);
+        expect(await selectedFiles(page)).toEqual([first]);
+        await page.screenshot({ path: `${screenshots}editor-restarted.png` });
+        await page.context().close();
+    });
 
     it.each([
         ['an ordinary ride', realFile('korita-zbevnica.gpx')],
@@ -159,8 +153,8 @@ describe('the editor at start', () => {
         await recordLineData(page);
         await dropFiles(page, [file]);
         const track = boxOf(file.text);
-        await expect.poll(async () => contains(await mapBox(page), track), { timeout: 60_000 }).toBe(true);
-        await expect.poll(() => selectedFiles(page), { timeout: 30_000 }).toEqual(['gpx-0']);
+        await expect.poll(async () => contains(await mapBox(page), track)).toBe(true);
+        await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
         await page.waitForTimeout(500);
         const zoom = await page.evaluate(() => window._map!.getZoom());
         expect(await page.evaluate(() => window.testScratch.given)).toEqual([{ how: 'added', zoom }]);
@@ -177,8 +171,8 @@ describe('the editor at start', () => {
         await away();
         await dropFiles(page, [file]);
         const box = boxOf(file.text);
-        await expect.poll(async () => contains(await mapBox(page), box), { timeout: 60_000 }).toBe(true);
-        await expect.poll(() => selectedFiles(page), { timeout: 30_000 }).toEqual(['gpx-0']);
+        await expect.poll(async () => contains(await mapBox(page), box)).toBe(true);
+        await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
 
         await away();
         expect(contains(await mapBox(page), box)).toBe(false);

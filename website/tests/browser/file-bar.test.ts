@@ -44,25 +44,21 @@ describe('the file bar with a tool panel open', () => {
         ['a small window', 800, 560, STAGES],
         ['a narrow window', 400, 800, STAGES],
         ['a narrow window', 400, 800, ROUTING],
-    ])(
-        'in %s (%i × %i), tool %i: every file can be clicked',
-        { timeout: 120_000 },
-        async (_kind, width, height, tool) => {
-            const page = await openEditorWith(bed.browser, files, { viewport: { width, height } });
-            await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(files.length);
-            // Opening selects the first file: the clicks come after it.
-            await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
-            await openPanel(page, tool, width < 640);
-            for (const id of ['gpx-0', 'gpx-1', 'gpx-2']) {
-                expect(await reachable(page, id), id).toBe(true);
-                await page.locator(`.map-area [data-id="${id}"]`).click();
-                await expect.poll(() => selectedFiles(page)).toEqual([id]);
-            }
-            expect(await page.locator(`[data-tool-panel="${tool}"]`).count()).toBe(1);
-            await page.screenshot({ path: `${screenshots}file-bar-${width}x${height}-tool-${tool}.png` });
-            await page.context().close();
-        },
-    );
+    ])('in %s (%i × %i), tool %i: every file can be clicked', async (_kind, width, height, tool) => {
+        const page = await openEditorWith(bed.browser, files, { viewport: { width, height } });
+        await expect.poll(() => page.locator('.map-area [data-id]').count()).toBe(files.length);
+        // Opening selects the first file: the clicks come after it.
+        await expect.poll(() => selectedFiles(page)).toEqual(['gpx-0']);
+        await openPanel(page, tool, width < 640);
+        for (const id of ['gpx-0', 'gpx-1', 'gpx-2']) {
+            expect(await reachable(page, id), id).toBe(true);
+            await page.locator(`.map-area [data-id="${id}"]`).click();
+            await expect.poll(() => selectedFiles(page)).toEqual([id]);
+        }
+        expect(await page.locator(`[data-tool-panel="${tool}"]`).count()).toBe(1);
+        await page.screenshot({ path: `${screenshots}file-bar-${width}x${height}-tool-${tool}.png` });
+        await page.context().close();
+    });
 
     it('lets the merge panel gather files by Ctrl-clicking them, as it asks', async () => {
         const page = await openEditorWith(bed.browser, files);

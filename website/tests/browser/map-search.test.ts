@@ -9,7 +9,7 @@ describe('the place search box', () => {
     it.each([
         [1600, 1000],
         [900, 600],
-    ])('opens wide enough to show what is typed at %d × %d', { timeout: 90_000 }, async (width, height) => {
+    ])('opens wide enough to show what is typed at %d × %d', async (width, height) => {
         const page = await openEditorWith(bed.browser, [], { viewport: { width, height } });
         const box = page.locator('.maplibregl-ctrl-geocoder');
         await box.click();

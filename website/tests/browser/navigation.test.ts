@@ -46,111 +46,101 @@ async function openRouteSheet(
 }
 
 describe('navigation shell', () => {
-    it(
-        'follows a route with the device position: on route, off route, back, and stop saves the recording',
-        { timeout: 120_000 },
-        async () => {
-            const { page, errors } = await openPage(bed.browser, {
-                baseURL: inject('navigationUrl'),
-                viewport: { width: 390, height: 844 },
-                geolocation: { ...points[0], accuracy: 8 },
-                permissions: ['geolocation'],
-            });
-            const context = page.context();
-            // The phone's way in: the routes list and the file chooser.
-            await openRouteSheet(page);
-            // The shell replaces the editor's bars and panels.
-            expect(await page.locator('[data-tool-button]').count()).toBe(0);
-            const rows = page.locator('[data-navigation-route]');
-            await page.screenshot({ path: screenshots + 'navigation-sheet.png' });
-            await page.locator('[data-navigation-sheet-start]').click();
-            await page.locator('[data-navigation-run]').waitFor();
+    it('follows a route with the device position: on route, off route, back, and stop saves the recording', async () => {
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: inject('navigationUrl'),
+            viewport: { width: 390, height: 844 },
+            geolocation: { ...points[0], accuracy: 8 },
+            permissions: ['geolocation'],
+        });
+        const context = page.context();
+        // The phone's way in: the routes list and the file chooser.
+        await openRouteSheet(page);
+        // The shell replaces the editor's bars and panels.
+        expect(await page.locator('[data-tool-button]').count()).toBe(0);
+        const rows = page.locator('[data-navigation-route]');
+        await page.screenshot({ path: screenshots + 'navigation-sheet.png' });
+        await page.locator('[data-navigation-sheet-start]').click();
+        await page.locator('[data-navigation-run]').waitFor();
 
-            // Walking the first points of the route.
-            for (const point of points.slice(1, 30)) await context.setGeolocation({ ...point, accuracy: 8 });
-            await expect.poll(() => state(page)).toBe('On route');
+        // Walking the first points of the route.
+        for (const point of points.slice(1, 30)) await context.setGeolocation({ ...point, accuracy: 8 });
+        await expect.poll(() => state(page)).toBe('On route');
 
-            // Fixes 300 m north of the route: off route from the second on. The browser may merge positions
-            // set at once, so each poll sets one more.
-            const away = { latitude: points[30].latitude + 0.0027, longitude: points[30].longitude, accuracy: 8 };
-            let step = 0;
-            await expect
-                .poll(async () => {
-                    await context.setGeolocation({ ...away, latitude: away.latitude + 0.00001 * step++ });
-                    return state(page);
-                })
-                .toMatch(/^Off route: \d+ m from the track$/);
-            await page.screenshot({ path: screenshots + 'navigation-off-route.png' });
-            await context.setGeolocation({ ...points[31], accuracy: 8 });
-            await expect.poll(() => state(page)).toBe('On route');
-            expect(await page.evaluate(() => localStorage.getItem('tramvale-tracking-session'))).toContain(
-                '"recorded"',
-            );
+        // Fixes 300 m north of the route: off route from the second on. The browser may merge positions
+        // set at once, so each poll sets one more.
+        const away = { latitude: points[30].latitude + 0.0027, longitude: points[30].longitude, accuracy: 8 };
+        let step = 0;
+        await expect
+            .poll(async () => {
+                await context.setGeolocation({ ...away, latitude: away.latitude + 0.00001 * step++ });
+                return state(page);
+            })
+            .toMatch(/^Off route: \d+ m from the track$/);
+        await page.screenshot({ path: screenshots + 'navigation-off-route.png' });
+        await context.setGeolocation({ ...points[31], accuracy: 8 });
+        await expect.poll(() => state(page)).toBe('On route');
+        expect(await page.evaluate(() => localStorage.getItem('tramvale-tracking-session'))).toContain('"recorded"');
 
-            page.once('dialog', (dialog) => dialog.accept());
-            await page.locator('[data-navigation-run-stop]').click();
-            await page.locator('[data-navigation-run]').waitFor({ state: 'detached' });
-            await page.locator('[data-navigation-routes]').click();
-            await expect.poll(() => rows.count()).toBe(2);
-            expect(await rows.nth(1).innerText()).toMatch(/^Track · Mojstrovka · /);
-            expect(await page.evaluate(() => localStorage.getItem('tramvale-tracking-session'))).toBeNull();
-            await page.screenshot({ path: screenshots + 'navigation-recorded.png' });
-            expect(errors).toEqual([]);
-            await context.close();
-        },
-    );
+        page.once('dialog', (dialog) => dialog.accept());
+        await page.locator('[data-navigation-run-stop]').click();
+        await page.locator('[data-navigation-run]').waitFor({ state: 'detached' });
+        await page.locator('[data-navigation-routes]').click();
+        await expect.poll(() => rows.count()).toBe(2);
+        expect(await rows.nth(1).innerText()).toMatch(/^Track · Mojstrovka · /);
+        expect(await page.evaluate(() => localStorage.getItem('tramvale-tracking-session'))).toBeNull();
+        await page.screenshot({ path: screenshots + 'navigation-recorded.png' });
+        expect(errors).toEqual([]);
+        await context.close();
+    });
 
-    it(
-        'offers back an outing a reload cut off before anything can start, and saves it as a file',
-        { timeout: 120_000 },
-        async () => {
-            const { page, errors } = await openPage(bed.browser, {
-                baseURL: inject('navigationUrl'),
-                viewport: { width: 390, height: 844 },
-            });
-            // The session as the engine keeps it while recording, left behind by a page that was closed.
-            const startedAt = Date.UTC(2026, 6, 1, 8);
-            const saved = JSON.stringify({
-                route: null,
-                recorded: points
-                    .slice(0, 20)
-                    .map((p, k) => ({ lat: p.latitude, lon: p.longitude, ele: 1000, time: startedAt + k * 10_000 })),
-                recordedKm: 0.4,
-                startedAt,
-                pausedTotal: 0,
-                movingMs: 190_000,
-                paused: false,
-                pausedAt: 0,
-                activity: 'walk',
-            });
-            await page.addInitScript((text) => {
-                if (!sessionStorage.getItem('seeded')) localStorage.setItem('tramvale-tracking-session', text);
-                sessionStorage.setItem('seeded', '1');
-            }, saved);
-            const stored = () => page.evaluate(() => localStorage.getItem('tramvale-tracking-session'));
-            const offer = page.locator('[data-navigation-interrupted]');
-            await page.goto('/app');
-            await hideNotices(page);
-            await offer.waitFor();
-            expect(await offer.innerText()).toContain('An outing was still being recorded');
-            // Nothing can start meanwhile, and a reload offers it again, untouched.
-            expect(await page.locator('[data-navigation-record], [data-navigation-routes]').count()).toBe(0);
-            await page.reload();
-            await hideNotices(page);
-            await offer.waitFor();
-            expect(await stored()).toBe(saved);
+    it('offers back an outing a reload cut off before anything can start, and saves it as a file', async () => {
+        const { page, errors } = await openPage(bed.browser, {
+            baseURL: inject('navigationUrl'),
+            viewport: { width: 390, height: 844 },
+        });
+        // The session as the engine keeps it while recording, left behind by a page that was closed.
+        const startedAt = Date.UTC(2026, 6, 1, 8);
+        const saved = JSON.stringify({
+            route: null,
+            recorded: points
+                .slice(0, 20)
+                .map((p, k) => ({ lat: p.latitude, lon: p.longitude, ele: 1000, time: startedAt + k * 10_000 })),
+            recordedKm: 0.4,
+            startedAt,
+            pausedTotal: 0,
+            movingMs: 190_000,
+            paused: false,
+            pausedAt: 0,
+            activity: 'walk',
+        });
+        await page.addInitScript((text) => {
+            if (!sessionStorage.getItem('seeded')) localStorage.setItem('tramvale-tracking-session', text);
+            sessionStorage.setItem('seeded', '1');
+        }, saved);
+        const stored = () => page.evaluate(() => localStorage.getItem('tramvale-tracking-session'));
+        const offer = page.locator('[data-navigation-interrupted]');
+        await page.goto('/app');
+        await hideNotices(page);
+        await offer.waitFor();
+        expect(await offer.innerText()).toContain('An outing was still being recorded');
+        // Nothing can start meanwhile, and a reload offers it again, untouched.
+        expect(await page.locator('[data-navigation-record], [data-navigation-routes]').count()).toBe(0);
+        await page.reload();
+        await hideNotices(page);
+        await offer.waitFor();
+        expect(await stored()).toBe(saved);
 
-            await page.locator('[data-navigation-save-interrupted]').click();
-            await offer.waitFor({ state: 'detached' });
-            expect(await stored()).toBeNull();
-            await page.locator('[data-navigation-routes]').click();
-            const rows = page.locator('[data-navigation-route]');
-            await expect.poll(() => rows.count()).toBe(1);
-            expect(await rows.first().innerText()).toMatch(/^Track · /);
-            expect(errors).toEqual([]);
-            await page.context().close();
-        },
-    );
+        await page.locator('[data-navigation-save-interrupted]').click();
+        await offer.waitFor({ state: 'detached' });
+        expect(await stored()).toBeNull();
+        await page.locator('[data-navigation-routes]').click();
+        const rows = page.locator('[data-navigation-route]');
+        await expect.poll(() => rows.count()).toBe(1);
+        expect(await rows.first().innerText()).toMatch(/^Track · /);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 
     // The route climbs to about 2,000 m in Slovenia: outside the official warnings' coverage, so no warnings
     // block at all; the avalanche line only in winter. The bulletin service cannot be reached here, which the
@@ -158,7 +148,7 @@ describe('navigation shell', () => {
     it.each([
         ['January', 1, '2027-01-15T09:00:00'],
         ['June', 0, '2027-06-15T09:00:00'],
-    ])('in %s the route sheet shows %i avalanche line', { timeout: 90_000 }, async (_month, lines, time) => {
+    ])('in %s the route sheet shows %i avalanche line', async (_month, lines, time) => {
         const { page, errors } = await openPage(bed.browser, {
             baseURL: inject('navigationUrl'),
             viewport: { width: 390, height: 844 },
@@ -194,7 +184,7 @@ describe('the route sheet with the backend', () => {
     });
     afterAll(() => backend?.stop());
 
-    it('marks each warning met with the warning icon in its colour', { timeout: 120_000 }, async () => {
+    it('marks each warning met with the warning icon in its colour', async () => {
         // In force from ten hours ago: both warnings of Barcelona lie ahead of a departure now.
         const warnings = warningsFunction((lang) => aemetWarnings(lang, Date.now() - 36e6));
         backend.setFunction('weather-warnings', warnings.handler);

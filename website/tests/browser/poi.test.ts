@@ -70,7 +70,7 @@ describe('points of interest on the editor page', () => {
         await page.mouse.move(300, 400);
         await page.locator('[data-layer-control="closed"]').waitFor();
         await expect
-            .poll(() => services.requests.filter((r) => r.url.startsWith('/overpass')).length, { timeout: 30_000 })
+            .poll(() => services.requests.filter((r) => r.url.startsWith('/overpass')).length)
             .toBeGreaterThan(0);
         const asked = new URL(
             services.requests.find((r) => r.url.startsWith('/overpass'))!.url,
@@ -81,14 +81,11 @@ describe('points of interest on the editor page', () => {
         // Hovering the fountain shows its card once its icon is drawn.
         const card = page.locator('[data-poi-card]');
         await expect
-            .poll(
-                async () => {
-                    await page.mouse.move(fountain.x - 80, fountain.y - 80);
-                    await page.mouse.move(fountain.x, fountain.y, { steps: 4 });
-                    return card.count();
-                },
-                { timeout: 30_000 },
-            )
+            .poll(async () => {
+                await page.mouse.move(fountain.x - 80, fountain.y - 80);
+                await page.mouse.move(fountain.x, fountain.y, { steps: 4 });
+                return card.count();
+            })
             .toBe(1);
         await expect.poll(() => card.locator('.font-semibold').first().innerText()).toBe('Water');
         expect(await card.locator('a[href^="https://en.wikipedia.org/wiki/"]').innerText()).toBe(

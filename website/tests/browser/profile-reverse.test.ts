@@ -31,38 +31,34 @@ const climbs = async (page: Page): Promise<number[]> =>
     ((await page.locator('[data-chip=elevation]').innerText()).match(/\d+/g) ?? []).map(Number);
 
 describe('the profile of a position written twice, one copy without elevation', () => {
-    it(
-        'draws every elevation before and after Reverse, after a reload and from the exported file',
-        { timeout: 180_000 },
-        async () => {
-            const page = await openEditorWith(bed.browser, [{ name: 'doubled-positions.gpx', text }]);
-            const errors: string[] = [];
-            page.on('pageerror', (error) => errors.push(error.message));
-            await expect.poll(() => drawn(page), { timeout: 30_000 }).toEqual(elevations);
-            const [gain, loss] = await climbs(page);
-            expect(gain).toBeGreaterThan(loss);
+    it('draws every elevation before and after Reverse, after a reload and from the exported file', async () => {
+        const page = await openEditorWith(bed.browser, [{ name: 'doubled-positions.gpx', text }]);
+        const errors: string[] = [];
+        page.on('pageerror', (error) => errors.push(error.message));
+        await expect.poll(() => drawn(page)).toEqual(elevations);
+        const [gain, loss] = await climbs(page);
+        expect(gain).toBeGreaterThan(loss);
 
-            await openTool(page, 0, '[data-routing-panel]');
-            await page.locator('[data-routing-panel] button', { hasText: 'Reverse' }).click();
-            await expect.poll(() => drawn(page)).toEqual(reversed);
-            await expect.poll(() => climbs(page)).toEqual([loss, gain]);
-            await page.screenshot({ path: `${screenshots}profile-reversed.png` });
+        await openTool(page, 0, '[data-routing-panel]');
+        await page.locator('[data-routing-panel] button', { hasText: 'Reverse' }).click();
+        await expect.poll(() => drawn(page)).toEqual(reversed);
+        await expect.poll(() => climbs(page)).toEqual([loss, gain]);
+        await page.screenshot({ path: `${screenshots}profile-reversed.png` });
 
-            await page.reload();
-            await page.locator('[data-page="editor"] header').waitFor();
-            await expect.poll(() => drawn(page), { timeout: 30_000 }).toEqual(reversed);
-            expect(await climbs(page)).toEqual([loss, gain]);
+        await page.reload();
+        await page.locator('[data-page="editor"] header').waitFor();
+        await expect.poll(() => drawn(page)).toEqual(reversed);
+        expect(await climbs(page)).toEqual([loss, gain]);
 
-            // The export keeps both copies of each position; opened again, it draws the same profile.
-            const exported = await exportedText(page);
-            expect(parseGPX(exported).getNumberOfTrackPoints()).toBe(2 * elevations.length);
-            await dropFiles(page, [{ name: 'reversed.gpx', text: exported }]);
-            await expect.poll(() => page.locator('[data-id]').count()).toBe(2);
-            await expect.poll(() => page.locator('.sortable-selected[data-id]').getAttribute('data-id')).toBe('gpx-1');
-            await expect.poll(() => drawn(page)).toEqual(reversed);
-            expect(await climbs(page)).toEqual([loss, gain]);
-            expect(errors).toEqual([]);
-            await page.context().close();
-        },
-    );
+        // The export keeps both copies of each position; opened again, it draws the same profile.
+        const exported = await exportedText(page);
+        expect(parseGPX(exported).getNumberOfTrackPoints()).toBe(2 * elevations.length);
+        await dropFiles(page, [{ name: 'reversed.gpx', text: exported }]);
+        await expect.poll(() => page.locator('[data-id]').count()).toBe(2);
+        await expect.poll(() => page.locator('.sortable-selected[data-id]').getAttribute('data-id')).toBe('gpx-1');
+        await expect.poll(() => drawn(page)).toEqual(reversed);
+        expect(await climbs(page)).toEqual([loss, gain]);
+        expect(errors).toEqual([]);
+        await page.context().close();
+    });
 });

@@ -61,9 +61,8 @@ async function openWithTrack(): Promise<{ page: Page; errors: string[] }> {
     return { page, errors };
 }
 
-// End-to-end flows on a busy machine take longer than the tier's default allowance.
 describe('reduce tool', () => {
-    it('counts and previews the kept points for a table of tolerances', { timeout: 120_000 }, async () => {
+    it('counts and previews the kept points for a table of tolerances', async () => {
         const { page, errors } = await openWithTrack();
 
         // The slider opens at 50: about 31.6 m.
@@ -96,7 +95,7 @@ describe('reduce tool', () => {
         await page.context().close();
     });
 
-    it('minifies to the previewed points in one step', { timeout: 120_000 }, async () => {
+    it('minifies to the previewed points in one step', async () => {
         const { page, errors } = await openWithTrack();
         await slideTo(page, 60);
         const kept = keptAt(60);

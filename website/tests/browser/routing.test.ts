@@ -123,9 +123,7 @@ async function drawRoute(page: Page, places: { x: number; y: number }[]): Promis
     for (const [index, place] of places.entries()) {
         const before = (await line(page)).length;
         await page.mouse.click(place.x, place.y);
-        await expect
-            .poll(async () => (await line(page)).length, { timeout: 20_000 })
-            .toBeGreaterThan(index === 0 ? 0 : before);
+        await expect.poll(async () => (await line(page)).length).toBeGreaterThan(index === 0 ? 0 : before);
     }
 }
 
@@ -152,7 +150,7 @@ describe('route drawing', () => {
         const end = placeAt(drawn[0], drawn.at(-1)!, 0, -120);
         await page.mouse.click(c.x + 150, c.y - 120);
         await page.mouse.click(c.x, c.y - 120);
-        await expect.poll(async () => metres((await line(page)).at(-1)!, end), { timeout: 20_000 }).toBeLessThan(20);
+        await expect.poll(async () => metres((await line(page)).at(-1)!, end)).toBeLessThan(20);
         const both = await line(page);
         expect(continuous(both)).toBe(true);
         expect(both.slice(0, drawn.length)).toEqual(drawn);

@@ -100,7 +100,7 @@ describe('service worker', () => {
         await page.context().close();
     });
 
-    it('trims the tile cache to its newest 12,000 entries after every 200 copies', { timeout: 240_000 }, async () => {
+    it('trims the tile cache to its newest 12,000 entries after every 200 copies', async () => {
         const page = await registered();
         // 11,900 older entries: a first hundred, then the rest, so the first hundred are the oldest.
         await page.evaluate(async () => {

@@ -33,7 +33,7 @@ function linksOf(html: string, page: URL): string[] {
 }
 
 describe('site links', () => {
-    it('every link of every page leads to a page of the site', { timeout: 600_000 }, async () => {
+    it('every link of every page leads to a page of the site', async () => {
         const pages = writtenPages();
         expect(pages.length).toBeGreaterThan(500);
         const linkedFrom = new Map<string, string>();

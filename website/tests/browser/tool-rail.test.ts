@@ -60,7 +60,7 @@ describe('tool rail tooltips', () => {
             },
         ],
     ];
-    it.each(ways)('stay closed when %s', { timeout: 90_000 }, async (_, act) => {
+    it.each(ways)('stay closed when %s', async (_, act) => {
         const page = await withToolOpen();
         await act(page);
         await expect.poll(() => focusedTool(page)).toBe('2');
@@ -69,7 +69,7 @@ describe('tool rail tooltips', () => {
         await page.context().close();
     });
 
-    it('show the label of the button under the pointer, one button after another', { timeout: 90_000 }, async () => {
+    it('show the label of the button under the pointer, one button after another', async () => {
         const page = await withToolOpen();
         for (const tool of [0, 3, 1]) {
             await railButton(page, tool).hover();
@@ -82,7 +82,7 @@ describe('tool rail tooltips', () => {
         await page.context().close();
     });
 
-    it('follow the Tab key and close when a key acts', { timeout: 90_000 }, async () => {
+    it('follow the Tab key and close when a key acts', async () => {
         const page = await withToolOpen();
         await page.keyboard.press('Tab');
         await expect.poll(() => openTooltips(page)).toEqual([await focusedLabel(page)]);
@@ -95,7 +95,7 @@ describe('tool rail tooltips', () => {
         await page.context().close();
     });
 
-    it('the info popover opens above an open tool panel', { timeout: 90_000 }, async () => {
+    it('the info popover opens above an open tool panel', async () => {
         const page = await withToolOpen();
         await page.keyboard.press('Control+i');
         await metadataPopover(page).waitFor();

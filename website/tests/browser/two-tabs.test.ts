@@ -73,22 +73,18 @@ describe('two tabs on one database', () => {
             const files = ['a', 'b'].map((tab, k) => track(`${tab}${round}`, round * 2 + k));
             await Promise.all(tabs.map((tab, k) => dropFiles(tab, [files[k]])));
             expected.push(`a${round}`, `b${round}`);
-            await expect
-                .poll(async () => (await storedNames(tabs[0])).length, { timeout: 20_000 })
-                .toBe(expected.length);
+            await expect.poll(async () => (await storedNames(tabs[0])).length).toBe(expected.length);
             // Each tab shows every file and has its own one selected; both duplicate it at the same moment.
             for (const tab of tabs) {
-                await expect.poll(() => shownFiles(tab), { timeout: 20_000 }).toBe(expected.length);
+                await expect.poll(() => shownFiles(tab)).toBe(expected.length);
                 await expect.poll(() => tab.locator('[data-selected="true"]').count()).toBe(1);
             }
             await Promise.all(tabs.map((tab) => tab.keyboard.press('Control+d')));
             expected.push(`a${round}`, `b${round}`);
-            await expect
-                .poll(async () => (await storedNames(tabs[0])).length, { timeout: 20_000 })
-                .toBe(expected.length);
+            await expect.poll(async () => (await storedNames(tabs[0])).length).toBe(expected.length);
         }
         expect((await storedNames(tabs[1])).sort()).toEqual(expected.sort());
-        for (const tab of tabs) await expect.poll(() => shownFiles(tab), { timeout: 20_000 }).toBe(expected.length);
+        for (const tab of tabs) await expect.poll(() => shownFiles(tab)).toBe(expected.length);
         await tabs[1].screenshot({ path: `${screenshots}two-tabs.png` });
         expect(errors).toEqual([]);
         await context.close();
@@ -111,7 +107,7 @@ describe('two tabs editing the same file', () => {
         const { context, tabs, errors } = await twoTabs();
         await dropFiles(tabs[0], [track('shared', 0)]);
         for (const tab of tabs) {
-            await expect.poll(() => shownFiles(tab), { timeout: 20_000 }).toBe(1);
+            await expect.poll(() => shownFiles(tab)).toBe(1);
             await tab.locator('[data-item="gpx-0"]').click();
             await expect.poll(() => tab.locator('[data-selected="true"]').count()).toBe(1);
         }
@@ -127,19 +123,17 @@ describe('two tabs editing the same file', () => {
                 }, at),
             ),
         );
-        await expect.poll(() => storedHidden(tabs[0]), { timeout: 20_000 }).toBe(true);
+        await expect.poll(() => storedHidden(tabs[0])).toBe(true);
         await expect
-            .poll(async () => (await toldChangedElsewhere(tabs[0])) + (await toldChangedElsewhere(tabs[1])), {
-                timeout: 20_000,
-            })
+            .poll(async () => (await toldChangedElsewhere(tabs[0])) + (await toldChangedElsewhere(tabs[1])))
             .toBe(1);
-        for (const tab of tabs) await expect.poll(() => shownHidden(tab), { timeout: 20_000 }).toBe(true);
+        for (const tab of tabs) await expect.poll(() => shownHidden(tab)).toBe(true);
 
         // The tab that was told edits on from the stored file: shown again, in both tabs.
         const told = (await toldChangedElsewhere(tabs[0])) === 1 ? tabs[0] : tabs[1];
         await told.keyboard.press('Control+h');
-        await expect.poll(() => storedHidden(tabs[0]), { timeout: 20_000 }).toBe(false);
-        for (const tab of tabs) await expect.poll(() => shownHidden(tab), { timeout: 20_000 }).toBe(false);
+        await expect.poll(() => storedHidden(tabs[0])).toBe(false);
+        for (const tab of tabs) await expect.poll(() => shownHidden(tab)).toBe(false);
         expect(errors).toEqual([]);
         await context.close();
     }, 120_000);

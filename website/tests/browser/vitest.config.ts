@@ -7,11 +7,12 @@ export default defineConfig({
         root: new URL('.', import.meta.url).pathname,
         include: ['**/*.test.ts'],
         globalSetup: ['./global-setup.ts'],
-        testTimeout: 60_000,
-        hookTimeout: 60_000,
+        // Hang guards, set for a 2-core machine busy with other work.
+        testTimeout: 300_000,
+        hookTimeout: 300_000,
         // Each file drives its own Chromium; half the cores leave room for the browsers' own threads.
         maxWorkers: Math.max(1, Math.floor(availableParallelism() / 2)),
         // Pages hydrate slowly on a busy machine; polled expectations wait for them.
-        expect: { poll: { timeout: 15_000 } },
+        expect: { poll: { timeout: 60_000 } },
     },
 });
