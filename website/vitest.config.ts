@@ -9,10 +9,11 @@ export default defineConfig({
     define: buildSettingsDefine(process.env),
     test: {
         environment: 'node',
-        // Several suites decode generated tiles and talk to the loopback service server; on a busy
-        // machine that takes longer than vitest's 5 s default, which is a hang guard here, not a target.
-        testTimeout: 30_000,
-        hookTimeout: 30_000,
+        // Several suites decode generated tiles and talk to the loopback service server; on a 2-core machine
+        // busy with other work that takes longer than vitest's 5 s default, which is a hang guard here, not a
+        // target.
+        testTimeout: 120_000,
+        hookTimeout: 120_000,
         include: ['**/*.test.ts'],
         exclude: [
             'node_modules/**',

@@ -6,7 +6,7 @@ import { freshOfflineStore, startServices, type Services } from '../test/support
 import { installTerrainElevations, terrainTileSource } from './elevation-source';
 
 // Generating and encoding a 512 × 512 tile takes a while on a busy machine.
-describe('elevations of the document from the map terrain', { timeout: 30_000 }, () => {
+describe('elevations of the document from the map terrain', () => {
     let services: Services;
     beforeAll(async () => {
         services = await startServices();

@@ -74,7 +74,7 @@ describe('web-mercator helpers', () => {
 });
 
 // Generating and encoding a 512 × 512 tile takes a while on a busy machine.
-describe('terrain tiles from the service', { timeout: 30_000 }, () => {
+describe('terrain tiles from the service', () => {
     let services: Services;
     let source: TerrainSource;
     beforeAll(async () => {

@@ -61,7 +61,7 @@ afterEach(() => {
     vi.unstubAllGlobals();
 });
 
-describe('batching against the backend', { timeout: 60_000 }, () => {
+describe('batching against the backend', () => {
     it('sends three events of a new visit as one insert of four rows, 4 s after the first', async () => {
         const analytics = recorder();
         analytics.track('page_view');
@@ -70,7 +70,7 @@ describe('batching against the backend', { timeout: 60_000 }, () => {
         analytics.track('tool.open', { tool: 'routing' });
         expect(posts()).toHaveLength(0);
         vi.advanceTimersByTime(flushDelay / 2);
-        await vi.waitFor(async () => expect(await stored()).toHaveLength(4), { timeout: 30_000, interval: 50 });
+        await vi.waitFor(async () => expect(await stored()).toHaveLength(4), { timeout: 120_000, interval: 50 });
         expect(posts()).toHaveLength(1);
 
         const rows = await stored();

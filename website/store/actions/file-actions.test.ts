@@ -243,7 +243,7 @@ const rows: Row[] = [
     { member: 'deleteAllFiles', selected: [], run: () => fileActions.deleteAllFiles(), after: [] },
 ];
 
-describe('each file action is one undo step', { timeout: 30_000 }, () => {
+describe('each file action is one undo step', () => {
     it.each(rows)('$member', async ({ selected, run, after, check }) => {
         await openSample();
         latitudeTerrain();

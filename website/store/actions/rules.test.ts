@@ -34,7 +34,7 @@ afterEach(async () => {
     provideElevationLookup(undefined);
 });
 
-describe('file actions', { timeout: 30_000 }, () => {
+describe('file actions', () => {
     it('gives the smallest free ids, counting those given earlier in the same action', async () => {
         await open(documentOf('gpx-0', 'A', [{ segments: [2] }]), documentOf('gpx-2', 'B', [{ segments: [2] }]));
         expect(getFileIds(3)).toEqual(['gpx-1', 'gpx-3', 'gpx-4']);

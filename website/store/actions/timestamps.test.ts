@@ -36,7 +36,7 @@ async function openUntimed(): Promise<void> {
     await settled();
 }
 
-describe('changeTimestamps', { timeout: 30_000 }, () => {
+describe('changeTimestamps', () => {
     it.each([
         { target: 'the file', item: new ListFileItem('gpx-0'), timed: [true, true, true] },
         { target: 'one track', item: new ListTrackItem('gpx-0', 1), timed: [false, false, true] },

@@ -83,7 +83,7 @@ function expectMeasuredAsOwn(store: OpenStore, id: string): void {
     });
 }
 
-describe('a long segment a step makes anew', { timeout: 60_000 }, () => {
+describe('a long segment a step makes anew', () => {
     it('is shown with the statistics measured in the worker, also when another window stored a file meanwhile', async () => {
         const db = freshDatabase();
         const first = await openStore(db);

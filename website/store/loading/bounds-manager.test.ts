@@ -33,7 +33,7 @@ function fakeMap() {
     return { fitBounds: vi.fn<MapView['fitBounds']>() };
 }
 
-describe('fitting the map', { timeout: 30_000 }, () => {
+describe('fitting the map', () => {
     it.each([
         ['waypoints first', [waypointsOnly, track]],
         ['track first', [track, waypointsOnly]],

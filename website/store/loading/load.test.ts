@@ -88,7 +88,7 @@ describe('decoding GPX bytes', () => {
     });
 });
 
-describe('loading files', { timeout: 60_000 }, () => {
+describe('loading files', () => {
     it('names a file without a name after its file name without the last extension', async () => {
         await open();
         const names = await Promise.all(
@@ -171,7 +171,7 @@ describe('loading files', { timeout: 60_000 }, () => {
     });
 });
 
-describe('reporting files that were not opened', { timeout: 60_000 }, () => {
+describe('reporting files that were not opened', () => {
     it.each([
         [
             'cut.gpx',
@@ -209,7 +209,7 @@ describe('reporting files that were not opened', { timeout: 60_000 }, () => {
     });
 });
 
-describe('fitting the map to loaded files', { timeout: 60_000 }, () => {
+describe('fitting the map to loaded files', () => {
     afterEach(() => mapView.set(undefined));
 
     it('skips points out of range and lists every file even when the map cannot fit', async () => {
@@ -234,7 +234,7 @@ describe('fitting the map to loaded files', { timeout: 60_000 }, () => {
     });
 });
 
-describe('new files', { timeout: 30_000 }, () => {
+describe('new files', () => {
     it('numbers a new file one past the largest new-file number in use', async () => {
         expect(newGPXFile(['New file 2', 'New file 7', 'New file', 'New file draft', 'Other 9']).metadata.name).toBe(
             'New file 8',
@@ -290,7 +290,7 @@ describe('new files', { timeout: 30_000 }, () => {
     });
 });
 
-describe('opening, then a restart', { timeout: 120_000 }, () => {
+describe('opening, then a restart', () => {
     it('the opened files read back the same after a restart; undo closes them and redo opens them again', async () => {
         const db = freshDatabase();
         await open();

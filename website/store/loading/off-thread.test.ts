@@ -79,7 +79,7 @@ function readOnPage(): string {
     return buildGPX(file);
 }
 
-describe('big files off the page', { timeout: 60_000 }, () => {
+describe('big files off the page', () => {
     it('a big file is read in the worker: its bytes are moved there, the document is the one the page reads', async () => {
         const { readGPXBytes } = await pageWith(ThreadWorker);
         const sent = bytes();

@@ -153,7 +153,7 @@ const pasteRows: PasteRow[] = [
     },
 ];
 
-describe('pasting', { timeout: 30_000 }, () => {
+describe('pasting', () => {
     it.each(pasteRows)('$name', async ({ copy, cut: isCut, select, after, selected }) => {
         await openSample();
         copied.set(copy);
@@ -228,7 +228,7 @@ const moveRows: MoveRow[] = [
     },
 ];
 
-describe('moving', { timeout: 30_000 }, () => {
+describe('moving', () => {
     it('gives up a move whose part has no place, removing nothing', async () => {
         await openSample();
         expect(
