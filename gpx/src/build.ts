@@ -288,7 +288,7 @@ function rootAttributes(read: Record<string, string> | undefined): Attributes {
     return [...attributes];
 }
 
-function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): string {
+function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): TextSink {
     const writer = new GPXWriter(omitted(exclude), expectedBytes(data));
     writer.sink.write('<?xml version="1.0" encoding="UTF-8"?>\n');
     const attributes = attributesText(rootAttributes(data.attributes));
@@ -300,7 +300,7 @@ function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): strin
     const unnamed = tracks.length === 1 && !tracks[0].name;
     for (const track of tracks) writer.track(track, unnamed ? data.metadata?.name : track.name);
     writer.close(0, 'gpx', attributes);
-    return writer.sink.text();
+    return writer.sink;
 }
 
 /**
@@ -308,7 +308,12 @@ function writeDocument(data: GPXFileType, exclude: readonly ExcludeKey[]): strin
  * kinds of data `exclude` names.
  */
 export function writeGPX(data: GPXFileType, exclude: readonly ExcludeKey[] = []): string {
-    return writeDocument(data, exclude);
+    return writeDocument(data, exclude).text();
+}
+
+/** What `writeGPX` writes, as its UTF-8 bytes: a long text is neither decoded nor encoded again to be saved. */
+export function writeGPXBytes(data: GPXFileType, exclude: readonly ExcludeKey[] = []): Uint8Array<ArrayBuffer> {
+    return writeDocument(data, exclude).written();
 }
 
 /**
@@ -316,5 +321,5 @@ export function writeGPX(data: GPXFileType, exclude: readonly ExcludeKey[] = [])
  * form (`toGPXFileType(exclude)`) writes, without making that copy of every point.
  */
 export function buildGPX(file: GPXFile, exclude: readonly ExcludeKey[] = []): string {
-    return writeDocument(file, exclude);
+    return writeDocument(file, exclude).text();
 }

@@ -20,6 +20,6 @@ export { parseGPX, readGPX, readGPXCollected } from './parse';
 export type { TrackPointCollector, UsualTrackPoint } from './point-collector';
 export { GPXSyntaxError, NotGPXError, type GPXReadError } from './read-errors';
 export { colorDigits, lenientNumber } from './xml-values';
-export { buildGPX, writeGPX } from './build';
+export { buildGPX, writeGPX, writeGPXBytes } from './build';
 export { artificialTimestamps, createTimestamps, nextTimestamp, shiftTimestamps } from './timestamps';
 export * from './closest-segments';

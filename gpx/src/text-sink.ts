@@ -5,7 +5,7 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 export class TextSink {
-    private bytes: Uint8Array;
+    private bytes: Uint8Array<ArrayBuffer>;
     /** Bytes written so far; setting it lower takes back what was written after that point. */
     length = 0;
 
@@ -43,6 +43,11 @@ export class TextSink {
     }
 
     text(): string {
-        return decoder.decode(this.bytes.subarray(0, this.length));
+        return decoder.decode(this.written());
+    }
+
+    /** The UTF-8 bytes written, a view of the sink's own memory (not copied). */
+    written(): Uint8Array<ArrayBuffer> {
+        return this.bytes.subarray(0, this.length);
     }
 }

@@ -3,7 +3,16 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { describe, expect, it } from 'vitest';
-import { buildGPX, configureGPX, GPXFile, parseGPX, TrackPoint, writeGPX, type ExcludeKey } from '../src';
+import {
+    buildGPX,
+    configureGPX,
+    GPXFile,
+    parseGPX,
+    TrackPoint,
+    writeGPX,
+    writeGPXBytes,
+    type ExcludeKey,
+} from '../src';
 import { gpxSettings } from '../src/settings';
 import { timeText } from '../src/xml-values';
 import { realGPXDir, validateWithSchema } from './fixtures';
@@ -64,8 +73,11 @@ describe('buildGPX from the document itself', () => {
 
     it('writes what its plain form writes, with and without exclusions', () => {
         for (const file of documents()) {
-            for (const exclude of exclusions)
-                expect(buildGPX(file, exclude)).toBe(writeGPX(file.toGPXFileType(exclude)));
+            for (const exclude of exclusions) {
+                const text = buildGPX(file, exclude);
+                expect(text).toBe(writeGPX(file.toGPXFileType(exclude)));
+                expect(new TextDecoder().decode(writeGPXBytes(file.toGPXFileType(exclude)))).toBe(text);
+            }
         }
     });
 

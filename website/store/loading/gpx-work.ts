@@ -9,6 +9,7 @@ import {
     prepareColumns,
     readGPXCollected,
     writeGPX,
+    writeGPXBytes,
     type ExcludeKey,
     type GPXFileType,
     type GPXSettings,
@@ -124,11 +125,13 @@ export function answerGPXWork(
     post: (message: GPXWorkMessage, transfer: ArrayBufferLike[]) => void,
 ): void {
     if (work.kind === 'write') {
-        const result = doGPXWork({ ...work, data: unpackPointLists(work.data) as typeof work.data });
-        if (result.ok && 'text' in result && typeof result.text === 'string') {
-            const bytes = new TextEncoder().encode(result.text);
-            post({ result: { ok: true, text: bytes } }, [bytes.buffer]);
-        } else post({ result }, []);
+        try {
+            configureGPX(work.settings);
+            const text = writeGPXBytes(unpackPointLists(work.data) as GPXFileType, work.exclude);
+            post({ result: { ok: true, text } }, [text.buffer]);
+        } catch (error) {
+            post({ result: { ok: false, error: workError(error) } }, []);
+        }
         return;
     }
     receivedColumns(work.measuring);
