@@ -39,6 +39,30 @@ export default tseslint.config(
         languageOptions: { parserOptions: { parser: tseslint.parser } },
     },
     {
+        // Promises are awaited, or handed to `bestEffort` where dropping a failure is meant.
+        files: ['**/*.ts', '**/*.svelte'],
+        // The backend's and the fixture server's files are checked in their own tiers.
+        ignores: ['backend/**', 'tests/**'],
+        languageOptions: {
+            parserOptions: {
+                project: ['./website/tsconfig.json', './website/tsconfig.service-worker.json', './gpx/tsconfig.json'],
+                tsconfigRootDir: root,
+                extraFileExtensions: ['.svelte'],
+            },
+        },
+        rules: {
+            '@typescript-eslint/no-floating-promises': [
+                'error',
+                // It logs what fails and resolves either way.
+                { allowForKnownSafeCalls: [{ from: 'file', name: 'bestEffort' }] },
+            ],
+            '@typescript-eslint/no-misused-promises': 'error',
+            // With types the rule takes the file tree's nodes, documents that are stores too, and a store read
+            // only to follow the language (`void $i18n`) for raw store reads.
+            'svelte/require-store-reactive-access': 'off',
+        },
+    },
+    {
         files: ['gpx/**', 'website/**'],
         // Browser test pages assemble whole scenes and sit outside the layers.
         ignores: ['website/*/browser/**'],

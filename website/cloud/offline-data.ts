@@ -1,5 +1,6 @@
 // The offline data cache of cloud projects: JSON values and files under text keys in Cache Storage.
 // Without Cache Storage the writers do nothing and the readers give nothing.
+import { bestEffort } from '../shell/best-effort';
 
 export const OFFLINE_DATA_CACHE = 'tramvale-offline-data';
 
@@ -55,7 +56,7 @@ export async function getCachedBlob(key: string): Promise<Blob | undefined> {
 export async function fetchWithFallback<T>(key: string, load: () => Promise<T>): Promise<T> {
     try {
         const value = await load();
-        putCachedJSON(key, value).catch(() => undefined);
+        bestEffort(putCachedJSON(key, value), 'keeping data offline');
         return value;
     } catch (error) {
         let stored: T | undefined;

@@ -10,6 +10,7 @@ import { fetchWithFallback, getCachedBlob, putCachedBlob } from './offline-data'
 import { unwrapResult } from './query';
 import { routeFacts } from './route-facts';
 import type { CloudRoute } from './types';
+import { bestEffort } from '../shell/best-effort';
 
 const GPX_TYPE = 'application/gpx+xml';
 
@@ -88,7 +89,7 @@ export async function downloadRouteGpx(gpxPath: string): Promise<Blob> {
     try {
         const { data, error } = await requireBackend().storage.from('gpx').download(gpxPath);
         if (data && !error) {
-            putCachedBlob(`gpx:${gpxPath}`, data).catch(() => undefined);
+            bestEffort(putCachedBlob(`gpx:${gpxPath}`, data), 'keeping a route offline');
             return data;
         }
         failure = new Error(error?.message ?? 'download failed');

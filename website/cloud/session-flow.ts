@@ -36,7 +36,7 @@ export function startSessionFlow(client: SupabaseClient, target: SessionTarget, 
         options.onEvent?.(event, current);
         if ((event === 'SIGNED_IN' || event === 'INITIAL_SESSION') && current) acceptInvitations(client);
     });
-    client.auth
+    void client.auth
         .getSession()
         .then(
             ({ data }) => data.session,

@@ -156,7 +156,8 @@ describe('desktop sign-in return', () => {
         const exchange = vi.spyOn(client.auth, 'exchangeCodeForSession');
         const { host, send } = hostWith([address]);
 
-        await listenForAuthDeepLinks(host, exchangerOf(client).exchange);
+        const exchanger = exchangerOf(client);
+        await listenForAuthDeepLinks(host, (code) => void exchanger.exchange(code));
         await until(() => state.session !== null, 'the signed-in session');
         send([address]);
         send(['app.tramvale://other?code=zzz', 'https://example.org/?code=zzz']);

@@ -1,5 +1,6 @@
 // Work the window must let finish before it closes: changes the page shows that are still being stored.
 import type { HostBridge } from './host';
+import { bestEffort } from '../shell/best-effort';
 
 /** The host's question when the window manager asks to close the window (Alt+F4, the title bar's ×). */
 export const closeRequestedEvent = 'tramvale://close-requested';
@@ -20,5 +21,5 @@ export async function whenClosable(): Promise<void> {
 /** Closes the host's window once every held work has ended. */
 export async function closeWhenDone(host: HostBridge): Promise<void> {
     await whenClosable();
-    await host.invoke('plugin:window|close').catch(() => {});
+    await bestEffort(host.invoke('plugin:window|close'), 'closing the window');
 }

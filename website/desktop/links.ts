@@ -1,5 +1,6 @@
 // Addresses of other sites open in the system's browser instead of inside the host's window.
 import { hostBridge, type HostBridge } from './host';
+import { bestEffort } from '../shell/best-effort';
 
 /** The address when it is a web address of another origin than the page's, else none. */
 export function outsideAddress(address: string, page: { href: string; origin: string }): string | undefined {
@@ -22,7 +23,9 @@ export async function openWithSystem(url: string): Promise<void> {
 /** Sends clicks on links to other sites, and the page's own `window.open` of them, to the host's opener. */
 export function routeOutsideLinks(host: HostBridge): void {
     // A failure of the system's handler is not the page's to report.
-    const open = (url: string) => void host.invoke('plugin:opener|open_url', { url }).catch(() => {});
+    const open = (url: string) => {
+        bestEffort(host.invoke('plugin:opener|open_url', { url }), 'opening a link');
+    };
     document.addEventListener(
         'click',
         (event) => {

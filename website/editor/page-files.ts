@@ -1,6 +1,7 @@
 // GPX files named in the editor's address: `files` holds addresses, `ids` shared cloud-drive file ids.
 import { PUBLIC_GOOGLE_DRIVE_KEY } from '../settings/build';
 import { MAX_GPX_FILE_BYTES } from '../store';
+import { bestEffort } from '../shell/best-effort';
 
 export const DRIVE_FILES_API = 'https://www.googleapis.com/drive/v3/files/';
 /** A drive id is letters, digits, "-" and "_" only, so it can never reach another path or query. */
@@ -87,7 +88,7 @@ class TooLarge extends Error {}
 /** The body, read piece by piece and given up as soon as it passes `limit` bytes. */
 async function readLimited(response: Response, limit: number): Promise<Blob> {
     if (Number(response.headers.get('content-length') ?? 0) > limit) {
-        await response.body?.cancel().catch(() => undefined);
+        await bestEffort(response.body?.cancel(), 'cancelling a download');
         throw new TooLarge();
     }
     if (!response.body) return new Blob([]);
@@ -99,7 +100,7 @@ async function readLimited(response: Response, limit: number): Promise<Blob> {
         if (done) return new Blob(parts as BlobPart[]);
         size += value.byteLength;
         if (size > limit) {
-            await reader.cancel().catch(() => undefined);
+            await bestEffort(reader.cancel(), 'cancelling a download');
             throw new TooLarge();
         }
         parts.push(value);

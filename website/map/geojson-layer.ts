@@ -14,7 +14,7 @@ export function setGeoJSONLayer(
     before: string | undefined,
 ): void {
     const source = map.getSource(layer.source) as GeoJSONSource | undefined;
-    if (source) source.setData(data);
+    if (source) void source.setData(data);
     else map.addSource(layer.source, { type: 'geojson', data });
     if (!map.getLayer(layer.id)) map.addLayer(layer, before);
 }

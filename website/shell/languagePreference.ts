@@ -1,6 +1,7 @@
 import { isLanguage, type LanguageCode } from './languages';
 import { localStore, type LocalStore } from './localStore';
 import { updateAccountLanguage, type LanguageSession } from './ports/session';
+import { bestEffort } from './best-effort';
 
 /** Local storage key of the user's language choice. */
 export const languagePreferenceKey = 'tramvale-language';
@@ -44,7 +45,7 @@ function pushToAccount(preference: LanguagePreference): void {
     const text = `${preference.lang}@${preference.at}`;
     if (text === lastPushed) return;
     lastPushed = text;
-    updateAccountLanguage(preference.lang, preference.at).catch(() => {});
+    bestEffort(updateAccountLanguage(preference.lang, preference.at), 'the language of the account');
 }
 
 /** Remembers the user's choice locally and, when signed in, in the account. */

@@ -25,7 +25,7 @@ export function openMetadata(): void {
 }
 
 export function toggleHidden(): void {
-    fileActions.setHiddenToSelection(!get(allHidden));
+    void fileActions.setHiddenToSelection(!get(allHidden));
 }
 
 /** Current and previous basemap swap places. */
@@ -62,6 +62,6 @@ export function exportAllDialog(): void {
 /** Deletes after the current update has settled, so the action sees the selection the user saw. */
 export async function deleteSelectionSettled(wholeFiles: boolean): Promise<void> {
     await fileStateCollection.whenSettled();
-    if (wholeFiles) fileActions.deleteSelectedFiles();
-    else fileActions.deleteSelection();
+    if (wholeFiles) await fileActions.deleteSelectedFiles();
+    else await fileActions.deleteSelection();
 }

@@ -5,6 +5,7 @@ import { deleteTripRows, insertTripRows } from '../../cloud/trips';
 import { removeTripFiles, uploadTripFile } from '../../cloud/trip-files';
 import type { TripRow, TripTable } from '../../cloud/types';
 import type { JournalEntry, TripDocument } from './records';
+import { bestEffort } from '../../shell/best-effort';
 
 /** Uploads the files in order, then inserts the row made from their paths; on any failure removes the uploads. */
 async function insertWithFiles(
@@ -19,7 +20,7 @@ async function insertWithFiles(
         await insertTripRows(table, [row(paths)]);
     } catch (error) {
         // The row's own failure is what the user needs to read; a failed clean-up leaves only an orphan.
-        await removeTripFiles(projectId, paths).catch(() => undefined);
+        await bestEffort(removeTripFiles(projectId, paths), 'removing the files of a failed row');
         throw error;
     }
 }

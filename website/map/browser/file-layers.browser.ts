@@ -231,7 +231,7 @@ describe('open files on the map', () => {
             // The same view from every point of the line.
             await page.evaluate((fileId) => {
                 const { maplibre, gpxLayers } = window.mapTest;
-                maplibre!.getSource<GeoJSONSource>(fileId)!.setData(gpxLayers.getLayer(fileId)!.getGeoJSON());
+                void maplibre!.getSource<GeoJSONSource>(fileId)!.setData(gpxLayers.getLayer(fileId)!.getGeoJSON());
             }, id);
             await idle(page);
             expect(await sent()).toBe(count);

@@ -244,7 +244,7 @@ export class GPXLayer {
             pins.color !== this.layerColor
         ) {
             this.currentWaypointData = this.getWaypointsGeoJSON();
-            if (waypoints) waypoints.setData(this.currentWaypointData);
+            if (waypoints) void waypoints.setData(this.currentWaypointData);
             else {
                 m.addSource(waypointsId, {
                     type: 'geojson',
@@ -388,7 +388,9 @@ export class GPXLayer {
         );
         // Pins laid out before their image arrived are drawn again.
         if (this.currentWaypointData)
-            (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.setData(this.currentWaypointData);
+            void (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.setData(
+                this.currentWaypointData,
+            );
     }
 
     // Lines
@@ -566,7 +568,7 @@ export class GPXLayer {
         feature.geometry.coordinates = [event.lngLat.lng, event.lngLat.lat];
         // The pins drawn no longer show the document's: the next drawing sets them again.
         this.drawnWaypoints = undefined;
-        (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({
+        void (m.getSource(`${this.fileId}-waypoints`) as GeoJSONSource | undefined)?.updateData({
             update: [{ id: index, newGeometry: feature.geometry }],
         });
     }

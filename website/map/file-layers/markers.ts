@@ -12,6 +12,7 @@ import { anchorLayers } from '../style/anchors';
 import { allHidden } from './collection';
 import { distanceMarkerFeatures, distanceMarkerFilter } from './distance-markers';
 import { markerImages, startEndFeatures, startEndMarkersLayer, type MarkerIcon } from './start-end-markers';
+import { bestEffort } from '../../shell/best-effort';
 
 /** A GeoJSON source and its one layer of the same id, redrawn on store changes and on every new style. */
 abstract class MarkerLayer {
@@ -47,7 +48,7 @@ abstract class MarkerLayer {
             return;
         }
         const source = m.getSource(this.id) as GeoJSONSource | undefined;
-        if (source) source.setData(data);
+        if (source) void source.setData(data);
         else m.addSource(this.id, { type: 'geojson', data });
         if (!m.getLayer(this.id)) m.addLayer(this.layer(), this.anchor());
     }
@@ -112,7 +113,9 @@ export class StartEndMarkers extends MarkerLayer {
         const missing = (Object.entries(markerImages) as [MarkerIcon, string][]).filter(([id]) => !m.hasImage(id));
         if (missing.length === 0) return;
         // Markers laid out before their images arrived are drawn again.
-        void Promise.all(missing.map(([id, svg]) => loadSVGIcon(m, id, svg).catch(() => {}))).then(() => this.update());
+        void Promise.all(missing.map(([id, svg]) => bestEffort(loadSVGIcon(m, id, svg), 'a marker icon'))).then(() =>
+            this.update(),
+        );
     }
 
     protected data() {

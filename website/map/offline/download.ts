@@ -11,6 +11,7 @@ import {
     type OfflineArea,
     type TileInput,
 } from './store';
+import { bestEffort } from '../../shell/best-effort';
 
 export interface DownloadProgress {
     done: number;
@@ -239,7 +240,7 @@ export async function downloadOfflineArea(
     const result: OfflineArea = { ...area, tiles: plan.tiles.length, bytes: progress.bytes, complete };
     report();
     if (storageFull) {
-        await saveOfflineArea(result).catch(() => undefined);
+        await bestEffort(saveOfflineArea(result), 'saving the offline area');
         throw new StorageFullError(result);
     }
     await saveArea(result);

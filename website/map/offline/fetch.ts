@@ -3,6 +3,7 @@
 import { catalogueOrigins, originOf } from '../../catalogue/origins';
 import { relayedAddress } from '../../desktop/host';
 import { getStoredResponse, getStoredTile, putStoredResponse, RESPONSE_MAX_AGE_MS } from './store';
+import { bestEffort } from '../../shell/best-effort';
 
 /**
  * Where the map asks for an address. The desktop window's content policy names the catalogue's servers only;
@@ -55,7 +56,7 @@ async function fetchAndStore(url: string, signal?: AbortSignal): Promise<Fetched
     if (!response.ok) return response.status;
     const data = await response.arrayBuffer();
     const type = response.headers.get('content-type') ?? '';
-    putStoredResponse(url, data, type).catch(() => undefined);
+    bestEffort(putStoredResponse(url, data, type), 'keeping a response offline');
     return { data, type };
 }
 
@@ -79,7 +80,7 @@ async function cacheFirst(url: string, signal?: AbortSignal): Promise<Lookup> {
     const stored = await storedResponse(url);
     if (stored) {
         if (Date.now() - stored.time > RESPONSE_MAX_AGE_MS && browserOnline()) {
-            fetchAndStore(url).catch(() => undefined);
+            bestEffort(fetchAndStore(url), 'refreshing a stored response');
         }
         return { data: stored.data, type: stored.type };
     }

@@ -1,5 +1,6 @@
 // The offline map store: tiles of saved areas, the areas themselves, and style-level responses.
 // One database, opened once per run; every operation shares that open request.
+import { bestEffort } from '../../shell/best-effort';
 
 export const OFFLINE_DB_NAME = 'tramvale-offline-maps';
 const DB_VERSION = 1;
@@ -89,7 +90,10 @@ function openDatabase(): Promise<IDBDatabase> {
 
 /** Forgets the shared open request (tests start each case from a fresh database). */
 export function resetOfflineStoreConnection(): void {
-    void opening?.then((db) => db.close()).catch(() => undefined);
+    bestEffort(
+        opening?.then((db) => db.close()),
+        'closing the offline store',
+    );
     opening = undefined;
 }
 

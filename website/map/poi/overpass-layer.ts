@@ -17,6 +17,7 @@ import { MapOverlay } from '../overlay';
 import { buildOverpassQuery, type BBox, type OverpassReply } from './overpass-query';
 import { EXPIRATION_TIME, expiredQueries, poiFeatures, poiIconId, storeOverpassData } from './poi-store';
 import { QUERY_ZOOM, tileBounds, tileKey, tilesOfBox } from './tiles';
+import { bestEffort } from '../../shell/best-effort';
 
 export const OVERPASS_LAYER = 'overpass';
 /** Requests to the Overpass server at once; further tiles wait for the next map move. */
@@ -104,7 +105,7 @@ export class OverpassLayer {
             features: get(poiFeatures).features.filter((feature) => queries.includes(feature.properties.query)),
         };
         const source = map.getSource(OVERPASS_LAYER) as GeoJSONSource | undefined;
-        if (source) source.setData(data);
+        if (source) void source.setData(data);
         else map.addSource(OVERPASS_LAYER, { type: 'geojson', data });
         if (!map.getLayer(OVERPASS_LAYER)) {
             map.addLayer(
@@ -199,10 +200,12 @@ export class OverpassLayer {
         );
         for (const id of missing) {
             this.iconsLoading.add(id);
-            loadSVGIcon(this.map, poiIconId(id), poiIconSvg(overpassQueries[id]))
-                .then(() => this.update())
-                .catch(() => {})
-                .finally(() => this.iconsLoading.delete(id));
+            bestEffort(
+                loadSVGIcon(this.map, poiIconId(id), poiIconSvg(overpassQueries[id]))
+                    .then(() => this.update())
+                    .finally(() => this.iconsLoading.delete(id)),
+                'a point-of-interest icon',
+            );
         }
     }
 

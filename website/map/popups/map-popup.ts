@@ -79,7 +79,7 @@ export class MapPopup {
 
     remove(): void {
         this.hide();
-        unmount(this.component);
+        void unmount(this.component);
         this.hostTarget.remove();
     }
 

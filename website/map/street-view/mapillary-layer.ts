@@ -5,6 +5,7 @@ import { MapCursorState } from '../cursor';
 import type { LayerListener, LayerMouseEvent } from '../layer-events';
 import { MapOverlay } from '../overlay';
 import { anchorLayers } from '../style/anchors';
+import { bestEffort } from '../../shell/best-effort';
 
 export const MAPILLARY_SOURCE = 'mapillary';
 export const SEQUENCE_LAYER = 'mapillary-sequence';
@@ -144,7 +145,7 @@ export class MapillaryLayer {
                 if (!this.active) return;
                 viewer.resize();
                 // An image the service cannot give leaves the viewer as it was.
-                viewer.moveTo(String(id)).catch(() => {});
+                bestEffort(viewer.moveTo(String(id)), 'moving the street-level viewer');
             },
             (error) => console.error('street-level viewer:', error),
         );

@@ -17,9 +17,9 @@ describe('elevations of the document from the map terrain', () => {
             ),
         );
     });
-    afterAll(() => {
+    afterAll(async () => {
         setTerrainTileSource(undefined);
-        services.close();
+        await services.close();
     });
     beforeEach(freshOfflineStore);
 

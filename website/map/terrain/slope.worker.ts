@@ -5,7 +5,7 @@ export type SlopeWorkerRequest = { id: number; z: number; x: number; y: number }
 export type SlopeWorkerReply = { id: number; png: ArrayBuffer } | { id: number; error: string };
 
 const scope = self as unknown as {
-    onmessage: ((event: MessageEvent<SlopeWorkerRequest>) => void) | null;
+    onmessage: ((event: MessageEvent<SlopeWorkerRequest>) => Promise<void>) | null;
     postMessage(message: SlopeWorkerReply, transfer?: Transferable[]): void;
 };
 const running = new Map<number, AbortController>();

@@ -1,5 +1,6 @@
 // Alerts are told apart without looking at the screen: each kind has its own tones and vibration.
 import { nativeServices } from './native';
+import { bestEffort } from '../../shell/best-effort';
 
 export type AlertKind =
     'offRoute' | 'backOnRoute' | 'wrongDirection' | 'waypoint' | 'arrived' | 'start' | 'turnLeft' | 'turnRight';
@@ -59,7 +60,7 @@ function audioOutput(): AudioContext | null {
             output = null;
         }
     }
-    if (output?.state === 'suspended') output.resume().catch(() => {});
+    if (output?.state === 'suspended') bestEffort(output.resume(), 'resuming the sound output');
     return output;
 }
 
@@ -93,7 +94,7 @@ function vibrate(pattern: number[]): void {
     if (haptics) {
         let offset = 0;
         pattern.forEach((duration, k) => {
-            if (k % 2 === 0) setTimeout(() => void haptics.vibrate({ duration }).catch(() => {}), offset);
+            if (k % 2 === 0) setTimeout(() => void bestEffort(haptics.vibrate({ duration }), 'vibrating'), offset);
             offset += duration;
         });
         return;
@@ -115,14 +116,16 @@ export async function askNotificationPermission(): Promise<void> {
 function notify(title: string, body: string): void {
     const notifications = nativeServices()?.LocalNotifications;
     if (!notifications) return;
-    notifications
-        .requestPermissions()
-        .then(({ display }) =>
-            display === 'granted'
-                ? notifications.schedule({ notifications: [{ id: ++notificationId, title, body }] })
-                : undefined,
-        )
-        .catch(() => {});
+    bestEffort(
+        notifications
+            .requestPermissions()
+            .then(({ display }) =>
+                display === 'granted'
+                    ? notifications.schedule({ notifications: [{ id: ++notificationId, title, body }] })
+                    : undefined,
+            ),
+        'a notification',
+    );
 }
 
 export interface AlertSettings {

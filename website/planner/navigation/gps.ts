@@ -1,6 +1,7 @@
 // The user's position as a stream of fixes, from the browser's geolocation or, in a native mobile run
 // time, from its background position service.
 import { nativeServices } from './native';
+import { bestEffort } from '../../shell/best-effort';
 
 export interface GpsFix {
     lat: number;
@@ -47,7 +48,10 @@ export function watchGpsPosition(
             },
         );
         return () => {
-            watcher.then((id) => background.removeWatcher({ id })).catch(() => {});
+            bestEffort(
+                watcher.then((id) => background.removeWatcher({ id })),
+                'stopping the position watch',
+            );
         };
     }
     const geolocation = typeof navigator === 'undefined' ? undefined : navigator.geolocation;

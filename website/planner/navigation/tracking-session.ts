@@ -26,6 +26,7 @@ import { nativeServices } from './native';
 import { matchToRoute, type NavRoute, type NavWaypoint, type RoutePosition } from './nav-route';
 import { parseSavedSession, sessionKey, type RecordedPoint, type SavedTrackingSession } from './saved-session';
 import { detectTurns, type Turn } from './turns';
+import { bestEffort } from '../../shell/best-effort';
 
 export type TrackingStatus = 'idle' | 'running' | 'paused';
 
@@ -67,7 +68,7 @@ const browserServices: TrackingServices = {
     },
     keepScreenOn(on) {
         const keepAwake = nativeServices()?.KeepAwake;
-        (on ? keepAwake?.keepAwake() : keepAwake?.allowSleep())?.catch(() => {});
+        bestEffort(on ? keepAwake?.keepAwake() : keepAwake?.allowSleep(), 'keeping the screen on');
     },
     async saveTrack(file) {
         const id = await fileActions.add(file);

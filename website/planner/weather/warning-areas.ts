@@ -36,7 +36,7 @@ const overlay = new MapOverlay({
     draw(target) {
         const source = target.getSource(warningAreasId) as GeoJSONSource | undefined;
         if (source) {
-            source.setData(areas);
+            void source.setData(areas);
             return;
         }
         target.addSource(warningAreasId, { type: 'geojson', data: areas });

@@ -4,6 +4,7 @@ import type { EventProps } from './events';
 import { cleanProps, deviceKind, pathLanguage, referrerHost, timeZone, type AnalyticsRow } from './row';
 import { splitBatches, type BatchSender } from './send';
 import { takeVisit, takeVisitor } from './visit';
+import { bestEffort } from '../best-effort';
 
 export const flushDelay = 4_000;
 
@@ -58,7 +59,9 @@ export function createRecorder(options: RecorderOptions): Recorder {
         const rows = queue;
         queue = [];
         // Usage counts are not worth a retry: a failed batch is dropped.
-        await Promise.all(splitBatches(rows).map((batch) => options.send(batch, keepAlive).catch(() => {})));
+        await Promise.all(
+            splitBatches(rows).map((batch) => bestEffort(options.send(batch, keepAlive), 'usage events')),
+        );
     }
 
     return { track, flush };

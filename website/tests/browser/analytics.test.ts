@@ -1,4 +1,4 @@
-import { createServer, type Server } from 'node:http';
+import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, inject, it } from 'vitest';
@@ -21,7 +21,7 @@ let siteOrigin = '';
  * page sends as it goes away.
  */
 function serveWithBackend(builtSite: string): Server {
-    return createServer(async (request, response) => {
+    const relay = async (request: IncomingMessage, response: ServerResponse) => {
         const reply = await fetch(builtSite + request.url, { redirect: 'manual' });
         const headers: Record<string, string> = {};
         reply.headers.forEach((value, name) => {
@@ -31,7 +31,8 @@ function serveWithBackend(builtSite: string): Server {
         response.writeHead(reply.status, headers);
         if (!/^\/_app\/.*\.js$/.test(request.url ?? '')) return response.end(body);
         response.end(withBackendSettings(body.toString('utf8'), backend));
-    });
+    };
+    return createServer((request, response) => void relay(request, response));
 }
 
 beforeAll(async () => {

@@ -251,7 +251,7 @@ export class RoutingControls {
 
     private setSource(map: MapLibreMap, id: string, data: FeatureCollection<Point, AnchorProperties>): void {
         const source = map.getSource(id) as GeoJSONSource | undefined;
-        if (source) source.setData(data);
+        if (source) void source.setData(data);
         else map.addSource(id, { type: 'geojson', data, promoteId: 'anchorIndex' });
     }
 
@@ -290,10 +290,10 @@ export class RoutingControls {
         if (!map) return;
         const source = (id: string) => map.getSource(id) as GeoJSONSource | undefined;
         if (anchorsChanged || this._leftOut !== this.movedAnchor)
-            source(this._anchorSource)?.setData(this.anchorData());
+            void source(this._anchorSource)?.setData(this.anchorData());
         const markers = this.markerData();
         if (markers.features.length === 0 && !this._markersShown) return;
-        source(this._markerSource)?.setData(markers);
+        void source(this._markerSource)?.setData(markers);
         this._markersShown = markers.features.length > 0;
     }
 

@@ -11,6 +11,7 @@ import { mapCursor } from '../../map/map-store';
 import { anchorLayers } from '../../map/style/anchors';
 import { fileActions, fileStateCollection, gpxStatistics, selection, splitAs } from '../../store';
 import type { SelectionTree } from '../../store';
+import { bestEffort } from '../../shell/best-effort';
 
 export const SPLIT_CONTROLS_ID = 'split-controls';
 export const SPLIT_CONTROL_IMAGE = 'split-control';
@@ -96,7 +97,7 @@ export class SplitControls {
         private readonly _map: MapLibreMap,
         private readonly _events: LayerEventManager,
     ) {
-        void loadSVGIcon(_map, SPLIT_CONTROL_IMAGE, splitControlSvg).catch(() => {});
+        bestEffort(loadSVGIcon(_map, SPLIT_CONTROL_IMAGE, splitControlSvg), 'the split control icon');
         this._unsubscribes = [
             gpxStatistics.subscribe(this._addIfNeeded),
             currentTool.subscribe(this._addIfNeeded),
@@ -127,7 +128,10 @@ export class SplitControls {
         const data = splitControlFeatures(get(selection), selectedFileIds(), (id) => fileStateCollection.getFile(id));
         if (!m.hasImage(SPLIT_CONTROL_IMAGE)) {
             // Markers laid out before their image arrived are laid out again once it is there.
-            void loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded, () => {});
+            bestEffort(
+                loadSVGIcon(m, SPLIT_CONTROL_IMAGE, splitControlSvg).then(this._addIfNeeded),
+                'the split control icon',
+            );
         }
         setGeoJSONLayer(m, markerLayer, data, anchorLayers.interactions);
         if (!this._listening) {
