@@ -60,7 +60,7 @@ std::string compress(const std::string& data) {
 
 std::string script_hash_text(const std::string& data) {
   GChecksum* checksum = g_checksum_new(G_CHECKSUM_SHA256);
-  g_checksum_update(checksum, reinterpret_cast<const guchar*>(data.data()), data.size());
+  g_checksum_update(checksum, reinterpret_cast<const guchar*>(data.data()), static_cast<gssize>(data.size()));
   guint8 digest[32];
   gsize length = sizeof digest;
   g_checksum_get_digest(checksum, digest, &length);
@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     compress_all(files);
 
     std::vector<std::string> keys;
+    keys.reserve(files.size());
     for (const auto& f : files) keys.push_back(f.key);
     const tramvale::PerfectHash hash = tramvale::build_perfect_hash(keys);
     std::vector<size_t> at_slot(files.size());
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     const std::string incbin_path = fs::absolute(out_bin).generic_string();
     std::string escaped_path;
     for (char c : incbin_path) {
-      if (c == '"' || c == '\\') escaped_path += "\\\\\\";
+      if (c == '"' || c == '\\') escaped_path += R"(\\\)";
       escaped_path += c;
     }
     std::ofstream cpp(out_cpp);

@@ -22,7 +22,7 @@ bool has_directive(std::string_view policy, std::string_view name) {
 
 std::string content_security_policy(const std::optional<std::string>& configured, const AssetTable& assets) {
   std::string policy = configured.value_or("");
-  const auto add = [&](std::string_view name, std::string sources) {
+  const auto add = [&](std::string_view name, const std::string& sources) {
     if (has_directive(policy, name)) return;
     if (!policy.empty()) policy += "; ";
     policy += std::string(name) + " " + sources;

@@ -15,7 +15,7 @@ inline constexpr std::string_view kOpenFilesEvent = "open-files";
 inline constexpr std::string_view kRefusedFilesEvent = "refused-files";
 inline constexpr std::string_view kRefusedFilesCommand = "refused_files";
 inline constexpr std::string_view kStartupFilesCommand = "startup_files";
-inline constexpr size_t kContextThreadStackBytes = 8 * 1024 * 1024;
+inline constexpr size_t kContextThreadStackBytes = size_t{8} * 1024 * 1024;
 
 // Runs the application over a given builder and command line; returns the exit code instead of ending the process.
 int run_with(AppBuilder& builder, const std::vector<std::string>& command_line);

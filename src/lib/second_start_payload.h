@@ -16,7 +16,7 @@ inline constexpr uint32_t kSecondStartCode = 1543;
 inline constexpr uint32_t kSecondStartPipeCode = 1542;
 inline constexpr int kSecondStartTimeoutMs = 10'000;
 // Upper bound on an accepted payload; a command line is far smaller.
-inline constexpr size_t kMaxSecondStartPayload = 1024 * 1024;
+inline constexpr size_t kMaxSecondStartPayload = size_t{1024} * 1024;
 
 struct SecondStart {
   std::string working_directory;       // empty when the sender could not read it

@@ -152,7 +152,7 @@ std::string write_startup_files_json(const std::vector<StartupFile>& files) {
     append_json_string(out, files[i].name);
     out += ",\"content\":";
     append_json_string(out, files[i].content);
-    if (files[i].encoding == ContentEncoding::base64) out += ",\"encoding\":\"base64\"";
+    if (files[i].encoding == ContentEncoding::base64) out += R"(,"encoding":"base64")";
     out += '}';
   }
   out += ']';

@@ -37,7 +37,7 @@ struct CollectedStartupFiles {
 };
 
 // Files above this size are not read: the document loads them whole into memory.
-inline constexpr size_t kMaxStartupFileBytes = 256 * 1024 * 1024;
+inline constexpr size_t kMaxStartupFileBytes = size_t{256} * 1024 * 1024;
 
 struct StartupFileRules {
   // Relative paths are resolved against this folder; with none, they are skipped.

@@ -1,7 +1,7 @@
 #include "app_folders.h"
 
 #include <glib.h>
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares realpath here
 
 namespace tramvale::shell {
 namespace {
@@ -17,7 +17,7 @@ std::string resolve_existing_prefix(const std::string& path) {
       return resolved == "/" ? (tail.empty() ? "/" : tail) : resolved + tail;
     }
     const size_t slash = head.rfind('/');
-    tail = head.substr(slash) + tail;
+    tail.insert(0, head, slash);
     head = head.substr(0, slash);
   }
   return path;

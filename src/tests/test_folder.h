@@ -1,6 +1,6 @@
 #pragma once
 // A temporary folder for one test, removed with everything in it.
-#include <stdlib.h>
+#include <stdlib.h>  // NOLINT(modernize-deprecated-headers): POSIX declares mkdtemp here
 
 #include <filesystem>
 #include <fstream>
@@ -34,7 +34,7 @@ class TestFolder {
   const std::string& path() const { return path_; }
 
   std::string write(const std::string& relative, const std::string& content) const {
-    const std::string full = path_ + "/" + relative;
+    std::string full = path_ + "/" + relative;
     std::filesystem::create_directories(std::filesystem::path(full).parent_path());
     std::ofstream(full, std::ios::binary) << content;
     return full;

@@ -14,11 +14,10 @@ FileRead read_file_or_refusal(const std::string& path, size_t max_bytes) {
   if (fd < 0) return open_failure(errno);
   FileRead result = FileRefusal::unreadable;
   struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result = FileRefusal::unreadable;
-  } else if (S_ISDIR(info.st_mode)) {
+  const bool known = ::fstat(fd, &info) == 0;
+  if (known && S_ISDIR(info.st_mode)) {
     result = FileRefusal::folder;
-  } else if (!S_ISREG(info.st_mode)) {
+  } else if (!known || !S_ISREG(info.st_mode)) {
     result = FileRefusal::unreadable;
   } else if (static_cast<unsigned long long>(info.st_size) > max_bytes) {
     result = FileRefusal::too_large;

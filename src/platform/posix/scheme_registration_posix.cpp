@@ -18,7 +18,7 @@ namespace tramvale::platform {
 namespace {
 
 // A handler list this large is not one a person keeps; it is left alone.
-constexpr size_t kMaxListBytes = 1024 * 1024;
+constexpr size_t kMaxListBytes = size_t{1024} * 1024;
 
 // One argument of an Exec line: quoted, with the characters the desktop entry format reserves escaped, then
 // escaped again as a string value. The launcher parses it itself; no shell sees the path.

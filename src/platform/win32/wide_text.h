@@ -17,7 +17,7 @@ inline std::string to_utf8(std::wstring_view text) {
 // Ill-formed UTF-8 becomes U+FFFD.
 inline std::wstring to_wide(std::string_view text) {
   const std::u16string wide = utf8_to_utf16(text);
-  return std::wstring(wide.begin(), wide.end());
+  return {wide.begin(), wide.end()};
 }
 
 }  // namespace tramvale::win32

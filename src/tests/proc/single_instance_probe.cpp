@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
       break;
   }
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  instance->listen([&](tramvale::SecondStart start) {
+  instance->listen([&](const tramvale::SecondStart& start) {
     std::string line = "start " + start.working_directory;
     for (const auto& argument : start.arguments) line += "|" + argument;
     append(line);

@@ -1,6 +1,6 @@
 // Two-process tests of the single-instance mechanism, with a private runtime folder.
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX declares kill here
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -44,6 +44,7 @@ class SingleInstanceProc : public ::testing::Test {
     std::vector<std::string> all{TRAMVALE_PROBE, log_};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
@@ -79,7 +80,7 @@ class SingleInstanceProc : public ::testing::Test {
   template <typename Ready>
   std::string wait_for_log(Ready ready) const {
     for (;;) {
-      const std::string log = read_log();
+      std::string log = read_log();
       if (ready(log)) return log;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

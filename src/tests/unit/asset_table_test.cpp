@@ -35,6 +35,7 @@ TEST(SipHash, MatchesTheReferenceVectors) {
 
 TEST(PerfectHash, PlacesTenThousandKeysOneToOne) {
   std::vector<std::string> keys;
+  keys.reserve(10'000);
   for (int i = 0; i < 10'000; ++i) keys.push_back("/_app/immutable/chunks/" + std::to_string(i * 7919) + ".js");
   const PerfectHash hash = build_perfect_hash(keys);
   ASSERT_EQ(hash.slots.size(), keys.size());

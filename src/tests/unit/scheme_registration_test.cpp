@@ -92,7 +92,7 @@ TEST_F(SchemeRegistration, WritesThroughALinkedListToItsTarget) {
 
 TEST_F(SchemeRegistration, LeavesAListItCannotReadWholeUntouched) {
   // Over the size a handler list has: read whole, it would not be kept in memory.
-  const std::string big = "[Default Applications]\n" + std::string(2 * 1024 * 1024, '#') + "\n";
+  const std::string big = "[Default Applications]\n" + std::string(size_t{2} * 1024 * 1024, '#') + "\n";
   const std::string path = home_.write("config/mimeapps.list", big);
   EXPECT_FALSE(platform::register_url_scheme("app.tramvale", kOwner).ok());
   EXPECT_EQ(read_file(path), big);

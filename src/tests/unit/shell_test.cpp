@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): SIGXFSZ is POSIX, declared here
 #include <sys/resource.h>
 
 #include <filesystem>

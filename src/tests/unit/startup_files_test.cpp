@@ -188,10 +188,10 @@ TEST_F(StartupFilesTest, NeverReadsAnAddressOfTheConfiguredSchemeAsAFile) {
 TEST(StartupFilesJson, WritesCompactJsonThatParsesBackUnchanged) {
   EXPECT_EQ(write_startup_files_json({}), "[]");
   EXPECT_EQ(write_startup_files_json({{"a.gpx", "<gpx/>"}}), R"([{"name":"a.gpx","content":"<gpx/>"}])");
-  EXPECT_EQ(write_startup_files_json({{"q\"b\\.gpx", "\b\t\n\f\r\x01\x1f/\xC3\xA9"}, {"b", ""}}),
+  EXPECT_EQ(write_startup_files_json({{R"(q"b\.gpx)", "\b\t\n\f\r\x01\x1f/\xC3\xA9"}, {"b", ""}}),
             "[{\"name\":\"q\\\"b\\\\.gpx\",\"content\":\"\\b\\t\\n\\f\\r\\u0001\\u001f/\xC3\xA9\"},"
             "{\"name\":\"b\",\"content\":\"\"}]");
-  const std::vector<StartupFile> tricky{{"\"quoted\" \\ name.gpx", "line\r\nnul\0end\x7f \xF0\x9F\x98\x80"s}};
+  const std::vector<StartupFile> tricky{{R"("quoted" \ name.gpx)", "line\r\nnul\0end\x7f \xF0\x9F\x98\x80"s}};
   const auto parsed = nlohmann::json::parse(write_startup_files_json(tricky));
   EXPECT_EQ(parsed[0]["name"], tricky[0].name);
   EXPECT_EQ(parsed[0]["content"], tricky[0].content);

@@ -37,7 +37,7 @@ class Resources : public ::testing::Test {
     HRSRC found = FindResourceW(module_, name, type);
     if (!found) return {};
     const auto* data = static_cast<const char*>(LockResource(LoadResource(module_, found)));
-    return std::string(data, SizeofResource(module_, found));
+    return {data, SizeofResource(module_, found)};
   }
 
   HMODULE module_ = nullptr;
@@ -62,7 +62,7 @@ TEST_F(Resources, IconGroup32512HoldsSixImagesOf32Bits) {
 
 TEST_F(Resources, TheSystemLoadsTheIconAtEverySize) {
   for (int size : {16, 32, 48, 256}) {
-    HICON icon =
+    auto icon =
         static_cast<HICON>(LoadImageW(module_, MAKEINTRESOURCEW(32512), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     EXPECT_NE(icon, nullptr) << size;
     if (icon) DestroyIcon(icon);
@@ -74,7 +74,7 @@ std::wstring version_text(const std::vector<char>& block, const std::wstring& na
   UINT length = 0;
   const std::wstring path = L"\\StringFileInfo\\040904b0\\" + name;
   if (!VerQueryValueW(block.data(), path.c_str(), &value, &length) || length == 0) return {};
-  return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+  return {static_cast<const wchar_t*>(value), length - 1};
 }
 
 TEST_F(Resources, VersionBlockNamesTheProductAndItsVersion) {

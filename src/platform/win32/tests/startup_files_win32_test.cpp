@@ -48,14 +48,14 @@ TEST(StartupFilesOnWindows, RootedAndDriveRelativePathsResolveOnTheSendersDrive)
     std::optional<std::string> resolved;
   };
   const Case cases[] = {
-      {"D:\\maps\\a.gpx", "C:\\work", "D:\\maps\\a.gpx"},
-      {"\\\\server\\share\\a.gpx", "C:\\work", "\\\\server\\share\\a.gpx"},
-      {"\\maps\\a.gpx", "C:\\work", "C:\\maps\\a.gpx"},
-      {"/maps/a.gpx", "c:\\work", "c:/maps/a.gpx"},
-      {"C:a.gpx", "c:\\work", "c:\\work\\a.gpx"},
-      {"D:a.gpx", "C:\\work", std::nullopt},
-      {"\\maps\\a.gpx", "\\\\server\\share", std::nullopt},
-      {"a.gpx", "C:\\work\\", "C:\\work\\a.gpx"},
+      {R"(D:\maps\a.gpx)", R"(C:\work)", R"(D:\maps\a.gpx)"},
+      {R"(\\server\share\a.gpx)", R"(C:\work)", R"(\\server\share\a.gpx)"},
+      {R"(\maps\a.gpx)", R"(C:\work)", R"(C:\maps\a.gpx)"},
+      {"/maps/a.gpx", R"(c:\work)", "c:/maps/a.gpx"},
+      {"C:a.gpx", R"(c:\work)", R"(c:\work\a.gpx)"},
+      {"D:a.gpx", R"(C:\work)", std::nullopt},
+      {R"(\maps\a.gpx)", R"(\\server\share)", std::nullopt},
+      {"a.gpx", R"(C:\work\)", R"(C:\work\a.gpx)"},
       {"a.gpx", "", std::nullopt},
   };
   for (const Case& c : cases) {

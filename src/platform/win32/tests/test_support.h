@@ -26,7 +26,7 @@ inline std::string read_file(const std::wstring& path) {
 inline std::wstring temp_folder(const std::wstring& prefix) {
   std::wstring base(MAX_PATH, L'\0');
   base.resize(GetTempPathW(static_cast<DWORD>(base.size()), base.data()));
-  const std::wstring folder = base + prefix + std::to_wstring(GetCurrentProcessId());
+  std::wstring folder = base + prefix + std::to_wstring(GetCurrentProcessId());
   CreateDirectoryW(folder.c_str(), nullptr);
   return folder;
 }
