@@ -118,9 +118,10 @@ export class TrackPoint extends PointBase<TrackPointData> {
     /**
      * A copy at another time, and with an index at that place. The copy of a frozen point shares its values,
      * which nothing can change, and is frozen too: copying and freezing every value again costs more than the
-     * edit on a long track.
+     * edit on a long track. It also shares the run-time fields of `neighbour`, a frozen point, when they are
+     * the ones it needs: on a long track each record kept alive costs the collector more than making it.
      */
-    withTime(time: Date | undefined, index?: number): TrackPoint {
+    withTime(time: Date | undefined, index?: number, neighbour?: TrackPoint): TrackPoint {
         if (!Object.isFrozen(this)) {
             const copy = this.clone();
             copy.time = time;
@@ -128,10 +129,20 @@ export class TrackPoint extends PointBase<TrackPointData> {
             return copy;
         }
         const copy = new TrackPoint({ attributes: this.attributes, ele: this.ele, time, extensions: this.extensions });
-        // Its own fields, not a spread of them: V8 gives each frozen spread of a fresh record its own shape,
-        // and the next copy's reads of so many shapes are many times slower.
-        copy._data = this.copiedData(index);
-        Object.freeze(copy._data);
+        const shared = neighbour?._data;
+        if (
+            shared !== undefined &&
+            Object.isFrozen(shared) &&
+            shared.index === (index ?? this._data.index) &&
+            shared.anchor === this._data.anchor &&
+            shared.zoom === this._data.zoom
+        ) {
+            copy._data = shared;
+        } else {
+            // Its own fields, not a spread of them: V8 gives each frozen spread of a fresh record its own shape,
+            // and the next copy's reads of so many shapes are many times slower.
+            copy._data = Object.freeze(this.copiedData(index));
+        }
         Object.freeze(copy);
         return copy;
     }

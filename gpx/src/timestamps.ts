@@ -26,8 +26,12 @@ function millisecondsOf(time: Date | undefined): number | undefined {
  * A copy of the point with the given time (truncated to a whole millisecond), or without a time; with an
  * index, numbered for that place.
  */
-function withTime(point: TrackPoint, ms: number | undefined, index?: number): TrackPoint {
-    return point.withTime(ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms)), index);
+function withTime(point: TrackPoint, ms: number | undefined, index?: number, neighbour?: TrackPoint): TrackPoint {
+    return point.withTime(
+        ms === undefined || !Number.isFinite(ms) ? undefined : new Date(Math.trunc(ms)),
+        index,
+        neighbour,
+    );
 }
 
 /** The time (ms) that follows the reference: by the travel time at the speed, else one second later. */
@@ -213,7 +217,11 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
         }
         const t = millisecondsOf(point.time);
         if (t === undefined && point.time !== undefined) valid = false;
-        reversed.push(withTime(point, t === undefined ? undefined : mirror - t, reversal ? n - 1 - k : undefined));
+        // The point that held the new place was numbered for it, and is most often alike otherwise.
+        const place = n - 1 - k;
+        reversed.push(
+            withTime(point, t === undefined ? undefined : mirror - t, reversal ? place : undefined, points[place]),
+        );
     }
     segment.trkpt = reversed;
     if (valid && reversal) noteReversal(Object.freeze(reversed), reversal);

@@ -282,6 +282,20 @@ describe('reversal', () => {
         expect(s.trkpt.every((point) => Object.isFrozen(point._data) === frozen)).toBe(true);
     });
 
+    it('the copies of a frozen list keep each point’s routing anchor at its new place', () => {
+        const s = timed([0, 1, 2], [0, 60, 600]);
+        s.trkpt = s.trkpt.map((point, k) => new TrackPoint(point, k));
+        s.trkpt[0].anchor = true;
+        s.trkpt[0].anchorZoom = 12;
+        s.trkpt = Object.freeze(s.trkpt.map(deepFrozen)) as TrackPoint[];
+        s._reverse();
+        expect(s.trkpt.map((point) => [point.index, point.anchor, point.anchorZoom])).toEqual([
+            [0, false, undefined],
+            [1, false, undefined],
+            [2, true, 12],
+        ]);
+    });
+
     it.each([
         ['a working list', () => timed([0, 1], [0, 60]).trkpt],
         [
