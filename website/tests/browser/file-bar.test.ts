@@ -52,7 +52,7 @@ describe('the file bar with a tool panel open', () => {
         await openPanel(page, tool, width < 640);
         for (const id of ['gpx-0', 'gpx-1', 'gpx-2']) {
             // The tools sheet of a narrow window may still be sliding away over the bar.
-            await expect.poll(() => reachable(page, id), id).toBe(true);
+            await expect.poll(() => reachable(page, id), { message: id }).toBe(true);
             await page.locator(`.map-area [data-id="${id}"]`).click();
             await expect.poll(() => selectedFiles(page)).toEqual([id]);
         }
