@@ -10,7 +10,7 @@ import {
     reportFileTooLarge,
     selection,
 } from '../store';
-import { i18n } from '../shell/i18n';
+import { editorText } from './messages';
 import { toast } from './toast';
 import { downloadPageFiles, fileNameOf, pageFileRequest } from './page-files';
 
@@ -48,11 +48,7 @@ export function disconnectEditorData(): void {
 
 function reportUnavailable(entries: string[]): void {
     if (entries.length === 0) return;
-    toast.error(
-        i18n
-            ._('editor.download_failed', 'These files could not be opened: {files}')
-            .replace('{files}', entries.join(', ')),
-    );
+    toast.error(editorText('download_failed', { files: entries.join(', ') }));
 }
 
 /**
