@@ -1,6 +1,6 @@
 import type { TrackPointType } from 'gpx';
 import { encodedPoints, encodedRuns } from './block-encodings';
-import { decodeBlock, type PointColumns } from './point-block';
+import { decodeBlock, pointsToWrite, type PointColumns } from './point-block';
 
 /**
  * Lists of track points carried as columns of numbers (the shape of the point blocks) wherever a value
@@ -62,19 +62,32 @@ export function packPointRunLists(value: unknown): unknown {
     return packedCopy(value, packPointRuns);
 }
 
+/** Unpacks a copied value in place (nobody else holds a copy), each packed list as `unpack` gives it. */
+function unpacked(value: unknown, unpack: (columns: PointColumns) => unknown): unknown {
+    if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
+    if (isPacked(value)) return unpack(value.packedPoints);
+    if (isPackedRuns(value)) return value.packedRuns.flatMap((block) => decodeBlock(block));
+    if (Array.isArray(value)) {
+        for (let k = 0; k < value.length; k++) value[k] = unpacked(value[k], unpack);
+        return value;
+    }
+    const record = value as Record<string, unknown>;
+    for (const key of Object.keys(record)) record[key] = unpacked(record[key], unpack);
+    return record;
+}
+
 /**
  * Unpacks a copied value in place (nobody else holds a copy), lists packed either way; values without packed
  * lists pass as they are.
  */
 export function unpackPointLists(value: unknown): unknown {
-    if (value === null || typeof value !== 'object' || isOpaque(value)) return value;
-    if (isPacked(value)) return decodeBlock(value.packedPoints);
-    if (isPackedRuns(value)) return value.packedRuns.flatMap((block) => decodeBlock(block));
-    if (Array.isArray(value)) {
-        for (let k = 0; k < value.length; k++) value[k] = unpackPointLists(value[k]);
-        return value;
-    }
-    const record = value as Record<string, unknown>;
-    for (const key of Object.keys(record)) record[key] = unpackPointLists(record[key]);
-    return record;
+    return unpacked(value, decodeBlock);
+}
+
+/**
+ * Unpacks a copied value in place for the GPX writer, which reads each list's points once, in order: a list
+ * packed as columns gives its points one record at a time (`pointsToWrite`).
+ */
+export function unpackPointListsToWrite(value: unknown): unknown {
+    return unpacked(value, pointsToWrite);
 }

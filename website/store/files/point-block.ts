@@ -450,6 +450,53 @@ export function decodeBlock(block: StoredBlock | undefined): readonly TrackPoint
     return points;
 }
 
+/** Points a writer reads once each, in order, keeping none of them. */
+export interface PointsToWrite extends Iterable<TrackPointType> {
+    readonly length: number;
+}
+
+/**
+ * The points of a block for a writer (see `PointsToWrite`): one record filled anew from the columns for each
+ * point, a point kept whole as it is. Making a record, a time and extensions for each point of a long track
+ * first cost the export about a second per 100,000 points.
+ */
+export function pointsToWrite(block: PointColumns): PointsToWrite {
+    const time = new Date(0);
+    const attributes = { lat: 0, lon: 0 };
+    const sensors: NonNullable<TrackPointExtensions[typeof SENSORS]> = {};
+    const power: NonNullable<TrackPointExtensions[typeof POWER]> = {};
+    const extensions: TrackPointExtensions = {};
+    const point: TrackPointType = { attributes };
+    const fill = (k: number): TrackPointType => {
+        const flags = block.flags[k];
+        attributes.lat = block.lat[k];
+        attributes.lon = block.lon[k];
+        point.ele = noneIfNaN(valueAt(block.ele, k));
+        const instant = valueAt(block.time, k);
+        time.setTime(instant);
+        point.time = Number.isNaN(instant) ? undefined : time;
+        if (!(flags & FLAG_EXTENSIONS)) {
+            point.extensions = undefined;
+            return point;
+        }
+        point.extensions = extensions;
+        extensions[SENSORS] = flags & FLAG_SENSORS ? sensors : undefined;
+        for (let r = 0; r < READINGS.length; r++) {
+            const [key, name] = READINGS[r];
+            sensors[key] = flags & FLAG_READING[r] ? noneIfNaN(valueAt(block[name], k)) : undefined;
+        }
+        extensions[POWER] = flags & FLAG_POWER ? power : undefined;
+        power[WATTS] = valueAt(block.power, k);
+        return point;
+    };
+    return {
+        length: block.count,
+        *[Symbol.iterator]() {
+            for (let k = 0; k < block.count; k++) yield block.whole[k] ?? fill(k);
+        },
+    };
+}
+
 /** The number of points a stored block holds, in either shape. */
 export function blockLength(block: StoredBlock): number {
     return Array.isArray(block) ? block.length : (block as PointColumns).count;

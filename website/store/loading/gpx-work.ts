@@ -17,7 +17,7 @@ import {
 import { blockCollector } from '../files/block-collector';
 import { measureSegments, measuringColumns, withLineWeights, type MeasuredSegment } from '../files/measured-segments';
 import { packCollectedDocument, type PackedDocument } from '../files/packed-document';
-import { unpackPointLists } from '../files/packed-points';
+import { unpackPointListsToWrite } from '../files/packed-points';
 import { collectBuffers } from '../files/point-block';
 import { decodeGPXBytes } from './decode';
 
@@ -127,7 +127,7 @@ export function answerGPXWork(
     if (work.kind === 'write') {
         try {
             configureGPX(work.settings);
-            const text = writeGPXBytes(unpackPointLists(work.data) as GPXFileType, work.exclude);
+            const text = writeGPXBytes(unpackPointListsToWrite(work.data) as GPXFileType, work.exclude);
             post({ result: { ok: true, text } }, [text.buffer]);
         } catch (error) {
             post({ result: { ok: false, error: workError(error) } }, []);
