@@ -209,6 +209,8 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
     const reversal = Object.isFrozen(points) ? reversing({ of: points, mirror }) : undefined;
     const reversed: TrackPoint[] = [];
     let valid = true;
+    // The original's point from which on its times are not earlier than the one looked for.
+    let held = 0;
     for (let k = n - 1; k >= 0; k--) {
         const point = points[k];
         if (mirror === undefined) {
@@ -219,9 +221,19 @@ export function reverseSegment(segment: Segment, oldEnd?: Date, newStart?: Date)
         if (t === undefined && point.time !== undefined) valid = false;
         // The point that held the new place was numbered for it, and is most often alike otherwise.
         const place = n - 1 - k;
-        reversed.push(
-            withTime(point, t === undefined ? undefined : mirror - t, reversal ? place : undefined, points[place]),
-        );
+        const index = reversal ? place : undefined;
+        const ms = t === undefined ? undefined : mirror - t;
+        // A time the frozen original holds already is shared, as nothing changes it: on a steady recording
+        // every mirrored time is one, and each Date kept alive costs the collector more than finding it.
+        if (reversal && ms !== undefined) {
+            while (held < n - 1 && timeOf(points[held]) < ms) held++;
+            const time = points[held].time;
+            if (time?.getTime() === ms) {
+                reversed.push(point.withTime(time, index, points[place]));
+                continue;
+            }
+        }
+        reversed.push(withTime(point, ms, index, points[place]));
     }
     segment.trkpt = reversed;
     if (valid && reversal) noteReversal(Object.freeze(reversed), reversal);
