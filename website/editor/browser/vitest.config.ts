@@ -6,10 +6,9 @@ export default defineConfig({
         root: new URL('.', import.meta.url).pathname,
         include: ['*.browser.ts'],
         environment: 'node',
-        // Hang guards, not measures of speed, set for a 2-core machine busy with other work: a test page
-        // built in a hook took over four minutes on 8 cores at a load average of 60. No test sets its own.
-        testTimeout: 600_000,
-        hookTimeout: 600_000,
+        // Hang guards, set for a 2-core machine busy with other work.
+        testTimeout: 300_000,
+        hookTimeout: 300_000,
         fileParallelism: false,
     },
 });

@@ -245,7 +245,7 @@ describe('open files on the map', () => {
         await view(9);
         await idle(page);
         expect(await sent()).toBeLessThan(count / 2);
-    });
+    }, 240_000);
 
     it('sends a ride of ordinary length once, with every point, whatever the zoom', async () => {
         const page = await openWithFiles();

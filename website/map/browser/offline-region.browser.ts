@@ -116,5 +116,5 @@ describe('offline maps', () => {
         await idle(page);
         await poll(async () => (await tileErrorsInView(page)).length).toBeGreaterThan(0);
         await page.context().close();
-    });
+    }, 300_000);
 });

@@ -60,5 +60,5 @@ describe('offline maps along a route', () => {
         await poll(() => panel(page).innerText()).toContain('No maps saved yet.');
         expect(await page.evaluate(() => window.mapTest.listOfflineAreas())).toEqual([]);
         await page.context().close();
-    });
+    }, 300_000);
 });

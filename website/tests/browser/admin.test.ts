@@ -68,7 +68,7 @@ beforeAll(async () => {
     await seed();
     await createAdmin();
     await buildDashboardPage({ backendUrl: backend.url, anonKey: backend.anonKey, adminEmail: ADMIN });
-});
+}, 240_000);
 
 afterAll(async () => {
     await site?.close();

@@ -24,7 +24,7 @@ beforeAll(async () => {
         publicDir: here('../../static'),
     });
     site = await startStaticServer({ root: outDir });
-});
+}, 240_000);
 
 afterAll(() => site?.close());
 

@@ -273,5 +273,5 @@ describe('route drawing', () => {
         await expect.poll(async () => JSON.stringify(await line(page))).toBe(JSON.stringify(start));
         expect(errors).toEqual([]);
         await page.context().close();
-    });
+    }, 180_000);
 });

@@ -88,7 +88,7 @@ describe('two tabs on one database', () => {
         await tabs[1].screenshot({ path: `${screenshots}two-tabs.png` });
         expect(errors).toEqual([]);
         await context.close();
-    });
+    }, 300_000);
 });
 
 /** The stored hidden flag of the one file. */
@@ -136,5 +136,5 @@ describe('two tabs editing the same file', () => {
         for (const tab of tabs) await expect.poll(() => shownHidden(tab)).toBe(false);
         expect(errors).toEqual([]);
         await context.close();
-    });
+    }, 120_000);
 });
