@@ -2,6 +2,7 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import {
     buildGPX,
+    gpxSettings,
     GPXStatisticsGroup,
     parseGPX,
     reversalOf,
@@ -15,6 +16,9 @@ import { createHatchPattern, getSlopeColor, highwayFill, surfaceColor } from './
 import { generateTrack } from '../../../gpx/bench/generated-track';
 import { fixturesDir, realGPXDir } from '../../../gpx/test/fixtures';
 import { buildSeries, pointNear, PROFILE_COLUMNS, type ProfileUnits } from './series';
+import { givenPointValues } from '../../store/files/measured-segments';
+import { unpackDocument } from '../../store/files/packed-document';
+import { answerGPXWork, type GPXWorkMessage } from '../../store/loading/gpx-work';
 import { toUserDistance, toUserElevation } from '../../shell/units';
 import { axisTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
@@ -226,6 +230,41 @@ describe('profile series', () => {
             expect(buildSeries(group(again), metric)).toEqual(buildSeries(group(Object.freeze([...again])), metric));
         }
     });
+
+    it.each([
+        ['the largest real fixture', () => readFileSync(resolve(realGPXDir, 'korita-zbevnica.gpx'), 'utf8')],
+        ['a generated ride with heart rate and cadence', () => generateTrack(20_000)],
+    ])(
+        'gives a file read in the worker the series its own points give, its values taken from there: %s',
+        async (_name, text) => {
+            const messages: GPXWorkMessage[] = [];
+            const work = {
+                kind: 'read' as const,
+                bytes: new TextEncoder().encode(text()),
+                settings: gpxSettings(),
+                measuring: [],
+            };
+            answerGPXWork(work, (message, transfer) =>
+                messages.push(structuredClone(message, { transfer: transfer as ArrayBuffer[] })),
+            );
+            const [first, second] = messages;
+            if (!('result' in first) || !first.result.ok || !('document' in first.result))
+                throw new Error('no document');
+            if (!('statistics' in second)) throw new Error('no statistics');
+            const file = await unpackDocument(first.result.document, second.statistics);
+            const group = (points: readonly TrackPoint[]) => {
+                const statistics = new GPXStatisticsGroup<TrackPoint>();
+                statistics.add(new TrackSegmentStatistics(points));
+                return statistics;
+            };
+            for (const { trkpt: points } of file.trk.flatMap((track) => track.trkseg)) {
+                expect(givenPointValues(points)?.elevation).toHaveLength(points.length);
+                expect(buildSeries(group(points), metric)).toEqual(
+                    buildSeries(group(Object.freeze([...points])), metric),
+                );
+            }
+        },
+    );
 
     describe('a selection of several segments, cut down', () => {
         const segments = () => {

@@ -1,4 +1,5 @@
 import { reversalOf, type GPXStatisticsGroup, type PointColumns, type TrackPoint } from 'gpx';
+import { givenPointValues, type PointValues } from '../../store/files/measured-segments';
 import type { AdditionalDataset } from '../../store/settings/app-settings';
 import {
     toUserDistance,
@@ -62,9 +63,6 @@ export const SHORT_SERIES = 4 * PROFILE_COLUMNS;
 /** The values of one series along the drawn points (NaN where unknown). */
 type Column = Float64Array;
 
-/** The values read from a segment's points in model units (NaN where unknown), once; speed is measured. */
-type PointValues = Record<Exclude<AdditionalDataset, 'speed'> | 'elevation', Column>;
-
 /** A segment's point values, in its order or, for a list that reverses the one they were read from, back to front. */
 interface SegmentValues {
     values: PointValues;
@@ -89,8 +87,14 @@ function reversedValues(points: readonly TrackPoint[]): SegmentValues | undefine
     return { values: source.values, reversed: !source.reversed };
 }
 
+/** The values of a read list, copied where it was read from the columns its statistics were measured from. */
+function givenValues(points: readonly TrackPoint[]): SegmentValues | undefined {
+    const values = givenPointValues(points);
+    return values && { values, reversed: false };
+}
+
 function valuesOf(points: readonly TrackPoint[], columns: PointColumns): SegmentValues {
-    let read = segmentValues.get(columns) ?? reversedValues(points);
+    let read = segmentValues.get(columns) ?? reversedValues(points) ?? givenValues(points);
     if (!read) {
         const n = points.length;
         const values: PointValues = {

@@ -1,6 +1,7 @@
 // The measure stage of reading a file: each segment's statistics from columns of its points' values, done
-// where the file was read (the GPX worker for a big file) and taken over by the page's points. A segment's
-// statistics cross between threads as plain records whose memory is moved; their classes are given back here.
+// where the file was read (the GPX worker for a big file) and taken over by the page's points, with the values
+// views read of every point. A segment's statistics cross between threads as plain records whose memory is
+// moved; their classes are given back here.
 import {
     GPXGlobalStatistics,
     lineWeights,
@@ -15,14 +16,37 @@ import {
 import type { PackedDocument } from './packed-document';
 import { collectBuffers, setMeasuredValues } from './point-block';
 
+/** A point list's elevations and sensor readings, one column each, NaN where a point has none. */
+export interface PointValues {
+    elevation: Float64Array;
+    hr: Float64Array;
+    cad: Float64Array;
+    atemp: Float64Array;
+    power: Float64Array;
+}
+
 /**
  * A segment's statistics as copied: their classes are lost on the way and given back on the page. A read's
- * segments come with the weights of their map line (gpx's `lineWeights`).
+ * segments come with the weights of their map line (gpx's `lineWeights`) and their points' values.
  */
 export interface MeasuredSegment {
     global: GPXGlobalStatistics;
     columns: StatisticsColumns;
     weights?: Float64Array;
+    values?: PointValues;
+}
+
+// Keyed by lists whose points no longer change (a read document's, frozen once it is built).
+const givenValues = new WeakMap<readonly TrackPoint[], PointValues>();
+
+/** The values of a point list taken from where it was read, if they were. */
+export function givenPointValues(points: readonly TrackPoint[]): PointValues | undefined {
+    return givenValues.get(points);
+}
+
+/** Records the values of a point list read elsewhere; the list must not change afterwards. */
+export function givePointValues(points: readonly TrackPoint[], values: PointValues): void {
+    if (values.elevation.length === points.length) givenValues.set(points, values);
 }
 
 /** The statistics of points that measure as those measured in the worker. */
@@ -60,8 +84,11 @@ export function measureSegments(segments: readonly MeasuredColumns[], buffers: A
     });
 }
 
-/** The segments' statistics with the weights of their map lines, from the same values; `buffers` collects their memory. */
-export function withLineWeights(
+/**
+ * The segments' statistics with what views read of every point, from the same values: the weights of their
+ * map lines and the points' values; `buffers` collects their memory.
+ */
+export function forViews(
     measured: MeasuredSegment[],
     segments: readonly MeasuredColumns[],
     buffers: ArrayBufferLike[],
@@ -74,7 +101,15 @@ export function withLineWeights(
             projected.y[k] = mercatorY(lat[k]);
         }
         const weights = lineWeights(projected, count);
-        buffers.push(weights.buffer);
-        return { ...segment, weights };
+        const { ele, hr, cad, atemp, power } = segments[s];
+        const values: PointValues = {
+            elevation: ele.slice(0, count),
+            hr: hr.slice(0, count),
+            cad: cad.slice(0, count),
+            atemp: atemp.slice(0, count),
+            power: power.slice(0, count),
+        };
+        buffers.push(weights.buffer, ...Object.values(values).map((column: Float64Array) => column.buffer));
+        return { ...segment, weights, values };
     });
 }

@@ -7,7 +7,7 @@ import { giveLineWeights, GPXFile, TrackPoint, type GPXFileType, type TrackPoint
 import { updateAnchorPoints } from './anchors';
 import { collectedBlocks, type CollectedSegment } from './block-collector';
 import { rememberEncoding } from './block-encodings';
-import { measuredStatistics, type MeasuredSegment } from './measured-segments';
+import { givePointValues, measuredStatistics, type MeasuredSegment } from './measured-segments';
 import { collectBuffers, decodeFrozenPoints, encodeBlock, type PointColumns } from './point-block';
 import { rememberStatistics } from './statistics-tree';
 import { BLOCK_POINTS } from './stored-file';
@@ -105,6 +105,7 @@ export async function unpackDocument(
         if (!measured?.[s]) return;
         rememberStatistics(points, measuredStatistics(points, measured[s]));
         if (measured[s].weights) giveLineWeights(points, measured[s].weights);
+        if (measured[s].values) givePointValues(points, measured[s].values);
     });
     return file;
 }

@@ -15,7 +15,7 @@ import {
     type GPXSettings,
 } from 'gpx';
 import { blockCollector } from '../files/block-collector';
-import { measureSegments, measuringColumns, withLineWeights, type MeasuredSegment } from '../files/measured-segments';
+import { measureSegments, measuringColumns, forViews, type MeasuredSegment } from '../files/measured-segments';
 import { packCollectedDocument, type PackedDocument } from '../files/packed-document';
 import { unpackPointListsToWrite } from '../files/packed-points';
 import { collectBuffers } from '../files/point-block';
@@ -73,14 +73,14 @@ type ReadWork = Extract<GPXWork, { kind: 'read' }>;
  * straight into blocks (gpx's `readGPXCollected`), pack (packed-document.ts), measure (measured-segments.ts).
  * The packed document goes to `packed` with the memory of its blocks before it is measured: the worker posts
  * it then, so that the page builds the points while the worker measures them (the values to measure are
- * copied out of its blocks first, as posting moves their memory away). Gives the statistics, with the weights
- * of the segments' map lines when `weigh`, and their memory in `buffers`; none when measuring failed, and the
+ * copied out of its blocks first, as posting moves their memory away). Gives the statistics, with what views read
+ * of every point when `forPage` (`forViews`), and their memory in `buffers`; none when measuring failed, and the
  * page measures the segments when first asked for. Throws the reader's errors.
  */
 function readStages(
     work: ReadWork,
     packed: (document: PackedDocument, points: ArrayBufferLike[]) => void,
-    weigh: boolean,
+    forPage: boolean,
     buffers: ArrayBufferLike[],
 ): MeasuredSegment[] | undefined {
     configureGPX(work.settings);
@@ -94,7 +94,7 @@ function readStages(
         columns &&
         unlessFailed(() => {
             const measured = measureSegments(columns, buffers);
-            return weigh ? withLineWeights(measured, columns, buffers) : measured;
+            return forPage ? forViews(measured, columns, buffers) : measured;
         })
     );
 }
