@@ -47,7 +47,9 @@ const element = async (find) => {
 const button = (selector, text) => () =>
   [...document.querySelectorAll(selector)].find((candidate) => candidate.textContent.trim().includes(text));
 
-const opened = await w.__until(() => w.__opened(0, ''), 0);
+// The profile alone, to tell the page's own work from the map's drawing of it.
+const [profiled, opened] = await Promise.all([w.__until(() => w.__profileFirst() !== '', 0),
+                                              w.__until(() => w.__opened(0, ''), 0)]);
 await act({ memory: true });
 await element(() => w.__settled(1000));
 await sleep(500);
@@ -78,7 +80,7 @@ const download = await element(button('[data-export-dialog] button', 'Download')
 w.__timed = w.__afterInput(() => document.body.textContent.includes(%(save)s));
 await click(download);
 const [exported] = await w.__timed;
-await report({ figures: { opened, origin: performance.timeOrigin, menu, reversed, undone, exported } });
+await report({ figures: { opened, profiled, origin: performance.timeOrigin, menu, reversed, undone, exported } });
 """
 
 
@@ -153,7 +155,8 @@ def run(observer, track, save_path):
                     raise AssertionError("the page failed: %s" % record["failure"])
                 if "figures" in record:
                     figures = record["figures"]
-                    figures["opened"] = figures["origin"] / 1000 - started_at + figures["opened"] / 1000
+                    for step in ("opened", "profiled"):
+                        figures[step] = figures["origin"] / 1000 - started_at + figures[step] / 1000
                     figures["memory"] = memory
                     return figures
                 request = record.get("act")
@@ -205,6 +208,7 @@ def main():
             print("  reference: launch until drawn, no file  %s" % seconds(starts))
             print("  reference: Edit menu opened             %s" % milliseconds([r["menu"] for r in runs]))
             print("  launch with the file until drawn        %s" % seconds([r["opened"] for r in runs]))
+            print("    its profile shown                     %s" % seconds([r["profiled"] for r in runs]))
             print("  web process's memory then, MB           %.0f" % statistics.median(r["memory"] for r in runs))
             for label, step in (("reverse", "reversed"), ("undo", "undone")):
                 print("  %-7s until map and statistics       %s" % (label, milliseconds(
