@@ -6,9 +6,16 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 (
   cd "$root"
   bash scripts/setup.sh
-  for step in scripts/build.d/*.sh; do
-    [ -e "$step" ] || continue
-    bash "$step"
+  # The build steps run in name order; steps whose names start with the same number run side by side.
+  for number in $(for step in scripts/build.d/*.sh; do basename "$step"; done | cut -d- -f1 | sort -u); do
+    pids=()
+    for step in scripts/build.d/"$number"-*.sh; do
+      bash "$step" &
+      pids+=($!)
+    done
+    failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    [ "$failed" = 0 ]
   done
 )
 if [ "${1:-}" = "--site" ]; then

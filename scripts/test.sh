@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test tier (a script each in scripts/test.d). All tiers run even when one fails, and
 # the exit code says whether any failed. Tiers run side by side in lanes, each tier's output printed whole
-# when it ends; TRAMVALE_TEST_LANES sets the number of lanes (default: 2 from 4 cores on, else 1, which runs
-# every tier in name order).
+# when it ends; TRAMVALE_TEST_LANES sets the number of lanes (default: 3 from 8 cores on, 2 from 4, else 1, which
+# runs every tier in name order).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
@@ -19,7 +19,14 @@ native_lane=(20-host 05-format 06-lint 10-gpx 25-win32 50-desktop)
 declare -A waits_for=([50-desktop]=website-builds)
 
 cores=$(nproc)
-lanes=${TRAMVALE_TEST_LANES:-$([ "$cores" -ge 4 ] && echo 2 || echo 1)}
+if [ "$cores" -ge 8 ]; then lanes=3; elif [ "$cores" -ge 4 ]; then lanes=2; else lanes=1; fi
+lanes=${TRAMVALE_TEST_LANES:-$lanes}
+# With a third lane, lint (ESLint with types keeps one core busy for minutes) leaves the native lane for it.
+lint_lane=()
+if [ "$lanes" -ge 3 ]; then
+  lint_lane=(06-lint)
+  native_lane=(20-host 05-format 10-gpx 25-win32 50-desktop)
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 all=()
@@ -65,8 +72,10 @@ else
   document=$!
   run_lane "${native_lane[@]}" &
   native=$!
-  trap 'kill $document $native 2>/dev/null; rm -rf "$work"' EXIT
-  wait $document $native
+  run_lane "${lint_lane[@]}" &
+  lint=$!
+  trap 'kill $document $native $lint 2>/dev/null; rm -rf "$work"' EXIT
+  wait $document $native $lint
   trap 'rm -rf "$work"' EXIT
   # A tier that no lane names yet still runs, after the others.
   for name in "${all[@]}"; do [ -f "$work/$name.result" ] || run_tier "$name"; done
