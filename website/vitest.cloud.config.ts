@@ -10,9 +10,10 @@ export default defineConfig({
     test: {
         environment: 'node',
         include: ['{cloud,editor}/**/*.backend.test.ts'],
-        testTimeout: 60_000,
-        // A hang guard: a browser bed builds its harness pages, which takes minutes on a busy machine.
-        hookTimeout: 420_000,
+        // Hang guards, as in the browser configs: a browser bed builds its harness pages, which took over
+        // five minutes on 8 cores at a load average of 60. No test sets its own.
+        testTimeout: 600_000,
+        hookTimeout: 600_000,
         // Each browser file builds its pages and drives Chromium against its own database; three at a time
         // keep them from starving one another (and the plain files' database waits) of processor time.
         maxWorkers: 3,

@@ -18,7 +18,11 @@ pg.types.setTypeParser(pg.types.builtins.INT8, (v) => Number(v));
 
 /** @param {import('pg').PoolConfig} connection */
 export function openPool(connection) {
-    return new pg.Pool({ ...connection, max: 10 });
+    const pool = new pg.Pool({ ...connection, max: 10 });
+    // An idle connection the database drops (a restart, an administrator's command) leaves the pool, which
+    // opens a new one on the next request; unheard, its error would end the whole backend.
+    pool.on('error', (error) => console.error(`database connection dropped: ${error.message}`));
+    return pool;
 }
 
 /**

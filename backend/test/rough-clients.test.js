@@ -163,3 +163,19 @@ describe('client errors are 4xx', () => {
         });
     }
 });
+
+describe('the database dropping its connections', () => {
+    test('leaves the backend serving: the next requests open new ones', async () => {
+        // Several requests at once leave several idle connections in the pool.
+        const service = newClient(backend, backend.serviceKey);
+        await Promise.all(Array.from({ length: 6 }, () => service.from('projects').select('id').limit(1)));
+        const others = `from pg_stat_activity
+            where pid <> pg_backend_pid() and datname = current_database() and backend_type = 'client backend'`;
+        await backend.query(`select pg_terminate_backend(pid) ${others}`);
+        // The dropped connections have told their clients once they are gone.
+        while (Number((await backend.query(`select count(*) ${others}`)).rows[0].count) > 0);
+        const { error, status } = await service.from('projects').select('id').limit(1);
+        assert.equal(error, null);
+        assert.equal(status, 200);
+    });
+});

@@ -61,7 +61,7 @@ const call = <T, A = undefined>(page: Page, run: (bed: Bed, arg: A) => Promise<T
 beforeAll(async () => {
     services = await startServices();
     bed = await startCloudBed('offline-prep', ['offline-prep']);
-}, 300_000);
+});
 afterAll(async () => {
     await bed?.close();
     await services?.close();
@@ -149,5 +149,5 @@ describe('preparing a project for use without connection', () => {
         expect(services.requests.length).toBe(requestsBefore);
         expect(errors).toEqual([]);
         await page.context().close();
-    }, 300_000);
+    });
 });

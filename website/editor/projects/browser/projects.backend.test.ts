@@ -55,7 +55,7 @@ async function expectOnTop(page: Page, text: string): Promise<void> {
 beforeAll(async () => {
     bed = await startCloudBed('projects', ['projects']);
     ({ pageUrl, backend, browser } = bed);
-}, 300_000);
+});
 afterAll(async () => {
     await bed?.close();
 });
