@@ -9,12 +9,14 @@ bash scripts/setup.sh || { echo "setup failed"; exit 1; }
 
 # Tiers that read or briefly change the working tree itself run alone, first.
 alone_first=(01-self-contained 02-scripts)
-# Every tier that uses website/.svelte-kit or builds the website shares one lane: SvelteKit rewrites those
-# files on every start. It begins with the website builds 40-browser serves (a step, not a tier: 40-browser
-# finds them up to date). The others share the second lane, where the program's build (50-desktop) waits for
-# those builds: it embeds the website's desktop build, whole.
-declare -A steps=([website-builds]=tests/scripts/website-test-builds.sh)
-document_lane=(website-builds 40-browser 30-website-unit 35-backend 40-browser-map 40-browser-tree)
+# SvelteKit's generated files (website/.svelte-kit) are written once, before the lanes; every tier then only
+# reads them, and each website build writes a folder of its own. The browser lane begins with the website
+# builds 40-browser serves (a step, not a tier: 40-browser finds them up to date); the document lane holds
+# the other website tiers, beside it from three lanes on, after it with two. In the native lane the program's build
+# (50-desktop) waits for those builds: it embeds the website's desktop build, whole.
+declare -A steps=([website-sync]=scripts/website-sync.sh [website-builds]=tests/scripts/website-test-builds.sh)
+browser_lane=(website-builds 40-browser)
+document_lane=(30-website-unit 35-backend 40-browser-map 40-browser-tree)
 native_lane=(20-host 05-format 06-lint 10-gpx 25-win32 50-desktop)
 declare -A waits_for=([50-desktop]=website-builds)
 
@@ -67,15 +69,25 @@ if [ "$lanes" -le 1 ]; then
   waits_for=()
   run_lane "${all[@]}"
 else
-  run_lane "${alone_first[@]}"
-  run_lane "${document_lane[@]}" &
-  document=$!
+  run_lane "${alone_first[@]}" website-sync
+  # Should that fail, each tier writes them itself and shows why.
+  [ "$(cat "$work/website-sync.result")" = passed ] && export TRAMVALE_KIT_SYNCED=1
+  pids=()
+  if [ "$lanes" -eq 2 ]; then
+    run_lane "${browser_lane[@]}" "${document_lane[@]}" &
+    pids+=($!)
+  else
+    run_lane "${browser_lane[@]}" &
+    pids+=($!)
+    run_lane "${document_lane[@]}" &
+    pids+=($!)
+  fi
   run_lane "${native_lane[@]}" &
-  native=$!
+  pids+=($!)
   run_lane "${lint_lane[@]}" &
-  lint=$!
-  trap 'kill $document $native $lint 2>/dev/null; rm -rf "$work"' EXIT
-  wait $document $native $lint
+  pids+=($!)
+  trap 'kill ${pids[*]} 2>/dev/null; rm -rf "$work"' EXIT
+  wait "${pids[@]}"
   trap 'rm -rf "$work"' EXIT
   # A tier that no lane names yet still runs, after the others.
   for name in "${all[@]}"; do [ -f "$work/$name.result" ] || run_tier "$name"; done

@@ -47,7 +47,14 @@ export default {
                 ],
             }),
         },
-        outDir: desktop ? '.svelte-kit-desktop' : variant ? `.svelte-kit-${variant}` : '.svelte-kit',
+        // Each build writes its generated files to a folder of its own (the public site's is named by
+        // TRAMVALE_KIT_OUT), so .svelte-kit, which type checks and tests read, changes only with `svelte-kit sync`
+        // or the dev server, never under a check running beside a build.
+        outDir: desktop
+            ? '.svelte-kit-desktop'
+            : variant
+              ? `.svelte-kit-${variant}`
+              : (process.env.TRAMVALE_KIT_OUT ?? '.svelte-kit'),
         paths: { base: '', relative: false },
         router: { type: 'pathname' },
         // The offline cache is built but no page registers it in this build.

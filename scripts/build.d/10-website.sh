@@ -30,21 +30,21 @@ build() {
   echo "$sum" > "$stamps/$script"
 }
 
-# The public site first: it writes website/.svelte-kit, whose tsconfig every build reads. The others write only
-# folders of their own, so they run side by side, each one's output printed whole when it ends.
-build build website/build
-others=(build:desktop website/build-desktop)
+# Every build reads the tsconfig in website/.svelte-kit and writes only folders of its own, so they run side by
+# side, each one's output printed whole when it ends.
+bash scripts/website-sync.sh
+builds=(build website/build build:desktop website/build-desktop)
 # The browser tests also drive the phone's navigation shell, which only a build of its own shows.
 if [ "${TRAMVALE_TEST_BUILDS:-}" = 1 ]; then
-  others+=(build:navigation website/build-navigation)
+  builds+=(build:navigation website/build-navigation)
 fi
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 pids=()
-for ((i = 0; i < ${#others[@]}; i += 2)); do
+for ((i = 0; i < ${#builds[@]}; i += 2)); do
   (
     status=0
-    build "${others[i]}" "${others[i + 1]}" >"$logs/$i" 2>&1 || status=$?
+    build "${builds[i]}" "${builds[i + 1]}" >"$logs/$i" 2>&1 || status=$?
     flock "$logs" cat "$logs/$i"
     exit $status
   ) &

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/../.."
 npx tsc -p eslint
 node --test eslint/
 # The promise rules read the website's types, whose tsconfig SvelteKit writes.
-(cd website && npx svelte-kit sync)
+bash scripts/website-sync.sh
 # ESLint with types works on one core (its threads would each build the whole program again); clang-tidy
 # takes the other cores meanwhile, its output printed after ESLint's.
 tidy_log=$(mktemp)

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/../.."
 npm run typecheck -w services
 npm test -w services
 # SvelteKit writes the tsconfig the suites compile with.
-(cd website && npx svelte-kit sync)
+bash scripts/website-sync.sh
 # Types of every module and component of the web application.
-npm run check -w website
+npm run types -w website
 npm test -w website

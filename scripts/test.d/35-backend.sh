@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 npm run typecheck -w backend
 npm test -w backend
-(cd website && npx svelte-kit sync)
+bash scripts/website-sync.sh
 npm run test:cloud -w website

@@ -4,7 +4,7 @@
 # test-results/map/.
 set -euo pipefail
 cd "$(dirname "$0")/../../website"
-npx svelte-kit sync
+bash ../scripts/website-sync.sh
 npx svelte-check --tsconfig ./map/tsconfig.json
 npx vite build --config map/browser/vite.config.ts
 npx vitest run --config map/browser/vitest.config.ts

@@ -4,7 +4,7 @@
 # website/test-results/tree/.
 set -euo pipefail
 cd "$(dirname "$0")/../../website"
-npx svelte-kit sync
+bash ../scripts/website-sync.sh
 npx svelte-check --tsconfig ./editor/tsconfig.json
 npx vite build --config editor/browser/vite.config.ts
 npx vitest run --config editor/browser/vitest.config.ts
