@@ -17,13 +17,16 @@ echo "\$2" >> "$work/builds"
 STUB
 chmod +x "$work/bin/npm"
 export TRAMVALE_BUILD_STAMPS="$work/stamps"
+# Only the builds are this check's concern, not SvelteKit's generated files.
+export TRAMVALE_KIT_SYNCED=1
 
 failed=0
 expect() {
   local name=$1 want=$2 got
   rm -f "$work/builds"
   PATH="$work/bin:$PATH" bash scripts/build.d/10-website.sh >/dev/null
-  got=$( [ -f "$work/builds" ] && tr '\n' ' ' < "$work/builds" || true)
+  # The builds run side by side, so they are recorded in any order.
+  got=$( [ -f "$work/builds" ] && LC_ALL=C sort "$work/builds" | tr '\n' ' ' || true)
   if [ "$got" = "$want" ]; then echo "ok: $name"; else echo "FAILED: $name: built '$got', expected '$want'"; failed=1; fi
 }
 
