@@ -171,7 +171,9 @@ describe('OverpassLayer', () => {
         map.bbox = [1.9, 41.2, 2.4, 41.6];
         map.fire('moveend');
         select('bakery', 'water');
-        await new Promise((resolve) => setTimeout(resolve, 50));
+        // A query marks its tiles at once; the stored points are drawn when the database answers.
+        expect(layer.currentQueries.size).toBe(0);
+        await until(() => map.drawn().length === 1, 'the stored point drawn');
         expect(overpassRequests()).toHaveLength(0);
         expect(map.drawn()).toEqual([2400001]);
     });
