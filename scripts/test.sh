@@ -12,8 +12,8 @@ alone_first=(01-self-contained 02-scripts)
 # SvelteKit's generated files (website/.svelte-kit) are written once, before the lanes; every tier then only
 # reads them, and each website build writes a folder of its own. The browser lane begins with the website
 # builds 40-browser serves (a step, not a tier: 40-browser finds them up to date); the document lane holds
-# the other website tiers, beside it from three lanes on, after it with two. In the native lane the program's build
-# (50-desktop) waits for those builds: it embeds the website's desktop build, whole.
+# the other website tiers, beside it from three lanes on, after it with two. In the native lane the program's
+# build (50-desktop) waits for those builds: it embeds the website's desktop build, whole.
 declare -A steps=([website-sync]=scripts/website-sync.sh [website-builds]=tests/scripts/website-test-builds.sh)
 browser_lane=(website-builds 40-browser)
 document_lane=(30-website-unit 35-backend 40-browser-map 40-browser-tree)
