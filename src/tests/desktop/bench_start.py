@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from desktop_test import BUILD, Host, page  # noqa: E402
+from desktop_test import BUILD, Host, page, under_window_manager  # noqa: E402
 
 RUNS = int(os.environ.get("BENCH_RUNS", "5"))
 
@@ -91,11 +91,4 @@ def main():
         print("%-40s files served until drawn (medians): first at %.2f s, last at %.2f s, %d files" % ("", *files))
 
 if __name__ == "__main__":
-    if not os.environ.get("DISPLAY"):
-        sys.exit("the benchmark needs a display: run it under xvfb-run (scripts/bench-desktop-start.sh)")
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        main()
-    finally:
-        wm.terminate()
+    under_window_manager(main, "the benchmark needs a display: run it under xvfb-run (scripts/bench-desktop-start.sh)")

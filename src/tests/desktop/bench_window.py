@@ -18,7 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(__file__))
 from bench_start import EDITOR, launch  # noqa: E402
-from desktop_test import BUILD, REPO, Host, page  # noqa: E402
+from desktop_test import BUILD, REPO, Host, page, under_window_manager  # noqa: E402
 
 RUNS = int(os.environ.get("BENCH_RUNS", "3"))
 SIZES = [int(points) for points in os.environ.get("BENCH_POINTS", "100000,1000000").split(",")]
@@ -222,11 +222,4 @@ def main():
 
 
 if __name__ == "__main__":
-    if not os.environ.get("DISPLAY"):
-        sys.exit("the benchmark needs a display: run it under xvfb-run (scripts/bench-desktop-window.sh)")
-    wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
-    try:
-        main()
-    finally:
-        wm.terminate()
+    under_window_manager(main, "the benchmark needs a display: run it under xvfb-run (scripts/bench-desktop-window.sh)")

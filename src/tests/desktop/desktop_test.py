@@ -570,16 +570,23 @@ def close_by_window_manager():
     subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True, timeout=TIMEOUT)
 
 
-def run_with_window_manager():
-    """Runs the calling module's tests on the display under a window manager; exits with their outcome."""
+def under_window_manager(run, no_display):
+    """Runs `run` on the display under a window manager (openbox) and returns what it returns; without a
+    display, exits with the message `no_display`."""
     if not os.environ.get("DISPLAY"):
-        sys.exit("desktop tests need a display: run them under xvfb-run")
+        sys.exit(no_display)
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1)
     try:
-        result = unittest.main(exit=False, verbosity=2).result
+        return run()
     finally:
         wm.terminate()
+
+
+def run_with_window_manager():
+    """Runs the calling module's tests on the display under a window manager; exits with their outcome."""
+    result = under_window_manager(lambda: unittest.main(exit=False, verbosity=2).result,
+                                  "desktop tests need a display: run them under xvfb-run")
     sys.exit(0 if result.wasSuccessful() else 1)
 
 

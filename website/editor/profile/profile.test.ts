@@ -2,7 +2,6 @@ import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import {
     buildGPX,
-    gpxSettings,
     GPXStatisticsGroup,
     parseGPX,
     reversalOf,
@@ -17,8 +16,7 @@ import { generateTrack } from '../../../gpx/bench/generated-track';
 import { fixturesDir, realGPXDir } from '../../../gpx/test/fixtures';
 import { buildSeries, pointNear, PROFILE_COLUMNS, type ProfileUnits } from './series';
 import { givenPointValues } from '../../store/files/measured-segments';
-import { unpackDocument } from '../../store/files/packed-document';
-import { answerGPXWork, type GPXWorkMessage } from '../../store/loading/gpx-work';
+import { readInWorker } from '../../store/test/read-in-worker';
 import { toUserDistance, toUserElevation } from '../../shell/units';
 import { axisTick, tickDecimals } from './ticks';
 import { shownChips } from './statistics-chips';
@@ -237,21 +235,7 @@ describe('profile series', () => {
     ])(
         'gives a file read in the worker the series its own points give, its values taken from there: %s',
         async (_name, text) => {
-            const messages: GPXWorkMessage[] = [];
-            const work = {
-                kind: 'read' as const,
-                bytes: new TextEncoder().encode(text()),
-                settings: gpxSettings(),
-                measuring: [],
-            };
-            answerGPXWork(work, (message, transfer) =>
-                messages.push(structuredClone(message, { transfer: transfer as ArrayBuffer[] })),
-            );
-            const [first, second] = messages;
-            if (!('result' in first) || !first.result.ok || !('document' in first.result))
-                throw new Error('no document');
-            if (!('statistics' in second)) throw new Error('no statistics');
-            const file = await unpackDocument(first.result.document, second.statistics);
+            const file = await readInWorker(text());
             const group = (points: readonly TrackPoint[]) => {
                 const statistics = new GPXStatisticsGroup<TrackPoint>();
                 statistics.add(new TrackSegmentStatistics(points));

@@ -1,6 +1,5 @@
-import { FULL_DETAIL_LEVEL, givenLineWeights, gpxSettings, parseGPX, reversalOf, TrackPoint, TrackSegment } from 'gpx';
-import { unpackDocument } from '../../store/files/packed-document';
-import { answerGPXWork, type GPXWorkMessage } from '../../store/loading/gpx-work';
+import { FULL_DETAIL_LEVEL, givenLineWeights, parseGPX, reversalOf, TrackPoint, TrackSegment } from 'gpx';
+import { readInWorker } from '../../store/test/read-in-worker';
 import { describe, expect, it } from 'vitest';
 import { readdirSync, readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
@@ -156,21 +155,7 @@ describe('the line at each detail level', () => {
             readFileSync(resolve(realGPXDir, 'route.gpx'), 'utf8'),
         ];
         for (const text of texts) {
-            const messages: GPXWorkMessage[] = [];
-            const work = {
-                kind: 'read' as const,
-                bytes: new TextEncoder().encode(text),
-                settings: gpxSettings(),
-                measuring: [],
-            };
-            answerGPXWork(work, (message, transfer) =>
-                messages.push(structuredClone(message, { transfer: transfer as ArrayBuffer[] })),
-            );
-            const [first, second] = messages;
-            if (!('result' in first) || !first.result.ok || !('document' in first.result))
-                throw new Error('no document');
-            if (!('statistics' in second)) throw new Error('no statistics');
-            const file = await unpackDocument(first.result.document, second.statistics);
+            const file = await readInWorker(text);
             for (const segment of file.trk.flatMap((track) => track.trkseg)) {
                 const points = segment.trkpt;
                 expect(givenLineWeights(points)).toHaveLength(points.length);
