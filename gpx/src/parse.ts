@@ -18,7 +18,7 @@ import type {
     TrackType,
     WaypointType,
 } from './types';
-import { pointRecords, type TrackPointCollector } from './point-collector';
+import { pointRecords, trackPoints, type TrackPointCollector } from './point-collector';
 import { child, children, readGPXElements, type ReadingRules, type XmlElement } from './xml-elements';
 import { TrackPointShortcut } from './track-point-shortcut';
 import { readColor, readElevation, lenientNumber, readPosition, readTime } from './xml-values';
@@ -326,5 +326,12 @@ export function readGPXCollected<S>(
 
 /** Reads the text of a GPX file into a document; throws as `readGPX` does. */
 export function parseGPX(gpxText: string): GPXFile {
-    return new GPXFile(readGPX(gpxText));
+    const { data, segments } = readGPXCollected(gpxText, trackPoints);
+    const file = new GPXFile(data);
+    // The file's tracks begin with the read ones (routes follow), their segments in the order collected.
+    let k = 0;
+    for (const track of file.trk.slice(0, data.trk?.length ?? 0)) {
+        for (const segment of track.trkseg) segment.trkpt = segments[k++];
+    }
+    return file;
 }

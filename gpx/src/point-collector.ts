@@ -1,5 +1,6 @@
 // Where the reader puts the track points it reads. A long track is little else than its points: a store that
 // keeps them as columns of numbers takes their values as read instead of a record per point first.
+import { TrackPoint } from './point';
 import type { TrackPointExtensions, TrackPointType } from './types';
 
 /** A usual track point's values, as the reader takes them straight from the text. */
@@ -59,4 +60,14 @@ export const pointRecords: TrackPointCollector<TrackPointType[]> = {
     segment: () => [],
     usual: (segment, point) => segment.push(usualRecord(point)),
     record: (segment, point) => segment.push(point),
+};
+
+/**
+ * Each segment's points as the model's points, made as they are read: a record kept until the file is built
+ * lives through the collector's copying of young objects, while one used at once dies young.
+ */
+export const trackPoints: TrackPointCollector<TrackPoint[]> = {
+    segment: () => [],
+    usual: (segment, point) => segment.push(new TrackPoint(usualRecord(point), segment.length)),
+    record: (segment, point) => segment.push(new TrackPoint(point, segment.length)),
 };
