@@ -230,8 +230,36 @@ export function readTime(text: string): Date | undefined {
     return Number.isNaN(time.getTime()) ? undefined : time;
 }
 
+/**
+ * The decimal text of a number written with at most 15 significant digits, as `String` writes it; undefined
+ * for any other. A position or an elevation is such a number, and finding its digits this way is several
+ * times faster than the general shortest-digits search: the fewest fraction digits d whose integer
+ * m = round(|value| · 10^d) gives back the value as m / 10^d. Both are exact doubles, so that quotient is
+ * the double the text reads as, and two decimals of up to 15 digits never read as the same double.
+ */
+function fewDigitsText(value: number): string | undefined {
+    const size = Math.abs(value);
+    // Below 1e-6 `String` writes an exponent.
+    if (!(size >= 1e-6 && size < 1e15)) return undefined;
+    for (let fraction = 0; fraction < powersOfTen.length; fraction++) {
+        const scale = powersOfTen[fraction];
+        const digits = Math.round(size * scale);
+        if (digits >= 1e15) return undefined;
+        if (digits / scale !== size) continue;
+        let text = String(digits);
+        if (fraction > 0) {
+            if (text.length <= fraction) text = '0'.repeat(fraction + 1 - text.length) + text;
+            text = `${text.slice(0, text.length - fraction)}.${text.slice(text.length - fraction)}`;
+        }
+        return value < 0 ? `-${text}` : text;
+    }
+    return undefined;
+}
+
 /** The shortest text that reads back as the same number, always in plain decimal notation. */
 export function decimalText(value: number): string {
+    const fewDigits = fewDigitsText(value);
+    if (fewDigits !== undefined) return fewDigits;
     const text = String(value);
     const exponentAt = text.indexOf('e');
     if (exponentAt < 0) return text;

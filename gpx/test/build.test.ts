@@ -156,12 +156,35 @@ describe('buildGPX rules', () => {
         [123.456, '123.456'],
         [0, '0'],
         [46.00000000000001, '46.00000000000001'],
+        [0.000001, '0.000001'],
+        [-14.3, '-14.3'],
+        [0.05, '0.05'],
+        [999_999_999_999_999, '999999999999999'],
+        [0.1 + 0.2, '0.30000000000000004'],
     ])('writes the number %d in plain decimal notation as %s', (value, text) => {
         const file = new GPXFile({ trk: [{ trkseg: [{ trkpt: [{ attributes: { lat: 1, lon: 2 }, ele: value }] }] }] });
         expect(buildGPX(file)).toContain(`<ele>${text}</ele>`);
         // Heights beyond any terrain are read back as unknown.
         const readBack = Math.abs(value) <= 12_000 ? value : undefined;
         expect(parseGPX(buildGPX(file)).trk[0].trkseg[0].trkpt[0].ele).toBe(readBack);
+    });
+
+    it('writes every number of up to 17 digits as its shortest text, as String does', () => {
+        // Decimals of each length and scale, and sums and sevenths of them, which take their full 16 or 17 digits.
+        const values: number[] = [];
+        for (let digits = 1; digits <= 17; digits++) {
+            for (let scale = -8; scale <= 8; scale++) {
+                const value = (Number('7'.repeat(digits)) / 10 ** digits) * 10 ** scale;
+                values.push(value, -value, value + 0.1, value / 7, Number(value.toPrecision(Math.min(digits, 15))));
+            }
+        }
+        const trkpt = values.map((ele) => ({ attributes: { lat: 1, lon: 2 }, ele }));
+        const written = [...buildGPX(new GPXFile({ trk: [{ trkseg: [{ trkpt }] }] })).matchAll(/<ele>(.*)<\/ele>/g)];
+        expect(written.map((match) => Number(match[1]))).toEqual(values);
+        const plain = values
+            .map((value, k) => [written[k][1], String(value)])
+            .filter(([, text]) => !text.includes('e'));
+        expect(plain.filter(([text, expected]) => text !== expected)).toEqual([]);
     });
 
     it('writes a time that is not an instant as the last valid time before it, or not at all', () => {
