@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test tier (a script each in scripts/test.d). All tiers run even when one fails, and
 # the exit code says whether any failed. Tiers run side by side in lanes, each tier's output printed whole
-# when it ends; TRAMVALE_TEST_LANES sets the number of lanes (default: 3 from 8 cores on, 2 from 4, else 1, which
-# runs every tier in name order).
+# when it ends, with its wall time and the processor time of everything it ran; TRAMVALE_TEST_LANES sets the
+# number of lanes (default: 3 from 8 cores on, with lint in a fourth; 2 from 4; else 1, which runs every tier in
+# name order).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
@@ -36,14 +37,20 @@ for tier in scripts/test.d/*.sh; do all+=("$(basename "$tier" .sh)"); done
 
 # Runs one tier or step with its output kept aside, then prints it whole and records the result.
 run_logged() {
-  local kind=$1 name=$2 script=$3 start status
+  local kind=$1 name=$2 script=$3 start status cpu
   start=$(date +%s)
-  if bash "$script" </dev/null >"$work/$name.log" 2>&1; then status=passed; else status=FAILED; fi
+  # The subshell's `times` sums its children's user and system time: what the tier costs on a small machine.
+  cpu=$(
+    bash "$script" </dev/null >"$work/$name.log" 2>&1
+    echo $? >"$work/$name.status"
+    times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+  )
+  if [ "$(cat "$work/$name.status")" = 0 ]; then status=passed; else status=FAILED; fi
   {
     flock 9
     echo "=== $kind $name ==="
     cat "$work/$name.log"
-    echo "=== $kind $name $status in $(($(date +%s) - start)) s ==="
+    echo "=== $kind $name $status in $(($(date +%s) - start)) s, processor $cpu s ==="
   } 9>"$work/print.lock"
   echo "$status" >"$work/$name.result"
 }
@@ -84,8 +91,10 @@ else
   fi
   run_lane "${native_lane[@]}" &
   pids+=($!)
-  run_lane "${lint_lane[@]}" &
-  pids+=($!)
+  if [ ${#lint_lane[@]} -gt 0 ]; then
+    run_lane "${lint_lane[@]}" &
+    pids+=($!)
+  fi
   trap 'kill ${pids[*]} 2>/dev/null; rm -rf "$work"' EXIT
   wait "${pids[@]}"
   trap 'rm -rf "$work"' EXIT
@@ -110,5 +119,5 @@ for name in "${failed_names[@]}"; do
   tail -n 80 "$work/$name.log" 2>/dev/null
 done
 [ $failed -eq 0 ] || echo "failed tiers: ${failed_names[*]}"
-echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $lanes, cores: $cores)"
+echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $((lanes + ${#lint_lane[@]})), cores: $cores)"
 [ $failed -eq 0 ]
