@@ -40,11 +40,14 @@ run_logged() {
   local kind=$1 name=$2 script=$3 start status cpu
   start=$(date +%s)
   # The subshell's `times` sums its children's user and system time: what the tier costs on a small machine.
-  cpu=$(
+  # (In the same subshell, not a pipe: a forked `times` would count nothing.)
+  (
     bash "$script" </dev/null >"$work/$name.log" 2>&1
     echo $? >"$work/$name.status"
-    times | awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }'
+    times >"$work/$name.times"
   )
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+    "$work/$name.times")
   if [ "$(cat "$work/$name.status")" = 0 ]; then status=passed; else status=FAILED; fi
   {
     flock 9
