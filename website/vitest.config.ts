@@ -2,6 +2,19 @@ import { svelte } from '@sveltejs/vite-plugin-svelte';
 import { defineConfig } from 'vitest/config';
 import { buildSettingsDefine } from './settings/env.js';
 
+const exclude = [
+    'node_modules/**',
+    'build/**',
+    'build-*/**',
+    '.svelte-kit/**',
+    '.svelte-kit-*/**',
+    'tests/browser/**',
+    // Against the real local backend, in the backend's tier (vitest.cloud.config.ts).
+    '**/*.backend.test.ts',
+];
+// Suites that change the process itself (its time zone, read from TZ) run in a process of their own.
+const ownProcess = ['editor/trip/journal-dates.test.ts'];
+
 // Node-side unit tests of the web application (stores, helpers); browser behaviour is tested with Playwright.
 export default defineConfig({
     // Components compile for rendering on the server, so their output can be checked without a browser.
@@ -14,16 +27,18 @@ export default defineConfig({
         // target.
         testTimeout: 120_000,
         hookTimeout: 120_000,
-        include: ['**/*.test.ts'],
-        exclude: [
-            'node_modules/**',
-            'build/**',
-            'build-*/**',
-            '.svelte-kit/**',
-            '.svelte-kit-*/**',
-            'tests/browser/**',
-            // Against the real local backend, in the backend's tier (vitest.cloud.config.ts).
-            '**/*.backend.test.ts',
+        projects: [
+            // Threads start and import faster than processes: about a quarter less processor time.
+            {
+                extends: true,
+                test: {
+                    name: 'threads',
+                    pool: 'threads',
+                    include: ['**/*.test.ts'],
+                    exclude: [...exclude, ...ownProcess],
+                },
+            },
+            { extends: true, test: { name: 'processes', pool: 'forks', include: ownProcess } },
         ],
     },
 });

@@ -82,12 +82,17 @@ describe('colours from files', () => {
         expect(background).toContain('rgb(232, 89, 12)');
         expect(background).not.toContain('url(');
         await page.waitForFunction(() => window._map);
-        // The line's tiles are cut in the map's worker after the fit: wait until they hold it.
+        // The line's tiles are cut in the map's worker after the fit: wait until they hold it. Only the file's
+        // segments count: on a busy machine the invisible warm-up line may still be there.
         const lineColors = () =>
             page.evaluate(() => {
                 const map = window._map!;
-                const layer = map.getStyle().layers.find((l) => l.type === 'line' && map.getSource(l.id))!;
-                return map.querySourceFeatures(layer.id).map((feature: any) => feature.properties.color);
+                return map
+                    .getStyle()
+                    .layers.filter((l) => l.type === 'line' && map.getSource(l.id))
+                    .flatMap((layer) => map.querySourceFeatures(layer.id))
+                    .filter((feature: any) => feature.properties.trackSegmentId !== undefined)
+                    .map((feature: any) => feature.properties.color);
             });
         await expect.poll(async () => (await lineColors()).length).toBeGreaterThan(0);
         expect(new Set(await lineColors())).toEqual(new Set(['#e8590c']));

@@ -10,8 +10,9 @@ export default defineConfig({
         // Hang guards, set for a 2-core machine busy with other work.
         testTimeout: 300_000,
         hookTimeout: 300_000,
-        // Each file drives its own Chromium; half the cores leave room for the browsers' own threads.
-        maxWorkers: Math.max(1, Math.floor(availableParallelism() / 2)),
+        // Each file drives its own Chromium; half the cores leave room for the browsers' own threads. Two at
+        // least: a file often waits on its page, and on two cores two files keep both busy (one left a core idle).
+        maxWorkers: Math.max(2, Math.floor(availableParallelism() / 2)),
         // Pages hydrate slowly on a busy machine; polled expectations wait for them.
         expect: { poll: { timeout: 60_000 } },
     },

@@ -1,4 +1,4 @@
-import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { startServices, type Services } from 'services';
 import { GPXFile, haversineDistance, ListFileItem, type TrackPoint } from 'gpx';
 import { freshDatabase } from '../../store/test/helpers';
@@ -134,8 +134,13 @@ describe('drawing by clicks', () => {
         await drawThree();
         const beforeThird = points().length;
         services.fail('/routing', 'slow', 1);
+        const asked = services.requests.length;
         const pending = appendAnchor(ID, place(45.11, 5.71));
-        await new Promise((resolve) => setTimeout(resolve, 50));
+        // The undo comes while the server holds the leg's request.
+        await vi.waitFor(() => expect(services.requests.length).toBeGreaterThan(asked), {
+            timeout: 60_000,
+            interval: 5,
+        });
         await fileActionManager.undo();
         expect(await pending).toBe(true);
         await fileActionManager.whenIdle();
