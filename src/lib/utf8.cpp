@@ -104,6 +104,24 @@ std::string utf16_to_utf8_lossy(std::u16string_view text) {
   return out;
 }
 
+std::optional<std::string> byte_string_bytes(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0x80) {
+      out += static_cast<char>(lead);
+      continue;
+    }
+    // U+0080 to U+00FF are the two-byte forms led by 0xC2 and 0xC3.
+    if ((lead != 0xC2 && lead != 0xC3) || i + 1 == text.size()) return std::nullopt;
+    const auto trail = static_cast<unsigned char>(text[++i]);
+    if ((trail & 0xC0) != 0x80) return std::nullopt;
+    out += static_cast<char>(((lead & 0x03) << 6) | (trail & 0x3F));
+  }
+  return out;
+}
+
 std::u16string utf8_to_utf16(std::string_view text) {
   const std::string valid = to_utf8_lossy(text);
   std::u16string out;

@@ -1,5 +1,6 @@
 #pragma once
 // UTF-8 helpers shared by every platform (no system dependency).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string utf16_to_utf8_lossy(std::u16string_view text);
 
 // UTF-8 to UTF-16; ill-formed input is first repaired with U+FFFD.
 std::u16string utf8_to_utf16(std::string_view text);
+
+// The bytes a text of one character per byte stands for (code points U+0000 to U+00FF, in UTF-8); nothing when
+// the text holds another code point or is not UTF-8 of that form.
+std::optional<std::string> byte_string_bytes(std::string_view text);
 
 // 'A'..'Z' to 'a'..'z'; every other byte as it is.
 inline char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }

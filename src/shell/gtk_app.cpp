@@ -11,6 +11,7 @@
 #include "page_scripts.h"
 #include "permissions.h"
 #include "scheme_registration.h"
+#include "utf8.h"
 
 namespace tramvale::shell {
 namespace {
@@ -36,6 +37,28 @@ void finish_with_status(WebKitURISchemeRequest* request, int status, const char*
   webkit_uri_scheme_response_set_status(response.get(), status, reason);
   webkit_uri_scheme_response_set_content_type(response.get(), "text/plain; charset=utf-8");
   webkit_uri_scheme_request_finish_with_response(request, response.get());
+}
+
+// A call as the bridge posts it: its JSON text, or an object holding that text (`call`) and the bytes the call
+// carries (`raw`) as a string of one character per byte. Nothing when the value has neither form.
+struct PostedCall {
+  std::string text;
+  std::optional<std::string> raw;
+};
+
+std::optional<PostedCall> posted_call(JSCValue* value) {
+  if (jsc_value_is_string(value)) return PostedCall{GMemoryPtr<>(jsc_value_to_string(value)).get(), std::nullopt};
+  if (!jsc_value_is_object(value)) return std::nullopt;
+  const GObjectPtr<JSCValue> text(jsc_value_object_get_property(value, "call"));
+  const GObjectPtr<JSCValue> raw(jsc_value_object_get_property(value, "raw"));
+  if (!jsc_value_is_string(text.get()) || !jsc_value_is_string(raw.get())) return std::nullopt;
+  // As bytes: the text may hold U+0000.
+  const GBytesPtr utf8(jsc_value_to_string_as_bytes(raw.get()));
+  gsize length = 0;
+  const auto* data = static_cast<const char*>(g_bytes_get_data(utf8.get(), &length));
+  auto bytes = byte_string_bytes({data, length});
+  if (!bytes) return std::nullopt;
+  return PostedCall{GMemoryPtr<>(jsc_value_to_string(text.get())).get(), std::move(bytes)};
 }
 
 }  // namespace
@@ -361,27 +384,23 @@ gboolean GtkApp::on_script_message(WebKitUserContentManager*, JSCValue* value, W
   const Reply reply(script_reply, jsc_value_get_context(value));
   // Only the app's own page, calling with the key its bridge carries, is answered.
   const char* page = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
-  if (!page || !is_app_address(page) || !jsc_value_is_string(value)) {
+  auto posted = page && is_app_address(page) ? posted_call(value) : std::nullopt;
+  if (!posted) {
     reply.fail("call refused");
     return TRUE;
   }
-  const json message = json::parse(GMemoryPtr<>(jsc_value_to_string(value)).get(), nullptr, false);
+  const json message = json::parse(posted->text, nullptr, false);
   if (!message.is_object() || !message.contains("key") || !message["key"].is_string() ||
       !constant_time_equal(message["key"].get<std::string>(), self->invoke_key_) || !message.contains("cmd") ||
       !message["cmd"].is_string()) {
     reply.fail("call refused");
     return TRUE;
   }
-  Call call{message["cmd"], message.value("payload", json::object()), {}, std::nullopt};
+  Call call{message["cmd"], message.value("payload", json::object()), {}, std::move(posted->raw)};
   if (message.contains("headers") && message["headers"].is_object()) {
     for (const auto& [name, header] : message["headers"].items()) {
       if (header.is_string()) call.headers[name] = header.get<std::string>();
     }
-  }
-  if (message.contains("raw") && message["raw"].is_string()) {
-    gsize length = 0;
-    const GMemoryPtr<guchar> bytes(g_base64_decode(message["raw"].get<std::string>().c_str(), &length));
-    call.raw = std::string(reinterpret_cast<const char*>(bytes.get()), length);
   }
   try {
     self->dispatch(call, reply);

@@ -8,7 +8,9 @@ namespace {
 // The call bridge. JavaScript surface, on `window.__TRAMVALE__` (frozen):
 //   invoke(command, args = {}, options = {}) -> Promise
 //     command: a host command ("startup_files") or "plugin:" + extension + "|" + name ("plugin:fs|write_file").
-//     args: a JSON-serialisable object, or raw bytes (ArrayBuffer or a typed array) for "plugin:fs|write_file".
+//     args: a JSON-serialisable object, or raw bytes (ArrayBuffer or a typed array) for "plugin:fs|write_file",
+//       posted beside the call's JSON text as a string of one character per byte: as base64 inside the JSON, a
+//       long file cost seconds more each way.
 //     options.headers: a string map sent beside the args (write_file takes its target as headers.path).
 //     Resolves with the command's JSON answer; rejects with the refusal or error text.
 //   listen(event, handler) -> Promise<unlisten function>; handler receives {event, id, payload}.
@@ -24,23 +26,24 @@ constexpr const char* kBridge = R"js((() => {
   const relay = __RELAY__;
   const handler = window.webkit.messageHandlers.tramvale;
   const post = handler.postMessage.bind(handler);
-  const stringify = JSON.stringify, parse = JSON.parse, toBase64 = window.btoa, freeze = Object.freeze;
+  const stringify = JSON.stringify, parse = JSON.parse, fromCharCode = String.fromCharCode, freeze = Object.freeze;
   const listeners = new Map();
   let nextId = 1;
 
-  function rawBase64(data) {
+  function byteString(data) {
     const bytes = data instanceof ArrayBuffer ? new Uint8Array(data)
       : new Uint8Array(data.buffer, data.byteOffset, data.byteLength);
     let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-    return toBase64(text);
+    for (let i = 0; i < bytes.length; i += 0x8000) text += fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return text;
   }
 
   function invoke(cmd, args = {}, options = {}) {
     const message = { cmd: String(cmd), key, headers: (options && options.headers) || {} };
-    if (args instanceof ArrayBuffer || ArrayBuffer.isView(args)) message.raw = rawBase64(args);
-    else message.payload = args === undefined ? {} : args;
-    return post(stringify(message)).then((answer) => answer === undefined ? null : answer);
+    const raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
+    if (!raw) message.payload = args === undefined ? {} : args;
+    const call = stringify(message);
+    return post(raw ? { call, raw: byteString(args) } : call).then((answer) => answer === undefined ? null : answer);
   }
 
   function listen(event, callback) {

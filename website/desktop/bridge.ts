@@ -16,7 +16,14 @@ export interface StartupFile {
     encoding?: 'base64';
 }
 
-export type LoadFiles = (files: File[]) => Promise<unknown>;
+/** What the document's loader reads of a handed-over file. */
+export interface HandedFile {
+    name: string;
+    size: number;
+    arrayBuffer(): Promise<ArrayBuffer>;
+}
+
+export type LoadFiles = (files: HandedFile[]) => Promise<unknown>;
 
 const isStartupFile = (value: unknown): value is StartupFile =>
     typeof value === 'object' &&
@@ -32,11 +39,26 @@ function base64Bytes(text: string): Uint8Array<ArrayBuffer> {
     return bytes;
 }
 
-/** The file as the file chooser would give it: bytes, which the loader decodes by the file's own encoding. */
-const startupFileAsFile = (record: StartupFile) =>
-    new File([record.encoding === 'base64' ? base64Bytes(record.content) : record.content], record.name, {
-        type: 'application/gpx+xml',
-    });
+/**
+ * The file's bytes as the file chooser would give them, which the loader decodes by the file's own encoding.
+ * Made straight from the record rather than through a `File`: WebKit reads a Blob's bytes back from another
+ * process, which cost a long file seconds. Each read gives the bytes afresh (the loader moves the first
+ * read's memory to its worker).
+ */
+function handedFile(record: StartupFile): HandedFile {
+    const bytes = () =>
+        record.encoding === 'base64' ? base64Bytes(record.content) : new TextEncoder().encode(record.content);
+    let first: Uint8Array<ArrayBuffer> | undefined = bytes();
+    return {
+        name: record.name,
+        size: first.byteLength,
+        arrayBuffer: async () => {
+            const read = first ?? bytes();
+            first = undefined;
+            return read.buffer;
+        },
+    };
+}
 
 /** The text for each reason the host gives for a file it did not open. */
 const refusalTexts: Record<string, DesktopMessage> = {
@@ -76,7 +98,7 @@ export function startupFileHandler(loadFiles: LoadFiles): (records: unknown) => 
     return async (records) => {
         const files = Array.isArray(records) ? records.filter(isStartupFile) : [];
         if (files.length === 0) return;
-        await loadFiles(files.map(startupFileAsFile));
+        await loadFiles(files.map(handedFile));
     };
 }
 

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { provideToast, UNTIL_CLOSED, type Toast } from '../shell/ports/toast';
-import { connectHost, refusedFilesHandler, startupFileHandler } from './bridge';
+import { connectHost, refusedFilesHandler, startupFileHandler, type HandedFile } from './bridge';
 import type { HostBridge, HostEvent } from './host';
 import { closeRequestedEvent, finishBeforeClose, whenClosable } from './close-guard';
 import { outsideAddress } from './links';
@@ -125,26 +125,30 @@ describe('saving through the host', () => {
 });
 
 describe('files handed over by the host', () => {
+    const text = async (file: HandedFile) => new TextDecoder().decode(await file.arrayBuffer());
+    const bytes = async (file: HandedFile) => [...new Uint8Array(await file.arrayBuffer())];
+
     it('become GPX files, in order, loaded in one call; an empty or malformed list loads nothing', async () => {
-        const loads: File[][] = [];
+        const loads: HandedFile[][] = [];
         const handle = startupFileHandler(async (files) => void loads.push(files));
         await handle([
             { name: 'A.gpx', content: '<gpx>a</gpx>' },
-            { name: 'B.gpx', content: '<gpx>b</gpx>' },
+            { name: 'B.gpx', content: '<gpx>é</gpx>' },
         ]);
         await handle([]);
         await handle(null);
         await handle([{ name: 3 }]);
         expect(loads).toHaveLength(1);
-        expect(loads[0]!.map((f) => [f.name, f.type])).toEqual([
-            ['A.gpx', 'application/gpx+xml'],
-            ['B.gpx', 'application/gpx+xml'],
+        expect(loads[0]!.map((f) => [f.name, f.size])).toEqual([
+            ['A.gpx', 12],
+            ['B.gpx', 13],
         ]);
-        expect(await loads[0]![1]!.text()).toBe('<gpx>b</gpx>');
+        // Read again (the loader's worker took the first read's memory), the bytes are the same.
+        for (let read = 0; read < 2; read++) expect(await text(loads[0]![1]!)).toBe('<gpx>é</gpx>');
     });
 
     it('hands bytes that are not UTF-8 to the loader as bytes, so it decodes them by their own encoding', async () => {
-        const loads: File[][] = [];
+        const loads: HandedFile[][] = [];
         const handle = startupFileHandler(async (files) => void loads.push(files));
         const latin1 = [0x3c, 0x6e, 0x3e, 0x63, 0x61, 0x66, 0xe9, 0x3c, 0x2f, 0x6e, 0x3e]; // <n>café</n>
         const utf16 = [0xff, 0xfe, 0x3c, 0x00, 0x67, 0x00]; // BOM, "<g"
@@ -157,10 +161,9 @@ describe('files handed over by the host', () => {
         ]);
         expect(loads).toHaveLength(1);
         expect(loads[0]!.map((f) => f.name)).toEqual(['latin1.gpx', 'utf16.gpx', 'text.gpx']);
-        const bytes = async (file: File) => [...new Uint8Array(await file.arrayBuffer())];
-        expect(await bytes(loads[0]![0]!)).toEqual(latin1);
+        for (let read = 0; read < 2; read++) expect(await bytes(loads[0]![0]!)).toEqual(latin1);
         expect(await bytes(loads[0]![1]!)).toEqual(utf16);
-        expect(await loads[0]![2]!.text()).toBe('<n>café</n>');
+        expect(await text(loads[0]![2]!)).toBe('<n>café</n>');
     });
 
     it.each([
@@ -216,7 +219,7 @@ describe('files handed over by the host', () => {
         vi.stubGlobal('window', { open: () => null });
         vi.stubGlobal('location', { href: 'tramvale://localhost/app', origin: 'tramvale://localhost' });
         const loaded: string[][] = [];
-        const load = async (files: File[]) => void loaded.push(files.map((f) => f.name));
+        const load = async (files: HandedFile[]) => void loaded.push(files.map((f) => f.name));
         const errors = toasts();
         const { host, calls, emit } = fakeHost({
             startup_files: () => [{ name: 'A.gpx', content: '<gpx/>' }],

@@ -27,5 +27,6 @@ using GMemoryPtr = std::unique_ptr<T, GFreeWith<g_free>>;
 using GKeyFilePtr = std::unique_ptr<GKeyFile, GFreeWith<g_key_file_free>>;
 using GUriPtr = std::unique_ptr<GUri, GFreeWith<g_uri_unref>>;
 using GErrorPtr = std::unique_ptr<GError, GFreeWith<g_error_free>>;
+using GBytesPtr = std::unique_ptr<GBytes, GFreeWith<g_bytes_unref>>;
 
 }  // namespace tramvale

@@ -38,6 +38,23 @@ TEST(Utf8, ConvertsUtf16AndReplacesUnpairedSurrogates) {
   EXPECT_EQ(utf8_to_utf16("\xF0\x9F\x98\x80 app.tramvale.desktop-sim"), u"\U0001F600 app.tramvale.desktop-sim");
 }
 
+TEST(Utf8, ReadsTheBytesOfATextOfOneCharacterPerByte) {
+  const struct {
+    std::string text;
+    std::optional<std::string> bytes;
+  } cases[] = {
+      {"", std::string()},
+      {"<gpx/>", "<gpx/>"},
+      {std::string("\0\x7F", 2), std::string("\0\x7F", 2)},
+      {"\xC2\x80\xC3\xA9\xC3\xBF", "\x80\xE9\xFF"},  // U+0080, U+00E9, U+00FF
+      {"\xC4\x80", std::nullopt},                    // U+0100 is no byte
+      {"\xE2\x82\xAC", std::nullopt},                // nor is U+20AC
+      {"\xC3", std::nullopt},                        // cut short
+      {"\xC3(", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(byte_string_bytes(c.text), c.bytes) << c.text;
+}
+
 TEST(Utf8, SuffixTestIgnoresCase) {
   EXPECT_TRUE(ends_with_ignoring_ascii_case("a.GPX", ".gpx"));
   EXPECT_TRUE(ends_with_ignoring_ascii_case("a.Gpx", ".gpx"));
