@@ -24,11 +24,13 @@ declare -A waits_for=([50-desktop]=website-builds)
 cores=$(nproc)
 if [ "$cores" -ge 8 ]; then lanes=3; elif [ "$cores" -ge 4 ]; then lanes=2; else lanes=1; fi
 lanes=${TRAMVALE_TEST_LANES:-$lanes}
-# With a third lane, lint (ESLint with types keeps one core busy for minutes) leaves the native lane for it.
+# With a third lane, lint (ESLint with types keeps one core busy for minutes) leaves the native lane for a
+# lane of its own, which then takes the map's browser tier from the document lane, the longest one.
 lint_lane=()
 if [ "$lanes" -ge 3 ]; then
-  lint_lane=(06-lint)
+  lint_lane=(06-lint 40-browser-map)
   native_lane=(20-host 05-format 10-gpx 25-win32 50-desktop)
+  document_lane=(30-website-unit 35-backend 40-browser-tree)
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
