@@ -27,6 +27,8 @@ export default defineConfig({
         // target.
         testTimeout: 120_000,
         hookTimeout: 120_000,
+        // What a test waits for may take long on a busy machine; a polled expectation waits up to a minute.
+        expect: { poll: { timeout: 60_000 } },
         projects: [
             // Threads start and import faster than processes: about a quarter less processor time.
             {

@@ -233,7 +233,7 @@ describe('files handed over by the host', () => {
             'startup_files',
             'refused_files',
         ]);
-        await vi.waitFor(() => expect(errors).toEqual(['File not found: /home/u/first-gone.gpx']));
+        await expect.poll(() => errors).toEqual(['File not found: /home/u/first-gone.gpx']);
         emit('open-files', [{ name: 'B.gpx', content: '<gpx/>' }]);
         await vi.waitFor(() => expect(loaded).toEqual([['A.gpx'], ['B.gpx']]), { timeout: 10_000 });
 
@@ -296,9 +296,9 @@ describe('closing the window', () => {
         await new Promise((resolve) => setTimeout(resolve, 20));
         expect(order).toEqual([]);
         writes[0]!();
-        await vi.waitFor(() => expect(order).toEqual(['written', 'close']));
+        await expect.poll(() => order).toEqual(['written', 'close']);
         stop();
         emit(closeRequestedEvent, null);
-        await vi.waitFor(() => expect(order).toEqual(['written', 'close', 'close']));
+        await expect.poll(() => order).toEqual(['written', 'close', 'close']);
     });
 });

@@ -77,7 +77,7 @@ describe('the sign-in form', () => {
         const f = new AuthForm(async () => actions as unknown as AuthActions);
         f.email = 'ana@example.org';
         const running = f.sendMagicLink();
-        await vi.waitFor(() => expect(actions.sendMagicLink).toHaveBeenCalledWith('ana@example.org'));
+        await expect.poll(() => actions.sendMagicLink).toHaveBeenCalledWith('ana@example.org');
         expect(f.busy).toBe(true);
         finish({ data: {}, error: null });
         await running;

@@ -158,9 +158,9 @@ describe('offline', () => {
                 .filter((day) => sceneLevel(day) !== undefined)
                 .map((day) => `https://static.avalanche.report/eaws_bulletins/${day}/${day}-ES-CT-L.ca.json`),
         ];
-        await vi.waitFor(async () => {
-            for (const url of kept) expect(await getStoredResponse(url)).toBeDefined();
-        });
+        await expect
+            .poll(async () => (await Promise.all(kept.map(getStoredResponse))).every((stored) => stored !== undefined))
+            .toBe(true);
 
         fixture.services.fail('/', 'drop');
         const offline = await newRun();

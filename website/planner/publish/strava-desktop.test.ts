@@ -51,7 +51,7 @@ describe('the training service in the desktop window', () => {
             id: 2,
             payload: [`app.tramvale://strava?state=tramvale-strava-forged&code=c&scope=read,activity:write`],
         });
-        await vi.waitFor(() => expect(errors).toEqual(['Strava access was not granted']));
+        await expect.poll(() => errors).toEqual(['Strava access was not granted']);
         startStravaConnect();
         const again = new URL((invoked[1][1] as { url: string }).url).searchParams.get('state')!;
         expect(again).not.toBe(state);
@@ -60,7 +60,7 @@ describe('the training service in the desktop window', () => {
             id: 3,
             payload: [`app.tramvale://strava?state=${again}&code=c&scope=read,activity:write`],
         });
-        await vi.waitFor(() => expect(errors).toHaveLength(2));
+        await expect.poll(() => errors).toHaveLength(2);
         expect(errors[1]).toBe('Supabase is not configured');
     });
 });
