@@ -1,3 +1,4 @@
+import { availableParallelism } from 'node:os';
 import { svelte } from '@sveltejs/vite-plugin-svelte';
 import { defineConfig } from 'vitest/config';
 import { buildSettingsDefine } from './settings/env.js';
@@ -27,6 +28,9 @@ export default defineConfig({
         // target.
         testTimeout: 120_000,
         hookTimeout: 120_000,
+        // Vitest leaves a core to itself, which on two cores is one suite at a time; many suites wait on
+        // loopback servers and storage, so two keep both cores busy.
+        maxWorkers: Math.max(2, availableParallelism() - 1),
         // What a test waits for may take long on a busy machine; a polled expectation waits up to a minute.
         expect: { poll: { timeout: 60_000 } },
         projects: [
