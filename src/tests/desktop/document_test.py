@@ -167,7 +167,7 @@ class DocumentTest(unittest.TestCase):
           (await button('Close')).click();
         """))
         process = self.host.start()
-        self.assertEqual(self.host.report("controls"), "minimized")
+        self.assertEqual(self.host.report("controls", PAGE_TIMEOUT), "minimized")
         self.assertEqual(process.wait(TIMEOUT), 0)
 
     def test_an_edit_shown_but_not_yet_stored_survives_a_close_by_the_window_manager(self):
@@ -290,7 +290,7 @@ class DocumentTest(unittest.TestCase):
             self.host.start(os.path.join(FIXTURES, "Mojstrovka.gpx"))
             listed = self.host.report("listed", PAGE_TIMEOUT)
             self.assertTrue(any("Mojstrovka" in text for text in listed), listed)
-            drawn = self.host.report("map")
+            drawn = self.host.report("map", PAGE_TIMEOUT)
             self.assertIsNotNone(drawn, "no map canvas in the desktop window")
             self.assertGreater(drawn["width"] * drawn["height"], 0)
             time.sleep(5)

@@ -69,7 +69,7 @@ class PublishingTest(unittest.TestCase):
         share = self.host.report("share", PAGE_TIMEOUT)
         self.assertEqual(share, {"type": "image/png", "width": 1080, "height": 1350, "bar": "#0d9488",
                                  "below": "#ffffff"})
-        self.host.report("shot")
+        self.host.report("shot", PAGE_TIMEOUT)
         os.makedirs(SHOTS, exist_ok=True)
         subprocess.run(["import", "-window", "root", os.path.join(SHOTS, "publish-share-card.png")], check=True,
                        timeout=TIMEOUT)
