@@ -235,7 +235,7 @@ describe('files handed over by the host', () => {
         ]);
         await expect.poll(() => errors).toEqual(['File not found: /home/u/first-gone.gpx']);
         emit('open-files', [{ name: 'B.gpx', content: '<gpx/>' }]);
-        await vi.waitFor(() => expect(loaded).toEqual([['A.gpx'], ['B.gpx']]), { timeout: 10_000 });
+        await expect.poll(() => loaded).toEqual([['A.gpx'], ['B.gpx']]);
 
         const failing = fakeHost({});
         await connectHost(failing.host, load);

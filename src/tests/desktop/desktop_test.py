@@ -576,8 +576,14 @@ def under_window_manager(run, no_display):
     if not os.environ.get("DISPLAY"):
         sys.exit(no_display)
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1)
     try:
+        # Ready once it names itself on the root window; a busy machine may take more than a moment.
+        deadline = time.monotonic() + TIMEOUT
+        while "window id" not in subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True,
+                                                text=True, timeout=TIMEOUT).stdout:
+            if time.monotonic() > deadline or wm.poll() is not None:
+                sys.exit("the window manager did not start")
+            time.sleep(0.1)
         return run()
     finally:
         wm.terminate()
