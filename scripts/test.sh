@@ -124,5 +124,5 @@ for name in "${failed_names[@]}"; do
   tail -n 80 "$work/$name.log" 2>/dev/null
 done
 [ $failed -eq 0 ] || echo "failed tiers: ${failed_names[*]}"
-echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $((lanes + ${#lint_lane[@]})), cores: $cores)"
+echo "tiers: $passed passed, $failed failed in $(($(date +%s) - started)) s (lanes: $((lanes + (${#lint_lane[@]} > 0))), cores: $cores)"
 [ $failed -eq 0 ]
