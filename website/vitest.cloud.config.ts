@@ -10,12 +10,13 @@ export default defineConfig({
     test: {
         environment: 'node',
         include: ['{cloud,editor}/**/*.backend.test.ts'],
-        // Hang guards, as in the browser configs: a browser bed builds its harness pages, which took over
-        // five minutes on 8 cores at a load average of 60. No test sets its own.
+        // The browser beds' harness pages, built once for every file.
+        globalSetup: ['cloud/browser/harness-build.ts'],
+        // Hang guards, as in the browser configs. No test sets its own.
         testTimeout: 600_000,
         hookTimeout: 600_000,
-        // Each browser file builds its pages and drives Chromium against its own database; three at a time
-        // keep them from starving one another (and the plain files' database waits) of processor time.
+        // Each browser file drives Chromium against its own database; three at a time keep them from starving
+        // one another (and the plain files' database waits) of processor time.
         maxWorkers: 3,
     },
 });

@@ -1,17 +1,13 @@
 // The cloud browser bed: a page origin of its own, the real local backend that may send sign-ins back to
-// it, the harness pages built for that backend, and Chromium.
-import { fileURLToPath } from 'node:url';
+// it, the harness pages as a build for that backend has them, and Chromium.
+import { cpSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import tailwindcss from '@tailwindcss/vite';
-import { svelte, vitePreprocess } from '@sveltejs/vite-plugin-svelte';
+import { fileURLToPath } from 'node:url';
 import type { Browser } from 'playwright-core';
-import { build } from 'vite';
 import { startStaticServer } from '../../serve/static-server.js';
-import { buildSettingsDefine } from '../../settings/env.js';
 import { launchBrowser } from '../../tests/browser/browser';
 import { startBackend, type LocalBackend } from '../test/local-backend';
-
-const harness = fileURLToPath(new URL('./harness', import.meta.url));
+import { builtHarness, standInBackend } from './harness-build';
 
 export interface CloudBed {
     /** The site's root address, with a trailing slash. */
@@ -21,33 +17,42 @@ export interface CloudBed {
     close(): Promise<void>;
 }
 
-// A test file adds its page beside the others and names the pages it opens: beds build side by side, so
-// each page less is time every bed saves on a busy machine.
-function harnessPages(names: readonly string[]): Record<string, string> {
-    return Object.fromEntries(names.map((page) => [page, join(harness, `${page}.html`)]));
+/** Copies the built harness into `outDir` with the backend's address and key in the stand-in's place. */
+function copyForBackend(outDir: string, backend: LocalBackend): void {
+    rmSync(outDir, { recursive: true, force: true });
+    cpSync(builtHarness, outDir, { recursive: true });
+    const settings: [string, string][] = [
+        [standInBackend.PUBLIC_SUPABASE_URL, backend.url],
+        [standInBackend.PUBLIC_SUPABASE_ANON_KEY, backend.anonKey],
+    ];
+    const found = new Set<string>();
+    for (const file of readdirSync(outDir, { recursive: true, encoding: 'utf8' })) {
+        if (!file.endsWith('.js')) continue;
+        const path = join(outDir, file);
+        const built = readFileSync(path, 'utf8');
+        let script = built;
+        for (const [standIn, value] of settings) {
+            if (!script.includes(standIn)) continue;
+            found.add(standIn);
+            script = script.replaceAll(standIn, value);
+        }
+        if (script !== built) writeFileSync(path, script);
+    }
+    if (found.size !== settings.length)
+        throw new Error(`the built harness in ${builtHarness} lacks the backend settings`);
 }
 
-/** Builds the named harness pages (without ".html") into build-cloud-tests/<name>, one folder a test file. */
+/**
+ * Serves the harness pages from build-cloud-tests/<name>, one folder a test file, for a backend of its own
+ * that sign-ins from the named pages (without ".html") may return to.
+ */
 export async function startCloudBed(name: string, pages: readonly string[]): Promise<CloudBed> {
     const outDir = fileURLToPath(new URL(`../../build-cloud-tests/${name}`, import.meta.url));
     const site = await startStaticServer({ root: outDir });
     const pageUrl = `${site.url}/`;
     // A sign-in may return to any page of the bed.
     const backend = await startBackend({ redirectUrls: [pageUrl, ...pages.map((page) => `${pageUrl}${page}.html`)] });
-    await build({
-        configFile: false,
-        root: harness,
-        base: './',
-        logLevel: 'warn',
-        plugins: [tailwindcss(), svelte({ configFile: false, preprocess: vitePreprocess() })],
-        define: buildSettingsDefine({ PUBLIC_SUPABASE_URL: backend.url, PUBLIC_SUPABASE_ANON_KEY: backend.anonKey }),
-        build: {
-            outDir,
-            emptyOutDir: true,
-            chunkSizeWarningLimit: 4000,
-            rollupOptions: { input: harnessPages(pages) },
-        },
-    });
+    copyForBackend(outDir, backend);
     const browser = await launchBrowser();
     return {
         pageUrl,
