@@ -9,6 +9,10 @@ import { layerOrder } from './eslint/layer-order.mjs';
 
 const root = path.dirname(fileURLToPath(import.meta.url));
 
+// The help guides hold imports, their metadata and markup; the integration guides also run code once mounted.
+const guides = 'website/site/help/guides/**/*.svelte';
+const codeGuides = 'website/site/help/guides/*/integration.svelte';
+
 export default tseslint.config(
     {
         ignores: [
@@ -41,8 +45,9 @@ export default tseslint.config(
     {
         // Promises are awaited, or handed to `bestEffort` where dropping a failure is meant.
         files: ['**/*.ts', '**/*.svelte'],
-        // The backend's and the fixture server's files are checked in their own tiers.
-        ignores: ['backend/**', 'tests/**'],
+        // The backend's and the fixture server's files are checked in their own tiers. The promise rules find
+        // nothing to read in a markup guide (held so below), where the types would cost a program rebuild each.
+        ignores: ['backend/**', 'tests/**', guides, `!${codeGuides}`],
         languageOptions: {
             parserOptions: {
                 project: ['./website/tsconfig.json', './website/tsconfig.service-worker.json', './gpx/tsconfig.json'],
@@ -60,6 +65,27 @@ export default tseslint.config(
             // With types the rule takes the file tree's nodes, documents that are stores too, and a store read
             // only to follow the language (`void $i18n`) for raw store reads.
             'svelte/require-store-reactive-access': 'off',
+        },
+    },
+    {
+        // No statement, call, condition, function, spread or type annotation, which the promise rules inspect.
+        files: [guides],
+        ignores: [codeGuides],
+        rules: {
+            'no-restricted-syntax': [
+                'error',
+                ...[
+                    ':statement:not(ImportDeclaration, ExportNamedDeclaration, VariableDeclaration)',
+                    ':expression:not(Identifier, Literal, SvelteLiteral, ObjectExpression)',
+                    "VariableDeclaration[kind!='const']",
+                    'Property > :not(Literal).value',
+                    'SpreadElement',
+                    'TSTypeAnnotation',
+                ].map((selector) => ({
+                    selector,
+                    message: 'A help guide holds imports, its metadata and markup; code goes into a component.',
+                })),
+            ],
         },
     },
     {
