@@ -5,13 +5,28 @@ import { toast } from '../shell/ports/toast';
 import type { HostBridge } from './host';
 import { desktopText } from './messages';
 
-/** Saves the data under the suggested name; true once it was written (a cancelled dialog gives false). */
-export type SaveAs = (data: Blob | string, name?: string) => Promise<boolean>;
+/** What is saved: a blob, a text (saved as UTF-8), or the bytes themselves. */
+export type SavedData = Blob | string | Uint8Array<ArrayBuffer>;
 
-const browserSave: SaveAs = async (data, name) => {
-    FileSaver.saveAs(typeof data === 'string' ? new Blob([data], { type: 'text/plain;charset=utf-8' }) : data, name);
+/**
+ * Saves the data under the suggested name; true once it was written (a cancelled dialog gives false). `type` is
+ * the media type a browser download of a text or bytes is given.
+ */
+export type SaveAs = (data: SavedData, name?: string, type?: string) => Promise<boolean>;
+
+const browserSave: SaveAs = async (data, name, type = 'text/plain;charset=utf-8') => {
+    FileSaver.saveAs(data instanceof Blob ? data : new Blob([data], { type }), name);
     return true;
 };
+
+/**
+ * The data's bytes. Bytes given as such are handed on untouched: in the host's web view a Blob's bytes are read
+ * back from another process, which cost a long track's export seconds.
+ */
+async function savedBytes(data: SavedData): Promise<Uint8Array<ArrayBuffer>> {
+    if (data instanceof Blob) return new Uint8Array(await data.arrayBuffer());
+    return typeof data === 'string' ? new TextEncoder().encode(data) : data;
+}
 
 let implementation: SaveAs = browserSave;
 
@@ -19,7 +34,7 @@ let implementation: SaveAs = browserSave;
  * Every export and download of the document goes through here; the promise says whether it was written
  * (a save dialog may be cancelled).
  */
-export const saveAs: SaveAs = (data, name) => implementation(data, name);
+export const saveAs: SaveAs = (data, name, type) => implementation(data, name, type);
 
 export function replaceSaveAs(replacement: SaveAs): void {
     implementation = replacement;
@@ -41,12 +56,11 @@ export function saveFilters(name: string | undefined): SaveFilter[] {
 export function hostSave(host: HostBridge): SaveAs {
     return async (data, name) => {
         try {
-            const blob = typeof data === 'string' ? new Blob([data]) : data;
             const path = await host.invoke<string | null>('plugin:dialog|save', {
                 options: { defaultPath: name, filters: saveFilters(name) },
             });
             if (!path) return false;
-            const bytes = new Uint8Array(await blob.arrayBuffer());
+            const bytes = await savedBytes(data);
             await host.invoke('plugin:fs|write_file', bytes, { headers: { path: encodeURIComponent(path) } });
             toast.success(desktopText('saved', { path }));
             return true;

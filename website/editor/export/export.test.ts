@@ -4,9 +4,10 @@ import { parseGPX, type GPXFile } from 'gpx';
 import JSZip from 'jszip';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { realGPXDir } from '../../../gpx/test/fixtures';
+import type { SavedData } from '../../desktop/save';
 
 const events: [string, unknown][] = [];
-const saved: { name?: string; data: Blob | string }[] = [];
+const saved: { data: SavedData; name?: string; type?: string }[] = [];
 const open = new Map<string, GPXFile>();
 let saveWritten = true;
 
@@ -18,8 +19,8 @@ vi.mock('../../store', () => ({
     selection: {},
 }));
 vi.mock('../../desktop/save', () => ({
-    saveAs: async (data: Blob | string, name?: string) => {
-        saved.push({ data, name });
+    saveAs: async (data: SavedData, name?: string, type?: string) => {
+        saved.push({ data, name, type });
         return saveWritten;
     },
 }));
@@ -60,9 +61,8 @@ describe('export', () => {
         await exportFiles(['gpx-1'], ['extensions']);
         expect(events).toEqual([['file.export', { format: 'gpx', count: 1 }]]);
         expect(saved.map((save) => save.name)).toEqual(['Vršič.gpx']);
-        const blob = saved[0].data as Blob;
-        expect(blob.type).toBe('application/gpx+xml');
-        expect(parseGPX(await blob.text()).metadata.name).toBe('Vršič');
+        expect(saved[0].type).toBe('application/gpx+xml');
+        expect(parseGPX(saved[0].data as string).metadata.name).toBe('Vršič');
     });
 
     it('packs several files into one archive of stored entries, numbering taken names', async () => {

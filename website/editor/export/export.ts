@@ -60,8 +60,7 @@ export function exportStatistics(state: ExportState): GPXGlobalStatistics {
 export async function downloadGPXFile(fileId: string, exclude: readonly ExcludeKey[]): Promise<boolean> {
     const file = fileStateCollection.getFile(fileId);
     if (!file) return false;
-    const blob = new Blob([await writeGPXText(file, exclude)], { type: GPX_TYPE });
-    return saveAs(blob, gpxFileName(file.metadata.name));
+    return saveAs(await writeGPXText(file, exclude), gpxFileName(file.metadata.name), GPX_TYPE);
 }
 
 /** The archive of the open files among the ids, or nothing when none is open. */
