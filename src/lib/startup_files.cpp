@@ -4,7 +4,6 @@
 #include <utility>
 #include <variant>
 
-#include "base64.h"
 #include "path_syntax.h"
 #include "regular_file.h"
 #include "utf8.h"
@@ -99,10 +98,7 @@ const char* refusal_reason(FileRefusal refusal) {
 std::variant<StartupFile, FileRefusal> open_startup_file(const std::string& path) {
   auto read = platform::read_file_or_refusal(path, kMaxStartupFileBytes);
   if (const auto* refusal = std::get_if<FileRefusal>(&read)) return *refusal;
-  auto& content = std::get<std::string>(read);
-  const std::string name = to_utf8_lossy(platform::last_path_component(path));
-  if (is_valid_utf8(content)) return StartupFile{name, std::move(content)};
-  return StartupFile{name, base64_encode(content), ContentEncoding::base64};
+  return StartupFile{to_utf8_lossy(platform::last_path_component(path)), std::move(std::get<std::string>(read))};
 }
 
 }  // namespace
@@ -142,21 +138,17 @@ CollectedStartupFiles collect_startup_files(const std::vector<std::string>& argu
   return collected;
 }
 
-std::string write_startup_files_json(const std::vector<StartupFile>& files) {
-  std::string out;
-  out.reserve(128);
-  out += '[';
-  for (size_t i = 0; i < files.size(); ++i) {
-    if (i) out += ',';
+std::string write_startup_files_json(std::vector<StartupFile> files, const HandOver& hand_over) {
+  std::string out = "[";
+  for (StartupFile& file : files) {
+    if (out.size() > 1) out += ',';
     out += "{\"name\":";
-    append_json_string(out, files[i].name);
-    out += ",\"content\":";
-    append_json_string(out, files[i].content);
-    if (files[i].encoding == ContentEncoding::base64) out += R"(,"encoding":"base64")";
+    append_json_string(out, file.name);
+    out += ",\"size\":" + std::to_string(file.content.size()) + ",\"address\":";
+    append_json_string(out, hand_over(std::move(file.content)));
     out += '}';
   }
-  out += ']';
-  return out;
+  return out + "]";
 }
 
 std::vector<StartupFile> StartupFiles::take() {
@@ -179,7 +171,9 @@ void StartupFiles::keep_refused(std::vector<RefusedFile> refused) {
   for (auto& file : refused) collected_.refused.push_back(std::move(file));
 }
 
-std::string startup_files(StartupFiles& state) { return write_startup_files_json(state.take()); }
+std::string startup_files(StartupFiles& state, const HandOver& hand_over) {
+  return write_startup_files_json(state.take(), hand_over);
+}
 
 std::string write_refused_files_json(const std::vector<RefusedFile>& refused) {
   std::string out = "[";
