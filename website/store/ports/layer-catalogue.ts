@@ -1,18 +1,17 @@
 // What the persisted settings need of the layer catalogue: its default choices and the trees that stored
-// layer selections are merged into.
+// layer selections are merged into. Read from the modules that hold them, not the catalogue's index, which
+// also carries the points-of-interest glyphs (the whole icon set) that no setting needs.
+import { basemapStyles, defaultBasemap } from '../../catalogue/basemaps';
+import type { LayerTree } from '../../catalogue/layer-tree';
+import { defaultOpacities, defaultTerrainSource } from '../../catalogue/overlays';
 import {
-    basemapStyles,
-    defaultBasemap,
     defaultBasemapTree,
-    defaultOpacities,
     defaultOverlays,
     defaultOverlayTree,
     defaultOverpassQueries,
     defaultOverpassTree,
-    defaultTerrainSource,
     overpassTree,
-    type LayerTree,
-} from '../../catalogue';
+} from '../../catalogue/trees';
 
 export type { LayerTree };
 
