@@ -7,6 +7,9 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh || { echo "setup failed"; exit 1; }
+# 30-website-unit type-checks every folder of the web application; the tiers that check a few of its folders
+# themselves when run alone leave that to it here.
+export TRAMVALE_WEBSITE_TYPES_CHECKED=1
 
 # Tiers that read or briefly change the working tree itself run alone, first.
 alone_first=(01-self-contained 02-scripts)

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../../website"
 bash ../scripts/website-sync.sh
-npx svelte-check --tsconfig ./map/tsconfig.json
+# Alone, the tier type-checks its folders; the whole test run checks them with every other in 30-website-unit.
+[ "${TRAMVALE_WEBSITE_TYPES_CHECKED:-}" = 1 ] || npx svelte-check --tsconfig ./map/tsconfig.json
 npx vite build --config map/browser/vite.config.ts
 npx vitest run --config map/browser/vitest.config.ts
