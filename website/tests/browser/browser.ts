@@ -1,7 +1,9 @@
+import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type BrowserContextOptions, type Page } from 'playwright-core';
 import { expect } from 'vitest';
 
-const executablePath = process.env.CHROMIUM_PATH ?? '/usr/bin/chromium';
+/** Debian's Chromium (or $CHROMIUM_PATH), started by a script that joins the lists of disabled features. */
+const executablePath = fileURLToPath(new URL('./chromium.sh', import.meta.url));
 
 /** How long a page action or wait may take: long enough for a 2-core machine busy with other work. */
 const actionTimeout = 90_000;
@@ -19,6 +21,9 @@ export async function launchBrowser(hostResolverRules = 'MAP * 127.0.0.1'): Prom
             '--disable-component-update',
             '--disable-sync',
             '--no-first-run',
+            // Each context would load the address bar's popup, a page of the browser's own that no test sees,
+            // in a renderer of its own: about a quarter of an editor page's processor time.
+            '--disable-features=WebUIOmniboxPopup,WebUIOmniboxAimPopup',
             `--host-resolver-rules=${hostResolverRules}`,
         ],
     });
