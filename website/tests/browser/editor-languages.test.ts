@@ -1,31 +1,40 @@
-import type { Page } from 'playwright-core';
+import { readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
 import { describe, expect, inject, it } from 'vitest';
 import { useBrowser } from './bed';
 import { openPage } from './browser';
 
-// The menus read as each language's desktop programs write their own: the verb form of File, Edit, View and
-// Settings and of the entries under them.
+// The editor page in each interface language: its menus read as that language's desktop programs write
+// their own (the verb form of File, Edit, View and Settings and of the entries under them), and no text
+// shows its dotted key, which is what a text missing from a catalogue shows.
+
+type Catalogue = { [key: string]: string | Catalogue };
+const read = (code: string): Catalogue =>
+    JSON.parse(readFileSync(fileURLToPath(new URL(`../../locales/${code}.json`, import.meta.url)), 'utf8'));
+
+function keys(catalogue: Catalogue, prefix = ''): string[] {
+    return Object.entries(catalogue).flatMap(([key, value]) =>
+        typeof value === 'string' ? [prefix + key] : keys(value, prefix + key + '.'),
+    );
+}
+
+const dottedKeys = keys(read('en')).filter((key) => key.includes('.'));
 const siteUrl = inject('siteUrl');
 const bed = useBrowser();
 
-async function openEditorIn(code: string): Promise<Page> {
-    const { page } = await openPage(bed.browser, {
+async function openEditorIn(code: string) {
+    const opened = await openPage(bed.browser, {
         baseURL: siteUrl,
         locale: code,
         viewport: { width: 1280, height: 800 },
         storage: { 'tramvale-language': code },
     });
-    await page.goto(code === 'en' ? '/app' : `/${code}/app`);
-    await page.locator('[data-page="editor"] header').waitFor();
-    return page;
+    await opened.page.goto(code === 'en' ? '/app' : `/${code}/app`);
+    await opened.page.locator('[data-page="editor"] header').waitFor();
+    return opened;
 }
 
-const triggers = (page: Page) =>
-    page
-        .locator('[role="menubar"] [role="menuitem"]')
-        .evaluateAll((items) => items.map((item) => item.getAttribute('aria-label')));
-
-describe('the menu bar', () => {
+describe('the editor page', () => {
     it.each([
         ['en', ['File', 'Edit', 'View', 'Settings']],
         ['ca', ['Fitxer', 'Edita', 'Visualitza', 'Configuració']],
@@ -40,14 +49,25 @@ describe('the menu bar', () => {
         ['tr', ['Dosya', 'Düzen', 'Görünüm', 'Ayarlar']],
         ['uk', ['Файл', 'Редагування', 'Вигляд', 'Налаштування']],
         ['zh', ['文件', '编辑', '视图', '设置']],
-    ])('in %s reads %j', async (code, labels) => {
-        const page = await openEditorIn(code);
-        await expect.poll(() => triggers(page)).toEqual(labels);
+    ])('in %s reads %j in the menu bar and shows no raw message key', async (code, labels) => {
+        const { page, errors } = await openEditorIn(code);
+        await expect
+            .poll(() =>
+                page
+                    .locator('[role="menubar"] [role="menuitem"]')
+                    .evaluateAll((items) => items.map((item) => item.getAttribute('aria-label'))),
+            )
+            .toEqual(labels);
+        const title = (read(code).metadata as Catalogue).app_title as string;
+        await expect.poll(() => page.locator('body').innerText()).toContain(title);
+        const text = await page.locator('body').innerText();
+        expect(dottedKeys.filter((key) => text.includes(key))).toEqual([]);
+        expect(errors).toEqual([]);
         await page.context().close();
     });
 
-    it('in Spanish names its entries in the infinitive', async () => {
-        const page = await openEditorIn('es');
+    it('in Spanish names its menu entries in the infinitive', async () => {
+        const { page } = await openEditorIn('es');
         const entries = async (menu: string) => {
             await page.keyboard.press('Escape');
             await page.getByRole('menuitem', { name: menu, exact: true }).click();
