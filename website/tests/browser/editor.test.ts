@@ -295,8 +295,6 @@ describe('editor page', () => {
     });
 
     it('opens a file named in the address', async () => {
-        const { page: first } = await openEditor();
-        await first.context().close();
         const context = await bed.browser.newContext({ baseURL: siteUrl, viewport: { width: 1280, height: 800 } });
         const page = await context.newPage();
         await page.route('**/files/route.gpx?token=1', (route) =>
