@@ -10,8 +10,8 @@ export default defineConfig({
     test: {
         environment: 'node',
         include: ['{cloud,editor}/**/*.backend.test.ts'],
-        // The browser beds' harness pages, built once for every file.
-        globalSetup: ['cloud/browser/harness-build.ts'],
+        // Made once for every file: the browser beds' harness pages, and the cluster the backends copy.
+        globalSetup: ['cloud/browser/harness-build.ts', 'cloud/test/cluster-template.ts'],
         // Hang guards, as in the browser configs. No test sets its own.
         testTimeout: 600_000,
         hookTimeout: 600_000,

@@ -8,6 +8,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 const RUN_AS = 'nobody';
+/** Names the folder of a template made by makeClusterTemplate(); clusters then start from a copy of it. */
+export const TEMPLATE_VARIABLE = 'TRAMVALE_PG_TEMPLATE';
 
 function postgresBin() {
     const root = '/usr/lib/postgresql';
@@ -43,42 +45,72 @@ const readLog = (/** @type {string} */ folder) => {
     }
 };
 
-export async function startCluster() {
-    const bin = postgresBin();
-    const asRoot = process.getuid?.() === 0;
+const asRoot = () => process.getuid?.() === 0;
+
+/** Runs a program as the cluster's owner: this user, or "nobody" under root. */
+function runAsOwner(/** @type {string} */ file, /** @type {string[]} */ args) {
+    const [program, argv] = asRoot() ? ['runuser', ['-u', RUN_AS, '--', file, ...args]] : [file, args];
+    return execFileSync(program, argv, { stdio: ['ignore', 'pipe', 'pipe'] });
+}
+
+/** A temporary folder of the cluster's owner, holding the superuser's password. @param {string} password */
+function ownedFolder(password) {
     const folder = mkdtempSync(join(tmpdir(), 'tramvale-pg-'));
-    /** @param {string} program @param {string[]} args */
-    const run = (program, args) => {
-        const [file, argv] = asRoot
-            ? ['runuser', ['-u', RUN_AS, '--', join(bin, program), ...args]]
-            : [join(bin, program), args];
-        return execFileSync(file, argv, { stdio: ['ignore', 'pipe', 'pipe'] });
-    };
-    const password = randomBytes(24).toString('hex');
     const passwordFile = join(folder, 'password');
     writeFileSync(passwordFile, password, { mode: 0o600 });
-    if (asRoot) {
+    if (asRoot()) {
         const uid = Number(execFileSync('id', ['-u', RUN_AS]).toString());
         const gid = Number(execFileSync('id', ['-g', RUN_AS]).toString());
         chownSync(folder, uid, gid);
         chownSync(passwordFile, uid, gid);
     }
+    return { folder, passwordFile };
+}
+
+/** @param {string} data @param {string} passwordFile */
+function initCluster(data, passwordFile) {
+    runAsOwner(join(postgresBin(), 'initdb'), [
+        '-D',
+        data,
+        '-U',
+        'postgres',
+        `--pwfile=${passwordFile}`,
+        '-A',
+        'scram-sha-256',
+        '-E',
+        'UTF8',
+        '--locale=C',
+        '--no-sync',
+    ]);
+}
+
+/**
+ * A cluster made once for a test run and never started: `initdb` costs some 3 s of processor time, a copy
+ * of its folder a tenth of that. Clusters started while TEMPLATE_VARIABLE names the folder copy it.
+ */
+export function makeClusterTemplate() {
+    const { folder, passwordFile } = ownedFolder(randomBytes(24).toString('hex'));
+    try {
+        initCluster(join(folder, 'data'), passwordFile);
+    } catch (error) {
+        rmSync(folder, { recursive: true, force: true });
+        throw error;
+    }
+    return { folder, remove: () => rmSync(folder, { recursive: true, force: true }) };
+}
+
+export async function startCluster() {
+    const bin = postgresBin();
+    const template = process.env[TEMPLATE_VARIABLE];
+    const password = template ? readFileSync(join(template, 'password'), 'utf8') : randomBytes(24).toString('hex');
+    const { folder, passwordFile } = ownedFolder(password);
+    /** @param {string} program @param {string[]} args */
+    const run = (program, args) => runAsOwner(join(bin, program), args);
     const data = join(folder, 'data');
     let port;
     try {
-        run('initdb', [
-            '-D',
-            data,
-            '-U',
-            'postgres',
-            `--pwfile=${passwordFile}`,
-            '-A',
-            'scram-sha-256',
-            '-E',
-            'UTF8',
-            '--locale=C',
-            '--no-sync',
-        ]);
+        if (template) runAsOwner('cp', ['-a', join(template, 'data'), data]);
+        else initCluster(data, passwordFile);
         rmSync(passwordFile);
         // The free port is only free until someone else takes it: another one is tried when it was taken.
         for (let attempt = 1; ; attempt++) {

@@ -2,6 +2,7 @@
 // client library with the options the document uses.
 import { createClient } from '@supabase/supabase-js';
 import { startBackend } from '../server/app.js';
+import { makeClusterTemplate, TEMPLATE_VARIABLE } from '../server/cluster.js';
 
 /** @typedef {import('../server/app.js').LocalBackend} LocalBackend */
 /** @typedef {import('../server/app.js').FunctionHandler} FunctionHandler */
@@ -12,7 +13,7 @@ import { startBackend } from '../server/app.js';
 
 export const SITE = 'http://localhost:5173';
 
-export { startBackend };
+export { startBackend, makeClusterTemplate, TEMPLATE_VARIABLE };
 
 function memoryStorage() {
     /** @type {Map<string, string>} */
