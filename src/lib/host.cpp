@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -37,18 +38,18 @@ AppContext build_context_on_thread() {
   return std::move(*context);
 }
 
-HandOver handing_over(App& app) {
-  return [&app](std::string bytes) { return app.hand_over(std::move(bytes)); };
-}
-
 }  // namespace
 
 AppContext create_app_context() { return build_app_context(builtin_asset_table()); }
 
 std::optional<std::string> handle_host_command(App& app, std::string_view command) {
-  if (command == kStartupFilesCommand) return startup_files(app.startup_files(), handing_over(app));
-  if (command == kRefusedFilesCommand) return refused_files(app.startup_files());
-  return std::nullopt;
+  static const std::map<std::string_view, std::string (*)(StartupFiles&)> commands{
+      {kStartupFilesCommand, startup_files},
+      {kRefusedFilesCommand, refused_files},
+  };
+  const auto found = commands.find(command);
+  if (found == commands.end()) return std::nullopt;
+  return found->second(app.startup_files());
 }
 
 void on_second_instance(App& app, std::vector<std::string> arguments, std::string working_directory) {
@@ -59,8 +60,8 @@ void on_second_instance(App& app, std::vector<std::string> arguments, std::strin
     auto [files, refused] = collect_startup_files({arguments.begin() + 1, arguments.end()}, rules);
     if (!files.empty()) {
       // With no page listening (first load, reload), the records wait for the next `startup_files` call.
-      const bool delivered = app.has_listeners(kOpenFilesEvent) &&
-                             app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files, handing_over(app)));
+      const bool delivered =
+          app.has_listeners(kOpenFilesEvent) && app.emit(std::string(kOpenFilesEvent), write_startup_files_json(files));
       if (!delivered) app.startup_files().keep(std::move(files));
     }
     if (!refused.empty()) {

@@ -31,9 +31,6 @@ class App {
   virtual void deep_link_arguments(const std::vector<std::string>& arguments) = 0;
   // Registers every configured deep-link scheme for the current user; stops at the first error.
   virtual Status register_deep_link_schemes() = 0;
-  // Keeps the bytes for the page and gives the unguessable address on the page's origin it reads them from: the
-  // first request takes them, and a new document drops those not taken.
-  virtual std::string hand_over(std::string bytes) = 0;
 };
 
 using SecondInstanceCallback =

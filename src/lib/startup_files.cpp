@@ -4,6 +4,7 @@
 #include <utility>
 #include <variant>
 
+#include "base64.h"
 #include "path_syntax.h"
 #include "regular_file.h"
 #include "utf8.h"
@@ -98,7 +99,10 @@ const char* refusal_reason(FileRefusal refusal) {
 std::variant<StartupFile, FileRefusal> open_startup_file(const std::string& path) {
   auto read = platform::read_file_or_refusal(path, kMaxStartupFileBytes);
   if (const auto* refusal = std::get_if<FileRefusal>(&read)) return *refusal;
-  return StartupFile{to_utf8_lossy(platform::last_path_component(path)), std::move(std::get<std::string>(read))};
+  auto& content = std::get<std::string>(read);
+  const std::string name = to_utf8_lossy(platform::last_path_component(path));
+  if (is_valid_utf8(content)) return StartupFile{name, std::move(content)};
+  return StartupFile{name, base64_encode(content), ContentEncoding::base64};
 }
 
 }  // namespace
@@ -138,17 +142,21 @@ CollectedStartupFiles collect_startup_files(const std::vector<std::string>& argu
   return collected;
 }
 
-std::string write_startup_files_json(std::vector<StartupFile> files, const HandOver& hand_over) {
-  std::string out = "[";
-  for (StartupFile& file : files) {
-    if (out.size() > 1) out += ',';
+std::string write_startup_files_json(const std::vector<StartupFile>& files) {
+  std::string out;
+  out.reserve(128);
+  out += '[';
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (i) out += ',';
     out += "{\"name\":";
-    append_json_string(out, file.name);
-    out += ",\"size\":" + std::to_string(file.content.size()) + ",\"address\":";
-    append_json_string(out, hand_over(std::move(file.content)));
+    append_json_string(out, files[i].name);
+    out += ",\"content\":";
+    append_json_string(out, files[i].content);
+    if (files[i].encoding == ContentEncoding::base64) out += R"(,"encoding":"base64")";
     out += '}';
   }
-  return out + "]";
+  out += ']';
+  return out;
 }
 
 std::vector<StartupFile> StartupFiles::take() {
@@ -171,9 +179,7 @@ void StartupFiles::keep_refused(std::vector<RefusedFile> refused) {
   for (auto& file : refused) collected_.refused.push_back(std::move(file));
 }
 
-std::string startup_files(StartupFiles& state, const HandOver& hand_over) {
-  return write_startup_files_json(state.take(), hand_over);
-}
+std::string startup_files(StartupFiles& state) { return write_startup_files_json(state.take()); }
 
 std::string write_refused_files_json(const std::vector<RefusedFile>& refused) {
   std::string out = "[";

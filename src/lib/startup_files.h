@@ -9,9 +9,14 @@
 
 namespace tramvale {
 
+// How a record carries the file: as text when the file is valid UTF-8, else as its bytes in base64, which the
+// document decodes by the rules of its file chooser (byte-order mark, XML declaration, windows-1252).
+enum class ContentEncoding { text, base64 };
+
 struct StartupFile {
   std::string name;     // last component of the path, UTF-8
-  std::string content;  // the whole file, exactly as stored
+  std::string content;  // the whole file, exactly as stored (valid UTF-8), or its bytes in base64
+  ContentEncoding encoding = ContentEncoding::text;
 
   bool operator==(const StartupFile&) const = default;
 };
@@ -59,13 +64,9 @@ std::optional<StartupFile> read_startup_file(const std::string& argument, const 
 // file, is refused; other arguments (options, addresses, paths to nothing) are left alone.
 CollectedStartupFiles collect_startup_files(const std::vector<std::string>& arguments, const StartupFileRules& rules);
 
-// Keeps a file's bytes for the page and gives the one-time address on the page's origin it reads them from
-// (`App::hand_over`).
-using HandOver = std::function<std::string(std::string bytes)>;
-
-// Compact JSON: [{"name":"…","size":…,"address":"…"},…] with no whitespace, each file's bytes handed over: a long
-// file written into JSON text, and that text made a script value, cost the page's start seconds.
-std::string write_startup_files_json(std::vector<StartupFile> files, const HandOver& hand_over);
+// Compact JSON: [{"name":"…","content":"…"},…] with no whitespace; a record in base64 adds
+// "encoding":"base64".
+std::string write_startup_files_json(const std::vector<StartupFile>& files);
 
 // The host's managed list, shared by the `startup_files` command and second starts.
 class StartupFiles {
@@ -86,7 +87,7 @@ class StartupFiles {
 };
 
 // The `startup_files` command: the JSON array of the records still held, then empty.
-std::string startup_files(StartupFiles& state, const HandOver& hand_over);
+std::string startup_files(StartupFiles& state);
 
 // Compact JSON: [{"path":"…","reason":"…"},…].
 std::string write_refused_files_json(const std::vector<RefusedFile>& refused);

@@ -39,23 +39,6 @@ void finish_with_status(WebKitURISchemeRequest* request, int status, const char*
   webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
-// Answers with the body whole; the response takes `headers`.
-void finish_with_bytes(WebKitURISchemeRequest* request, std::string bytes, const char* media_type,
-                       SoupMessageHeaders* headers) {
-  auto* body = new std::string(std::move(bytes));
-  const GObjectPtr<GInputStream> stream(
-      g_memory_input_stream_new_from_data(body->data(), static_cast<gssize>(body->size()), nullptr));
-  g_object_set_data_full(G_OBJECT(stream.get()), "body", body, [](gpointer b) { delete static_cast<std::string*>(b); });
-  const GObjectPtr<WebKitURISchemeResponse> response(
-      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body->size())));
-  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
-  webkit_uri_scheme_response_set_content_type(response.get(), media_type);
-  soup_message_headers_append(headers, "Content-Type", media_type);
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
 // A call as the bridge posts it: its JSON text, or an object holding that text (`call`) and the bytes the call
 // carries (`raw`) as a string of one character per byte. Nothing when the value has neither form.
 struct PostedCall {
@@ -96,7 +79,7 @@ GtkApp::GtkApp(AppContext context, std::vector<std::string> command_line, std::s
       services_(std::move(services)),
       folders_(app_folders(context_.config.identifier)),
       content_policy_(content_security_policy(context_.config.content_security_policy, *context_.assets)),
-      relay_key_(new_hex_key()) {}
+      relay_key_(new_relay_key()) {}
 
 GtkApp::~GtkApp() {
   for (auto& [name, extension] : extensions_) extension->exit();
@@ -257,25 +240,28 @@ void GtkApp::on_uri_scheme_request(WebKitURISchemeRequest* request, gpointer dat
   const std::string uri = webkit_uri_scheme_request_get_uri(request);
   if (!is_app_address(uri)) return finish_with_status(request, 404, "Not Found");
   if (const auto address = relay_target(uri, self->relay_key_)) return self->relay_.serve(request, *address);
-  const char* address_path = webkit_uri_scheme_request_get_path(request);
-  if (const auto handed = self->handed_over_.find(address_path ? address_path : "");
-      handed != self->handed_over_.end()) {
-    auto bytes = std::move(self->handed_over_.extract(handed).mapped());
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Cache-Control", "no-store");
-    return finish_with_bytes(request, std::move(bytes), "application/octet-stream", headers);
-  }
   const GMemoryPtr<> path(g_uri_unescape_string(webkit_uri_scheme_request_get_path(request), nullptr));
   if (!path) return finish_with_status(request, 404, "Not Found");
   const AssetEntry* entry = find_page_asset(*self->context_.assets, path.get());
   if (!entry) return finish_with_status(request, 404, "Not Found");
   auto bytes = brotli_unpack(entry->bytes());
   if (!bytes) return finish_with_status(request, 500, "Internal Server Error");
+  auto* body = new std::string(std::move(*bytes));
+  const GObjectPtr<GInputStream> stream(
+      g_memory_input_stream_new_from_data(body->data(), static_cast<gssize>(body->size()), nullptr));
+  g_object_set_data_full(G_OBJECT(stream.get()), "body", body, [](gpointer b) { delete static_cast<std::string*>(b); });
+  const GObjectPtr<WebKitURISchemeResponse> response(
+      webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body->size())));
+  webkit_uri_scheme_response_set_status(response.get(), 200, "OK");
   const std::string media_type(media_type_for(entry->key_text()));
+  webkit_uri_scheme_response_set_content_type(response.get(), media_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", media_type.c_str());
   soup_message_headers_append(headers, "Content-Security-Policy", self->content_policy_.c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   soup_message_headers_append(headers, "Cache-Control", std::string(cache_control_for(entry->key_text())).c_str());
-  finish_with_bytes(request, std::move(*bytes), media_type.c_str(), headers);
+  webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response.get());
   self->services_->file_served(entry->key_text());
 }
 
@@ -303,10 +289,7 @@ gboolean GtkApp::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision
 void GtkApp::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<GtkApp*>(data);
   // A new document starts without listeners; records meant for it wait in StartupFiles.
-  if (event == WEBKIT_LOAD_STARTED) {
-    self->listeners_.clear();
-    self->handed_over_.clear();
-  }
+  if (event == WEBKIT_LOAD_STARTED) self->listeners_.clear();
   if (event == WEBKIT_LOAD_FINISHED) self->services_->page_loaded(view);
 }
 
@@ -371,12 +354,6 @@ bool GtkApp::emit(const std::string& event, const std::string& payload_json) {
       },
       nullptr);
   return true;
-}
-
-std::string GtkApp::hand_over(std::string bytes) {
-  std::string address = std::string(kHandOverPath) + new_hex_key();
-  handed_over_.emplace(address, std::move(bytes));
-  return address;
 }
 
 void GtkApp::show_window(std::string_view label) {

@@ -22,8 +22,6 @@ namespace tramvale::shell {
 
 inline constexpr const char* kPageScheme = "tramvale";
 inline constexpr const char* kPageOrigin = "tramvale://localhost";
-// Where the page reads bytes the host hands over (`App::hand_over`).
-inline constexpr std::string_view kHandOverPath = "/_handed/";
 inline constexpr const char* kResizeEvent = "tramvale://resize";
 // Sent when the window manager asks to close the window; the page answers with "plugin:window|close" once the
 // changes it shows are stored.
@@ -78,7 +76,6 @@ class GtkApp final : public App, public RunningApp {
   void show_window(std::string_view label) override;
   void deep_link_arguments(const std::vector<std::string>& arguments) override;
   Status register_deep_link_schemes() override;
-  std::string hand_over(std::string bytes) override;
 
   // RunningApp
   int run_event_loop() override;
@@ -134,8 +131,6 @@ class GtkApp final : public App, public RunningApp {
   std::vector<std::pair<std::string, std::unique_ptr<Extension>>> extensions_;
   std::set<std::string> granted_files_;
   std::map<std::string, std::set<int64_t>, std::less<>> listeners_;
-  // Bytes the page takes once, by the path of their address.
-  std::map<std::string, std::string, std::less<>> handed_over_;
 
   GObjectPtr<WebKitWebContext> web_context_;
   GtkWidget* window_ = nullptr;

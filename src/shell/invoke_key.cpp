@@ -39,16 +39,6 @@ std::string new_invoke_key() {
   return z85_encode(bytes.data(), bytes.size());
 }
 
-std::string new_hex_key() {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string key;
-  for (const uint8_t byte : random_bytes<16>()) {
-    key += kHex[byte >> 4];
-    key += kHex[byte & 15];
-  }
-  return key;
-}
-
 bool constant_time_equal(std::string_view a, std::string_view b) {
   volatile unsigned char difference = a.size() == b.size() ? 0 : 1;
   const size_t n = a.size() < b.size() ? a.size() : b.size();

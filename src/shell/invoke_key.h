@@ -1,6 +1,5 @@
 #pragma once
-// Keys from the system's CSPRNG: the one the call bridge attaches to every call (16 random bytes in Z85, 20
-// characters), and those in the addresses of the page's origin only the host hands out.
+// The key the call bridge attaches to every call: 16 random bytes from the system's CSPRNG, in Z85 (20 characters).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -22,9 +21,6 @@ std::array<uint8_t, N> random_bytes() {
 
 // A fresh key; aborts the start when the system cannot provide random bytes.
 std::string new_invoke_key();
-
-// A fresh key of 16 random bytes in hexadecimal, for addresses on the page's origin.
-std::string new_hex_key();
 
 // Compares without an early exit, so the time taken says nothing about where the texts differ.
 bool constant_time_equal(std::string_view a, std::string_view b);

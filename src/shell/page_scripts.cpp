@@ -15,10 +15,9 @@ namespace {
 //     Resolves with the command's JSON answer; rejects with the refusal or error text.
 //   listen(event, handler) -> Promise<unlisten function>; handler receives {event, id, payload}.
 //   unlisten(event, id) -> Promise; emit(event, payload) -> Promise (delivered to the page's listeners).
-// Events the host sends: "open-files" (array of {name, size, address}: each file's bytes are read from its address,
-// once), "deep-link://new-url" ([url]), "tramvale://resize" ({width, height}), "tramvale://close-requested" (null:
-// the window manager asked to close; the page closes the window with "plugin:window|close" when it is ready, or the
-// host closes it after a while).
+// Events the host sends: "open-files" (array of {name, content}), "deep-link://new-url" ([url]),
+// "tramvale://resize" ({width, height}), "tramvale://close-requested" (null: the window manager asked to close;
+// the page closes the window with "plugin:window|close" when it is ready, or the host closes it after a while).
 //   relay: the path on the page's origin through which the host fetches a map address the content policy does
 //     not name: relay + "?" + the encoded address.
 // The invoke key stays in this closure; other frames can reach the message handler but not the key.

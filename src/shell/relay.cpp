@@ -54,6 +54,16 @@ void on_sent(GObject* session, GAsyncResult* result, gpointer data) {
 
 }  // namespace
 
+std::string new_relay_key() {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key;
+  for (const uint8_t byte : random_bytes<16>()) {
+    key += kHex[byte >> 4];
+    key += kHex[byte & 15];
+  }
+  return key;
+}
+
 std::optional<std::string> relay_target(std::string_view page_address, std::string_view key) {
   const GUriPtr page(g_uri_parse(std::string(page_address).c_str(), G_URI_FLAGS_ENCODED, nullptr));
   if (!page || !g_uri_get_query(page.get())) return std::nullopt;

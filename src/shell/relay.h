@@ -16,6 +16,9 @@ namespace tramvale::shell {
 
 inline constexpr std::string_view kRelayPath = "/_relay/";
 
+// A fresh relay key: 16 random bytes in hexadecimal.
+std::string new_relay_key();
+
 // The web address (http or https, with a host) a page address asks the relay for, when its key is `key`.
 std::optional<std::string> relay_target(std::string_view page_address, std::string_view key);
 

@@ -9,14 +9,11 @@ import { desktopText, type DesktopMessage } from './messages';
 import { closeRequestedEvent, closeWhenDone } from './close-guard';
 import { toast, toastProvided, UNTIL_CLOSED } from '../shell/ports/toast';
 
-/**
- * A GPX file handed over by the host: its name, its size in bytes and the address on the page's origin its bytes
- * are read from, once.
- */
+/** A GPX file handed over by the host: its text, or (`encoding` "base64") its bytes when they are not UTF-8. */
 export interface StartupFile {
     name: string;
-    size: number;
-    address: string;
+    content: string;
+    encoding?: 'base64';
 }
 
 /** What the document's loader reads of a handed-over file. */
@@ -32,22 +29,33 @@ const isStartupFile = (value: unknown): value is StartupFile =>
     typeof value === 'object' &&
     value !== null &&
     typeof (value as StartupFile).name === 'string' &&
-    typeof (value as StartupFile).size === 'number' &&
-    typeof (value as StartupFile).address === 'string';
+    typeof (value as StartupFile).content === 'string' &&
+    [undefined, 'base64'].includes((value as StartupFile).encoding);
+
+function base64Bytes(text: string): Uint8Array<ArrayBuffer> {
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let k = 0; k < binary.length; k++) bytes[k] = binary.charCodeAt(k);
+    return bytes;
+}
 
 /**
  * The file's bytes as the file chooser would give them, which the loader decodes by the file's own encoding.
- * Read from the host's one-time address rather than carried in the record: a long file written into JSON text,
- * made a script value and encoded again cost the start seconds. The host gives the bytes once.
+ * Made straight from the record rather than through a `File`: WebKit reads a Blob's bytes back from another
+ * process, which cost a long file seconds. Each read gives the bytes afresh (the loader moves the first
+ * read's memory to its worker).
  */
 function handedFile(record: StartupFile): HandedFile {
+    const bytes = () =>
+        record.encoding === 'base64' ? base64Bytes(record.content) : new TextEncoder().encode(record.content);
+    let first: Uint8Array<ArrayBuffer> | undefined = bytes();
     return {
         name: record.name,
-        size: record.size,
+        size: first.byteLength,
         arrayBuffer: async () => {
-            const response = await fetch(record.address);
-            if (!response.ok) throw new Error(`${record.name}: ${response.status} ${response.statusText}`);
-            return response.arrayBuffer();
+            const read = first ?? bytes();
+            first = undefined;
+            return read.buffer;
         },
     };
 }

@@ -4,7 +4,7 @@ import { connectHost, refusedFilesHandler, startupFileHandler, type HandedFile }
 import type { HostBridge, HostEvent } from './host';
 import { closeRequestedEvent, finishBeforeClose, whenClosable } from './close-guard';
 import { outsideAddress } from './links';
-import { hostSave, saveFilters, type SavedData } from './save';
+import { hostSave, saveFilters } from './save';
 
 type Call = { command: string; args: unknown; options?: { headers?: Record<string, string> } };
 
@@ -59,17 +59,13 @@ describe('save filters', () => {
 });
 
 describe('saving through the host', () => {
-    it.each<[string, SavedData]>([
-        ['a text', '<gpx>é</gpx>'],
-        ['a blob', new Blob(['<gpx>é</gpx>'])],
-        ['bytes', new TextEncoder().encode('<gpx>é</gpx>')],
-    ])('writes exactly the data of %s to the chosen path, and says so only once written', async (_kind, data) => {
+    it('writes exactly the data to the chosen path, and says so only once written', async () => {
         const errors = toasts();
         const { host, calls } = fakeHost({
             'plugin:dialog|save': () => '/home/u/Tracks/ruta é.gpx',
             'plugin:fs|write_file': () => null,
         });
-        expect(await hostSave(host)(data, 'ruta.gpx')).toBe(true);
+        expect(await hostSave(host)('<gpx>é</gpx>', 'ruta.gpx')).toBe(true);
         expect(calls.map((c) => c.command)).toEqual(['plugin:dialog|save', 'plugin:fs|write_file']);
         expect(calls[0]!.args).toEqual({
             options: { defaultPath: 'ruta.gpx', filters: [{ name: 'GPX', extensions: ['gpx'] }] },
@@ -129,41 +125,45 @@ describe('saving through the host', () => {
 });
 
 describe('files handed over by the host', () => {
+    const text = async (file: HandedFile) => new TextDecoder().decode(await file.arrayBuffer());
     const bytes = async (file: HandedFile) => [...new Uint8Array(await file.arrayBuffer())];
 
-    /** The host's one-time addresses: each answers its bytes to the first request, then 404. */
-    function handOver(files: Record<string, number[]>): void {
-        const held = new Map(Object.entries(files));
-        vi.stubGlobal('fetch', async (address: string) => {
-            const body = held.get(address);
-            held.delete(address);
-            return body ? new Response(new Uint8Array(body)) : new Response('404 Not Found', { status: 404 });
-        });
-    }
-
-    it('become files read from their addresses, in order, loaded in one call; a malformed list loads nothing', async () => {
-        const latin1 = [0x3c, 0x6e, 0x3e, 0x63, 0x61, 0x66, 0xe9, 0x3c, 0x2f, 0x6e, 0x3e]; // <n>café</n>, as stored
-        const utf16 = [0xff, 0xfe, 0x3c, 0x00, 0x67, 0x00]; // BOM, "<g"
-        handOver({ '/_handed/a': latin1, '/_handed/b': utf16 });
+    it('become GPX files, in order, loaded in one call; an empty or malformed list loads nothing', async () => {
         const loads: HandedFile[][] = [];
         const handle = startupFileHandler(async (files) => void loads.push(files));
         await handle([
-            { name: 'A.gpx', size: 11, address: '/_handed/a' },
-            { name: 'B.gpx', size: 6, address: '/_handed/b' },
-            { name: 'C.gpx', address: '/_handed/c' },
+            { name: 'A.gpx', content: '<gpx>a</gpx>' },
+            { name: 'B.gpx', content: '<gpx>é</gpx>' },
         ]);
         await handle([]);
         await handle(null);
-        await handle([{ name: 'D.gpx', size: 1, content: 'x' }]);
+        await handle([{ name: 3 }]);
         expect(loads).toHaveLength(1);
         expect(loads[0]!.map((f) => [f.name, f.size])).toEqual([
-            ['A.gpx', 11],
-            ['B.gpx', 6],
+            ['A.gpx', 12],
+            ['B.gpx', 13],
         ]);
-        expect(await bytes(loads[0]![0]!)).toEqual(latin1);
+        // Read again (the loader's worker took the first read's memory), the bytes are the same.
+        for (let read = 0; read < 2; read++) expect(await text(loads[0]![1]!)).toBe('<gpx>é</gpx>');
+    });
+
+    it('hands bytes that are not UTF-8 to the loader as bytes, so it decodes them by their own encoding', async () => {
+        const loads: HandedFile[][] = [];
+        const handle = startupFileHandler(async (files) => void loads.push(files));
+        const latin1 = [0x3c, 0x6e, 0x3e, 0x63, 0x61, 0x66, 0xe9, 0x3c, 0x2f, 0x6e, 0x3e]; // <n>café</n>
+        const utf16 = [0xff, 0xfe, 0x3c, 0x00, 0x67, 0x00]; // BOM, "<g"
+        const base64 = (bytes: number[]) => btoa(String.fromCharCode(...bytes));
+        await handle([
+            { name: 'latin1.gpx', content: base64(latin1), encoding: 'base64' },
+            { name: 'utf16.gpx', content: base64(utf16), encoding: 'base64' },
+            { name: 'text.gpx', content: '<n>café</n>' },
+            { name: 'odd.gpx', content: 'x', encoding: 'rot13' },
+        ]);
+        expect(loads).toHaveLength(1);
+        expect(loads[0]!.map((f) => f.name)).toEqual(['latin1.gpx', 'utf16.gpx', 'text.gpx']);
+        for (let read = 0; read < 2; read++) expect(await bytes(loads[0]![0]!)).toEqual(latin1);
         expect(await bytes(loads[0]![1]!)).toEqual(utf16);
-        // The host gives the bytes once.
-        await expect(loads[0]![0]!.arrayBuffer()).rejects.toThrow('A.gpx: 404');
+        expect(await text(loads[0]![2]!)).toBe('<n>café</n>');
     });
 
     it.each([
@@ -222,7 +222,7 @@ describe('files handed over by the host', () => {
         const load = async (files: HandedFile[]) => void loaded.push(files.map((f) => f.name));
         const errors = toasts();
         const { host, calls, emit } = fakeHost({
-            startup_files: () => [{ name: 'A.gpx', size: 6, address: '/_handed/a' }],
+            startup_files: () => [{ name: 'A.gpx', content: '<gpx/>' }],
             refused_files: () => [{ path: '/home/u/first-gone.gpx', reason: 'missing' }],
         });
         await connectHost(host, load);
@@ -234,7 +234,7 @@ describe('files handed over by the host', () => {
             'refused_files',
         ]);
         await expect.poll(() => errors).toEqual(['File not found: /home/u/first-gone.gpx']);
-        emit('open-files', [{ name: 'B.gpx', size: 6, address: '/_handed/b' }]);
+        emit('open-files', [{ name: 'B.gpx', content: '<gpx/>' }]);
         await expect.poll(() => loaded).toEqual([['A.gpx'], ['B.gpx']]);
 
         const failing = fakeHost({});

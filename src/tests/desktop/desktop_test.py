@@ -155,28 +155,20 @@ class DesktopTest(unittest.TestCase):
         first, second, third = (os.path.join(FIXTURES, name) for name in
                                 ("Mojstrovka.gpx", "cerknicko-jezero.gpx", "first_and_last_elevation.gpx"))
         host = self.session()
-        # Each file is read from the address its record gives, once; an address the host did not give has nothing.
         host.script(page("""
-          const read = (records) => Promise.all(records.map(async ({ name, size, address }) => {
-            const text = await (await fetch(address)).text();
-            return { name, size, text, again: (await fetch(address)).status };
-          }));
-          await T.listen('open-files', async (event) => report({ opened: await read(event.payload) }));
-          await report({ startup: await read(await T.invoke('startup_files')),
-                         guessed: (await fetch('/_handed/' + '0'.repeat(32))).status });
+          await T.listen('open-files', (event) => report({ opened: event.payload }));
+          await report({ startup: await T.invoke('startup_files') });
         """))
         host.start(first, os.path.join(FIXTURES, "..", "schema", "gpx.xsd"), second)
         records = host.report("startup")
-        self.assertEqual([(r["name"], r["size"], r["text"].encode(), r["again"]) for r in records],
-                         [(os.path.basename(path), len(read_bytes(path)), read_bytes(path), 404)
-                          for path in (first, second)])
-        self.assertEqual(host.report("guessed"), 404)
+        self.assertEqual([r["name"] for r in records], ["Mojstrovka.gpx", "cerknicko-jezero.gpx"])
+        self.assertEqual(records[0]["content"].encode(), read_bytes(first))
+        self.assertEqual(records[1]["content"].encode(), read_bytes(second))
 
         later = host.start(os.path.basename(third), cwd=FIXTURES)  # relative to the second start's folder
         self.assertEqual(later.wait(TIMEOUT), 0)
         opened = host.report("opened")
-        self.assertEqual(opened, [{"name": "first_and_last_elevation.gpx", "size": len(read_bytes(third)),
-                                   "text": read_bytes(third).decode(), "again": 404}])
+        self.assertEqual(opened, [{"name": "first_and_last_elevation.gpx", "content": read_bytes(third).decode()}])
 
     def test_a_second_start_during_the_first_page_load_is_not_lost(self):
         gpx = os.path.join(FIXTURES, "Mojstrovka.gpx")

@@ -29,10 +29,6 @@ class FakeApp : public App {
     ++registrations;
     return Error{"registry is read-only"};
   }
-  std::string hand_over(std::string bytes) override {
-    handed.push_back(std::move(bytes));
-    return "/_handed/" + std::to_string(handed.size());
-  }
 
   std::set<std::string> listening;
   bool emit_works = true;
@@ -40,7 +36,6 @@ class FakeApp : public App {
   std::vector<std::string> shown;
   std::vector<std::vector<std::string>> deep_links;
   int registrations = 0;
-  std::vector<std::string> handed;
 
  private:
   AppContext context_;
@@ -98,9 +93,8 @@ TEST(Run, AFailedBuildEndsWithCode101) {
 TEST(HostCommand, AnswersStartupFilesOnceAndLeavesOtherCommandsUnhandled) {
   FakeApp app;
   app.startup_files().keep({{"a.gpx", "<gpx/>"}});
-  EXPECT_EQ(handle_host_command(app, "startup_files"), R"([{"name":"a.gpx","size":6,"address":"/_handed/1"}])");
+  EXPECT_EQ(handle_host_command(app, "startup_files"), R"([{"name":"a.gpx","content":"<gpx/>"}])");
   EXPECT_EQ(handle_host_command(app, "startup_files"), "[]");
-  EXPECT_EQ(app.handed, std::vector<std::string>{"<gpx/>"});
   app.startup_files().keep_refused({{"/a/gone.gpx", "missing"}, {"/b/\"q\".gpx", "folder"}});
   EXPECT_EQ(handle_host_command(app, "refused_files"),
             R"([{"path":"/a/gone.gpx","reason":"missing"},{"path":"/b/\"q\".gpx","reason":"folder"}])");
@@ -118,10 +112,8 @@ TEST(SecondInstance, ResolvesRelativePathsAgainstTheSendersFolderAndEmitsOpenFil
   on_second_instance(app, {"/usr/bin/tramvale", "rel.gpx", absolute, "skip.txt"}, folder.path());
   ASSERT_EQ(app.emitted.size(), 1u);
   EXPECT_EQ(app.emitted[0].first, "open-files");
-  EXPECT_EQ(
-      app.emitted[0].second,
-      R"([{"name":"rel.gpx","size":14,"address":"/_handed/1"},{"name":"abs.GPX","size":14,"address":"/_handed/2"}])");
-  EXPECT_EQ(app.handed, (std::vector<std::string>{"<gpx>rel</gpx>", "<gpx>abs</gpx>"}));
+  EXPECT_EQ(app.emitted[0].second,
+            R"([{"name":"rel.gpx","content":"<gpx>rel</gpx>"},{"name":"abs.GPX","content":"<gpx>abs</gpx>"}])");
   EXPECT_EQ(app.shown, std::vector<std::string>{"main"});
   EXPECT_EQ(app.startup_files().take().size(), 0u);
 }
@@ -133,7 +125,7 @@ TEST(SecondInstance, WithoutASentFolderRelativePathsAreSkipped) {
   app.listening.insert("open-files");
   on_second_instance(app, {"/usr/bin/tramvale", "abs.gpx", absolute}, "");
   ASSERT_EQ(app.emitted.size(), 1u);
-  EXPECT_EQ(app.emitted[0].second, R"([{"name":"abs.gpx","size":6,"address":"/_handed/1"}])");
+  EXPECT_EQ(app.emitted[0].second, R"([{"name":"abs.gpx","content":"<gpx/>"}])");
 }
 
 TEST(SecondInstance, KeepsRecordsForTheNextStartupFilesCallWhenNoPageListens) {
@@ -144,10 +136,7 @@ TEST(SecondInstance, KeepsRecordsForTheNextStartupFilesCallWhenNoPageListens) {
     if (listening) app.listening.insert("open-files");
     app.emit_works = false;  // a listening page that cannot be reached keeps the records too
     on_second_instance(app, {"/usr/bin/tramvale", gpx}, folder.path());
-    const auto records = nlohmann::json::parse(*handle_host_command(app, "startup_files"));
-    ASSERT_EQ(records.size(), 1u) << listening;
-    EXPECT_EQ(records[0]["name"], "a.gpx") << listening;
-    EXPECT_EQ(app.handed.back(), "<gpx/>") << listening;
+    EXPECT_EQ(startup_files(app.startup_files()), R"([{"name":"a.gpx","content":"<gpx/>"}])") << listening;
   }
 }
 

@@ -30,8 +30,8 @@ TEST(InvokeKey, ComparesWholeTexts) {
   EXPECT_FALSE(constant_time_equal("", "x"));
 }
 
-TEST(HexKey, IsThirtyTwoHexDigitsFreshEveryTime) {
-  const std::string a = new_hex_key(), b = new_hex_key();
+TEST(Relay, KeyIsThirtyTwoHexDigitsFreshEveryTime) {
+  const std::string a = new_relay_key(), b = new_relay_key();
   EXPECT_EQ(a.size(), 32u);
   EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
   EXPECT_NE(a, b);

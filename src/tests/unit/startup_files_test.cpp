@@ -75,22 +75,24 @@ TEST_F(StartupFilesTest, KeepsTheByteOrderMarkAndEveryDuplicateInArgumentOrder) 
   EXPECT_EQ(files[2], files[0]);
 }
 
-// Every encoding travels as its bytes, so the document decodes it by the rules of its file chooser.
-TEST_F(StartupFilesTest, CarriesEveryFileAsItsBytes) {
-  const std::string cases[][2] = {
-      {"latin1.gpx", "<name>caf\xE9</name>"},
-      {"utf16.gpx", "\xFF\xFE<\0g\0"s},
-      {"utf16be.gpx", "\xFE\xFF\0<"s},
-      {"cut.gpx", "<a>\xC3"},
+// Other encodings travel as their bytes, so the document decodes them by the rules of its file chooser.
+TEST_F(StartupFilesTest, CarriesFilesThatAreNotUtf8AsBase64) {
+  struct Case {
+    std::string file, bytes, base64;
   };
-  for (const auto& [name, bytes] : cases) {
-    const auto file = read_startup_file(write(name, bytes), rules_);
-    ASSERT_TRUE(file) << name;
-    EXPECT_EQ(*file, (StartupFile{name, bytes}));
+  const Case cases[] = {
+      {"latin1.gpx", "<name>caf\xE9</name>", "PG5hbWU+Y2Fm6TwvbmFtZT4="},
+      {"utf16.gpx", "\xFF\xFE<\0g\0"s, "//48AGcA"},
+      {"utf16be.gpx", "\xFE\xFF\0<"s, "/v8APA=="},
+      {"cut.gpx", "<a>\xC3", "PGE+ww=="},
+  };
+  for (const auto& c : cases) {
+    const auto file = read_startup_file(write(c.file, c.bytes), rules_);
+    ASSERT_TRUE(file) << c.file;
+    EXPECT_EQ(*file, (StartupFile{c.file, c.base64, ContentEncoding::base64}));
   }
-}
-
-TEST(Base64, EncodesWithPadding) {
+  EXPECT_EQ(write_startup_files_json({{"a.gpx", "PGE+ww==", ContentEncoding::base64}, {"b.gpx", "<b/>"}}),
+            R"([{"name":"a.gpx","content":"PGE+ww==","encoding":"base64"},{"name":"b.gpx","content":"<b/>"}])");
   EXPECT_EQ(base64_encode(""), "");
   EXPECT_EQ(base64_encode("f"), "Zg==");
   EXPECT_EQ(base64_encode("fo"), "Zm8=");
@@ -183,38 +185,26 @@ TEST_F(StartupFilesTest, NeverReadsAnAddressOfTheConfiguredSchemeAsAFile) {
   EXPECT_FALSE(is_address_of_scheme("/home/u/app.tramvale.gpx", {"app.tramvale"}));
 }
 
-// Hands over each file's bytes and answers with the address it gives, numbered here.
-struct Handed {
-  std::vector<std::string> bytes;
-  HandOver hand_over = [this](std::string taken) {
-    bytes.push_back(std::move(taken));
-    return "/_handed/" + std::to_string(bytes.size());
-  };
-};
-
-TEST(StartupFilesJson, WritesCompactJsonThatParsesBackUnchangedAndHandsEveryFileOver) {
-  Handed handed;
-  EXPECT_EQ(write_startup_files_json({}, handed.hand_over), "[]");
-  EXPECT_EQ(write_startup_files_json({{R"(q"b\.gpx)", "\0<gpx/>"s}, {"b", ""}}, handed.hand_over),
-            R"([{"name":"q\"b\\.gpx","size":7,"address":"/_handed/1"},{"name":"b","size":0,"address":"/_handed/2"}])");
-  EXPECT_EQ(handed.bytes, (std::vector<std::string>{"\0<gpx/>"s, ""}));
-  const std::vector<StartupFile> tricky{{"\b\t\n\f\r\x01\x1f/\xC3\xA9 \"q\" \\ \x7f.gpx", "<gpx/>"}};
-  const auto parsed = nlohmann::json::parse(write_startup_files_json(tricky, handed.hand_over));
+TEST(StartupFilesJson, WritesCompactJsonThatParsesBackUnchanged) {
+  EXPECT_EQ(write_startup_files_json({}), "[]");
+  EXPECT_EQ(write_startup_files_json({{"a.gpx", "<gpx/>"}}), R"([{"name":"a.gpx","content":"<gpx/>"}])");
+  EXPECT_EQ(write_startup_files_json({{R"(q"b\.gpx)", "\b\t\n\f\r\x01\x1f/\xC3\xA9"}, {"b", ""}}),
+            "[{\"name\":\"q\\\"b\\\\.gpx\",\"content\":\"\\b\\t\\n\\f\\r\\u0001\\u001f/\xC3\xA9\"},"
+            "{\"name\":\"b\",\"content\":\"\"}]");
+  const std::vector<StartupFile> tricky{{R"("quoted" \ name.gpx)", "line\r\nnul\0end\x7f \xF0\x9F\x98\x80"s}};
+  const auto parsed = nlohmann::json::parse(write_startup_files_json(tricky));
   EXPECT_EQ(parsed[0]["name"], tricky[0].name);
-  EXPECT_EQ(parsed[0]["address"], "/_handed/3");
+  EXPECT_EQ(parsed[0]["content"], tricky[0].content);
 }
 
 TEST(StartupFilesState, FirstTakeAnswersTheRecordsThenEmptyUntilSomethingIsKept) {
-  Handed handed;
   StartupFiles state(CollectedStartupFiles{{{"a.gpx", "1"}}, {}});
-  EXPECT_EQ(startup_files(state, handed.hand_over), R"([{"name":"a.gpx","size":1,"address":"/_handed/1"}])");
-  EXPECT_EQ(startup_files(state, handed.hand_over), "[]");
-  state.keep({{"b.gpx", "22"}});
+  EXPECT_EQ(startup_files(state), R"([{"name":"a.gpx","content":"1"}])");
+  EXPECT_EQ(startup_files(state), "[]");
+  state.keep({{"b.gpx", "2"}});
   state.keep({{"c.gpx", "3"}});
-  EXPECT_EQ(startup_files(state, handed.hand_over),
-            R"([{"name":"b.gpx","size":2,"address":"/_handed/2"},{"name":"c.gpx","size":1,"address":"/_handed/3"}])");
-  EXPECT_EQ(startup_files(state, handed.hand_over), "[]");
-  EXPECT_EQ(handed.bytes, (std::vector<std::string>{"1", "22", "3"}));
+  EXPECT_EQ(startup_files(state), R"([{"name":"b.gpx","content":"2"},{"name":"c.gpx","content":"3"}])");
+  EXPECT_EQ(startup_files(state), "[]");
 }
 
 }  // namespace
